@@ -1,0 +1,65 @@
+#pragma once
+// A device-independent bitmap: pixels in one block of memory, rows padded to
+// four bytes, stored top-down or bottom-up. The drawing routines reach the
+// pixels through ScanLine; the editor shows a 16-bit bitmap on screen over
+// the same memory.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+enum class TPixelFormat : uint8_t {
+    pf8bit,
+    pf15bit, // 5-5-5, bit 15 zero
+    pf16bit, // 5-6-5
+    pf24bit, // bytes blue, green, red
+    pf32bit, // $00RRGGBB
+    pfCustom // 16 bits a pixel whose layout the bitmap does not state
+};
+
+class TBitmap {
+public:
+    explicit TBitmap(TPixelFormat format = TPixelFormat::pf16bit, bool bottomUp = false);
+
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    TPixelFormat PixelFormat() const { return FFormat; }
+    bool BottomUp() const { return FBottomUp; }
+    // Bits a pixel of the format (16 for pfCustom).
+    int BitsPerPixel() const { return BitsPerPixel(FFormat); }
+    int BytesPerPixel() const { return (BitsPerPixel() + 7) / 8; }
+    static int BitsPerPixel(TPixelFormat format);
+    // Distance in bytes between the starts of two neighbouring rows in memory.
+    size_t RowBytes() const { return FRowBytes; }
+
+    // Resizes; the pixels become zero. Negative sizes count as 0.
+    void SetSize(int width, int height);
+    // Changes the format; the pixels become zero.
+    void SetPixelFormat(TPixelFormat format);
+    void SetBottomUp(bool bottomUp);
+
+    // Start of row y (0 = top row of the picture), or nullptr outside.
+    uint8_t* ScanLine(int y);
+    const uint8_t* ScanLine(int y) const;
+    // The pixel memory in storage order (for bottom-up bitmaps the bottom row comes first).
+    uint8_t* Bits() { return FPixels.data(); }
+    const uint8_t* Bits() const { return FPixels.data(); }
+    size_t ByteSize() const { return FPixels.size(); }
+
+    // Sets every pixel to value, given in the bitmap's own pixel format.
+    void Fill(uint32_t value);
+    // Sets the pixels of the rectangle [left, right) x [top, bottom), clipped to the bitmap.
+    void FillRect(int left, int top, int right, int bottom, uint32_t value);
+    uint32_t Pixel(int x, int y) const;
+    void SetPixel(int x, int y, uint32_t value);
+
+private:
+    void Allocate();
+
+    int FWidth = 0;
+    int FHeight = 0;
+    TPixelFormat FFormat;
+    bool FBottomUp;
+    size_t FRowBytes = 0;
+    std::vector<uint8_t> FPixels;
+};

@@ -1,0 +1,148 @@
+#include "TObjetScenario.h"
+
+#include <algorithm>
+
+#include "RecordErrors.h"
+#include "TObjetScene.h"
+#include "UnitDivers.h"
+
+namespace {
+
+// Closes the record file if an error leaves a load or save with it still open.
+struct TRecordFileCloser {
+    ~TRecordFileCloser()
+    {
+        if (RecordFileOpen())
+            CloseRecordFile();
+    }
+};
+
+constexpr size_t MaxCount = 65535;
+
+// Counts are stored as 16-bit words: a list that does not fit would make a
+// file that reads back wrong, so it is refused before anything is written.
+void CheckCounts(const TObjetScenario& scenario)
+{
+    auto check = [](size_t count, const char* what) {
+        if (count > MaxCount)
+            throw EInOutError(std::string("Cannot save: more than 65535 ") + what);
+    };
+    check(scenario.Scenes.size(), "scenes");
+    for (const auto& scene : scenario.Scenes) {
+        check(scene->DecorsObjects.size(), "decors objects in a scene");
+        check(scene->Actions.size(), "actions in a scene");
+        check(scene->Bruitages.size(), "sound effects in a scene");
+    }
+}
+
+} // namespace
+
+TObjetScenario::TObjetScenario() = default;
+
+TObjetScenario::~TObjetScenario() = default;
+
+TObjetScene* TObjetScenario::GetScene(int Index) const
+{
+    if (Index < 0 || Index >= SceneCount())
+        return nullptr;
+    return Scenes[size_t(Index)].get();
+}
+
+TObjetScene* TObjetScenario::AddScene(const std::string& Code, const std::string& Caption)
+{
+    auto scene = std::make_unique<TObjetScene>(this);
+    scene->Code = Code;
+    scene->Caption = Caption;
+    Scenes.push_back(std::move(scene));
+    Modified = true;
+    return Scenes.back().get();
+}
+
+int TObjetScenario::IndexOfScene(const TObjetScene* Scene) const
+{
+    for (size_t i = 0; i < Scenes.size(); ++i)
+        if (Scenes[i].get() == Scene)
+            return int(i);
+    return -1;
+}
+
+int TObjetScenario::RemoveScene(TObjetScene* Scene)
+{
+    const int index = IndexOfScene(Scene);
+    if (index >= 0)
+        Scenes.erase(Scenes.begin() + index);
+    return index;
+}
+
+void TObjetScenario::Clear()
+{
+    Title.clear();
+    MainMusic.clear();
+    Scenes.clear();
+    Modified = false;
+}
+
+bool TObjetScenario::IsModified() const
+{
+    return Modified || std::any_of(Scenes.begin(), Scenes.end(), [](const auto& s) { return s->IsModified(); });
+}
+
+bool TObjetScenario::SaveToFile(const std::string& FileName)
+{
+    CheckCounts(*this);
+    // The scenes clear their flags as they are written; a save that fails
+    // midway puts them back, so the unsaved changes are still reported.
+    std::vector<bool> sceneFlags;
+    for (const auto& scene : Scenes)
+        sceneFlags.push_back(scene->Modified);
+    try {
+        TRecordFileCloser closer;
+        if (!CreateRecordFile(FileName))
+            return false;
+        WriteString("VERS", "1.1");
+        WriteString("TYPE", "SCENARIO");
+        WriteString("LIB", Title);
+        WriteString("FM", MainMusic);
+        WriteWord("NBR", uint16_t(Scenes.size()));
+        for (const auto& scene : Scenes)
+            scene->SaveToRecordFile();
+        CloseRecordFile();
+    } catch (...) {
+        for (size_t i = 0; i < Scenes.size() && i < sceneFlags.size(); ++i)
+            Scenes[i]->Modified = sceneFlags[i];
+        throw;
+    }
+    Modified = false;
+    return true;
+}
+
+bool TObjetScenario::LoadFromFile(const std::string& FileName)
+{
+    TRecordFileCloser closer;
+    if (!OpenRecordFile(FileName))
+        return false;
+    std::string type;
+    ReadString("TYPE", type);
+    if (type != "SCENARIO") {
+        CloseRecordFile();
+        return false;
+    }
+    ReadString("LIB", Title);
+    ReadString("FM", MainMusic);
+    uint16_t count = uint16_t(Scenes.size());
+    ReadWord("NBR", count);
+    for (uint16_t i = 0; i < count; ++i)
+        AddScene("", "")->LoadFromRecordFile();
+    CloseRecordFile();
+    Modified = false;
+    return true;
+}
+
+void TObjetScenario::SetBufferSize(uint16_t Width, uint16_t Height)
+{
+    if (Width == BackBuffer.Width() && Height == BackBuffer.Height())
+        return;
+    if (Width <= 5 || Height <= 5)
+        return;
+    BackBuffer.SetSize(Width, Height);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The scenario: the document the editor edits, an ordered list of scenes with
+// a title, a main music and the back buffer the map view renders into.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TBitmap.h"
+
+class TObjetScene;
+
+class TObjetScenario {
+public:
+    TObjetScenario();
+    ~TObjetScenario();
+    TObjetScenario(const TObjetScenario&) = delete;
+    TObjetScenario& operator=(const TObjetScenario&) = delete;
+
+    int SceneCount() const { return int(Scenes.size()); }
+    // The scene at Index, or nullptr past the end.
+    TObjetScene* GetScene(int Index) const;
+    // Appends a new scene with these texts and sets Modified.
+    TObjetScene* AddScene(const std::string& Code, const std::string& Caption);
+    // Removes and frees Scene; its former index, or -1 when it was not a scene of this scenario.
+    int RemoveScene(TObjetScene* Scene);
+    int IndexOfScene(const TObjetScene* Scene) const;
+    // Empties the title and the main music, frees every scene, clears Modified.
+    void Clear();
+    // True when the scenario or any scene is modified.
+    bool IsModified() const;
+
+    // Writes the scenario file; raises EInOutError when it cannot be written.
+    bool SaveToFile(const std::string& FileName);
+    // Appends the scenes of a scenario file. False, reading nothing, when the
+    // file cannot be opened or is not a scenario; EReadError on a malformed file.
+    bool LoadFromFile(const std::string& FileName);
+
+    // Resizes the back buffer; nothing when the size is unchanged or a side is 5 or less.
+    void SetBufferSize(uint16_t Width, uint16_t Height);
+
+    std::vector<std::unique_ptr<TObjetScene>> Scenes;
+    std::string Title;
+    std::string MainMusic;
+    bool Modified = false;
+    const uint16_t CellWidth = 142;
+    const uint16_t CellHeight = 72;
+    const uint16_t StepX = 24;
+    const uint16_t StepY = 12;
+    TBitmap BackBuffer{TPixelFormat::pf16bit};
+};

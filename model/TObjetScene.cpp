@@ -1,0 +1,264 @@
+#include "TObjetScene.h"
+
+#include <algorithm>
+
+#include "TObjetScenario.h"
+#include "UnitDecors.h"
+#include "UnitDivers.h"
+
+namespace {
+
+template <typename T>
+T* ItemAt(const std::vector<std::unique_ptr<T>>& list, int index)
+{
+    if (index < 0 || size_t(index) >= list.size())
+        return nullptr;
+    return list[size_t(index)].get();
+}
+
+// Removes (and frees) item from its owning list; true when it was there.
+template <typename T>
+bool RemoveItem(std::vector<std::unique_ptr<T>>& list, const T* item)
+{
+    auto it = std::find_if(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; });
+    if (it == list.end())
+        return false;
+    list.erase(it);
+    return true;
+}
+
+constexpr uint16_t White = 0xFFFF;
+
+} // namespace
+
+TObjetScene::TObjetScene(TObjetScenario* Scenario) : Scenario(Scenario) {}
+
+TObjetScene::~TObjetScene() = default;
+
+TObjetDecors* TObjetScene::GetDecorsObject(int Index) const
+{
+    return ItemAt(DecorsObjects, Index);
+}
+
+TAction* TObjetScene::GetAction(int Index) const
+{
+    return ItemAt(Actions, Index);
+}
+
+TBruitage* TObjetScene::GetBruitage(int Index) const
+{
+    return ItemAt(Bruitages, Index);
+}
+
+void TObjetScene::SetSize(uint16_t NewWidth, uint16_t NewHeight)
+{
+    if (NewWidth < 2 || NewHeight < 2)
+        return;
+    if (NewWidth == Width && NewHeight == Height)
+        return;
+    Modified = true;
+    std::vector<uint16_t> cells(size_t(NewWidth) * NewHeight, 0);
+    const size_t keepWidth = std::min(Width, NewWidth);
+    const size_t keepHeight = std::min(Height, NewHeight);
+    if (Cells.size() >= size_t(Width) * Height) {
+        for (size_t r = 0; r < keepHeight; ++r)
+            std::copy_n(Cells.begin() + r * Width, keepWidth, cells.begin() + r * NewWidth);
+    }
+    Cells = std::move(cells);
+    Width = NewWidth;
+    Height = NewHeight;
+    Scenario->BackBuffer.Fill(White);
+}
+
+uint16_t TObjetScene::CellWord(int Col, int Row) const
+{
+    if (Col < 0 || Row < 0 || Col >= Width || Row >= Height)
+        return 0;
+    return Cells[size_t(Col) + size_t(Row) * Width];
+}
+
+void TObjetScene::GetCell(int Col, int Row, int& TextureIndex, int& Tile, bool& LeftToRight, bool& TopToBottom) const
+{
+    if (Col < 0 || Row < 0 || Col >= Width || Row >= Height) {
+        TextureIndex = -1;
+        Tile = -1;
+        return;
+    }
+    const uint16_t word = Cells[size_t(Col) + size_t(Row) * Width];
+    Tile = word & 0xFF;
+    TextureIndex = (word >> 8) & 0x3F;
+    TopToBottom = (word & 0x4000) != 0;
+    LeftToRight = (word & 0x8000) != 0;
+}
+
+bool TObjetScene::SetCell(int Col, int Row, int TextureIndex, int Tile, bool LeftToRight, bool TopToBottom)
+{
+    if (Col < 0 || Row < 0 || Col >= Width || Row >= Height)
+        return false;
+    const int high = TextureIndex + (TopToBottom ? 64 : 0) + (LeftToRight ? 128 : 0);
+    Cells[size_t(Col) + size_t(Row) * Width] = uint16_t(high * 256 + Tile);
+    return true;
+}
+
+bool TObjetScene::RemoveDecorsObject(TObjetDecors* Obj)
+{
+    return RemoveItem(DecorsObjects, Obj);
+}
+
+TObjetDecors* TObjetScene::FindDecorsObjectAt(int X, int Y) const
+{
+    for (const auto& obj : DecorsObjects)
+        if (obj->X == X && obj->Y == Y)
+            return obj.get();
+    return nullptr;
+}
+
+TAction* TObjetScene::AddAction()
+{
+    Actions.push_back(std::make_unique<TAction>());
+    Scenario->Modified = true;
+    return Actions.back().get();
+}
+
+void TObjetScene::UpdateAction(TAction* Action, const std::string& Code, const std::string& Caption,
+                               const std::string& ObjectCode, uint8_t Directions)
+{
+    Action->Code = Code;
+    Action->Caption = Caption;
+    Action->ObjectCode = ObjectCode;
+    Action->Directions = Directions;
+    Scenario->Modified = true;
+}
+
+void TObjetScene::DeleteAction(TAction* Action)
+{
+    RemoveItem(Actions, Action);
+}
+
+TAction* TObjetScene::FindActionAt(int X, int Y) const
+{
+    for (const auto& a : Actions)
+        if (X >= a->X && X <= a->X + a->Width - 1 && Y >= a->Y && Y <= a->Y + a->Height - 1)
+            return a.get();
+    return nullptr;
+}
+
+TBruitage* TObjetScene::AddBruitage()
+{
+    Bruitages.push_back(std::make_unique<TBruitage>());
+    Scenario->Modified = true;
+    return Bruitages.back().get();
+}
+
+bool TObjetScene::RemoveBruitage(TBruitage* Bruitage)
+{
+    return RemoveItem(Bruitages, Bruitage);
+}
+
+TBruitage* TObjetScene::FindBruitageAt(int X, int Y) const
+{
+    for (const auto& b : Bruitages)
+        if (b->X == X && b->Y == Y)
+            return b.get();
+    return nullptr;
+}
+
+void TObjetScene::SaveToRecordFile()
+{
+    WriteSection("SCE");
+    WriteString("CODE", Code);
+    WriteString("LIB", Caption);
+    WriteWord("PDX", StartX);
+    WriteWord("PDY", StartY);
+    WriteWord("DD", StartDirection);
+    WriteBoolean("AD", ActiveAtStart);
+    WriteString("FILD", DecorsFile);
+    WriteString("FILM", MusicFile);
+    WriteString("FILA", AmbianceFile);
+    if (DecorsLibrary) {
+        const uint16_t count = DecorsLibrary->TextureCount();
+        WriteWord("NBRTEX", count);
+        for (uint16_t i = 0; i < count; ++i)
+            WriteString("T" + std::to_string(i), DecorsLibrary->TextureByIndex(i)->FName);
+    }
+    WriteWord("TERL", Width);
+    WriteWord("TERH", Height);
+    const size_t cellCount = std::min(Cells.size(), size_t(Width) * Height);
+    std::vector<uint8_t> surface(cellCount * 2);
+    for (size_t i = 0; i < cellCount; ++i) {
+        surface[2 * i] = uint8_t(Cells[i]);
+        surface[2 * i + 1] = uint8_t(Cells[i] >> 8);
+    }
+    WriteBlock("SURFACE", surface.data(), int32_t(surface.size()));
+    WriteWord("NBRDEC", uint16_t(DecorsObjects.size()));
+    for (const auto& obj : DecorsObjects)
+        obj->SaveToRecordFile();
+    WriteWord("NBRACT", uint16_t(Actions.size()));
+    for (const auto& action : Actions)
+        action->SaveToRecordFile();
+    WriteWord("NBRBRUIT", uint16_t(Bruitages.size()));
+    for (const auto& bruitage : Bruitages)
+        bruitage->SaveToRecordFile();
+    Modified = false;
+}
+
+void TObjetScene::LoadFromRecordFile()
+{
+    DecorsObjects.clear();
+    std::string name;
+    ReadSection(name);
+    ReadString("CODE", Code);
+    ReadString("LIB", Caption);
+    ReadWord("PDX", StartX);
+    ReadWord("PDY", StartY);
+    ReadWord("DD", StartDirection);
+    ReadBoolean("AD", ActiveAtStart);
+    ReadString("FILD", DecorsFile);
+    ReadString("FILM", MusicFile);
+    ReadString("FILA", AmbianceFile);
+
+    TextureNames.clear();
+    uint16_t textureCount = 0;
+    ReadWord("NBRTEX", textureCount);
+    for (uint16_t i = 0; i < textureCount; ++i) {
+        std::string textureName;
+        ReadString("T" + std::to_string(i), textureName);
+        TextureNames.push_back(std::move(textureName));
+    }
+
+    uint16_t width = Width;
+    uint16_t height = Height;
+    ReadWord("TERL", width);
+    ReadWord("TERH", height);
+    SetSize(width, height);
+
+    // A block of another length than the grid fills what fits of it.
+    const size_t cellCount = size_t(Width) * Height;
+    std::vector<uint8_t> surface(cellCount * 2);
+    int32_t stored = 0;
+    if (ReadBlock("SURFACE", surface.data(), int32_t(surface.size()), stored)) {
+        const size_t copied = std::min(size_t(stored), surface.size()) / 2;
+        for (size_t i = 0; i < copied && i < Cells.size(); ++i)
+            Cells[i] = uint16_t(surface[2 * i] | surface[2 * i + 1] << 8);
+    }
+
+    uint16_t count = 0;
+    ReadWord("NBRDEC", count);
+    for (uint16_t i = 0; i < count; ++i) {
+        auto obj = std::make_unique<TObjetDecors>(this);
+        obj->LoadFromRecordFile();
+        DecorsObjects.push_back(std::move(obj));
+    }
+    count = 0;
+    ReadWord("NBRACT", count);
+    for (uint16_t i = 0; i < count; ++i) {
+        auto action = std::make_unique<TAction>();
+        action->LoadFromRecordFile();
+        Actions.push_back(std::move(action));
+    }
+    count = 0;
+    ReadWord("NBRBRUIT", count);
+    for (uint16_t i = 0; i < count; ++i)
+        AddBruitage()->LoadFromRecordFile();
+    Modified = false;
+}

@@ -1,0 +1,94 @@
+#pragma once
+// A scene: a grid of terrain cells with its decors objects, actions and sound
+// effects, and, while it is current, its loaded decors library.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SceneObjects.h"
+
+class TObjetScenario;
+class TDecorsContainer;
+class TBitmap;
+
+// Counts the renders that drew something; decors animate once per new value.
+extern int32_t RenderTick;
+
+class TObjetScene {
+public:
+    explicit TObjetScene(TObjetScenario* Scenario);
+    ~TObjetScene();
+    TObjetScene(const TObjetScene&) = delete;
+    TObjetScene& operator=(const TObjetScene&) = delete;
+
+    int DecorsObjectCount() const { return int(DecorsObjects.size()); }
+    int ActionCount() const { return int(Actions.size()); }
+    int BruitageCount() const { return int(Bruitages.size()); }
+    // The element at Index, or nullptr past the end.
+    TObjetDecors* GetDecorsObject(int Index) const;
+    TAction* GetAction(int Index) const;
+    TBruitage* GetBruitage(int Index) const;
+
+    // Resizes the grid, keeping the overlapping cells; nothing below 2 x 2 or
+    // when unchanged. Sets Modified and fills the back buffer with white.
+    void SetSize(uint16_t NewWidth, uint16_t NewHeight);
+    bool IsModified() const { return Modified; }
+    // Decodes a cell; outside the grid TextureIndex and Tile are -1 and the flags untouched.
+    void GetCell(int Col, int Row, int& TextureIndex, int& Tile, bool& LeftToRight, bool& TopToBottom) const;
+    // Stores a cell word; false outside the grid.
+    bool SetCell(int Col, int Row, int TextureIndex, int Tile, bool LeftToRight, bool TopToBottom);
+    // The raw cell word, or 0 outside the grid.
+    uint16_t CellWord(int Col, int Row) const;
+
+    bool RemoveDecorsObject(TObjetDecors* Obj);
+    // First object in list order standing exactly on (X, Y), or nullptr.
+    TObjetDecors* FindDecorsObjectAt(int X, int Y) const;
+    TAction* AddAction();
+    void UpdateAction(TAction* Action, const std::string& Code, const std::string& Caption,
+                      const std::string& ObjectCode, uint8_t Directions);
+    void DeleteAction(TAction* Action);
+    // First action in list order whose rectangle holds (X, Y), or nullptr.
+    TAction* FindActionAt(int X, int Y) const;
+    TBruitage* AddBruitage();
+    bool RemoveBruitage(TBruitage* Bruitage);
+    // First sound effect standing exactly on (X, Y), or nullptr.
+    TBruitage* FindBruitageAt(int X, int Y) const;
+
+    void SaveToRecordFile();
+    void LoadFromRecordFile();
+
+    // Decors placement and drawing order.
+    bool LoadDecorsLibrary();
+    void RelinkDecorsObjects();
+    TObjetDecors* AddDecorsObject(uint16_t X, uint16_t Y, int DecorsIndex);
+    TObjetDecors* PlaceDecors(TDecors* Decors, int X, int Y);
+    bool MoveDecorsObject(TObjetDecors* Obj, int X, int Y);
+    void SortDecorsObjects();
+
+    // Rendering into the scenario's back buffer.
+    void Render(int32_t OriginX, int32_t OriginY);
+    void DrawTerrain(TBitmap& Bitmap, int32_t OriginX, int32_t OriginY, int Left, int Top, int Right, int Bottom);
+    void DrawDecorsObjects(TBitmap& Bitmap, int32_t OriginX, int32_t OriginY, int32_t Tick);
+
+    TObjetScenario* Scenario;
+    std::vector<std::unique_ptr<TObjetDecors>> DecorsObjects;
+    std::vector<std::unique_ptr<TAction>> Actions;
+    std::vector<std::unique_ptr<TBruitage>> Bruitages;
+    std::vector<std::string> TextureNames;
+    std::vector<uint16_t> Cells;
+    bool Modified = false;
+    std::string Code;
+    std::string Caption;
+    std::string DecorsFile;
+    std::string MusicFile;
+    std::string AmbianceFile;
+    uint16_t StartX = 1;
+    uint16_t StartY = 1;
+    uint16_t StartDirection = 0;
+    bool ActiveAtStart = false;
+    uint16_t Width = 0;
+    uint16_t Height = 0;
+    std::unique_ptr<TDecorsContainer> DecorsLibrary;
+};

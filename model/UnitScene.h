@@ -1,0 +1,6 @@
+#pragma once
+// The scenario model: scenario, scenes and what they hold.
+
+#include "SceneObjects.h"
+#include "TObjetScenario.h"
+#include "TObjetScene.h"

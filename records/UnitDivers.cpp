@@ -1,0 +1,467 @@
+#include "UnitDivers.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "UnitUnzip.h"
+
+std::string ArchiveFileName;
+
+namespace {
+
+// The file being written: a temporary file beside the target, filled through
+// a buffer of our own so that many small records cost one system call.
+struct TWriteTarget {
+    std::string FileName;
+    std::string TempName;
+    int Fd = -1;
+    std::vector<uint8_t> Buffer;
+    uint64_t Written = 0;
+};
+
+struct TRecordModule {
+    bool Open = false;
+    std::optional<TWriteTarget> Write;
+    std::unique_ptr<TMemoryStream> Stream;
+    uint64_t SectionStart = 0;
+};
+
+TRecordModule Module;
+
+constexpr size_t WriteBufferSize = 1 << 16;
+
+std::string ErrnoText()
+{
+    return std::strerror(errno);
+}
+
+void DiscardWriteTarget()
+{
+    if (!Module.Write)
+        return;
+    if (Module.Write->Fd >= 0)
+        ::close(Module.Write->Fd);
+    ::unlink(Module.Write->TempName.c_str());
+    Module.Write.reset();
+}
+
+void ResetModule()
+{
+    DiscardWriteTarget();
+    Module.Stream.reset();
+    Module.SectionStart = 0;
+    Module.Open = false;
+}
+
+// Runs an operation of the module; an error leaving it closes the module first.
+template <typename F>
+auto Guarded(F&& f) -> decltype(f())
+{
+    try {
+        return f();
+    } catch (...) {
+        ResetModule();
+        throw;
+    }
+}
+
+[[noreturn]] void RaiseWriteError(const std::string& what)
+{
+    const std::string name = Module.Write ? Module.Write->FileName : std::string();
+    throw EInOutError("Cannot write \"" + name + "\": " + what);
+}
+
+void FlushBuffer()
+{
+    TWriteTarget& w = *Module.Write;
+    const uint8_t* p = w.Buffer.data();
+    size_t left = w.Buffer.size();
+    while (left > 0) {
+        ssize_t n = ::write(w.Fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            RaiseWriteError(ErrnoText() + " at offset " + std::to_string(w.Written));
+        }
+        p += n;
+        left -= size_t(n);
+        w.Written += uint64_t(n);
+    }
+    w.Buffer.clear();
+}
+
+void Emit(const void* data, size_t size)
+{
+    TWriteTarget& w = *Module.Write;
+    if (w.Buffer.size() + size > WriteBufferSize) {
+        FlushBuffer();
+        if (size > WriteBufferSize) {
+            w.Buffer.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+            FlushBuffer();
+            return;
+        }
+    }
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    w.Buffer.insert(w.Buffer.end(), p, p + size);
+}
+
+void EmitByte(uint8_t b)
+{
+    Emit(&b, 1);
+}
+
+void EmitUInt32(uint32_t v)
+{
+    const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    Emit(b, 4);
+}
+
+// Names are stored with a one-byte length; longer names are cut to 255 bytes.
+size_t NameLength(const std::string& name)
+{
+    return name.size() > 255 ? 255 : name.size();
+}
+
+char UpperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
+
+bool SameName(const uint8_t* stored, size_t n, const std::string& wanted)
+{
+    if (n != wanted.size())
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (UpperAscii(char(stored[i])) != UpperAscii(wanted[i]))
+            return false;
+    return true;
+}
+
+// Looks Name up in the current section. On success the stream stands at the
+// field's data and the data length is returned.
+std::optional<uint32_t> FindField(const std::string& Name)
+{
+    if (!Module.Open || !Module.Stream)
+        return std::nullopt;
+    TMemoryStream& s = *Module.Stream;
+    uint64_t p = Module.SectionStart;
+    while (p + 1 < s.Size()) {
+        s.Seek(p);
+        if (s.ReadUInt8() != 1)
+            return std::nullopt;
+        const uint32_t size = s.ReadUInt32();
+        const uint8_t n = s.ReadUInt8();
+        p = p + uint64_t(size) + 5;
+        const uint8_t* name = s.Take(n);
+        if (SameName(name, n, Name)) {
+            const uint32_t d = s.ReadUInt32();
+            if (d > s.Remaining())
+                throw EReadError("Field \"" + Name + "\" of \"" + s.Name() + "\" at offset " +
+                                 std::to_string(s.Position() - 4) + " runs past the end of the data");
+            return d;
+        }
+    }
+    return std::nullopt;
+}
+
+// Copies the found field's data into a target of fixed width, first byte first.
+bool ReadFixed(const std::string& Name, void* target, size_t width)
+{
+    return Guarded([&] {
+        std::optional<uint32_t> d = FindField(Name);
+        if (!d)
+            return false;
+        const size_t count = *d < width ? *d : width;
+        Module.Stream->ReadBuffer(target, count);
+        return true;
+    });
+}
+
+std::string FolderOf(const std::string& fileName)
+{
+    std::filesystem::path folder = std::filesystem::path(fileName).parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
+}
+
+} // namespace
+
+bool RecordFileOpen()
+{
+    return Module.Open;
+}
+
+TMemoryStream* RecordStream()
+{
+    return Module.Stream.get();
+}
+
+uint32_t SectionStart()
+{
+    return uint32_t(Module.SectionStart);
+}
+
+bool CreateRecordFile(const std::string& FileName)
+{
+    if (Module.Open || FileName.empty())
+        return false;
+    const std::string base = std::filesystem::path(FileName).filename().string();
+    std::string temp = FolderOf(FileName) + "/." + base + ".XXXXXX";
+    std::vector<char> pattern(temp.begin(), temp.end());
+    pattern.push_back('\0');
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        throw EInOutError("Cannot create \"" + FileName + "\": " + ErrnoText());
+    // mkstemp makes the file private; give it the permissions of a new file.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+
+    TWriteTarget target;
+    target.FileName = FileName;
+    target.TempName = pattern.data();
+    target.Fd = fd;
+    target.Buffer.reserve(WriteBufferSize);
+    Module.Write = std::move(target);
+    Module.Open = true;
+    return true;
+}
+
+bool OpenRecordFile(const std::string& FileName)
+{
+    if (Module.Open || FileName.empty())
+        return false;
+    std::error_code ec;
+    if (!std::filesystem::exists(FileName, ec)) {
+        if (!ArchiveFileName.empty())
+            return Guarded([&] { return ArchiveFallback(FileName); });
+        return false;
+    }
+    std::FILE* f = std::fopen(FileName.c_str(), "rb");
+    if (!f)
+        throw EReadError("Cannot read \"" + FileName + "\": " + ErrnoText());
+    std::vector<uint8_t> data;
+    uint8_t chunk[1 << 16];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        data.insert(data.end(), chunk, chunk + n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed)
+        throw EReadError("Cannot read \"" + FileName + "\" at offset " + std::to_string(data.size()));
+    return OpenRecordMemory(std::move(data), FileName);
+}
+
+bool OpenRecordMemory(std::vector<uint8_t> Data, const std::string& Name)
+{
+    if (Module.Open)
+        return false;
+    Module.Stream = std::make_unique<TMemoryStream>(std::move(Data), Name);
+    Module.SectionStart = 0;
+    Module.Open = true;
+    return true;
+}
+
+bool CloseRecordFile()
+{
+    if (!Module.Open)
+        return false;
+    if (Module.Write) {
+        Guarded([] {
+            FlushBuffer();
+            TWriteTarget& w = *Module.Write;
+            if (::fsync(w.Fd) != 0 && errno != EINVAL)
+                RaiseWriteError(ErrnoText());
+            const int fd = w.Fd;
+            w.Fd = -1;
+            if (::close(fd) != 0)
+                RaiseWriteError(ErrnoText());
+            if (std::rename(w.TempName.c_str(), w.FileName.c_str()) != 0)
+                RaiseWriteError(ErrnoText());
+            Module.Write.reset();
+        });
+    }
+    ResetModule();
+    return true;
+}
+
+void FinalizeRecordModule()
+{
+    ResetModule();
+    ArchiveFileName.clear();
+}
+
+bool WriteSection(const std::string& Name)
+{
+    return Guarded([&] {
+        if (!Module.Write)
+            throw EInOutError("Cannot write section \"" + Name + "\": no record file is open for writing");
+        const size_t n = NameLength(Name);
+        EmitByte(0);
+        EmitByte(uint8_t(n));
+        Emit(Name.data(), n);
+        return true;
+    });
+}
+
+bool WriteField(const std::string& Name, int32_t Size, const void* Data)
+{
+    if (!Module.Open || Name.empty())
+        return false;
+    return Guarded([&] {
+        if (!Module.Write)
+            throw EInOutError("Cannot write field \"" + Name + "\": the record file is open for reading");
+        if (Size < 0)
+            throw EInOutError("Cannot write field \"" + Name + "\": negative size");
+        const size_t n = NameLength(Name);
+        EmitByte(1);
+        EmitUInt32(uint32_t(n + uint32_t(Size) + 5));
+        EmitByte(uint8_t(n));
+        Emit(Name.data(), n);
+        EmitUInt32(uint32_t(Size));
+        if (Size > 0)
+            Emit(Data, size_t(Size));
+        return true;
+    });
+}
+
+bool WriteString(const std::string& Name, const std::string& Value)
+{
+    return WriteField(Name, int32_t(Value.size()), Value.data());
+}
+
+bool WriteBoolean(const std::string& Name, bool Value)
+{
+    const uint8_t b = Value ? 1 : 0;
+    return WriteField(Name, 1, &b);
+}
+
+bool WriteByte(const std::string& Name, uint8_t Value)
+{
+    return WriteField(Name, 1, &Value);
+}
+
+bool WriteWord(const std::string& Name, uint16_t Value)
+{
+    const uint8_t b[2] = {uint8_t(Value), uint8_t(Value >> 8)};
+    return WriteField(Name, 2, b);
+}
+
+bool WriteBlock(const std::string& Name, const void* Data, int32_t Size)
+{
+    return WriteField(Name, Size, Data);
+}
+
+bool ReadSection(std::string& Name)
+{
+    if (!Module.Open || !Module.Stream)
+        return false;
+    return Guarded([&] {
+        TMemoryStream& s = *Module.Stream;
+        uint64_t start = Module.SectionStart;
+        for (;;) {
+            s.Seek(start);
+            if (s.ReadUInt8() == 0) {
+                const uint8_t n = s.ReadUInt8();
+                const uint8_t* name = s.Take(n);
+                Name.assign(reinterpret_cast<const char*>(name), n);
+                Module.SectionStart = start + 2 + n;
+                return true;
+            }
+            start += uint64_t(s.ReadUInt32()) + 5;
+        }
+    });
+}
+
+bool ReadBoolean(const std::string& Name, bool& Value)
+{
+    uint8_t b = Value ? 1 : 0;
+    if (!ReadFixed(Name, &b, 1))
+        return false;
+    Value = b != 0;
+    return true;
+}
+
+bool ReadByte(const std::string& Name, uint8_t& Value)
+{
+    return ReadFixed(Name, &Value, 1);
+}
+
+// Multi-byte targets are filled byte by byte in little-endian order, so a short
+// field sets the low bytes and keeps the high ones on any host.
+template <typename T>
+bool ReadLittleEndian(const std::string& Name, T& Value)
+{
+    uint8_t bytes[sizeof(T)];
+    using U = std::make_unsigned_t<T>;
+    U u = U(Value);
+    for (size_t i = 0; i < sizeof(T); ++i)
+        bytes[i] = uint8_t(u >> (8 * i));
+    if (!ReadFixed(Name, bytes, sizeof(T)))
+        return false;
+    u = 0;
+    for (size_t i = 0; i < sizeof(T); ++i)
+        u = U(u | U(bytes[i]) << (8 * i));
+    Value = T(u);
+    return true;
+}
+
+bool ReadWord(const std::string& Name, uint16_t& Value)
+{
+    return ReadLittleEndian(Name, Value);
+}
+
+bool ReadSmallInt(const std::string& Name, int16_t& Value)
+{
+    return ReadLittleEndian(Name, Value);
+}
+
+bool ReadInteger(const std::string& Name, int32_t& Value)
+{
+    return ReadLittleEndian(Name, Value);
+}
+
+bool ReadString(const std::string& Name, std::string& Value)
+{
+    return Guarded([&] {
+        std::optional<uint32_t> d = FindField(Name);
+        if (!d)
+            return false;
+        const uint8_t* p = Module.Stream->Take(*d);
+        Value.assign(reinterpret_cast<const char*>(p), *d);
+        return true;
+    });
+}
+
+bool ReadBlock(const std::string& Name, void* Dest, int32_t Capacity, int32_t& Size)
+{
+    return Guarded([&] {
+        std::optional<uint32_t> d = FindField(Name);
+        if (!d)
+            return false;
+        const uint8_t* p = Module.Stream->Take(*d);
+        const size_t count = Capacity < 0 ? 0 : (*d < uint32_t(Capacity) ? *d : size_t(Capacity));
+        if (count)
+            std::memcpy(Dest, p, count);
+        Size = int32_t(*d);
+        return true;
+    });
+}
+
+bool LocateField(const std::string& Name, int32_t& Size)
+{
+    return Guarded([&] {
+        std::optional<uint32_t> d = FindField(Name);
+        if (!d)
+            return false;
+        Size = int32_t(*d);
+        return true;
+    });
+}

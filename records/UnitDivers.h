@@ -1,0 +1,81 @@
+#pragma once
+// The tagged record file: the encoding shared by every data file.
+//
+// A file is a flat run of records: section headers (marker 0, name) and
+// fields (marker 1, size, name, data length, data). Writing streams records
+// to disk; reading loads the whole file into memory and looks fields up by
+// name, ignoring ASCII letter case, inside the current section.
+//
+// The module keeps its state at module level: one record file is open at a
+// time, for writing or for reading. Whenever a call raises an error (EReadError
+// or EInOutError), the module is closed before the error leaves it, so the
+// next open works; an interrupted write removes its temporary file and leaves
+// any existing file of that name untouched.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "TMemoryStream.h"
+
+// Path of a ZIP archive searched when a file to be read does not exist; empty
+// means no archive.
+extern std::string ArchiveFileName;
+
+// Opens FileName for writing. The records go to a temporary file in the same
+// folder, which CloseRecordFile moves into place. False when a record file is
+// already open or FileName is empty.
+bool CreateRecordFile(const std::string& FileName);
+// Opens FileName for reading (the file on disk, else an archive entry of the
+// same name when ArchiveFileName is set). False when a file is already open,
+// FileName is empty or nothing of that name is found.
+bool OpenRecordFile(const std::string& FileName);
+// Closes the open file (a written file is moved into place). False when
+// nothing is open.
+bool CloseRecordFile();
+// True while a record file is open in either mode.
+bool RecordFileOpen();
+
+// Writers. WriteSection raises EInOutError when no file is open for writing;
+// WriteField returns false, writing nothing, when no file is open or Name is
+// empty.
+bool WriteSection(const std::string& Name);
+bool WriteField(const std::string& Name, int32_t Size, const void* Data);
+bool WriteString(const std::string& Name, const std::string& Value);
+bool WriteBoolean(const std::string& Name, bool Value);
+bool WriteByte(const std::string& Name, uint8_t Value);
+bool WriteWord(const std::string& Name, uint16_t Value);
+bool WriteBlock(const std::string& Name, const void* Data, int32_t Size);
+
+// Moves to the next section header after the current section and makes it
+// current. False when no file is open; raises EReadError past the end.
+bool ReadSection(std::string& Name);
+
+// Typed readers: true when the field was found in the current section. A
+// missing field leaves the target as it was. A field shorter than the target
+// fills its first bytes only; a longer one fills the target's width only.
+bool ReadBoolean(const std::string& Name, bool& Value);
+bool ReadByte(const std::string& Name, uint8_t& Value);
+bool ReadWord(const std::string& Name, uint16_t& Value);
+bool ReadSmallInt(const std::string& Name, int16_t& Value);
+bool ReadInteger(const std::string& Name, int32_t& Value);
+bool ReadString(const std::string& Name, std::string& Value);
+// Copies at most Capacity of the field's d data bytes to Dest and returns d
+// in Size.
+bool ReadBlock(const std::string& Name, void* Dest, int32_t Capacity, int32_t& Size);
+// Finds the field, returns its data length in Size and leaves RecordStream()
+// positioned at its first data byte.
+bool LocateField(const std::string& Name, int32_t& Size);
+
+// The memory stream of the file open for reading, or nullptr.
+TMemoryStream* RecordStream();
+// Position of the first record of the current section.
+uint32_t SectionStart();
+
+// Makes Data the open read file, as if read from disk (the archive fallback
+// uses it). False when a record file is already open.
+bool OpenRecordMemory(std::vector<uint8_t> Data, const std::string& Name);
+
+// Closes whatever is open without moving a written file into place (its
+// temporary file is removed) and empties ArchiveFileName.
+void FinalizeRecordModule();

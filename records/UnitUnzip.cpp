@@ -1,0 +1,6 @@
+#include "UnitUnzip.h"
+
+bool ArchiveFallback(const std::string&)
+{
+    return false;
+}

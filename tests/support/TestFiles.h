@@ -1,0 +1,34 @@
+#pragma once
+// Helpers shared by the tests: scratch folders, whole-file reads and writes,
+// running rpg-tool.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// A fresh empty folder under the system's temporary folder, removed at destruction.
+class TScratchDir {
+public:
+    TScratchDir();
+    ~TScratchDir();
+    const std::filesystem::path& Path() const { return FPath; }
+    std::string File(const std::string& name) const { return (FPath / name).string(); }
+
+private:
+    std::filesystem::path FPath;
+};
+
+std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
+void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes);
+
+struct TToolRun {
+    int ExitCode = -1;
+    std::string Out;
+    std::string Err;
+};
+// Runs rpg-tool with the arguments (quoted for the shell) in folder cwd.
+TToolRun RunTool(const std::vector<std::string>& args, const std::string& cwd = ".");
+
+// Folder of the project's committed test data (tests/data).
+std::string TestDataDir();

@@ -1,0 +1,33 @@
+#pragma once
+// A small JSON writer for rpg-tool's output. Strings given to it are code page
+// 1252 bytes, as stored in the data files, and come out as UTF-8.
+
+#include <cstdint>
+#include <string>
+
+// Converts Windows code page 1252 bytes to UTF-8.
+std::string Cp1252ToUtf8(const std::string& text);
+
+class TJsonWriter {
+public:
+    TJsonWriter& BeginObject();
+    TJsonWriter& EndObject();
+    TJsonWriter& BeginArray();
+    TJsonWriter& EndArray();
+    // Starts a member of the current object.
+    TJsonWriter& Key(const std::string& name);
+    TJsonWriter& String(const std::string& cp1252);
+    // A string that is already UTF-8 (or ASCII).
+    TJsonWriter& Utf8(const std::string& text);
+    TJsonWriter& Int(long long value);
+    TJsonWriter& Bool(bool value);
+    TJsonWriter& Null();
+
+    const std::string& Text() const { return FText; }
+    void Clear() { FText.clear(); FNeedComma = false; }
+
+private:
+    void Separate();
+    std::string FText;
+    bool FNeedComma = false;
+};

@@ -1,0 +1,98 @@
+// rpg-tool records FILE: the raw records of any tagged record file.
+
+#include <cstdio>
+
+#include "Command.h"
+#include "Json.h"
+#include "UnitDivers.h"
+
+namespace {
+
+std::vector<uint8_t> ReadWholeRecordFile(const std::string& fileName)
+{
+    bool opened = false;
+    try {
+        opened = OpenRecordFile(fileName);
+    } catch (const ERecordError& e) {
+        throw TToolError{e.what()};
+    }
+    if (!opened)
+        throw TToolError{"cannot open " + fileName};
+    std::vector<uint8_t> data(RecordStream()->Memory(), RecordStream()->Memory() + RecordStream()->Size());
+    CloseRecordFile();
+    return data;
+}
+
+std::string Hex(const uint8_t* p, size_t n)
+{
+    static const char digits[] = "0123456789abcdef";
+    const size_t shown = n > 64 ? 64 : n;
+    std::string s;
+    for (size_t i = 0; i < shown; ++i) {
+        s += digits[p[i] >> 4];
+        s += digits[p[i] & 15];
+    }
+    if (n > 64)
+        s += "...";
+    return s;
+}
+
+uint32_t Le32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+int RunRecords(const std::vector<std::string>& argv)
+{
+    TArgs args(argv);
+    std::vector<std::string> files = args.Positional();
+    if (files.size() != 1)
+        throw TToolError{"records needs one FILE"};
+    const std::vector<uint8_t> data = ReadWholeRecordFile(files[0]);
+    const uint64_t size = data.size();
+    uint64_t p = 0;
+    TJsonWriter json;
+    auto line = [&] {
+        std::printf("%s\n", json.Text().c_str());
+        json.Clear();
+    };
+    auto truncated = [&] {
+        json.BeginObject().Key("kind").Utf8("truncated").Key("offset").Int((long long)p).EndObject();
+        line();
+        return 1;
+    };
+    while (p < size) {
+        const uint8_t* r = data.data() + p;
+        const std::string_view rest(reinterpret_cast<const char*>(r), size - p);
+        if (r[0] == 0) {
+            if (rest.size() < 2 || rest.size() < 2u + r[1])
+                return truncated();
+            const uint8_t n = r[1];
+            json.BeginObject().Key("kind").Utf8("section").Key("offset").Int((long long)p)
+                .Key("name").String(std::string(rest.substr(2, n))).EndObject();
+            line();
+            p += 2 + n;
+            continue;
+        }
+        // Any other marker is read as a field, as the reader steps over it.
+        if (rest.size() < 6)
+            return truncated();
+        const uint64_t s = Le32(r + 1);
+        const uint8_t n = r[5];
+        if (5 + s > rest.size() || 10u + n > rest.size())
+            return truncated();
+        const uint64_t d = Le32(r + 6 + n);
+        if (10 + n + d > rest.size())
+            return truncated();
+        json.BeginObject().Key("kind").Utf8("field").Key("offset").Int((long long)p)
+            .Key("name").String(std::string(rest.substr(6, n))).Key("size").Int((long long)d)
+            .Key("hex").Utf8(Hex(r + 10 + n, size_t(d))).EndObject();
+        line();
+        p += 5 + s;
+    }
+    return ExitOk;
+}
+
+TCommandRegistration registration({"records", "records FILE\n  Lists the raw records of a tagged record file as JSON Lines.", RunRecords});
+
+} // namespace

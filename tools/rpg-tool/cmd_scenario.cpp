@@ -1,0 +1,110 @@
+// rpg-tool dump FILE.sco and rpg-tool resave IN.sco OUT.sco.
+
+#include <cstdio>
+#include <filesystem>
+
+#include "Command.h"
+#include "Json.h"
+#include "UnitDivers.h"
+#include "UnitScene.h"
+
+namespace {
+
+// Loads a scenario as the editor's Open does, mapping failures to exit codes.
+void LoadScenario(TObjetScenario& scenario, const std::string& fileName)
+{
+    try {
+        if (!OpenRecordFile(fileName))
+            throw TToolError{"cannot open " + fileName};
+        CloseRecordFile();
+    } catch (const ERecordError& e) {
+        throw TToolError{e.what()};
+    }
+    try {
+        if (!scenario.LoadFromFile(fileName))
+            throw TToolError{fileName + " is not a scenario", ExitNotScenario};
+    } catch (const ERecordError& e) {
+        throw TToolError{fileName + ": " + e.what(), ExitMalformed};
+    }
+}
+
+void DumpScene(TJsonWriter& j, const TObjetScene& s)
+{
+    j.BeginObject();
+    j.Key("Code").String(s.Code).Key("Caption").String(s.Caption).Key("DecorsFile").String(s.DecorsFile);
+    j.Key("MusicFile").String(s.MusicFile).Key("AmbianceFile").String(s.AmbianceFile);
+    j.Key("StartX").Int(s.StartX).Key("StartY").Int(s.StartY).Key("StartDirection").Int(s.StartDirection);
+    j.Key("ActiveAtStart").Bool(s.ActiveAtStart).Key("Width").Int(s.Width).Key("Height").Int(s.Height);
+    j.Key("TextureNames").BeginArray();
+    for (const std::string& name : s.TextureNames)
+        j.String(name);
+    j.EndArray();
+    j.Key("Cells").BeginArray();
+    for (uint16_t cell : s.Cells)
+        j.Int(cell);
+    j.EndArray();
+    j.Key("DecorsObjects").BeginArray();
+    for (const auto& o : s.DecorsObjects) {
+        j.BeginObject().Key("Code").String(o->Code).Key("Group").String(o->Group).Key("DecorsCode").String(o->DecorsCode);
+        j.Key("X").Int(o->X).Key("Y").Int(o->Y).Key("Reversed").Bool(o->Reversed).EndObject();
+    }
+    j.EndArray();
+    j.Key("Actions").BeginArray();
+    for (const auto& a : s.Actions) {
+        j.BeginObject().Key("Code").String(a->Code).Key("Caption").String(a->Caption);
+        j.Key("X").Int(a->X).Key("Y").Int(a->Y).Key("Width").Int(a->Width).Key("Height").Int(a->Height);
+        j.Key("Directions").Int(a->Directions).Key("ObjectCode").String(a->ObjectCode).EndObject();
+    }
+    j.EndArray();
+    j.Key("Bruitages").BeginArray();
+    for (const auto& b : s.Bruitages) {
+        j.BeginObject().Key("Code").String(b->Code).Key("FileName").String(b->FileName).Key("Group").String(b->Group);
+        j.Key("X").Int(b->X).Key("Y").Int(b->Y).Key("Radius").Int(b->Radius).Key("Thickness").Int(b->Thickness);
+        j.Key("Automatic").Bool(b->Automatic).Key("Repeating").Bool(b->Repeating);
+        j.Key("WaitMin").Int(b->WaitMin).Key("WaitAmplitude").Int(b->WaitAmplitude).EndObject();
+    }
+    j.EndArray();
+    j.EndObject();
+}
+
+int RunDump(const std::vector<std::string>& argv)
+{
+    TArgs args(argv);
+    std::vector<std::string> files = args.Positional();
+    if (files.size() != 1)
+        throw TToolError{"dump needs one FILE.sco"};
+    TObjetScenario scenario;
+    LoadScenario(scenario, files[0]);
+    TJsonWriter j;
+    j.BeginObject().Key("Title").String(scenario.Title).Key("MainMusic").String(scenario.MainMusic);
+    j.Key("Scenes").BeginArray();
+    for (const auto& scene : scenario.Scenes)
+        DumpScene(j, *scene);
+    j.EndArray().EndObject();
+    std::printf("%s\n", j.Text().c_str());
+    return ExitOk;
+}
+
+int RunResave(const std::vector<std::string>& argv)
+{
+    TArgs args(argv);
+    std::vector<std::string> files = args.Positional();
+    if (files.size() != 2)
+        throw TToolError{"resave needs IN.sco and OUT.sco"};
+    std::error_code ec;
+    if (files[0] == files[1] || std::filesystem::equivalent(files[0], files[1], ec))
+        throw TToolError{"OUT may not be IN"};
+    TObjetScenario scenario;
+    LoadScenario(scenario, files[0]);
+    try {
+        scenario.SaveToFile(files[1]);
+    } catch (const ERecordError& e) {
+        throw TToolError{e.what()};
+    }
+    return ExitOk;
+}
+
+TCommandRegistration dump({"dump", "dump FILE.sco\n  Prints a scenario as one JSON object.", RunDump});
+TCommandRegistration resave({"resave", "resave IN.sco OUT.sco\n  Loads a scenario and saves it with the editor's writer.", RunResave});
+
+} // namespace
