@@ -29,6 +29,14 @@ bool RemoveItem(std::vector<std::unique_ptr<T>>& list, const T* item)
 
 constexpr uint16_t White = 0xFFFF;
 
+// Name of the field holding the name of texture Index: "T0", "T1", ...
+std::string TextureFieldName(uint16_t Index)
+{
+    std::string name(1, 'T');
+    name += std::to_string(Index);
+    return name;
+}
+
 } // namespace
 
 TObjetScene::TObjetScene(TObjetScenario* Scenario) : Scenario(Scenario) {}
@@ -179,7 +187,7 @@ void TObjetScene::SaveToRecordFile()
         const uint16_t count = DecorsLibrary->TextureCount();
         WriteWord("NBRTEX", count);
         for (uint16_t i = 0; i < count; ++i)
-            WriteString("T" + std::to_string(i), DecorsLibrary->TextureByIndex(i)->FName);
+            WriteString(TextureFieldName(i), DecorsLibrary->TextureByIndex(i)->FName);
     }
     WriteWord("TERL", Width);
     WriteWord("TERH", Height);
@@ -222,7 +230,7 @@ void TObjetScene::LoadFromRecordFile()
     ReadWord("NBRTEX", textureCount);
     for (uint16_t i = 0; i < textureCount; ++i) {
         std::string textureName;
-        ReadString("T" + std::to_string(i), textureName);
+        ReadString(TextureFieldName(i), textureName);
         TextureNames.push_back(std::move(textureName));
     }
 

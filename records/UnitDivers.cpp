@@ -24,7 +24,15 @@ struct TWriteTarget {
     std::string TempName;
     int Fd = -1;
     std::vector<uint8_t> Buffer;
+    size_t Used = 0;
     uint64_t Written = 0;
+};
+
+// A field of the current section as found while scanning it.
+struct TFieldEntry {
+    uint64_t Name;       // position of the name bytes
+    uint8_t NameLength;
+    uint64_t DataLength; // position of the 32-bit data length
 };
 
 struct TRecordModule {
@@ -32,6 +40,13 @@ struct TRecordModule {
     std::optional<TWriteTarget> Write;
     std::unique_ptr<TMemoryStream> Stream;
     uint64_t SectionStart = 0;
+    // The fields of the current section scanned so far, in file order, so
+    // that the lookups of one section parse each record once. Scanning stops
+    // exactly where a lookup from the section start would.
+    std::vector<TFieldEntry> Fields;
+    uint64_t FieldsSection = UINT64_MAX; // SectionStart the list belongs to
+    uint64_t FieldsEnd = 0;              // position of the next record to scan
+    bool FieldsComplete = false;         // the scan reached the end of the section
 };
 
 TRecordModule Module;
@@ -53,12 +68,19 @@ void DiscardWriteTarget()
     Module.Write.reset();
 }
 
+void ForgetFields()
+{
+    Module.Fields.clear();
+    Module.FieldsSection = UINT64_MAX;
+}
+
 void ResetModule()
 {
     DiscardWriteTarget();
     Module.Stream.reset();
     Module.SectionStart = 0;
     Module.Open = false;
+    ForgetFields();
 }
 
 // Runs an operation of the module; an error leaving it closes the module first.
@@ -79,11 +101,9 @@ auto Guarded(F&& f) -> decltype(f())
     throw EInOutError("Cannot write \"" + name + "\": " + what);
 }
 
-void FlushBuffer()
+void WriteAll(const uint8_t* p, size_t left)
 {
     TWriteTarget& w = *Module.Write;
-    const uint8_t* p = w.Buffer.data();
-    size_t left = w.Buffer.size();
     while (left > 0) {
         ssize_t n = ::write(w.Fd, p, left);
         if (n < 0) {
@@ -95,22 +115,28 @@ void FlushBuffer()
         left -= size_t(n);
         w.Written += uint64_t(n);
     }
-    w.Buffer.clear();
+}
+
+void FlushBuffer()
+{
+    TWriteTarget& w = *Module.Write;
+    const size_t used = w.Used;
+    w.Used = 0;
+    WriteAll(w.Buffer.data(), used);
 }
 
 void Emit(const void* data, size_t size)
 {
     TWriteTarget& w = *Module.Write;
-    if (w.Buffer.size() + size > WriteBufferSize) {
+    if (w.Used + size > WriteBufferSize) {
         FlushBuffer();
-        if (size > WriteBufferSize) {
-            w.Buffer.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
-            FlushBuffer();
+        if (size >= WriteBufferSize) {
+            WriteAll(static_cast<const uint8_t*>(data), size);
             return;
         }
     }
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    w.Buffer.insert(w.Buffer.end(), p, p + size);
+    std::memcpy(w.Buffer.data() + w.Used, data, size);
+    w.Used += size;
 }
 
 void EmitByte(uint8_t b)
@@ -118,10 +144,12 @@ void EmitByte(uint8_t b)
     Emit(&b, 1);
 }
 
-void EmitUInt32(uint32_t v)
+void PutUInt32(uint8_t* p, uint32_t v)
 {
-    const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    Emit(b, 4);
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+    p[3] = uint8_t(v >> 24);
 }
 
 // Names are stored with a one-byte length; longer names are cut to 255 bytes.
@@ -135,39 +163,70 @@ char UpperAscii(char c)
     return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
 }
 
-bool SameName(const uint8_t* stored, size_t n, const std::string& wanted)
+bool SameName(const TMemoryStream& s, const TFieldEntry& field, const std::string& upperName)
 {
-    if (n != wanted.size())
+    if (field.NameLength != upperName.size())
         return false;
-    for (size_t i = 0; i < n; ++i)
-        if (UpperAscii(char(stored[i])) != UpperAscii(wanted[i]))
+    const uint8_t* stored = s.Memory() + field.Name;
+    for (size_t i = 0; i < upperName.size(); ++i)
+        if (UpperAscii(char(stored[i])) != upperName[i])
             return false;
     return true;
 }
 
-// Looks Name up in the current section. On success the stream stands at the
-// field's data and the data length is returned.
+// Positions the stream at the data of a found field and returns its length.
+uint32_t EnterField(TMemoryStream& s, const TFieldEntry& field, const std::string& Name)
+{
+    s.Seek(field.DataLength);
+    const uint32_t d = s.ReadUInt32();
+    if (d > s.Remaining())
+        throw EReadError("Field \"" + Name + "\" of \"" + s.Name() + "\" at offset " +
+                         std::to_string(field.DataLength) + " runs past the end of the data");
+    return d;
+}
+
+// Looks Name up in the current section: the first field of that name, walking
+// the records from the section start up to the first record that is not a
+// field. On success the stream stands at the field's data and the data length
+// is returned.
 std::optional<uint32_t> FindField(const std::string& Name)
 {
     if (!Module.Open || !Module.Stream)
         return std::nullopt;
     TMemoryStream& s = *Module.Stream;
-    uint64_t p = Module.SectionStart;
-    while (p + 1 < s.Size()) {
-        s.Seek(p);
-        if (s.ReadUInt8() != 1)
-            return std::nullopt;
-        const uint32_t size = s.ReadUInt32();
-        const uint8_t n = s.ReadUInt8();
-        p = p + uint64_t(size) + 5;
-        const uint8_t* name = s.Take(n);
-        if (SameName(name, n, Name)) {
-            const uint32_t d = s.ReadUInt32();
-            if (d > s.Remaining())
-                throw EReadError("Field \"" + Name + "\" of \"" + s.Name() + "\" at offset " +
-                                 std::to_string(s.Position() - 4) + " runs past the end of the data");
-            return d;
+    std::string upperName = Name;
+    for (char& c : upperName)
+        c = UpperAscii(c);
+    if (Module.FieldsSection != Module.SectionStart) {
+        Module.Fields.clear();
+        Module.FieldsSection = Module.SectionStart;
+        Module.FieldsEnd = Module.SectionStart;
+        Module.FieldsComplete = false;
+    }
+    for (const TFieldEntry& field : Module.Fields)
+        if (SameName(s, field, upperName))
+            return EnterField(s, field, Name);
+    while (!Module.FieldsComplete) {
+        const uint64_t p = Module.FieldsEnd;
+        if (p + 1 >= s.Size()) {
+            Module.FieldsComplete = true;
+            break;
         }
+        s.Seek(p);
+        if (s.ReadUInt8() != 1) {
+            Module.FieldsComplete = true;
+            break;
+        }
+        const uint32_t size = s.ReadUInt32();
+        TFieldEntry field;
+        field.NameLength = s.ReadUInt8();
+        field.Name = s.Position();
+        s.Skip(field.NameLength);
+        field.DataLength = s.Position();
+        Module.FieldsEnd = p + uint64_t(size) + 5;
+        Module.Fields.push_back(field);
+        if (SameName(s, field, upperName))
+            return EnterField(s, field, Name);
     }
     return std::nullopt;
 }
@@ -228,7 +287,7 @@ bool CreateRecordFile(const std::string& FileName)
     target.FileName = FileName;
     target.TempName = pattern.data();
     target.Fd = fd;
-    target.Buffer.reserve(WriteBufferSize);
+    target.Buffer.resize(WriteBufferSize);
     Module.Write = std::move(target);
     Module.Open = true;
     return true;
@@ -248,11 +307,22 @@ bool OpenRecordFile(const std::string& FileName)
     if (!f)
         throw EReadError("Cannot read \"" + FileName + "\": " + ErrnoText());
     std::vector<uint8_t> data;
-    uint8_t chunk[1 << 16];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        data.insert(data.end(), chunk, chunk + n);
-    const bool failed = std::ferror(f) != 0;
+    struct stat info {};
+    if (::fstat(::fileno(f), &info) == 0 && S_ISREG(info.st_mode))
+        data.reserve(size_t(info.st_size));
+    bool failed = false;
+    for (;;) {
+        // Read into the reserved room, growing only when the file grew meanwhile.
+        const size_t room = data.capacity() > data.size() ? data.capacity() - data.size() : size_t(1) << 16;
+        const size_t old = data.size();
+        data.resize(old + room);
+        const size_t n = std::fread(data.data() + old, 1, room, f);
+        data.resize(old + n);
+        if (n < room) {
+            failed = std::ferror(f) != 0;
+            break;
+        }
+    }
     std::fclose(f);
     if (failed)
         throw EReadError("Cannot read \"" + FileName + "\" at offset " + std::to_string(data.size()));
@@ -265,6 +335,7 @@ bool OpenRecordMemory(std::vector<uint8_t> Data, const std::string& Name)
         return false;
     Module.Stream = std::make_unique<TMemoryStream>(std::move(Data), Name);
     Module.SectionStart = 0;
+    ForgetFields();
     Module.Open = true;
     return true;
 }
@@ -321,11 +392,13 @@ bool WriteField(const std::string& Name, int32_t Size, const void* Data)
         if (Size < 0)
             throw EInOutError("Cannot write field \"" + Name + "\": negative size");
         const size_t n = NameLength(Name);
-        EmitByte(1);
-        EmitUInt32(uint32_t(n + uint32_t(Size) + 5));
-        EmitByte(uint8_t(n));
-        Emit(Name.data(), n);
-        EmitUInt32(uint32_t(Size));
+        uint8_t header[1 + 4 + 1 + 255 + 4];
+        header[0] = 1;
+        PutUInt32(header + 1, uint32_t(n + uint32_t(Size) + 5));
+        header[5] = uint8_t(n);
+        std::memcpy(header + 6, Name.data(), n);
+        PutUInt32(header + 6 + n, uint32_t(Size));
+        Emit(header, 10 + n);
         if (Size > 0)
             Emit(Data, size_t(Size));
         return true;

@@ -1,0 +1,120 @@
+// Saving and loading a large scenario, against writing and reading the same
+// number of bytes with one plain fwrite / fread.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <unistd.h>
+
+#include "UnitScene.h"
+
+namespace {
+
+const std::string& BenchFile()
+{
+    static const std::string name = (std::filesystem::temp_directory_path() / "rpg-bench-scenario.sco").string();
+    return name;
+}
+
+void FillLargeScenario(TObjetScenario& scenario)
+{
+    std::mt19937 rng(1);
+    for (int s = 0; s < 10; ++s) {
+        TObjetScene* scene = scenario.AddScene("SCENE" + std::to_string(s), "Une scene de test");
+        scene->DecorsFile = "decors.dec";
+        scene->SetSize(200, 200);
+        for (uint16_t& cell : scene->Cells)
+            cell = uint16_t(0xC000 | (rng() % 8) << 8 | (1 + rng() % 20));
+        for (int i = 0; i < 500; ++i) {
+            auto obj = std::make_unique<TObjetDecors>(scene);
+            obj->Code = "Arbre-" + std::to_string(i);
+            obj->Group = "Foret";
+            obj->DecorsCode = "ARBRE";
+            obj->X = uint16_t(rng() % 1000);
+            obj->Y = uint16_t(rng() % 1000);
+            scene->DecorsObjects.push_back(std::move(obj));
+        }
+        for (int i = 0; i < 100; ++i) {
+            TAction* a = scene->AddAction();
+            a->Code = "ACT" + std::to_string(i);
+            a->Caption = "Porte de la maison";
+        }
+        for (int i = 0; i < 100; ++i) {
+            TBruitage* b = scene->AddBruitage();
+            b->Code = "B" + std::to_string(i);
+            b->FileName = "oiseau.wav";
+        }
+    }
+}
+
+TObjetScenario& LargeScenario()
+{
+    static TObjetScenario scenario;
+    if (scenario.SceneCount() == 0)
+        FillLargeScenario(scenario);
+    return scenario;
+}
+
+void BM_SaveScenario(benchmark::State& state)
+{
+    TObjetScenario& scenario = LargeScenario();
+    for (auto _ : state)
+        scenario.SaveToFile(BenchFile());
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(BenchFile())));
+}
+
+void BM_LoadScenario(benchmark::State& state)
+{
+    LargeScenario().SaveToFile(BenchFile());
+    for (auto _ : state) {
+        TObjetScenario scenario;
+        scenario.LoadFromFile(BenchFile());
+        benchmark::DoNotOptimize(scenario.SceneCount());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(BenchFile())));
+}
+
+std::vector<char> SameSizeBytes()
+{
+    LargeScenario().SaveToFile(BenchFile());
+    return std::vector<char>(std::filesystem::file_size(BenchFile()), 'x');
+}
+
+// The floor: one fwrite of as many bytes, flushed to disk like the save.
+void BM_PlainFwrite(benchmark::State& state)
+{
+    const std::vector<char> bytes = SameSizeBytes();
+    const std::string name = BenchFile() + ".plain";
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(name.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fflush(f);
+        fsync(fileno(f));
+        std::fclose(f);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+    std::filesystem::remove(name);
+}
+
+void BM_PlainFread(benchmark::State& state)
+{
+    const std::vector<char> bytes = SameSizeBytes();
+    std::vector<char> in(bytes.size());
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(BenchFile().c_str(), "rb");
+        benchmark::DoNotOptimize(std::fread(in.data(), 1, in.size(), f));
+        std::fclose(f);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+
+BENCHMARK(BM_SaveScenario)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainFwrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScenario)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainFread)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
