@@ -5,28 +5,11 @@
 
 #include "Command.h"
 #include "Json.h"
+#include "ScenarioLoad.h"
 #include "UnitDivers.h"
 #include "UnitScene.h"
 
 namespace {
-
-// Loads a scenario as the editor's Open does, mapping failures to exit codes.
-void LoadScenario(TObjetScenario& scenario, const std::string& fileName)
-{
-    try {
-        if (!OpenRecordFile(fileName))
-            throw TToolError{"cannot open " + fileName};
-        CloseRecordFile();
-    } catch (const ERecordError& e) {
-        throw TToolError{e.what()};
-    }
-    try {
-        if (!scenario.LoadFromFile(fileName))
-            throw TToolError{fileName + " is not a scenario", ExitNotScenario};
-    } catch (const ERecordError& e) {
-        throw TToolError{fileName + ": " + e.what(), ExitMalformed};
-    }
-}
 
 void DumpScene(TJsonWriter& j, const TObjetScene& s)
 {
@@ -74,7 +57,7 @@ int RunDump(const std::vector<std::string>& argv)
     if (files.size() != 1)
         throw TToolError{"dump needs one FILE.sco"};
     TObjetScenario scenario;
-    LoadScenario(scenario, files[0]);
+    LoadScenarioOrExit(scenario, files[0]);
     TJsonWriter j;
     j.BeginObject().Key("Title").String(scenario.Title).Key("MainMusic").String(scenario.MainMusic);
     j.Key("Scenes").BeginArray();
@@ -95,7 +78,7 @@ int RunResave(const std::vector<std::string>& argv)
     if (files[0] == files[1] || std::filesystem::equivalent(files[0], files[1], ec))
         throw TToolError{"OUT may not be IN"};
     TObjetScenario scenario;
-    LoadScenario(scenario, files[0]);
+    LoadScenarioOrExit(scenario, files[0]);
     try {
         scenario.SaveToFile(files[1]);
     } catch (const ERecordError& e) {
