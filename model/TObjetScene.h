@@ -60,7 +60,11 @@ public:
     void LoadFromRecordFile();
 
     // Decors placement and drawing order.
+    // Loads DecorsFile with its graphics, links the objects and sorts them;
+    // the library stays attached even when its file failed to load.
     bool LoadDecorsLibrary();
+    // Frees the library and unlinks the objects from it.
+    void FreeDecorsLibrary();
     void RelinkDecorsObjects();
     TObjetDecors* AddDecorsObject(uint16_t X, uint16_t Y, int DecorsIndex);
     TObjetDecors* PlaceDecors(TDecors* Decors, int X, int Y);
