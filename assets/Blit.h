@@ -1,0 +1,237 @@
+#pragma once
+// Pieces shared by the sprite and texture drawing routines: the destination
+// (pixel memory, row step, kind), the clip rectangle as the routines use it,
+// and the pixel writers, one per destination kind and translucency class.
+// The routines pick one writer per draw; the writers are inlined into the
+// loops, so a loop never asks what it is writing.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "DrawTypes.h"
+
+class TBitmap;
+
+enum class TDestKind : uint8_t { None, K8, K15, K16, K24, K32 };
+
+struct TDestination {
+    uint8_t* Row0 = nullptr; // first byte of picture row 0
+    ptrdiff_t RowStep = 0;   // bytes from a row to the row below (negative bottom-up)
+    int Width = 0;
+    int Height = 0;
+    int Bytes = 0;           // bytes a pixel
+    TDestKind Kind = TDestKind::None;
+
+    // Byte offset of pixel (x, y) from Row0; the pixel need not exist.
+    ptrdiff_t Offset(ptrdiff_t X, ptrdiff_t Y) const { return Y * RowStep + X * Bytes; }
+};
+
+// The destination of a bitmap. A custom format counts as 5-5-5 when its rows
+// are ((width + 1) div 2) * 4 bytes apart, else as None.
+TDestination DestinationOf(TBitmap& Bitmap);
+
+// Inclusive clip box inside the bitmap.
+struct TClipBox {
+    int Left, Top, Right, Bottom;
+};
+
+// Orders the edges of Clip, cuts it to the bitmap and returns false when
+// nothing of it is left.
+bool PrepareClip(const TSmallRect& Clip, const TDestination& Dest, TClipBox& Box);
+
+// Clips the run First..Last of a line that starts at Start and steps by
+// Step (+1 or -1) to Lo..Hi: the indices of the line that land inside.
+// False when none does.
+inline bool ClipLine(int Start, int Step, int Count, int Lo, int Hi, int& First, int& Last)
+{
+    if (Step > 0) {
+        First = Lo - Start > 0 ? Lo - Start : 0;
+        Last = Hi - Start < Count - 1 ? Hi - Start : Count - 1;
+    } else {
+        First = Start - Hi > 0 ? Start - Hi : 0;
+        Last = Start - Lo < Count - 1 ? Start - Lo : Count - 1;
+    }
+    return First <= Last;
+}
+
+// Identity lookup of 8-bit destinations, which get the image bytes themselves.
+extern const uint8_t IdentityLookup[256];
+
+// Pixel access per destination kind. Values are 16-bit words for 15-bit and
+// 16-bit kinds and $00RRGGBB quads for 24-bit and 32-bit kinds.
+template <TDestKind K>
+struct TPixelIO;
+
+template <>
+struct TPixelIO<TDestKind::K8> {
+    using TEntry = uint8_t;
+    static constexpr int Bytes = 1;
+    static void Store(uint8_t* P, uint32_t V) { *P = uint8_t(V); }
+    static uint32_t Load(const uint8_t* P) { return *P; }
+};
+
+template <TDestKind K>
+struct TWordIO {
+    using TEntry = uint16_t;
+    static constexpr int Bytes = 2;
+    static void Store(uint8_t* P, uint32_t V)
+    {
+        const uint16_t w = uint16_t(V);
+        std::memcpy(P, &w, 2);
+    }
+    static uint32_t Load(const uint8_t* P)
+    {
+        uint16_t w;
+        std::memcpy(&w, P, 2);
+        return w;
+    }
+};
+template <>
+struct TPixelIO<TDestKind::K15> : TWordIO<TDestKind::K15> {
+    static constexpr uint32_t RedBlue = 0x7C1F, Green = 0x03E0;
+    static constexpr int LevelShift = 5; // levels 0..31
+};
+template <>
+struct TPixelIO<TDestKind::K16> : TWordIO<TDestKind::K16> {
+    static constexpr uint32_t RedBlue = 0xF81F, Green = 0x07E0;
+    static constexpr int LevelShift = 6; // levels 0..63
+};
+
+template <>
+struct TPixelIO<TDestKind::K24> {
+    using TEntry = uint32_t;
+    static constexpr int Bytes = 3;
+    static constexpr uint32_t RedBlue = 0xFF00FF, Green = 0x00FF00;
+    static constexpr int LevelShift = 7;
+    static void Store(uint8_t* P, uint32_t V)
+    {
+        P[0] = uint8_t(V);
+        P[1] = uint8_t(V >> 8);
+        P[2] = uint8_t(V >> 16);
+    }
+    static uint32_t Load(const uint8_t* P) { return uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16; }
+};
+
+template <>
+struct TPixelIO<TDestKind::K32> {
+    using TEntry = uint32_t;
+    static constexpr int Bytes = 4;
+    static constexpr uint32_t RedBlue = 0xFF00FF, Green = 0x00FF00;
+    static constexpr int LevelShift = 7;
+    static void Store(uint8_t* P, uint32_t V) { std::memcpy(P, &V, 4); }
+    static uint32_t Load(const uint8_t* P)
+    {
+        uint32_t v;
+        std::memcpy(&v, P, 4);
+        return v & 0xFFFFFF;
+    }
+};
+
+// Mixes source S and destination D with weights Ws + Wd = 1 << Shift, red
+// and blue together in one integer, green in another.
+template <uint32_t RedBlue, uint32_t Green, int Shift>
+inline uint32_t MixPixel(uint32_t S, uint32_t D, uint32_t Ws, uint32_t Wd)
+{
+    const uint32_t rb = (((S & RedBlue) * Ws + (D & RedBlue) * Wd) >> Shift) & RedBlue;
+    const uint32_t g = (((S & Green) * Ws + (D & Green) * Wd) >> Shift) & Green;
+    return rb | g;
+}
+
+// Translucency classes. Each writer takes the image byte and its lookup.
+
+// Opaque: the colour is stored.
+template <TDestKind K>
+struct TOpaqueWriter {
+    using IO = TPixelIO<K>;
+    const typename IO::TEntry* Lookup;
+    void operator()(uint8_t* P, uint8_t V) const { IO::Store(P, Lookup[V]); }
+};
+
+// Any level m: (s * (full - m) + d * m) div full per component.
+template <TDestKind K>
+struct TGeneralWriter {
+    using IO = TPixelIO<K>;
+    const typename IO::TEntry* Lookup;
+    uint32_t Level;
+    void operator()(uint8_t* P, uint8_t V) const
+    {
+        const uint32_t full = 1u << IO::LevelShift;
+        IO::Store(P, MixPixel<IO::RedBlue, IO::Green, IO::LevelShift>(Lookup[V], IO::Load(P), full - Level, Level));
+    }
+};
+
+// Levels at exact eighths, Eighths/8 of the destination kept. For 15-bit and
+// 16-bit destinations the result equals the general one (the common factor
+// cancels); 24-bit and 32-bit destinations divide each component first.
+template <TDestKind K, int Eighths>
+struct TEighthWriter {
+    using IO = TPixelIO<K>;
+    const typename IO::TEntry* Lookup;
+    void operator()(uint8_t* P, uint8_t V) const
+    {
+        const uint32_t s = Lookup[V], d = IO::Load(P);
+        if constexpr (K == TDestKind::K15 || K == TDestKind::K16) {
+            IO::Store(P, MixPixel<IO::RedBlue, IO::Green, 3>(s, d, 8 - Eighths, Eighths));
+        } else if constexpr (Eighths == 2) {
+            IO::Store(P, 3 * ((s >> 2) & 0x3F3F3F) + ((d >> 2) & 0x3F3F3F));
+        } else if constexpr (Eighths == 4) {
+            IO::Store(P, ((s >> 1) & 0x7F7F7F) + ((d >> 1) & 0x7F7F7F));
+        } else if constexpr (Eighths == 6) {
+            IO::Store(P, ((s >> 2) & 0x3F3F3F) + 3 * ((d >> 2) & 0x3F3F3F));
+        } else {
+            IO::Store(P, (8 - Eighths) * ((s >> 3) & 0x1F1F1F) + Eighths * ((d >> 3) & 0x1F1F1F));
+        }
+    }
+};
+
+// The translucency class of a draw: level 0 is opaque, Eighths 1..7 an exact
+// eighth, otherwise the general level.
+struct TBlendClass {
+    int Eighths = 0;    // 1..7 for an exact eighth
+    uint32_t Level = 0; // the level when general, 0 when opaque
+};
+TBlendClass BlendClassOf(TDestKind Kind, uint8_t Translucency);
+
+// Calls F with the writer that matches the kind and blend class. F is a
+// generic callable taking the writer; the 8-bit kind is always opaque.
+template <class F>
+void WithWriter(TDestKind Kind, const TBlendClass& Blend, const void* Lookup, F&& Fn);
+
+template <TDestKind K, class F>
+void WithBlend(const TBlendClass& Blend, const void* Lookup, F& Fn)
+{
+    using TEntry = typename TPixelIO<K>::TEntry;
+    const TEntry* lut = static_cast<const TEntry*>(Lookup);
+    if constexpr (K == TDestKind::K8) {
+        Fn(TOpaqueWriter<K>{lut});
+    } else {
+        switch (Blend.Eighths) {
+        case 1: Fn(TEighthWriter<K, 1>{lut}); return;
+        case 2: Fn(TEighthWriter<K, 2>{lut}); return;
+        case 3: Fn(TEighthWriter<K, 3>{lut}); return;
+        case 4: Fn(TEighthWriter<K, 4>{lut}); return;
+        case 5: Fn(TEighthWriter<K, 5>{lut}); return;
+        case 6: Fn(TEighthWriter<K, 6>{lut}); return;
+        case 7: Fn(TEighthWriter<K, 7>{lut}); return;
+        default: break;
+        }
+        if (Blend.Level == 0)
+            Fn(TOpaqueWriter<K>{lut});
+        else
+            Fn(TGeneralWriter<K>{lut, Blend.Level});
+    }
+}
+
+template <class F>
+void WithWriter(TDestKind Kind, const TBlendClass& Blend, const void* Lookup, F&& Fn)
+{
+    switch (Kind) {
+    case TDestKind::K8: WithBlend<TDestKind::K8>(Blend, Lookup, Fn); break;
+    case TDestKind::K15: WithBlend<TDestKind::K15>(Blend, Lookup, Fn); break;
+    case TDestKind::K16: WithBlend<TDestKind::K16>(Blend, Lookup, Fn); break;
+    case TDestKind::K24: WithBlend<TDestKind::K24>(Blend, Lookup, Fn); break;
+    case TDestKind::K32: WithBlend<TDestKind::K32>(Blend, Lookup, Fn); break;
+    case TDestKind::None: break;
+    }
+}

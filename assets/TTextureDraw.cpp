@@ -1,0 +1,156 @@
+// The texture drawing routine: copies a raw frame opaquely into the bitmap,
+// clipped, mirrored, flipped or turned. The loops walk the destination row
+// by row, so writes are always contiguous; the source is read forwards,
+// backwards or with a stride of a whole frame row for turned frames.
+
+#include <bit>
+#include <cstddef>
+#include <cstring>
+
+#include "Blit.h"
+#include "TBitmap.h"
+#include "TTexture.h"
+
+namespace {
+
+// How the source moves along one destination row: +1, -1, or a stride.
+enum class TSourceWalk { Forward, Backward, Strided };
+
+template <TDestKind K, TSourceWalk Walk>
+inline void CopyRow(const uint8_t* S, ptrdiff_t Stride, uint8_t* D, int Count, const typename TPixelIO<K>::TEntry* Lut)
+{
+    using IO = TPixelIO<K>;
+    int x = 0;
+    if constexpr (Walk == TSourceWalk::Forward && K == TDestKind::K8) {
+        std::memcpy(D, S, size_t(Count));
+        return;
+    } else if constexpr (Walk == TSourceWalk::Forward && IO::Bytes == 2 && std::endian::native == std::endian::little) {
+        // Four pixels a step: one source word, four lookups, one store.
+        for (; x + 4 <= Count; x += 4) {
+            uint32_t q;
+            std::memcpy(&q, S + x, 4);
+            const uint64_t v = uint64_t(Lut[q & 0xFF]) | uint64_t(Lut[(q >> 8) & 0xFF]) << 16
+                | uint64_t(Lut[(q >> 16) & 0xFF]) << 32 | uint64_t(Lut[q >> 24]) << 48;
+            std::memcpy(D + 2 * x, &v, 8);
+        }
+    } else if constexpr (Walk == TSourceWalk::Forward && IO::Bytes == 4 && std::endian::native == std::endian::little) {
+        for (; x + 2 <= Count; x += 2) {
+            const uint64_t v = uint64_t(Lut[S[x]]) | uint64_t(Lut[S[x + 1]]) << 32;
+            std::memcpy(D + 4 * x, &v, 8);
+        }
+    }
+    for (; x < Count; ++x) {
+        uint8_t v;
+        if constexpr (Walk == TSourceWalk::Forward)
+            v = S[x];
+        else if constexpr (Walk == TSourceWalk::Backward)
+            v = S[-x];
+        else
+            v = S[x * Stride];
+        IO::Store(D + x * IO::Bytes, Lut[v]);
+    }
+}
+
+struct TCopyJob {
+    const uint8_t* Frame;     // first byte of the frame
+    ptrdiff_t Source;         // frame offset of the source of the first pixel
+    ptrdiff_t SourceStep;     // source offset along a destination row
+    ptrdiff_t SourceRowStep;  // source offset from a destination row to the next
+    uint8_t* Row0;
+    ptrdiff_t Dest;           // offset of the first destination pixel
+    ptrdiff_t DestRowStep;
+    int Count, Rows;
+};
+
+template <TDestKind K, TSourceWalk Walk>
+void CopyRows(const TCopyJob& J, const void* Lookup)
+{
+    const auto* lut = static_cast<const typename TPixelIO<K>::TEntry*>(Lookup);
+    for (int y = 0; y < J.Rows; ++y)
+        CopyRow<K, Walk>(J.Frame + J.Source + y * J.SourceRowStep, J.SourceStep, J.Row0 + J.Dest + y * J.DestRowStep, J.Count, lut);
+}
+
+template <TDestKind K>
+void CopyFrame(const TCopyJob& J, const void* Lookup)
+{
+    if (J.SourceStep == 1)
+        CopyRows<K, TSourceWalk::Forward>(J, Lookup);
+    else if (J.SourceStep == -1)
+        CopyRows<K, TSourceWalk::Backward>(J, Lookup);
+    else
+        CopyRows<K, TSourceWalk::Strided>(J, Lookup);
+}
+
+} // namespace
+
+int TTexture::DrawEx(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TDrawMode Mode, const TSmallRect* Clip)
+{
+    const size_t frameSize = size_t(FWidth) * FHeight;
+    if (!Bitmap || Frame >= FFrameCount || Mode.PaletteIndex >= FPalette.FPaletteCount)
+        return trBadDraw;
+    // A frame whose pixels are missing cannot be drawn.
+    if (FPixels.size() < (size_t(Frame) + 1) * frameSize)
+        return trBadDraw;
+    const TDestination dest = DestinationOf(*Bitmap);
+    if (Bitmap->BitsPerPixel() < 8 || dest.Kind == TDestKind::None)
+        return trBadFormat;
+
+    const int32_t base = FPalette.LookupBase(Mode.PaletteIndex, FCyclePalette);
+    const void* lookup = nullptr;
+    switch (dest.Kind) {
+    case TDestKind::K8: lookup = IdentityLookup; break;
+    case TDestKind::K15: lookup = FPalette.Lookup15(base); break;
+    case TDestKind::K16: lookup = FPalette.Lookup16(base); break;
+    case TDestKind::K24:
+    case TDestKind::K32: lookup = FPalette.LookupQuads(base); break;
+    case TDestKind::None: break;
+    }
+
+    TClipBox clip;
+    if (!PrepareClip(Clip ? *Clip : FClipRect, dest, clip) || frameSize == 0)
+        return trOk;
+    const bool topToBottom = Mode.Flags & dfTopToBottom;
+    const bool unrotated = Mode.Flags & dfUnrotated;
+    const bool leftToRight = bool(Mode.Flags & dfLeftToRight) == unrotated;
+    const int w = FWidth, h = FHeight;
+    const int boxWidth = unrotated ? w : h, boxHeight = unrotated ? h : w;
+    const int x0 = X > clip.Left ? X : clip.Left;
+    const int x1 = X + boxWidth - 1 < clip.Right ? X + boxWidth - 1 : clip.Right;
+    const int y0 = Y > clip.Top ? Y : clip.Top;
+    const int y1 = Y + boxHeight - 1 < clip.Bottom ? Y + boxHeight - 1 : clip.Bottom;
+    if (x0 > x1 || y0 > y1)
+        return trOk;
+
+    // Source column i and row j of the first destination pixel, and how they
+    // move along a destination row and from row to row.
+    TCopyJob job;
+    int i, j;
+    if (unrotated) {
+        i = leftToRight ? x0 - X : X + w - 1 - x0;
+        j = topToBottom ? y0 - Y : Y + h - 1 - y0;
+        job.SourceStep = leftToRight ? 1 : -1;
+        job.SourceRowStep = topToBottom ? w : -w;
+    } else {
+        i = leftToRight ? y0 - Y : Y + w - 1 - y0;
+        j = topToBottom ? x0 - X : X + h - 1 - x0;
+        job.SourceStep = topToBottom ? w : -w;
+        job.SourceRowStep = leftToRight ? 1 : -1;
+    }
+    job.Frame = FPixels.data() + size_t(Frame) * frameSize;
+    job.Source = ptrdiff_t(j) * w + i;
+    job.Row0 = dest.Row0;
+    job.Dest = dest.Offset(x0, y0);
+    job.DestRowStep = dest.RowStep;
+    job.Count = x1 - x0 + 1;
+    job.Rows = y1 - y0 + 1;
+
+    switch (dest.Kind) {
+    case TDestKind::K8: CopyFrame<TDestKind::K8>(job, lookup); break;
+    case TDestKind::K15: CopyFrame<TDestKind::K15>(job, lookup); break;
+    case TDestKind::K16: CopyFrame<TDestKind::K16>(job, lookup); break;
+    case TDestKind::K24: CopyFrame<TDestKind::K24>(job, lookup); break;
+    case TDestKind::K32: CopyFrame<TDestKind::K32>(job, lookup); break;
+    case TDestKind::None: break;
+    }
+    return trOk;
+}
