@@ -1,0 +1,126 @@
+// rpg-tool zip list ARCHIVE and rpg-tool zip extract ARCHIVE NAME [--size N].
+
+#include <climits>
+#include <cstdio>
+#include <memory>
+
+#include "Command.h"
+#include "Json.h"
+#include "UnitUnzip.h"
+
+namespace {
+
+// Fails for FindFirstEntry's results that mean the archive cannot be read.
+void CheckArchive(int result, const std::string& archive)
+{
+    if (result == -1)
+        throw TToolError{archive + ": cannot read the archive or find its end of central directory record"};
+    if (result == -2)
+        throw TToolError{archive + ": the end of central directory record lies too close to the start"};
+}
+
+int RunList(const std::vector<std::string>& argv)
+{
+    TArgs args(argv);
+    const std::vector<std::string> files = args.Positional();
+    if (files.size() != 1)
+        throw TToolError{"zip list needs one ARCHIVE"};
+    TZipEntry entry;
+    int r = FindFirstEntry(files[0], entry);
+    CheckArchive(r, files[0]);
+    if (r != 0)
+        throw TToolError{files[0] + ": the central directory holds no valid entry", 1};
+    TJsonWriter j;
+    for (; r == 0; r = FindNextEntry(entry)) {
+        j.Clear();
+        j.BeginObject().Key("name").String(entry.FileName).Key("method").Int(entry.Method);
+        j.Key("size").Int(entry.Size).Key("compressedSize").Int(entry.CompressedSize).Key("crc").Int(entry.Crc);
+        j.Key("headerOffset").Int(entry.HeaderOffset).Key("time").Int(entry.Time);
+        j.Key("attributes").Int(entry.Attributes).Key("flags").Int(entry.Flags).EndObject();
+        std::printf("%s\n", j.Text().c_str());
+    }
+    return ExitOk;
+}
+
+std::string UpperAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return text;
+}
+
+// True when the entry is the one named on the command line: the names are
+// compared ignoring the case of a to z, NAME being either the entry's code
+// page 1252 bytes or their UTF-8 form (as zip list shows them), with '/' or
+// '\\' between folders.
+bool SameName(const char* entryName, const std::string& wanted)
+{
+    const std::string name = UpperAscii(entryName);
+    return name == wanted || UpperAscii(Cp1252ToUtf8(entryName)) == wanted;
+}
+
+int RunExtract(const std::vector<std::string>& argv)
+{
+    TArgs args(argv);
+    std::string sizeText;
+    const bool sized = args.Option("--size", sizeText);
+    const std::vector<std::string> files = args.Positional();
+    if (files.size() != 2)
+        throw TToolError{"zip extract needs ARCHIVE and NAME"};
+    long long size = 0;
+    if (sized) {
+        size = ParseInteger(sizeText, "size");
+        if (size < 0 || size > INT32_MAX)
+            throw TToolError{"bad size: " + sizeText};
+    }
+
+    std::string wanted = UpperAscii(files[1]);
+    for (char& c : wanted)
+        if (c == '/')
+            c = '\\';
+    TZipEntry entry;
+    int r = FindFirstEntry(files[0], entry);
+    CheckArchive(r, files[0]);
+    bool found = false;
+    for (; r == 0; r = FindNextEntry(entry)) {
+        if (SameName(entry.FileName, wanted)) {
+            found = true;
+            break;
+        }
+    }
+    CloseEntrySearch(entry);
+    if (!found)
+        throw TToolError{files[0] + ": no entry named " + files[1]};
+    if (!sized) {
+        if (entry.Size > uint32_t(INT32_MAX))
+            throw TToolError{files[1] + ": the entry is larger than this reader can hold", zrUnsupported};
+        size = entry.Size;
+    }
+
+    // Left uninitialised: only the bytes the extraction stores are written out.
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[size_t(size) + 1]);
+    int32_t stored = int32_t(size);
+    const int result = ExtractToMemory(files[0], buffer.get(), stored, int32_t(entry.HeaderOffset));
+    std::fwrite(buffer.get(), 1, size_t(stored), stdout);
+    std::fflush(stdout);
+    if (result != zrOk) {
+        static const char* const reasons[] = {"", "CRC-32 mismatch", "", "cannot read the data",
+                                              "bad local header or malformed data", "", "method not supported",
+                                              "entry is encrypted"};
+        std::fprintf(stderr, "rpg-tool: %s: %s\n", files[1].c_str(),
+                     result >= 0 && result < 8 ? reasons[result] : "extraction failed");
+    }
+    return result;
+}
+
+TCommandRegistration list({"zip list",
+                           "zip list ARCHIVE\n  Lists the entries of a ZIP archive, one JSON object per line.",
+                           RunList});
+TCommandRegistration extract({"zip extract",
+                              "zip extract ARCHIVE NAME [--size N]\n"
+                              "  Extracts the entry named NAME (any letter case) to standard output, through a\n"
+                              "  buffer of N bytes (default: the entry's size). Exits with the extraction's code.",
+                              RunExtract});
+
+} // namespace
