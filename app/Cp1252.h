@@ -1,0 +1,13 @@
+#pragma once
+// Conversion between the code page 1252 bytes that the model keeps and the
+// Unicode text of the widgets. Only the user interface converts.
+
+#include <QString>
+#include <string>
+
+// Every byte maps to one character; the five bytes that code page 1252 leaves
+// undefined map to the control characters of the same value, so that text
+// read from a file comes back byte for byte.
+QString FromCp1252(const std::string& Text);
+// Characters that code page 1252 cannot hold become '?'.
+std::string ToCp1252(const QString& Text);

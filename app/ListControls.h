@@ -1,0 +1,40 @@
+#pragma once
+// The list view and tree view of the window: item widgets that report clicks
+// (also on empty space), double clicks and key presses to the handler the
+// window gives them.
+
+#include <QTreeWidget>
+#include <functional>
+
+class TListView : public QTreeWidget {
+public:
+    explicit TListView(QWidget* Parent);
+
+    std::function<void()> OnClick;
+    std::function<void()> OnDblClick;
+    std::function<void(int Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+};
+
+// A tree whose nodes are group nodes (no data) or item nodes (the object they
+// stand for as their data).
+class TTreeView : public TListView {
+public:
+    explicit TTreeView(QWidget* Parent);
+};
+
+// The object an item node stands for, or nullptr for a group node.
+void* NodeData(const QTreeWidgetItem* Node);
+void SetNodeData(QTreeWidgetItem* Node, void* Data);
+template <class T>
+T* NodeObject(const QTreeWidgetItem* Node)
+{
+    return Node ? static_cast<T*>(NodeData(Node)) : nullptr;
+}
+
+// The selected item of a single-selection list or tree, or nullptr.
+QTreeWidgetItem* SelectedNode(const QTreeWidget* Tree);

@@ -1,0 +1,43 @@
+#pragma once
+// The map's paint box: it paints through OnPaint and hands its mouse, resize
+// and drag-and-drop events to the window's handlers, with positions in its
+// own pixels. While a button is held it keeps the mouse, so moves outside it
+// still arrive (possibly with negative positions).
+
+#include <QWidget>
+#include <functional>
+
+class QPainter;
+
+// The keys and mouse buttons held during a mouse event.
+struct TShiftState {
+    Qt::KeyboardModifiers Keys;
+    Qt::MouseButtons Buttons;
+};
+
+using TMouseEvent = std::function<void(QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(QObject* Sender, TShiftState Shift, int X, int Y)>;
+
+class TZone : public QWidget {
+public:
+    explicit TZone(QWidget* Parent);
+
+    std::function<void(QPainter& Canvas)> OnPaint;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+    std::function<void()> OnResize;
+    // Whether a drag from Source may be dropped at (X, Y).
+    std::function<bool(QObject* Source, int X, int Y)> OnDragOver;
+    std::function<void(QObject* Source, int X, int Y)> OnDragDrop;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dragMoveEvent(QDragMoveEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
+};

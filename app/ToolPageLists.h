@@ -1,0 +1,46 @@
+#pragma once
+// Filling and finding in the lists of the tool pages: the decors object tree,
+// the library's decors tree, the action list and the sound tree. A tree has
+// group nodes (no data, text = the group name) and item nodes (the object as
+// their data); a group node is made with the first item of its group, and an
+// item without a group stands at the root.
+
+#include <QString>
+#include <string>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class TAction;
+class TBruitage;
+class TDecorsContainer;
+class TListeIcone;
+class TObjetDecors;
+class TObjetScene;
+
+// "Arbre-3" for the decors code Arbre and the code 3; "Arbre" without a code.
+QString ObjectNodeText(const TObjetDecors& Obj);
+// The sound's code, or its file name when the code is empty.
+QString SoundNodeText(const TBruitage& Sound);
+
+// The first node from the top, at any level, that has no data and whose text
+// is Name exactly (letter case counts), or nullptr.
+QTreeWidgetItem* FindGroupNode(const QTreeWidget* Tree, const std::string& Name);
+// The node whose data is Data, among the root nodes and their children, or nullptr.
+QTreeWidgetItem* FindNodeByData(const QTreeWidget* Tree, const void* Data);
+
+// Adds the object's node under the node of its group (made at the end of
+// the root level when missing), or at the end of the root level.
+QTreeWidgetItem* AddObjectNode(QTreeWidget* Tree, TObjetDecors* Obj, const TListeIcone& Icons);
+// Rebuilds Tree from the scene's decors objects, in the scene's order.
+void FillObjectTree(QTreeWidget* Tree, const TObjetScene& Scene, const TListeIcone& Icons);
+// Adds the nodes of the library's decors, in the library's order, by group.
+void FillDecorsTree(QTreeWidget* Tree, const TDecorsContainer& Library, const TListeIcone& Icons);
+
+// Writes an action's row: its code, then its label; the action is the row's data.
+void FillActionItem(QTreeWidgetItem* Item, TAction* Action);
+// Rebuilds the list with one row per action of the scene, in order.
+void FillActionList(QTreeWidget* List, const TObjetScene& Scene);
+
+QTreeWidgetItem* AddSoundNode(QTreeWidget* Tree, TBruitage* Sound, const TListeIcone& Icons);
+// Rebuilds Tree from the scene's sound effects, in order.
+void FillSoundTree(QTreeWidget* Tree, const TObjetScene& Scene, const TListeIcone& Icons);

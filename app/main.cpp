@@ -1,0 +1,17 @@
+// rpg-editor [FILE.sco]: the scenario editor, started on the file given or empty.
+
+#include "TEditorApplication.h"
+#include "UnitFenetreScenario.h"
+
+int main(int argc, char** argv)
+{
+    TEditorApplication application(argc, argv);
+    TFenetreScenario window;
+    QObject::connect(&window, &TFenetreScenario::TerminateRequested, &application, &QApplication::quit,
+                     Qt::QueuedConnection);
+    window.show();
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1)
+        RunGuarded([&] { window.OpenScenario(arguments.at(1)); });
+    return application.exec();
+}

@@ -1,0 +1,121 @@
+#include "ScriptedDialogs.h"
+
+#include <QDialog>
+
+#include <stdexcept>
+
+#include "AssetEncoders.h"
+#include "DecorsFileWriter.h"
+
+TScriptedDialogs::TScriptedDialogs() : FPrevious(SetUserDialogs(this)) {}
+
+TScriptedDialogs::~TScriptedDialogs()
+{
+    SetUserDialogs(FPrevious);
+}
+
+TModalResult TScriptedDialogs::Confirm(QWidget*, const QString& Text, TConfirmButtons Buttons)
+{
+    Questions << Text;
+    if (ConfirmAnswers.empty()) {
+        Unexpected << QStringLiteral("confirm: ") + Text;
+        return Buttons == TConfirmButtons::YesNo ? TModalResult::No : TModalResult::Cancel;
+    }
+    const TModalResult answer = ConfirmAnswers.front();
+    ConfirmAnswers.pop_front();
+    return answer;
+}
+
+void TScriptedDialogs::ShowMessage(QWidget*, const QString& Text)
+{
+    Messages << Text;
+}
+
+void TScriptedDialogs::ShowError(QWidget*, const QString& Text)
+{
+    Errors << Text;
+}
+
+bool TScriptedDialogs::ExecuteFileDialog(QWidget*, TFileDialog& Dialog)
+{
+    FileDialogs.push_back(Dialog);
+    if (FileAnswers.empty()) {
+        Unexpected << QStringLiteral("file dialog: ") + Dialog.Title;
+        return false;
+    }
+    const std::optional<QString> answer = FileAnswers.front();
+    FileAnswers.pop_front();
+    if (!answer)
+        return false;
+    Dialog.FileName = *answer;
+    return true;
+}
+
+TModalResult TScriptedDialogs::ExecDialog(QDialog& Dialog)
+{
+    if (DialogAnswers.empty()) {
+        Unexpected << QStringLiteral("dialog: ") + Dialog.windowTitle();
+        return TModalResult::Cancel;
+    }
+    const auto answer = DialogAnswers.front();
+    DialogAnswers.pop_front();
+    return answer(Dialog);
+}
+
+bool TScriptedDialogs::AllUsed() const
+{
+    return ConfirmAnswers.empty() && FileAnswers.empty() && DialogAnswers.empty() && Unexpected.isEmpty();
+}
+
+TWorkingFolder::TWorkingFolder(const QString& Folder) : FPrevious(QDir::currentPath())
+{
+    QDir::setCurrent(Folder);
+}
+
+TWorkingFolder::~TWorkingFolder()
+{
+    QDir::setCurrent(FPrevious);
+}
+
+namespace {
+
+TPaletteSource SamplePalette()
+{
+    TPaletteSource palette;
+    palette.ColorCount = 4;
+    palette.Colors = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+    return palette;
+}
+
+std::vector<uint8_t> FlatTexture(const std::string& Name, const std::vector<uint8_t>& FrameColors)
+{
+    TTextureSource texture;
+    texture.Name = Name;
+    texture.Width = 142;
+    texture.Height = 72;
+    texture.Frames = int(FrameColors.size());
+    for (uint8_t color : FrameColors)
+        texture.Pixels.insert(texture.Pixels.end(), 142 * 72, color);
+    texture.Palette = SamplePalette();
+    return EncodeTextureBlock(texture);
+}
+
+TDecorsSource Decors(const std::string& Code, const std::string& Group)
+{
+    TDecorsSource decors;
+    decors.Code = Code;
+    decors.Group = Group;
+    return decors;
+}
+
+} // namespace
+
+void WriteSampleLibrary(const std::string& FileName)
+{
+    TDecorsLibrarySource library;
+    library.Decors = {Decors("Arbre", "Foret"), Decors("Rocher", ""), Decors("Sapin", "Foret"),
+                      Decors("Puits", "Village")};
+    library.TextureBlocks = {FlatTexture("Herbe", {2, 3, 4}), FlatTexture("Sable", {4})};
+    if (!WriteDecorsFile(FileName, library))
+        throw std::runtime_error("cannot write " + FileName);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// Test support for the editor: dialogs answered from a script, a working
+// folder switch, fixture writers and the test program's entry point.
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "Dialogs.h"
+#include "TEditorApplication.h"
+
+// Answers every box and dialog from queues filled by the test, and records
+// what was shown. A box without a scripted answer is recorded in Unexpected
+// and answered Cancel.
+class TScriptedDialogs final : public TUserDialogs {
+public:
+    TScriptedDialogs();
+    ~TScriptedDialogs() override;
+    TScriptedDialogs(const TScriptedDialogs&) = delete;
+    TScriptedDialogs& operator=(const TScriptedDialogs&) = delete;
+
+    // Scripts, used in order.
+    std::deque<TModalResult> ConfirmAnswers;
+    // A path to confirm, or nullopt to cancel the file dialog.
+    std::deque<std::optional<QString>> FileAnswers;
+    // Fills the dialog's controls and returns how it closes.
+    std::deque<std::function<TModalResult(QDialog&)>> DialogAnswers;
+
+    // What was shown.
+    QStringList Questions;
+    QStringList Messages;
+    QStringList Errors;
+    std::vector<TFileDialog> FileDialogs;
+    QStringList Unexpected;
+
+    TModalResult Confirm(QWidget* Parent, const QString& Text, TConfirmButtons Buttons) override;
+    void ShowMessage(QWidget* Parent, const QString& Text) override;
+    void ShowError(QWidget* Parent, const QString& Text) override;
+    bool ExecuteFileDialog(QWidget* Parent, TFileDialog& Dialog) override;
+    TModalResult ExecDialog(QDialog& Dialog) override;
+
+    // True when every scripted answer was used and nothing unexpected was shown.
+    bool AllUsed() const;
+
+private:
+    TUserDialogs* FPrevious;
+};
+
+// Makes Folder the working folder until destroyed.
+class TWorkingFolder {
+public:
+    explicit TWorkingFolder(const QString& Folder);
+    ~TWorkingFolder();
+
+private:
+    QString FPrevious;
+};
+
+// A library with two textures ("Herbe" of 3 frames, "Sable" of 1), 142 x 72
+// frames of one flat colour each, and decors in groups: "Arbre" (group
+// Foret), "Rocher" (none), "Sapin" (group Foret), "Puits" (group Village).
+void WriteSampleLibrary(const std::string& FileName);
+
+// Runs the test object in an editor application.
+#define RPG_EDITOR_TEST_MAIN(TestClass)                                                                                \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        TEditorApplication application(argc, argv);                                                                    \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
+    }
