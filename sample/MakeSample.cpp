@@ -1,0 +1,278 @@
+// Makes the bundled sample: a decors library of procedural pictures and a
+// scenario of two painted, furnished scenes that uses it.
+//
+// usage: rpg_make_sample OUTPUT_FOLDER
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "AssetEncoders.h"
+#include "DecorsFileWriter.h"
+#include "SampleArt.h"
+#include "UnitScene.h"
+
+namespace {
+
+constexpr const char* LibraryName = "sample.dec";
+
+enum TTextureIndex { Herbe, Sable, Eau, Paves };
+
+TPaletteSource PaletteOf(const TArtPicture& art)
+{
+    TPaletteSource palette;
+    palette.ColorCount = int(art.Palette.size());
+    palette.PaletteCount = 1;
+    for (const TRgb& c : art.Palette)
+        palette.Colors.push_back({c[0], c[1], c[2]});
+    return palette;
+}
+
+std::vector<uint8_t> SpriteBlock(const TArtPicture& art)
+{
+    TSpriteSource s;
+    s.Name = art.Name;
+    s.Width = art.Width;
+    s.Height = art.Height;
+    s.BandWidth = 32;
+    s.Frames = art.Frames;
+    s.Pixels = art.Pixels;
+    s.Palette = PaletteOf(art);
+    return EncodeSpriteBlock(s);
+}
+
+std::vector<uint8_t> TextureBlock(const TArtPicture& art)
+{
+    TTextureSource t;
+    t.Name = art.Name;
+    t.Width = art.Width;
+    t.Height = art.Height;
+    t.Frames = art.Frames;
+    t.Pixels = art.Pixels;
+    t.Palette = PaletteOf(art);
+    return EncodeTextureBlock(t);
+}
+
+// A decors whose footprint covers columns first..last, rows start..start+length-1.
+TDecorsSource Decors(const std::string& code, const std::string& group, int mode, int first, int last, int start,
+                     int length)
+{
+    TDecorsSource d;
+    d.Code = code;
+    d.Group = group;
+    d.DepthMode = uint8_t(mode);
+    for (int c = first; c <= last; ++c) {
+        d.ColumnStart[size_t(c + 10)] = int8_t(start);
+        d.ColumnLength[size_t(c + 10)] = uint8_t(length);
+    }
+    return d;
+}
+
+// An atom that stands its sprite's bottom-centre point baseY pixels above the
+// sprite's bottom edge on the object's anchor, moved by (dx, dy).
+TAtomSource Atom(const std::string& sprite, int baseY, int dx = 0, int dy = 0, int lastFrame = 0, int delay = 0)
+{
+    TAtomSource a;
+    a.Code = sprite;
+    a.X = int16_t(-12 + dx);
+    a.Y = int16_t(-12 + baseY + dy);
+    a.FirstFrame = 0;
+    a.LastFrame = uint8_t(lastFrame);
+    a.Delay = uint8_t(delay);
+    return a;
+}
+
+void WriteLibrary(const std::string& fileName)
+{
+    TDecorsLibrarySource lib;
+    const TArtPicture sprites[] = {MakeTreeSprite(),     MakePineSprite(),    MakeRockSprite(),
+                                   MakeHouseSprite(),    MakeTorchSprite(),   MakeFountainSprite(),
+                                   MakeFlowersSprite(),  MakeBirdsSprite()};
+    for (const TArtPicture& s : sprites)
+        lib.SpriteBlocks.push_back(SpriteBlock(s));
+    for (const TArtPicture& t : {MakeGrassTexture(), MakeSandTexture(), MakeWaterTexture(), MakePavingTexture()})
+        lib.TextureBlocks.push_back(TextureBlock(t));
+
+    TDecorsSource arbre = Decors("ARBRE", "Vegetation", 2, 0, 0, 0, 1);
+    arbre.Atoms.push_back(Atom("Arbre", 5));
+    TDecorsSource sapin = Decors("SAPIN", "Vegetation", 2, 0, 0, 0, 1);
+    sapin.Atoms.push_back(Atom("Sapin", 3));
+    TDecorsSource bosquet = Decors("BOSQUET", "Vegetation", 2, -2, 2, -1, 2);
+    bosquet.Atoms.push_back(Atom("Sapin", 3, -30, -10));
+    bosquet.Atoms.push_back(Atom("Arbre", 5, 20, -4));
+    bosquet.Atoms.push_back(Atom("Rocher", 2, -10, 6));
+    TDecorsSource rocher = Decors("ROCHER", "Mineral", 2, -1, 1, -1, 2);
+    rocher.Atoms.push_back(Atom("Rocher", 4));
+    TDecorsSource maison = Decors("MAISON", "Batiments", 2, -3, 3, -5, 6);
+    maison.Atoms.push_back(Atom("Maison", 4));
+    TDecorsSource torche = Decors("TORCHE", "Batiments", 2, 0, 0, 0, 1);
+    torche.Atoms.push_back(Atom("Torche", 2, 0, 0, 3, 0));
+    TDecorsSource fontaine = Decors("FONTAINE", "Batiments", 2, -2, 2, -2, 4);
+    fontaine.Atoms.push_back(Atom("Fontaine", 8, 0, 0, 3, 1));
+    TDecorsSource fleurs = Decors("FLEURS", "Vegetation", 0, 0, 0, 0, 0);
+    fleurs.Atoms.push_back(Atom("Fleurs", 15));
+    TDecorsSource oiseaux = Decors("OISEAUX", "Animaux", 1, 0, 0, 0, 0);
+    oiseaux.Atoms.push_back(Atom("Oiseaux", 0, 0, -140, 1, 3));
+    lib.Decors = {arbre, sapin, bosquet, rocher, maison, torche, fontaine, fleurs, oiseaux};
+    WriteDecorsFile(fileName, lib);
+}
+
+// Cell word of tile (1..) of a texture, in the texture's own orientation.
+void Paint(TObjetScene& scene, int c0, int r0, int c1, int r1, int texture, int frames, int seed)
+{
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) {
+            const int tile = 1 + int((uint32_t(c * 7919 + r * 104729 + seed * 31) * 2654435761u >> 16) % uint32_t(frames));
+            scene.SetCell(c, r, texture, tile, true, true);
+        }
+}
+
+void Place(TObjetScene& scene, const std::string& code, int x, int y, bool reversed = false,
+           const std::string& group = "", const std::string& name = "")
+{
+    auto obj = std::make_unique<TObjetDecors>(&scene);
+    obj->DecorsCode = code;
+    obj->X = uint16_t(x);
+    obj->Y = uint16_t(y);
+    obj->Reversed = reversed;
+    obj->Group = group;
+    obj->Code = name;
+    scene.DecorsObjects.push_back(std::move(obj));
+}
+
+void AddAction(TObjetScene& scene, const std::string& code, const std::string& caption, int x, int y, int w, int h,
+               uint8_t directions, const std::string& object)
+{
+    TAction* a = scene.AddAction();
+    scene.UpdateAction(a, code, caption, object, directions);
+    a->X = uint16_t(x);
+    a->Y = uint16_t(y);
+    a->Width = uint16_t(w);
+    a->Height = uint16_t(h);
+}
+
+void AddSound(TObjetScene& scene, const std::string& code, const std::string& file, const std::string& group, int x,
+              int y, int radius, bool automatic, uint16_t waitMin, uint16_t waitAmplitude)
+{
+    TBruitage* b = scene.AddBruitage();
+    b->Code = code;
+    b->FileName = file;
+    b->Group = group;
+    b->X = uint16_t(x);
+    b->Y = uint16_t(y);
+    b->Radius = uint8_t(radius);
+    b->Automatic = automatic;
+    b->Repeating = true;
+    b->WaitMin = waitMin;
+    b->WaitAmplitude = waitAmplitude;
+}
+
+void MakeVillage(TObjetScene& s)
+{
+    s.DecorsFile = LibraryName;
+    s.MusicFile = "village.mid";
+    s.AmbianceFile = "campagne.wav";
+    s.StartX = 41;
+    s.StartY = 60;
+    s.StartDirection = 2;
+    s.ActiveAtStart = true;
+    s.SetSize(14, 12);
+    Paint(s, 0, 0, 13, 11, Herbe, 4, 1);
+    Paint(s, 9, 0, 13, 4, Sable, 3, 2);   // the pond's shore
+    Paint(s, 10, 1, 12, 3, Eau, 4, 3);    // the pond
+    Paint(s, 0, 5, 4, 5, Sable, 3, 4);    // the path to the west
+    Paint(s, 6, 8, 7, 11, Sable, 3, 5);   // the path to the south
+    Paint(s, 5, 4, 8, 7, Paves, 3, 6);    // the plaza
+
+    Place(s, "MAISON", 12, 24, false, "Village", "Maison-1");
+    Place(s, "FONTAINE", 41, 36, false, "Place", "Fontaine-1");
+    Place(s, "TORCHE", 32, 27, false, "Place", "Torche-1");
+    Place(s, "TORCHE", 50, 27, false, "Place", "Torche-2");
+    Place(s, "TORCHE", 32, 46, false, "Place", "Torche-3");
+    Place(s, "TORCHE", 50, 46, false, "Place", "Torche-4");
+    const int trees[][3] = {{4, 40, 0},  {9, 52, 1},  {16, 64, 0}, {22, 44, 1}, {26, 10, 0}, {34, 8, 1},
+                            {60, 60, 0}, {66, 52, 1}, {72, 66, 0}, {78, 58, 1}, {58, 16, 0}, {20, 60, 1},
+                            {2, 14, 0},  {62, 36, 1}, {76, 40, 0}};
+    int n = 1;
+    for (const auto& t : trees) {
+        Place(s, (n % 3) ? "ARBRE" : "SAPIN", t[0], t[1], t[2] != 0, "Foret", "Arbre-" + std::to_string(n));
+        ++n;
+    }
+    Place(s, "BOSQUET", 44, 64, false, "Foret", "Bosquet-1");
+    Place(s, "BOSQUET", 70, 26, true, "Foret");
+    Place(s, "ROCHER", 61, 8, false, "", "Rocher-1");
+    Place(s, "ROCHER", 74, 5, true);
+    Place(s, "ROCHER", 56, 28);
+    for (const auto& f : {std::pair{20, 30}, {24, 32}, {38, 56}, {54, 62}, {10, 66}, {64, 46}})
+        Place(s, "FLEURS", f.first, f.second, false, "Fleurs");
+    Place(s, "OISEAUX", 30, 30, false, "Ciel", "Oiseaux-1");
+    Place(s, "OISEAUX", 64, 50, true, "Ciel", "Oiseaux-2");
+
+    AddAction(s, "PORTE", "Entrer dans la maison", 11, 24, 3, 1, dirUp | dirUpLeft | dirUpRight, "Maison-1");
+    AddAction(s, "SORTIE", "Vers la plage", 35, 70, 14, 2, dirDown | dirDownLeft | dirDownRight, "");
+    AddAction(s, "BOIRE", "Boire \xE0 la fontaine", 38, 38, 7, 2, 0xFF, "Fontaine-1");
+    AddSound(s, "EAU", "fontaine.wav", "Place", 41, 36, 20, true, 0, 0);
+    AddSound(s, "CHANT", "oiseaux.wav", "Nature", 66, 56, 30, true, 40, 60);
+    AddSound(s, "GRILLON", "grillon.wav", "Nature", 10, 60, 15, true, 10, 20);
+}
+
+void MakeBeach(TObjetScene& s)
+{
+    s.DecorsFile = LibraryName;
+    s.MusicFile = "plage.mid";
+    s.AmbianceFile = "vagues.wav";
+    s.StartX = 40;
+    s.StartY = 4;
+    s.SetSize(10, 8);
+    Paint(s, 0, 0, 9, 1, Herbe, 4, 7);
+    Paint(s, 0, 2, 9, 4, Sable, 3, 8);
+    Paint(s, 0, 5, 9, 7, Eau, 4, 9);
+    Paint(s, 4, 0, 5, 1, Sable, 3, 10);
+    int n = 1;
+    for (const auto& t : {std::pair{6, 16}, {14, 10}, {24, 18}, {50, 14}, {58, 20}}) {
+        Place(s, "SAPIN", t.first, t.second, n % 2 == 0, "Pinede", "Pin-" + std::to_string(n));
+        ++n;
+    }
+    Place(s, "ROCHER", 10, 26);
+    Place(s, "ROCHER", 30, 22, true);
+    Place(s, "ROCHER", 46, 28);
+    Place(s, "BOSQUET", 34, 12, false, "Pinede");
+    Place(s, "OISEAUX", 20, 40, false, "Ciel");
+    Place(s, "TORCHE", 38, 28, false, "", "Feu-de-camp");
+    AddAction(s, "RETOUR", "Retour au village", 34, 0, 14, 2, dirUp | dirUpLeft | dirUpRight, "");
+    AddAction(s, "BAIGNADE", "Se baigner", 0, 62, 59, 4, dirDown, "");
+    AddSound(s, "VAGUES", "vagues.wav", "Mer", 30, 70, 40, true, 0, 0);
+    AddSound(s, "MOUETTE", "mouette.wav", "Mer", 20, 40, 25, true, 30, 90);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    std::filesystem::create_directories(folder);
+    try {
+        WriteLibrary((folder / LibraryName).string());
+        TObjetScenario scenario;
+        scenario.Title = "Le village et la plage";
+        scenario.MainMusic = "theme.mid";
+        MakeVillage(*scenario.AddScene("VILLAGE", "Le village"));
+        MakeBeach(*scenario.AddScene("PLAGE", "La plage"));
+        // Put the objects in drawing order, as the editor keeps them.
+        for (const auto& scene : scenario.Scenes) {
+            const std::string cwd = std::filesystem::current_path().string();
+            std::filesystem::current_path(folder);
+            scene->LoadDecorsLibrary();
+            std::filesystem::current_path(cwd);
+        }
+        scenario.SaveToFile((folder / "sample.sco").string());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "rpg_make_sample: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
