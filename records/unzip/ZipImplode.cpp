@@ -98,7 +98,8 @@ inline bool Decode(TZipBitReader& Bits, const TShannonFano& Tree, unsigned& Symb
 {
     const uint16_t entry = Tree.Table[Bits.Peek(Tree.MaxLength)];
     if (entry == 0) {
-        Status = TZipStatus::Malformed;
+        // Bits that match no code may just be the zeros past the end.
+        Status = Bits.Short(Tree.MaxLength) ? TZipStatus::InputEnded : TZipStatus::Malformed;
         return false;
     }
     if (!Bits.Skip(entry & 31)) {

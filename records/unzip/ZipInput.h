@@ -83,6 +83,14 @@ public:
         Value = Peek(Count);
         return Skip(Count);
     }
+    // True when the data holds fewer than Count more bits (the last Peek of
+    // that many bits was padded with zeros).
+    bool Short(unsigned Count)
+    {
+        if (FCount < Count)
+            Refill();
+        return FCount < Count;
+    }
 
 private:
     void Refill()

@@ -33,7 +33,10 @@ public:
 
 private:
     // Puts the string of Code on the stack from Base up, last byte first;
-    // Base plus its length, or 0 when the chain is broken or loops.
+    // Base plus its length, or 0 when the chain loops. A partial clear can
+    // free the previous code just before a new code is made on it: the chain
+    // then runs through the freed code's old contents, which stay in place
+    // until the code is reused.
     unsigned Expand(unsigned Code, unsigned Base);
     void PartialClear();
     void FindFreeCode(unsigned From);
@@ -52,7 +55,7 @@ unsigned TUnshrinker::Expand(unsigned Code, unsigned Base)
 {
     unsigned n = Base;
     while (Code >= FirstDynamic) {
-        if (FFree[Code] || n == TableSize - 1)
+        if (n == TableSize - 1)
             return 0;
         FStack[n++] = FSuffix[Code];
         Code = FPrefix[Code];
