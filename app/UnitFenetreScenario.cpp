@@ -934,18 +934,20 @@ void TFenetreScenario::ListeSceneKeyDown(int Key, Qt::KeyboardModifiers)
     if (UserDialogs().Confirm(this, question, TConfirmButtons::YesNo) != TModalResult::Yes)
         return;
 
+    // The window lets go of the scene before it is freed: removing its row
+    // moves the list's selection, which runs the list's handlers.
+    TObjetScene* scene = FScene;
+    FScene = nullptr;
+    FMouseMoveHandler = nullptr;
     PanelEditeurTerrain->hide();
     ClearToolPages();
-    const int index = FScenario->IndexOfScene(FScene);
-    FScenario->RemoveScene(FScene);
+    const int index = FScenario->RemoveScene(scene);
     delete ListeScene->takeTopLevelItem(index);
     FScenario->Modified = true;
 
     Onglet->setCurrentIndex(0);
-    FMouseMoveHandler = nullptr;
     FSurface = 0;
     FSurfaceGroup = -1;
-    FScene = nullptr;
     UpdateSceneControls();
 }
 

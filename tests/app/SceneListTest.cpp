@@ -1,0 +1,517 @@
+// The scene list: adding, editing, deleting and selecting scenes, and
+// attaching a decors library.
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "ListControls.h"
+#include "ScriptedDialogs.h"
+#include "TLabeledEdit.h"
+#include "TUpDown.h"
+#include "TestFiles.h"
+#include "UnitDecors.h"
+#include "UnitFenetreEditionScene.h"
+#include "UnitFenetreScenario.h"
+#include "UnitScene.h"
+
+namespace {
+
+QString Q(const std::string& Text)
+{
+    return QString::fromStdString(Text);
+}
+
+TFenetreEditionScene& SceneDialog(QDialog& Dialog)
+{
+    return static_cast<TFenetreEditionScene&>(Dialog);
+}
+
+// What the scene dialog showed when it opened.
+struct TShown {
+    QString Code, Libelle, Musique, Ambiance, X, Y, Direction;
+    bool Active = false;
+    int Width = 0, Height = 0;
+};
+
+TShown ShownBy(TFenetreEditionScene& d)
+{
+    return {d.Code->text(),      d.Libelle->text(),   d.Musique->text(),      d.Ambiance->text(),
+            d.PositionX->text(), d.PositionY->text(), d.Direction->text(),    d.ActiveDefaut->isChecked(),
+            d.LargeurScene->Position(), d.HauteurScene->Position()};
+}
+
+QStringList RowTexts(const QTreeWidgetItem* Row)
+{
+    QStringList texts;
+    for (int i = 0; i < Row->columnCount(); ++i)
+        texts << Row->text(i);
+    return texts;
+}
+
+// A double click on the selected row, through the events a user makes.
+void DoubleClickSelectedRow(TFenetreScenario& Window)
+{
+    const QList<QTreeWidgetItem*> selected = Window.ListeScene->selectedItems();
+    QVERIFY(!selected.isEmpty());
+    QTest::mouseDClick(Window.ListeScene->viewport(), Qt::LeftButton, {},
+                       Window.ListeScene->visualItemRect(selected.front()).center());
+}
+
+void ClickRow(TFenetreScenario& Window, int Index)
+{
+    Window.ListeScene->setCurrentItem(Window.ListeScene->topLevelItem(Index));
+    Window.ListeSceneClick();
+}
+
+// A window in a fresh working folder holding the sample library "lib.dec".
+struct TFixture {
+    TScratchDir Dir;
+    TWorkingFolder Cwd{Q(Dir.Path().string())};
+    TScriptedDialogs Dialogs;
+    std::unique_ptr<TFenetreScenario> Window;
+
+    TFixture()
+    {
+        WriteSampleLibrary(Dir.File("lib.dec"));
+        Window = std::make_unique<TFenetreScenario>();
+        Window->resize(900, 700);
+        Window->show();
+    }
+
+    // Adds a scene through the dialog with the given code and label.
+    TObjetScene* AddScene(const QString& Code, const QString& Label)
+    {
+        Dialogs.DialogAnswers.push_back([=](QDialog& Dialog) {
+            SceneDialog(Dialog).Code->setText(Code);
+            SceneDialog(Dialog).Libelle->setText(Label);
+            return TModalResult::Ok;
+        });
+        Window->BoutonAjouterScene->click();
+        return Window->FScene;
+    }
+};
+
+} // namespace
+
+class SceneListTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void addSceneWithUntouchedDialog();
+    void addSceneTakesEveryControl();
+    void addSceneCancelledOrWithBadNumber();
+    void editPresetsAndTakesBack();
+    void editNumbers_data();
+    void editNumbers();
+    void editLabelAndSize();
+    void deleteCurrentScene();
+    void selectingLoadsLibraryAndFillsPages();
+    void selectingTheCurrentSceneReloadsNothing();
+    void attachLibrary();
+    void attachLibraryWithoutCurrentScene();
+};
+
+void SceneListTest::addSceneWithUntouchedDialog()
+{
+    TFixture f;
+    TFenetreScenario& w = *f.Window;
+    // The dialog still holds what an edit left in it.
+    f.AddScene(QStringLiteral("A"), QStringLiteral("a"));
+    f.Dialogs.DialogAnswers = {[](QDialog& Dialog) {
+        auto& d = SceneDialog(Dialog);
+        d.Musique->setText("m");
+        d.Ambiance->setText("b");
+        d.ActiveDefaut->setChecked(true);
+        d.PositionX->setText("7");
+        d.Direction->setText("3");
+        return TModalResult::Ok;
+    }};
+    DoubleClickSelectedRow(w);
+
+    TShown shown;
+    f.Dialogs.DialogAnswers = {[&](QDialog& Dialog) {
+        shown = ShownBy(SceneDialog(Dialog));
+        return TModalResult::Ok;
+    }};
+    w.BoutonAjouterScene->click();
+
+    QCOMPARE(shown.Code, QStringLiteral("?"));
+    QVERIFY(shown.Libelle.isEmpty() && shown.Musique.isEmpty() && shown.Ambiance.isEmpty());
+    QCOMPARE(shown.X, QStringLiteral("1"));
+    QCOMPARE(shown.Y, QStringLiteral("1"));
+    QCOMPARE(shown.Direction, QStringLiteral("0"));
+    QVERIFY(!shown.Active);
+    QCOMPARE(shown.Width, 80);
+    QCOMPARE(shown.Height, 60);
+
+    QCOMPARE(w.FScenario->SceneCount(), 2);
+    TObjetScene* scene = w.FScenario->GetScene(1);
+    QCOMPARE(w.FScene, scene);
+    QCOMPARE(scene->Code, std::string("?"));
+    QVERIFY(scene->Caption.empty() && scene->MusicFile.empty() && scene->AmbianceFile.empty());
+    QCOMPARE(int(scene->Width), 80);
+    QCOMPARE(int(scene->Height), 60);
+    QCOMPARE(int(scene->StartX), 1);
+    QCOMPARE(int(scene->StartDirection), 0);
+    QVERIFY(!scene->ActiveAtStart);
+    QCOMPARE(RowTexts(w.ListeScene->topLevelItem(1)), (QStringList{"?", "", "", "1-1"}));
+    QVERIFY(w.ListeScene->topLevelItem(1)->isSelected());
+    QVERIFY(w.PanelEditeurTerrain->isVisible());
+    QCOMPARE(w.TitreEditeurTerrain->text(), QStringLiteral("? - "));
+    QVERIFY(w.BoutonConnecterDecors->isEnabled());
+    QVERIFY(w.FScenario->IsModified());
+    QVERIFY(f.Dialogs.AllUsed());
+}
+
+void SceneListTest::addSceneTakesEveryControl()
+{
+    TFixture f;
+    f.Dialogs.DialogAnswers = {[](QDialog& Dialog) {
+        auto& d = SceneDialog(Dialog);
+        d.Code->setText("GROTTE");
+        d.Libelle->setText("La grotte é");
+        d.Musique->setText("grotte.mid");
+        d.Ambiance->setText("eau.wav");
+        d.ActiveDefaut->setChecked(true);
+        d.PositionX->setText("12");
+        d.PositionY->setText("34");
+        d.Direction->setText("2");
+        d.LargeurScene->Click(-5); // 75
+        d.HauteurScene->SetPosition(7);
+        return TModalResult::Ok;
+    }};
+    f.Window->BoutonAjouterScene->click();
+    TObjetScene* scene = f.Window->FScene;
+    QVERIFY(scene);
+    QCOMPARE(scene->Caption, std::string("La grotte \xE9"));
+    QCOMPARE(scene->MusicFile, std::string("grotte.mid"));
+    QCOMPARE(scene->AmbianceFile, std::string("eau.wav"));
+    QVERIFY(scene->ActiveAtStart);
+    QCOMPARE(int(scene->StartX), 12);
+    QCOMPARE(int(scene->StartY), 34);
+    QCOMPARE(int(scene->StartDirection), 2);
+    QCOMPARE(int(scene->Width), 75);
+    QCOMPARE(int(scene->Height), 7);
+    QCOMPARE(RowTexts(f.Window->ListeScene->topLevelItem(0)), (QStringList{"GROTTE", "La grotte é", "", "12-34"}));
+}
+
+void SceneListTest::addSceneCancelledOrWithBadNumber()
+{
+    TFixture f;
+    f.Dialogs.DialogAnswers = {[](QDialog&) { return TModalResult::Cancel; },
+                               [](QDialog& Dialog) {
+                                   SceneDialog(Dialog).Direction->setText("nord");
+                                   return TModalResult::Ok;
+                               }};
+    f.Window->BoutonAjouterScene->click();
+    f.Window->BoutonAjouterScene->click();
+    QCOMPARE(f.Dialogs.Errors.size(), 1);
+    QVERIFY(f.Dialogs.Errors.at(0).contains(QStringLiteral("nord")));
+    QCOMPARE(f.Window->FScenario->SceneCount(), 0);
+    QCOMPARE(f.Window->ListeScene->topLevelItemCount(), 0);
+    QVERIFY(!f.Window->FScenario->IsModified());
+    QVERIFY(f.Dialogs.AllUsed());
+}
+
+void SceneListTest::editPresetsAndTakesBack()
+{
+    TFixture f;
+    TObjetScene* scene = f.AddScene(QStringLiteral("A"), QStringLiteral("a"));
+    scene->MusicFile = "m.mid";
+    scene->AmbianceFile = "v.wav";
+    scene->StartX = 65535;
+    scene->StartY = 3;
+    scene->StartDirection = 4;
+    scene->ActiveAtStart = true;
+    scene->SetSize(20, 30);
+    f.Window->FScenario->Modified = false;
+    scene->Modified = false;
+
+    TShown shown;
+    f.Dialogs.DialogAnswers = {[&](QDialog& Dialog) {
+        shown = ShownBy(SceneDialog(Dialog));
+        return TModalResult::Cancel;
+    }};
+    DoubleClickSelectedRow(*f.Window);
+    QCOMPARE(shown.Code, QStringLiteral("A"));
+    QCOMPARE(shown.Libelle, QStringLiteral("a"));
+    QCOMPARE(shown.Musique, QStringLiteral("m.mid"));
+    QCOMPARE(shown.Ambiance, QStringLiteral("v.wav"));
+    QCOMPARE(shown.X, QStringLiteral("65535"));
+    QCOMPARE(shown.Y, QStringLiteral("3"));
+    QCOMPARE(shown.Direction, QStringLiteral("4"));
+    QVERIFY(shown.Active);
+    QCOMPARE(shown.Width, 20);
+    QCOMPARE(shown.Height, 30);
+    // Cancel changes nothing.
+    QVERIFY(!f.Window->FScenario->IsModified());
+
+    f.Dialogs.DialogAnswers = {[](QDialog& Dialog) {
+        auto& d = SceneDialog(Dialog);
+        d.Code->setText("B");
+        d.Musique->setText("n.mid");
+        d.Ambiance->clear();
+        d.ActiveDefaut->setChecked(false);
+        return TModalResult::Ok;
+    }};
+    DoubleClickSelectedRow(*f.Window);
+    QCOMPARE(scene->Code, std::string("B"));
+    QCOMPARE(scene->MusicFile, std::string("n.mid"));
+    QVERIFY(scene->AmbianceFile.empty());
+    QVERIFY(!scene->ActiveAtStart);
+    QVERIFY(f.Window->FScenario->Modified);
+    QCOMPARE(f.Window->ListeScene->topLevelItem(0)->text(0), QStringLiteral("B"));
+    QCOMPARE(f.Window->TitreEditeurTerrain->text(), QStringLiteral("B - a"));
+}
+
+void SceneListTest::editNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("stored"); // -1: refused
+    QTest::newRow("-1 wraps") << "-1" << 65535;
+    QTest::newRow("low 16 bits") << "70000" << 4464;
+    QTest::newRow("65536") << "65536" << 0;
+    QTest::newRow("spaces around") << " 12 " << 12;
+    QTest::newRow("plus sign") << "+8" << 8;
+    QTest::newRow("letters") << "abc" << -1;
+    QTest::newRow("empty") << "" << -1;
+    QTest::newRow("fraction") << "1.5" << -1;
+    QTest::newRow("beyond 32 bits") << "4294967296" << -1;
+}
+
+void SceneListTest::editNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(int, stored);
+    TFixture f;
+    TObjetScene* scene = f.AddScene(QStringLiteral("A"), QStringLiteral("avant"));
+    f.Window->FScenario->Modified = false;
+    scene->Modified = false;
+
+    f.Dialogs.DialogAnswers = {[&](QDialog& Dialog) {
+        auto& d = SceneDialog(Dialog);
+        d.Code->setText("NOUVEAU");
+        d.Libelle->setText("après");
+        d.PositionX->setText("5");
+        d.PositionY->setText(text);
+        d.LargeurScene->SetPosition(50);
+        return TModalResult::Ok;
+    }};
+    DoubleClickSelectedRow(*f.Window);
+    if (stored >= 0) {
+        QVERIFY(f.Dialogs.Errors.isEmpty());
+        QCOMPARE(int(scene->StartY), stored);
+        QCOMPARE(scene->Code, std::string("NOUVEAU"));
+        QCOMPARE(int(scene->Width), 50);
+        QCOMPARE(f.Window->ListeScene->topLevelItem(0)->text(3), QStringLiteral("5-%1").arg(stored));
+    } else {
+        // A bad number is reported and leaves the scene and its row as they were.
+        QCOMPARE(f.Dialogs.Errors.size(), 1);
+        QCOMPARE(scene->Code, std::string("A"));
+        QCOMPARE(scene->Caption, std::string("avant"));
+        QCOMPARE(int(scene->StartX), 1);
+        QCOMPARE(int(scene->Width), 80);
+        QVERIFY(!f.Window->FScenario->IsModified());
+        QCOMPARE(RowTexts(f.Window->ListeScene->topLevelItem(0)), (QStringList{"A", "avant", "", "1-1"}));
+    }
+    QVERIFY(f.Dialogs.AllUsed());
+}
+
+void SceneListTest::editLabelAndSize()
+{
+    TFixture f;
+    TObjetScene* scene = f.AddScene(QStringLiteral("A"), QStringLiteral("a"));
+    for (int c = 0; c < 80; ++c)
+        scene->SetCell(c, c % 60, 0, c + 1, true, true);
+    const std::vector<uint16_t> cells = scene->Cells;
+
+    f.Dialogs.DialogAnswers = {[](QDialog& Dialog) {
+        SceneDialog(Dialog).Libelle->setText("Nouveau libellé");
+        return TModalResult::Ok;
+    }};
+    DoubleClickSelectedRow(*f.Window);
+    QCOMPARE(f.Window->ListeScene->topLevelItem(0)->text(1), QStringLiteral("Nouveau libellé"));
+    QCOMPARE(f.Window->TitreEditeurTerrain->text(), QStringLiteral("A - Nouveau libellé"));
+    QVERIFY(scene->Cells == cells);
+
+    f.Dialogs.DialogAnswers = {[](QDialog& Dialog) {
+        SceneDialog(Dialog).LargeurScene->SetPosition(60);
+        return TModalResult::Ok;
+    }};
+    DoubleClickSelectedRow(*f.Window);
+    QCOMPARE(int(scene->Width), 60);
+    for (int c = 0; c < 80; ++c) {
+        int texture = 0, tile = 0;
+        bool lr = false, tb = false;
+        scene->GetCell(c, c % 60, texture, tile, lr, tb);
+        QCOMPARE(tile, c < 60 ? c + 1 : -1);
+    }
+}
+
+void SceneListTest::deleteCurrentScene()
+{
+    TFixture f;
+    TFenetreScenario& w = *f.Window;
+    f.AddScene(QStringLiteral("A"), QStringLiteral("première"));
+    f.AddScene(QStringLiteral("B"), QStringLiteral("Le \"donjon\""));
+    w.Onglet->setCurrentIndex(2);
+    w.FScenario->Modified = false;
+    for (auto& scene : w.FScenario->Scenes)
+        scene->Modified = false;
+
+    // Only the Delete key acts.
+    QTest::keyClick(w.ListeScene, Qt::Key_Backspace);
+    f.Dialogs.ConfirmAnswers = {TModalResult::No};
+    QTest::keyClick(w.ListeScene, Qt::Key_Delete);
+    QCOMPARE(f.Dialogs.Questions,
+             QStringList{QStringLiteral("Confimez vous la suppression de la scéne \"Le \"donjon\"\" ?")});
+    QCOMPARE(w.FScenario->SceneCount(), 2);
+
+    f.Dialogs.ConfirmAnswers = {TModalResult::Yes};
+    QTest::keyClick(w.ListeScene, Qt::Key_Delete);
+    QCOMPARE(w.FScenario->SceneCount(), 1);
+    QCOMPARE(w.ListeScene->topLevelItemCount(), 1);
+    QCOMPARE(w.ListeScene->topLevelItem(0)->text(0), QStringLiteral("A"));
+    QVERIFY(!w.FScene);
+    QVERIFY(w.PanelEditeurTerrain->isHidden());
+    QCOMPARE(w.Onglet->currentIndex(), 0);
+    QCOMPARE(w.FSurface, 0);
+    QCOMPARE(w.FSurfaceGroup, -1);
+    QVERIFY(!w.FMouseMoveHandler);
+    QCOMPARE(w.ArbreObjetDecors->topLevelItemCount() + w.ListeAction->topLevelItemCount(), 0);
+    QVERIFY(w.FScenario->IsModified());
+
+    // Delete with no current scene asks nothing; a click makes the row's scene current.
+    QTest::keyClick(w.ListeScene, Qt::Key_Delete);
+    ClickRow(w, 0);
+    QCOMPARE(w.FScene, w.FScenario->GetScene(0));
+    QVERIFY(w.PanelEditeurTerrain->isVisible());
+    QVERIFY(f.Dialogs.AllUsed());
+}
+
+void SceneListTest::selectingLoadsLibraryAndFillsPages()
+{
+    TFixture f;
+    TFenetreScenario& w = *f.Window;
+    TObjetScene* scene = f.AddScene(QStringLiteral("A"), QStringLiteral("a"));
+    TObjetScene* other = f.AddScene(QStringLiteral("B"), QStringLiteral("b"));
+    scene->DecorsFile = "lib.dec";
+    auto* obj = new TObjetDecors(scene);
+    obj->DecorsCode = "sapin";
+    obj->X = 3;
+    obj->Y = 4;
+    scene->DecorsObjects.emplace_back(obj);
+    scene->AddAction()->Caption = "porte";
+    scene->AddBruitage()->FileName = "vent.wav";
+    w.ScrollHorizontal->setValue(5);
+
+    QTest::mouseClick(w.ListeScene->viewport(), Qt::LeftButton, {},
+                      w.ListeScene->visualItemRect(w.ListeScene->topLevelItem(0)).center());
+    QCOMPARE(w.FScene, scene);
+    QVERIFY(!other->DecorsLibrary);
+    QVERIFY(scene->DecorsLibrary);
+    QCOMPARE(w.ListeGroupeSurface->count(), 2);
+    QCOMPARE(w.ListeGroupeSurface->item(0)->text(), QStringLiteral("Herbe"));
+    QCOMPARE(w.ListeGroupeSurface->item(1)->text(), QStringLiteral("Sable"));
+    QCOMPARE(w.FSurfaceGroup, -1);
+    QCOMPARE(w.FSurface, -1);
+    QCOMPARE(w.ArbreDecors->topLevelItemCount(), 3);
+    QCOMPARE(w.ArbreDecors->topLevelItem(0)->text(0), QStringLiteral("Foret"));
+    QCOMPARE(w.ArbreDecors->topLevelItem(0)->childCount(), 2);
+    QCOMPARE(w.ArbreObjetDecors->topLevelItemCount(), 1);
+    QCOMPARE(w.ArbreObjetDecors->topLevelItem(0)->text(0), QStringLiteral("sapin"));
+    QVERIFY(obj->Decors && obj->Decors->FCode == "Sapin");
+    QCOMPARE(w.ListeAction->topLevelItemCount(), 1);
+    QCOMPARE(w.ListeAction->topLevelItem(0)->text(1), QStringLiteral("porte"));
+    QCOMPARE(w.ArbreBruitage->topLevelItem(0)->text(0), QStringLiteral("vent.wav"));
+    QCOMPARE(w.ScrollHorizontal->value(), 0);
+    QCOMPARE(w.TitreEditeurTerrain->text(), QStringLiteral("A - a"));
+    QVERIFY(w.PanelTexture->isHidden());
+}
+
+void SceneListTest::selectingTheCurrentSceneReloadsNothing()
+{
+    TFixture f;
+    TFenetreScenario& w = *f.Window;
+    TObjetScene* a = f.AddScene(QStringLiteral("A"), QStringLiteral("a"));
+    f.AddScene(QStringLiteral("B"), QStringLiteral("b"));
+    a->DecorsFile = "lib.dec";
+    ClickRow(w, 0);
+    const TDecorsContainer* library = a->DecorsLibrary.get();
+    w.FSurfaceGroup = 1;
+    ClickRow(w, 0);
+    QCOMPARE(a->DecorsLibrary.get(), library);
+    QCOMPARE(w.FSurfaceGroup, 1);
+
+    // A click on empty space selects nothing and changes nothing.
+    w.ListeScene->clearSelection();
+    w.ListeSceneClick();
+    QCOMPARE(w.FScene, a);
+    QVERIFY(!w.BoutonConnecterDecors->isEnabled());
+}
+
+void SceneListTest::attachLibrary()
+{
+    TFixture f;
+    TFenetreScenario& w = *f.Window;
+    TObjetScene* scene = f.AddScene(QStringLiteral("A"), QStringLiteral("a"));
+    auto* kept = new TObjetDecors(scene);
+    kept->DecorsCode = "PUITS";
+    auto* lost = new TObjetDecors(scene);
+    lost->DecorsCode = "Fontaine";
+    scene->DecorsObjects.emplace_back(kept);
+    scene->DecorsObjects.emplace_back(lost);
+    w.FScenario->Modified = false;
+    scene->Modified = false;
+
+    // Chosen in another folder: only the name is kept, and found in the working folder.
+    f.Dialogs.FileAnswers = {std::nullopt, QStringLiteral("/ailleurs/bibliotheque/lib.dec")};
+    w.BoutonConnecterDecors->click();
+    QVERIFY(scene->DecorsFile.empty());
+    w.BoutonConnecterDecors->click();
+    QCOMPARE(f.Dialogs.FileDialogs.at(1).Filter, QStringLiteral("Fichier décors|*.dec"));
+    QCOMPARE(f.Dialogs.FileDialogs.at(1).Title, QStringLiteral("Ouvrir un fichier scénario"));
+    QCOMPARE(scene->DecorsFile, std::string("lib.dec"));
+    QCOMPARE(w.ListeScene->topLevelItem(0)->text(2), QStringLiteral("lib.dec"));
+    QCOMPARE(w.ListeGroupeSurface->count(), 2);
+    QCOMPARE(w.ArbreDecors->topLevelItemCount(), 3);
+    QVERIFY(kept->Decors);
+    QVERIFY(!lost->Decors);
+    QVERIFY(w.FScenario->IsModified());
+
+    // A file missing from the working folder leaves an empty library.
+    f.Dialogs.FileAnswers = {QStringLiteral("C:\\jeux\\absent.dec")};
+    w.BoutonConnecterDecors->click();
+    QCOMPARE(scene->DecorsFile, std::string("absent.dec"));
+    QCOMPARE(w.ListeGroupeSurface->count(), 0);
+    QCOMPARE(w.ArbreDecors->topLevelItemCount(), 0);
+    QVERIFY(!kept->Decors);
+    QVERIFY(f.Dialogs.AllUsed());
+}
+
+void SceneListTest::attachLibraryWithoutCurrentScene()
+{
+    TFixture f;
+    TFenetreScenario& w = *f.Window;
+    f.AddScene(QStringLiteral("A"), QStringLiteral("a"));
+    f.AddScene(QStringLiteral("B"), QStringLiteral("b"));
+    f.Dialogs.ConfirmAnswers = {TModalResult::Yes};
+    QTest::keyClick(w.ListeScene, Qt::Key_Delete);
+    // A row selected without a click: the name is recorded, nothing is loaded.
+    w.ListeScene->setCurrentItem(w.ListeScene->topLevelItem(0));
+    f.Dialogs.FileAnswers = {Q(f.Dir.File("lib.dec"))};
+    w.BoutonConnecterDecors->click();
+    QCOMPARE(w.FScenario->GetScene(0)->DecorsFile, std::string("lib.dec"));
+    QVERIFY(!w.FScenario->GetScene(0)->DecorsLibrary);
+    QVERIFY(!w.FScene);
+    QVERIFY(f.Dialogs.AllUsed());
+}
+
+RPG_EDITOR_TEST_MAIN(SceneListTest)
+#include "SceneListTest.moc"
