@@ -158,8 +158,10 @@ std::vector<uint8_t> EncodeSpriteBlock(const TSpriteSource& Sprite, TSpriteBlock
     std::vector<std::vector<uint8_t>> streams;
     for (int f = 0; f < Sprite.Frames; ++f) {
         const uint8_t* frame = Sprite.Pixels.data() + frameSize * size_t(f);
-        int rect[4];
-        if (rectsPerFrame > 1) {
+        int rect[4] = {-1, -1, -1, -1};
+        if (bands == 0)
+            PutRect(rects, rect); // a frame without bands still has its entry
+        if (rectsPerFrame > 1 && bands > 0) {
             BoundingRect(frame, Sprite.Width, Sprite.Height, 0, Sprite.Width, rect);
             PutRect(rects, rect);
         }
