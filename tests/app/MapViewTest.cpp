@@ -1,0 +1,464 @@
+// The map view: scroll arithmetic, position readout, markers and grid on a
+// rendered scene, tool dispatch, drag plumbing and the animation timer.
+
+#include <QAction>
+#include <QImage>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "ListControls.h"
+#include "MapView.h"
+#include "ScriptedDialogs.h"
+#include "TestFiles.h"
+#include "UnitDecors.h"
+#include "UnitFenetreScenario.h"
+#include "UnitScene.h"
+
+namespace {
+
+QString Q(const std::string& Text)
+{
+    return QString::fromStdString(Text);
+}
+
+// A window whose page tools record the presses they receive.
+class TRecordingWindow : public TFenetreScenario {
+public:
+    QStringList Calls;
+    void SurfaceMouseDown(Qt::MouseButton Button, TShiftState, int Col, int Row) override
+    {
+        Calls << QStringLiteral("Surface %1 %2 %3").arg(int(Button)).arg(Col).arg(Row);
+    }
+    void DecorsMouseDown(Qt::MouseButton Button, TShiftState, int X, int Y) override
+    {
+        Calls << QStringLiteral("Decors %1 %2 %3").arg(int(Button)).arg(X).arg(Y);
+    }
+    void ActionMouseDown(Qt::MouseButton Button, TShiftState, int X, int Y) override
+    {
+        Calls << QStringLiteral("Action %1 %2 %3").arg(int(Button)).arg(X).arg(Y);
+    }
+    void SoundMouseDown(Qt::MouseButton Button, TShiftState, int X, int Y) override
+    {
+        Calls << QStringLiteral("Sound %1 %2 %3").arg(int(Button)).arg(X).arg(Y);
+    }
+};
+
+// A shown window in a fresh folder with the sample library, its one scene
+// (Width x Height cells, all painted with Herbe frame 0, which is green)
+// current, holding a decors object, an action and a sound effect.
+struct TFixture {
+    TScratchDir Dir;
+    TWorkingFolder Cwd{Q(Dir.Path().string())};
+    TScriptedDialogs Dialogs;
+    TRecordingWindow Window;
+    TObjetScene* Scene = nullptr;
+
+    explicit TFixture(int Width = 20, int Height = 20)
+    {
+        WriteSampleLibrary(Dir.File("lib.dec"));
+        Scene = Window.FScenario->AddScene("S", "scène");
+        Scene->SetSize(uint16_t(Width), uint16_t(Height));
+        Scene->DecorsFile = "lib.dec";
+        for (int r = 0; r < Height; ++r)
+            for (int c = 0; c < Width; ++c)
+                Scene->SetCell(c, r, 0, 1, true, true);
+        auto* obj = new TObjetDecors(Scene);
+        obj->X = 3;
+        obj->Y = 4;
+        obj->DecorsCode = "Arbre";
+        Scene->DecorsObjects.emplace_back(obj);
+        TAction* action = Scene->AddAction();
+        action->X = 6;
+        action->Y = 2;
+        action->Width = 3;
+        action->Height = 2;
+        action->Code = "A1";
+        TBruitage* sound = Scene->AddBruitage();
+        sound->X = 10;
+        sound->Y = 14;
+        sound->Radius = 1;
+        sound->Thickness = 1;
+        Window.FillSceneItem(new QTreeWidgetItem(Window.ListeScene), Scene);
+
+        Window.resize(1000, 700);
+        Window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Window));
+        Window.ListeScene->setCurrentItem(Window.ListeScene->topLevelItem(0));
+        Window.ListeSceneClick();
+        QCoreApplication::processEvents();
+    }
+
+    // The map as the user sees it now.
+    QImage Shot()
+    {
+        return Window.Zone->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    void Scroll(int H, int V)
+    {
+        Window.ScrollHorizontal->setValue(H);
+        Window.ScrollVertical->setValue(V);
+        QCOMPARE(Window.ScrollH(), H);
+        QCOMPARE(Window.ScrollV(), V);
+    }
+};
+
+bool IsRed(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+bool IsGreenHandle(QRgb c)
+{
+    return qRed(c) < 40 && qGreen(c) > 100 && qGreen(c) < 160 && qBlue(c) < 40;
+}
+bool IsTerrain(QRgb c)
+{
+    return qRed(c) < 40 && qGreen(c) > 200 && qBlue(c) < 40;
+}
+bool IsSilver(QRgb c)
+{
+    return qRed(c) == 192 && qGreen(c) == 192 && qBlue(c) == 192;
+}
+
+int SilverInColumn(const QImage& Image, int X)
+{
+    int count = 0;
+    for (int y = 0; y < Image.height(); ++y)
+        count += IsSilver(Image.pixel(X, y));
+    return count;
+}
+
+int SilverInRow(const QImage& Image, int Y)
+{
+    int count = 0;
+    for (int x = 0; x < Image.width(); ++x)
+        count += IsSilver(Image.pixel(x, Y));
+    return count;
+}
+
+int CountRed(const QImage& Image)
+{
+    int count = 0;
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x)
+            count += IsRed(Image.pixel(x, y));
+    return count;
+}
+
+} // namespace
+
+class MapViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void scrollMaximum_data();
+    void scrollMaximum();
+    void scrollRangeReachesEveryPixel();
+    void positionText_data();
+    void positionText();
+    void readoutAndDrag();
+    void toolDispatch_data();
+    void toolDispatch();
+    void terrainAndBackBuffer();
+    void decorsMarkers();
+    void actionMarkers();
+    void soundMarkers();
+    void grid();
+    void resizeKeepsPositionInRange();
+    void animation();
+};
+
+void MapViewTest::scrollMaximum_data()
+{
+    QTest::addColumn<int>("cells");
+    QTest::addColumn<int>("cellSize");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("view");
+    QTest::addColumn<int>("maximum");
+    QTest::newRow("columns rounded up") << 80 << 142 << 24 << 600 << 474 - 25;
+    QTest::newRow("rows") << 60 << 72 << 12 << 400 << 360 - 33;
+    QTest::newRow("whole steps") << 12 << 142 << 24 << 240 << 71 - 10;
+    QTest::newRow("scene smaller than the view") << 5 << 142 << 24 << 800 << 0;
+    QTest::newRow("largest scene") << 200 << 142 << 24 << 24 << 1184 - 1;
+}
+
+void MapViewTest::scrollMaximum()
+{
+    QFETCH(int, cells);
+    QFETCH(int, cellSize);
+    QFETCH(int, step);
+    QFETCH(int, view);
+    QFETCH(int, maximum);
+    QCOMPARE(ScrollMaximum(cells, cellSize, step, view), maximum);
+}
+
+void MapViewTest::scrollRangeReachesEveryPixel()
+{
+    // At the maximum the view shows the scene's last pixel; one step less does not.
+    for (int cells = 2; cells <= 200; ++cells)
+        for (int view : {30, 95, 300, 641, 1200}) {
+            for (auto [cellSize, step] : {std::pair{142, 24}, std::pair{72, 12}}) {
+                const int extent = cells * cellSize;
+                const int max = ScrollMaximum(cells, cellSize, step, view);
+                QVERIFY(max * step + view >= extent);
+                if (max > 0)
+                    QVERIFY((max - 1) * step + view < extent + step);
+            }
+        }
+}
+
+void MapViewTest::positionText_data()
+{
+    QTest::addColumn<int>("mx");
+    QTest::addColumn<int>("my");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("top left") << 0 << 0 << "X=0 Y=0  [0-0]";
+    QTest::newRow("example") << 78 << 17 << "X=3 Y=1  [78-17]";
+    QTest::newRow("last pixel of a step") << 47 << 23 << "X=1 Y=1  [47-23]";
+    QTest::newRow("left of the view, truncated toward zero") << -5 << -13 << "X=0 Y=-1  [-5--13]";
+}
+
+void MapViewTest::positionText()
+{
+    QFETCH(int, mx);
+    QFETCH(int, my);
+    QFETCH(QString, text);
+    QCOMPARE(PositionText(mx, my, 24, 12), text);
+}
+
+void MapViewTest::readoutAndDrag()
+{
+    TFixture f;
+    TFenetreScenario& w = f.Window;
+    f.Scroll(2, 0);
+    QTest::mouseMove(w.Zone, QPoint(30, 17));
+    QCOMPARE(w.StatusText->text(), QStringLiteral("X=3 Y=1  [78-17]"));
+
+    // A drag handler receives map pixels until the next mouse-up.
+    f.Scroll(2, 3);
+    QList<QPoint> moves;
+    w.FMouseMoveHandler = [&](QObject* Sender, TShiftState, int X, int Y) {
+        QCOMPARE(Sender, static_cast<QObject*>(w.Zone));
+        moves << QPoint(X, Y);
+    };
+    QTest::mousePress(w.Zone, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(w.Zone, QPoint(40, 20));
+    QTest::mouseMove(w.Zone, QPoint(-10, -30));
+    QTest::mouseRelease(w.Zone, Qt::LeftButton, {}, QPoint(-10, -30));
+    QCOMPARE(moves, (QList<QPoint>{{88, 56}, {38, 6}}));
+    QVERIFY(!w.FMouseMoveHandler);
+    QTest::mouseMove(w.Zone, QPoint(50, 50));
+    QCOMPARE(moves.size(), 2);
+    QCOMPARE(w.StatusText->text(), QStringLiteral("X=4 Y=7  [98-86]"));
+
+    // A mouse-up ends the drag whatever the button, even with no tool behind it.
+    w.FMouseMoveHandler = [&](QObject*, TShiftState, int, int) {};
+    QTest::mouseClick(w.Zone, Qt::MiddleButton, {}, QPoint(5, 5));
+    QVERIFY(!w.FMouseMoveHandler);
+}
+
+void MapViewTest::toolDispatch_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("call");
+    // Pressed at (150, 80) with the view at H = 5, V = 7: map pixel (270, 164).
+    QTest::newRow("surface: terrain cell") << 0 << int(Qt::LeftButton) << "Surface 1 1 2";
+    QTest::newRow("surface: right button") << 0 << int(Qt::RightButton) << "Surface 2 1 2";
+    QTest::newRow("decors") << 1 << int(Qt::LeftButton) << "Decors 1 270 164";
+    QTest::newRow("actions") << 2 << int(Qt::RightButton) << "Action 2 270 164";
+    QTest::newRow("sounds") << 3 << int(Qt::LeftButton) << "Sound 1 270 164";
+}
+
+void MapViewTest::toolDispatch()
+{
+    QFETCH(int, page);
+    QFETCH(int, button);
+    QFETCH(QString, call);
+    TFixture f;
+    f.Window.Onglet->setCurrentIndex(page);
+    f.Scroll(5, 7);
+    QTest::mousePress(f.Window.Zone, Qt::MouseButton(button), {}, QPoint(150, 80));
+    QTest::mouseRelease(f.Window.Zone, Qt::MouseButton(button), {}, QPoint(150, 80));
+    QCOMPARE(f.Window.Calls, QStringList{call});
+}
+
+void MapViewTest::terrainAndBackBuffer()
+{
+    // A 2 x 2 scene in a larger view: terrain, then black right of and below it.
+    TFixture f(2, 2);
+    TFenetreScenario& w = f.Window;
+    QCOMPARE(w.ScrollHorizontal->maximum(), 0);
+    QCOMPARE(w.ScrollVertical->maximum(), 0);
+    QCOMPARE(w.FScenario->BackBuffer.Width(), w.Zone->width());
+    QCOMPARE(w.FScenario->BackBuffer.Height(), w.Zone->height());
+    QVERIFY(w.Zone->width() > 2 * 142 && w.Zone->height() > 2 * 72);
+
+    const QImage shot = f.Shot();
+    QVERIFY(IsTerrain(shot.pixel(0, 0)));
+    QVERIFY(IsTerrain(shot.pixel(283, 143)));
+    QCOMPARE(shot.pixel(284, 10), qRgb(0, 0, 0));
+    QCOMPARE(shot.pixel(10, 144), qRgb(0, 0, 0));
+    QCOMPARE(shot.pixel(shot.width() - 1, shot.height() - 1), qRgb(0, 0, 0));
+    // The screen shows the back buffer's own pixels.
+    QCOMPARE(QColor(shot.pixel(5, 5)), QColor(QImage(w.FScenario->BackBuffer.ScanLine(0), 1, 1,
+                                                     QImage::Format_RGB16).pixel(0, 0)));
+}
+
+void MapViewTest::decorsMarkers()
+{
+    TFixture f;
+    TFenetreScenario& w = f.Window;
+    // The surface page shows no markers.
+    QCOMPARE(CountRed(f.Shot()), 0);
+
+    w.Onglet->setCurrentIndex(1);
+    for (int h : {0, 1}) {
+        f.Scroll(h, 1);
+        const QImage shot = f.Shot();
+        const int sx = (3 - h) * 24;
+        const int sy = (4 - 1) * 12;
+        // A hollow box 2 pixels wide over (sx, sy) - (sx + 22, sy + 10), right and bottom excluded.
+        for (QPoint p : {QPoint(sx, sy), QPoint(sx + 1, sy + 1), QPoint(sx + 21, sy + 9), QPoint(sx + 20, sy + 5)})
+            QVERIFY2(IsRed(shot.pixel(p)), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+        for (QPoint p : {QPoint(sx + 22, sy + 5), QPoint(sx + 5, sy + 10), QPoint(sx + 2, sy + 2), QPoint(sx - 1, sy)})
+            QVERIFY2(IsTerrain(shot.pixel(p)), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+    }
+}
+
+void MapViewTest::actionMarkers()
+{
+    TFixture f;
+    TFenetreScenario& w = f.Window;
+    w.Onglet->setCurrentIndex(2);
+    f.Scroll(1, 0);
+    const QImage shot = f.Shot();
+    const int sx = (6 - 1) * 24;
+    const int sy = 2 * 12;
+    const int right = sx + 3 * 24;
+    const int bottom = sy + 2 * 12;
+    QVERIFY(IsRed(shot.pixel(sx, sy)));
+    QVERIFY(IsRed(shot.pixel(sx + 1, bottom - 3)));
+    QVERIFY(IsRed(shot.pixel(right - 3, sy + 1)));
+    QVERIFY(IsTerrain(shot.pixel(sx + 30, sy + 18)));
+    // The green resize handle fills the zone's bottom-right corner.
+    QVERIFY(IsGreenHandle(shot.pixel(right - 1, bottom - 1)));
+    QVERIFY(IsGreenHandle(shot.pixel(right - 10, bottom - 10)));
+    QVERIFY(IsTerrain(shot.pixel(right, bottom)));
+    // The code is written inside, from (sx + 2, sy + 2).
+    bool codeShown = false;
+    for (int y = sy + 3; y < sy + 18; ++y)
+        for (int x = sx + 3; x < sx + 30; ++x)
+            codeShown |= !IsTerrain(shot.pixel(x, y));
+    QVERIFY(codeShown);
+}
+
+void MapViewTest::soundMarkers()
+{
+    TFixture f;
+    TFenetreScenario& w = f.Window;
+    w.Onglet->setCurrentIndex(3);
+    const QImage shot = f.Shot();
+    const int sx = 10 * 24;
+    const int sy = 14 * 12;
+    // The sound's step is filled red.
+    for (QPoint p : {QPoint(sx, sy), QPoint(sx + 23, sy + 11), QPoint(sx + 12, sy + 6)})
+        QVERIFY(IsRed(shot.pixel(p)));
+    QVERIFY(IsTerrain(shot.pixel(sx - 3, sy + 6)));
+    // The outer ring (radius 1 + fade 1) crosses the centre row 48 pixels out.
+    const int cx = sx + 12;
+    const int cy = sy + 6;
+    bool ringLeft = false;
+    for (int x = cx - 50; x <= cx - 46; ++x)
+        ringLeft |= IsRed(shot.pixel(x, cy));
+    QVERIFY(ringLeft);
+    QVERIFY(IsTerrain(shot.pixel(cx - 55, cy)));
+    // The hatched radius shows the map between its lines.
+    int hatch = 0, map = 0;
+    for (int x = cx - 22; x < cx - 13; ++x)
+        for (int y = cy - 3; y <= cy + 3; ++y)
+            (IsRed(shot.pixel(x, y)) ? hatch : map) += 1;
+    QVERIFY(hatch > 0 && map > 0);
+}
+
+void MapViewTest::grid()
+{
+    TFixture f;
+    TFenetreScenario& w = f.Window;
+    QImage shot = f.Shot();
+    QCOMPARE(SilverInColumn(shot, 142), 0);
+
+    w.MenuAfficherGrille->trigger();
+    QVERIFY(w.MenuAfficherGrille->isChecked());
+    // Cell grid on the surface page, moving with the scroll: at H = 1 the
+    // lines stand at x = -24 and x = 118.
+    f.Scroll(1, 1);
+    shot = f.Shot();
+    const int tall = shot.height() / 3;
+    QVERIFY(SilverInColumn(shot, 118) > tall);
+    QVERIFY(SilverInColumn(shot, 118 + 142) > tall);
+    // Off the lines only the crossing lines leave a few dots.
+    const int crossings = 60;
+    for (int x : {117, 119, 142})
+        QVERIFY(SilverInColumn(shot, x) < crossings);
+    QVERIFY(SilverInRow(shot, 72 - 12) > shot.width() / 3);
+    QVERIFY(SilverInRow(shot, 72) < crossings);
+
+    // Step grid on the other pages, on step boundaries whatever the scroll.
+    w.Onglet->setCurrentIndex(2);
+    shot = f.Shot();
+    for (int x : {0, 24, 48, 240})
+        QVERIFY(SilverInColumn(shot, x) > tall);
+    QVERIFY(SilverInColumn(shot, 118) < crossings && SilverInColumn(shot, 12) < crossings);
+    QVERIFY(SilverInRow(shot, 12) > shot.width() / 3);
+    QVERIFY(SilverInRow(shot, 6) < crossings);
+
+    w.MenuAfficherGrille->trigger();
+    QCOMPARE(SilverInColumn(f.Shot(), 24), 0);
+}
+
+void MapViewTest::resizeKeepsPositionInRange()
+{
+    TFixture f(12, 12);
+    TFenetreScenario& w = f.Window;
+    const int zoneWidth = w.Zone->width();
+    QCOMPARE(w.ScrollHorizontal->maximum(), ScrollMaximum(12, 142, 24, zoneWidth));
+    f.Scroll(w.ScrollHorizontal->maximum(), w.ScrollVertical->maximum());
+    const int oldMax = w.ScrollHorizontal->maximum();
+
+    w.resize(1400, 900);
+    QCoreApplication::processEvents();
+    QVERIFY(w.Zone->width() > zoneWidth);
+    QVERIFY(w.ScrollHorizontal->maximum() < oldMax);
+    QCOMPARE(w.ScrollH(), w.ScrollHorizontal->maximum());
+    QCOMPARE(w.FScenario->BackBuffer.Width(), w.Zone->width());
+    // At the maximum the last column of cells is in view.
+    QVERIFY(w.ScrollH() * 24 + w.Zone->width() >= 12 * 142);
+}
+
+void MapViewTest::animation()
+{
+    TFixture f;
+    TFenetreScenario& w = f.Window;
+    QVERIFY(!w.Timer->isActive());
+    QCOMPARE(w.Timer->interval(), 70);
+    w.IconeAnimation->trigger();
+    QVERIFY(w.IconeAnimation->isChecked());
+    QVERIFY(w.Timer->isActive());
+
+    // Every repaint of the current scene moves the render tick on.
+    const int32_t tick = RenderTick;
+    f.Shot();
+    f.Shot();
+    QCOMPARE(RenderTick, tick + 2);
+    QTRY_VERIFY_WITH_TIMEOUT(RenderTick > tick + 3, 2000);
+
+    w.IconeAnimation->trigger();
+    QVERIFY(!w.Timer->isActive());
+}
+
+RPG_EDITOR_TEST_MAIN(MapViewTest)
+#include "MapViewTest.moc"
