@@ -1,0 +1,246 @@
+// Rendering a full-HD view of a large painted scene with decors objects,
+// against the same composition made with SDL2's software blits; and one drag
+// step of an object (move, re-sort, render) on scenes of 300 and 1,000 objects.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+
+#include "AssetEncoders.h"
+#include "DecorsFileWriter.h"
+#include "SampleArt.h"
+#include "UnitDecors.h"
+#include "UnitScene.h"
+
+#ifdef RPG_HAVE_SDL2
+#include <SDL.h>
+#endif
+
+namespace {
+
+constexpr int ViewWidth = 1920;
+constexpr int ViewHeight = 1080;
+
+TPaletteSource PaletteOf(const TArtPicture& art)
+{
+    TPaletteSource p;
+    p.ColorCount = int(art.Palette.size());
+    for (const TRgb& c : art.Palette)
+        p.Colors.push_back({c[0], c[1], c[2]});
+    return p;
+}
+
+std::string DecorsCode(int n)
+{
+    std::string code = std::to_string(n);
+    code.insert(code.begin(), 'D');
+    return code;
+}
+
+std::vector<TArtPicture> SpriteArt()
+{
+    return {MakeTreeSprite(), MakePineSprite(), MakeRockSprite(), MakeHouseSprite(), MakeTorchSprite(), MakeFountainSprite()};
+}
+
+std::vector<TArtPicture> TextureArt()
+{
+    return {MakeGrassTexture(), MakeSandTexture(), MakeWaterTexture(), MakePavingTexture()};
+}
+
+// A library with one decors per sprite, written once to the temporary folder.
+const std::string& LibraryFile()
+{
+    static std::string file;
+    if (!file.empty())
+        return file;
+    file = (std::filesystem::temp_directory_path() / "rpg-bench-render.dec").string();
+    TDecorsLibrarySource lib;
+    int n = 0;
+    for (const TArtPicture& art : SpriteArt()) {
+        TSpriteSource s;
+        s.Name = art.Name;
+        s.Width = art.Width;
+        s.Height = art.Height;
+        s.Frames = art.Frames;
+        s.Pixels = art.Pixels;
+        s.Palette = PaletteOf(art);
+        lib.SpriteBlocks.push_back(EncodeSpriteBlock(s));
+        TDecorsSource d;
+        d.Code = DecorsCode(n++);
+        for (int c = -1; c <= 1; ++c)
+            d.ColumnLength[size_t(c + 10)] = 1;
+        TAtomSource a;
+        a.Code = art.Name;
+        a.X = -12;
+        a.LastFrame = uint8_t(art.Frames - 1);
+        d.Atoms.push_back(a);
+        lib.Decors.push_back(d);
+    }
+    for (const TArtPicture& art : TextureArt()) {
+        TTextureSource t;
+        t.Name = art.Name;
+        t.Width = art.Width;
+        t.Height = art.Height;
+        t.Frames = art.Frames;
+        t.Pixels = art.Pixels;
+        t.Palette = PaletteOf(art);
+        lib.TextureBlocks.push_back(EncodeTextureBlock(t));
+    }
+    WriteDecorsFile(file, lib);
+    return file;
+}
+
+// A fully painted 200 x 200 scene with objects spread over the area around
+// the view at steps (ViewX, ViewY).
+struct TBenchScene {
+    static constexpr int ViewX = 400;
+    static constexpr int ViewY = 500;
+    TObjetScenario Scenario;
+    TObjetScene* Scene;
+
+    TBenchScene(int objects, int spreadX, int spreadY)
+    {
+        std::mt19937 rng(7);
+        Scene = Scenario.AddScene("BENCH", "");
+        Scene->DecorsFile = LibraryFile();
+        Scene->SetSize(200, 200);
+        for (uint16_t& cell : Scene->Cells)
+            cell = uint16_t((rng() % 4) << 14 | (rng() % 4) << 8 | (1 + rng() % 3));
+        for (int i = 0; i < objects; ++i) {
+            auto o = std::make_unique<TObjetDecors>(Scene);
+            o->DecorsCode = DecorsCode(int(rng() % 6));
+            o->X = uint16_t(ViewX - 4 + int(rng() % uint32_t(spreadX)));
+            o->Y = uint16_t(ViewY - 8 + int(rng() % uint32_t(spreadY)));
+            o->Reversed = rng() % 2;
+            Scene->DecorsObjects.push_back(std::move(o));
+        }
+        Scene->LoadDecorsLibrary();
+        Scenario.SetBufferSize(ViewWidth, ViewHeight);
+    }
+    void Render() { Scene->Render(-ViewX * 24, -ViewY * 12); }
+};
+
+void BM_RenderView(benchmark::State& state)
+{
+    TBenchScene bench(300, ViewWidth / 24 + 8, ViewHeight / 12 + 16);
+    for (auto _ : state) {
+        bench.Render();
+        benchmark::DoNotOptimize(bench.Scenario.BackBuffer.Bits());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RenderView)->Unit(benchmark::kMillisecond);
+
+// One step of dragging an object: move it one step, which re-sorts, then render.
+void DragStep(benchmark::State& state, bool render)
+{
+    const int objects = int(state.range(0));
+    TBenchScene bench(objects, ViewWidth / 24 + 8, ViewHeight / 12 + 16);
+    TObjetDecors* dragged = bench.Scene->GetDecorsObject(objects / 2);
+    int direction = 1;
+    for (auto _ : state) {
+        bench.Scene->MoveDecorsObject(dragged, dragged->X + direction, dragged->Y + direction);
+        direction = -direction;
+        if (render)
+            bench.Render();
+    }
+}
+
+void BM_DragStep(benchmark::State& state)
+{
+    DragStep(state, true);
+}
+void BM_DragStepSortOnly(benchmark::State& state)
+{
+    DragStep(state, false);
+}
+BENCHMARK(BM_DragStep)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragStepSortOnly)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+#ifdef RPG_HAVE_SDL2
+
+// The same composition with SDL: every texture frame and sprite frame as an
+// SDL surface of the same 8-bit colour indices and palette (sprites with a
+// colour key and RLE), blitted into a 5-6-5 surface; mirrored copies are made
+// beforehand, since SDL's blit cannot mirror.
+struct TSdlComposition {
+    SDL_Surface* Target = nullptr;
+    // [texture][frame][orientation 0..3]
+    std::vector<std::vector<std::array<SDL_Surface*, 4>>> Tiles;
+    // [sprite][frame][mirrored]
+    std::vector<std::vector<std::array<SDL_Surface*, 2>>> Sprites;
+
+    static SDL_Surface* Make(const TArtPicture& art, int frame, bool mirror, bool flip, bool keyed)
+    {
+        SDL_Surface* indexed = SDL_CreateRGBSurfaceWithFormat(0, art.Width, art.Height, 8, SDL_PIXELFORMAT_INDEX8);
+        SDL_Color colors[256] = {};
+        for (size_t i = 0; i < art.Palette.size(); ++i)
+            colors[i + 1] = {art.Palette[i][0], art.Palette[i][1], art.Palette[i][2], 255};
+        SDL_SetPaletteColors(indexed->format->palette, colors, 0, 256);
+        for (int y = 0; y < art.Height; ++y)
+            for (int x = 0; x < art.Width; ++x) {
+                const int sx = mirror ? art.Width - 1 - x : x, sy = flip ? art.Height - 1 - y : y;
+                static_cast<uint8_t*>(indexed->pixels)[y * indexed->pitch + x] =
+                    const_cast<TArtPicture&>(art).At(frame, sx, sy);
+            }
+        if (keyed) {
+            SDL_SetColorKey(indexed, SDL_TRUE, 0);
+            SDL_SetSurfaceRLE(indexed, 1);
+        }
+        return indexed;
+    }
+
+    TSdlComposition()
+    {
+        Target = SDL_CreateRGBSurfaceWithFormat(0, ViewWidth, ViewHeight, 16, SDL_PIXELFORMAT_RGB565);
+        for (const TArtPicture& art : TextureArt()) {
+            Tiles.emplace_back();
+            for (int f = 0; f < art.Frames; ++f)
+                Tiles.back().push_back({Make(art, f, true, true, false), Make(art, f, false, true, false),
+                                        Make(art, f, true, false, false), Make(art, f, false, false, false)});
+        }
+        for (const TArtPicture& art : SpriteArt()) {
+            Sprites.emplace_back();
+            for (int f = 0; f < art.Frames; ++f)
+                Sprites.back().push_back({Make(art, f, false, false, true), Make(art, f, true, false, true)});
+        }
+    }
+
+    void Render(const TObjetScene& scene, int tick)
+    {
+        const int ox = -TBenchScene::ViewX * 24, oy = -TBenchScene::ViewY * 12;
+        for (int row = -oy / 72 - 1; row <= (ViewHeight - oy) / 72 + 1; ++row)
+            for (int col = -ox / 142 - 1; col <= (ViewWidth - ox) / 142 + 1; ++col) {
+                const uint16_t w = scene.CellWord(col, row);
+                SDL_Rect at{ox + col * 142, oy + row * 72, 142, 72};
+                SDL_BlitSurface(Tiles[(w >> 8) & 3][size_t((w & 0xFF) - 1)][w >> 14], nullptr, Target, &at);
+            }
+        for (const auto& o : scene.DecorsObjects) {
+            const TAtome* atom = o->Decors->GetAtom(0);
+            const auto& frames = Sprites[size_t(o->DecorsCode[1] - '0')];
+            SDL_Surface* s = frames[size_t(tick) % frames.size()][o->Reversed];
+            SDL_Rect at{ox + o->X * 24 + 12 + 12 - s->w / 2 + atom->FX, oy + o->Y * 12 + 6 + 12 - s->h, s->w, s->h};
+            SDL_BlitSurface(s, nullptr, Target, &at);
+        }
+    }
+};
+
+void BM_RenderViewSdl(benchmark::State& state)
+{
+    TBenchScene bench(300, ViewWidth / 24 + 8, ViewHeight / 12 + 16);
+    TSdlComposition sdl;
+    int tick = 0;
+    for (auto _ : state) {
+        sdl.Render(*bench.Scene, ++tick);
+        benchmark::DoNotOptimize(sdl.Target->pixels);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RenderViewSdl)->Unit(benchmark::kMillisecond);
+
+#endif
+
+} // namespace
+
+BENCHMARK_MAIN();
