@@ -106,6 +106,12 @@ const TSmallRect& TSprite::BandRect(int Frame, int Band) const
 
 int TSprite::LoadFromStream(TMemoryStream& Stream)
 {
+    FLoadResult = Load(Stream);
+    return FLoadResult;
+}
+
+int TSprite::Load(TMemoryStream& Stream)
+{
     try {
         ReadIdent(Stream, "KavSprite", srBadBlock, "Bad First Ident");
     } catch (const EAssetLoad& e) {

@@ -75,11 +75,14 @@ public:
     uint16_t FSpare = 0;          // header value kept with the sprite
     int32_t FDataSize = 0;        // bytes of the band data block
     std::string FName = "NO_NAME"; // cp1252, at most 23 characters
+    int FLoadResult = 0;           // result of the last LoadFromStream
     std::vector<uint8_t> FData;   // band data block
     std::vector<TSmallRect> FRects; // rectangle table: x1, y1, x2, y2 (inclusive)
     TSmallRect FClipRect = DefaultClipRect;
 
 private:
+    int Load(TMemoryStream& Stream);
+
     // One flag per band of every frame: its run stream was checked and stays
     // inside its rectangle. Valid only for the data it was computed from.
     std::vector<uint8_t> FBandSound;

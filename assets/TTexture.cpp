@@ -9,6 +9,12 @@
 
 int TTexture::LoadFromStream(TMemoryStream& Stream)
 {
+    FLoadResult = Load(Stream);
+    return FLoadResult;
+}
+
+int TTexture::Load(TMemoryStream& Stream)
+{
     try {
         ReadIdent(Stream, "KavTextur", trBadBlock, "Bad First Ident");
     } catch (const EAssetLoad& e) {

@@ -52,4 +52,8 @@ public:
     std::vector<uint8_t> FPixels;  // FFrameCount frames of FFrameSize bytes
     TSmallRect FClipRect = DefaultClipRect;
     std::string FName = "NO_NAME"; // cp1252, at most 23 characters
+    int FLoadResult = 0;           // result of the last LoadFromStream
+
+private:
+    int Load(TMemoryStream& Stream);
 };
