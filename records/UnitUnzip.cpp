@@ -255,8 +255,11 @@ void CloseEntrySearch(TZipEntry& Entry)
 
 namespace {
 
-// Extracts the entry at HeaderOffset into Output; a TZipResult.
-int ExtractEntry(const std::string& ArchiveName, uint32_t HeaderOffset, TZipOutput& Output)
+// Extracts the entry at HeaderOffset into Output; a TZipResult. KnownSize,
+// when given, is the entry's size from the central directory, for entries
+// whose local header leaves the sizes to the data descriptor.
+int ExtractEntry(const std::string& ArchiveName, uint32_t HeaderOffset, TZipOutput& Output,
+                 uint64_t KnownSize = TZipInput::Unlimited)
 {
     TArchiveFile file(ArchiveName);
     if (!file)
@@ -283,14 +286,16 @@ int ExtractEntry(const std::string& ArchiveName, uint32_t HeaderOffset, TZipOutp
     const uint64_t dataStart = uint64_t(HeaderOffset) + LocalHeaderSize + Le16(h + 26) + Le16(h + 28);
     TZipInput input(file.Get(), dataStart, streamed ? TZipInput::Unlimited : compressedSize);
     TZipWriter writer(Output);
-    const uint64_t produced = streamed ? TZipInput::Unlimited : size;
+    // The entry's size, when known, bounds the output of the methods that
+    // have no end mark.
+    const uint64_t declared = streamed ? KnownSize : size;
     TZipStatus status;
     if (method == 0) {
         status = CopyStored(input, writer, compressedSize);
     } else if (method == 8) {
         status = Inflate(input, writer);
     } else {
-        TZipWindow window(writer, produced);
+        TZipWindow window(writer, declared);
         if (method == 1)
             status = Unshrink(input, window);
         else if (method == 6)
@@ -299,9 +304,11 @@ int ExtractEntry(const std::string& ArchiveName, uint32_t HeaderOffset, TZipOutp
             status = Unreduce(input, window, method - 1u);
         window.Finish();
     }
-    // The caller asked for fewer bytes than the entry holds and has them.
+    // More output came than the destination takes. When the caller asked
+    // for fewer bytes than the entry holds, it has them; when the entry was
+    // to fit, its data runs on past its size and cannot be the entry's.
     if (writer.Full())
-        return zrOk;
+        return declared == TZipInput::Unlimited || writer.Capacity() < declared ? zrOk : zrBadCrc;
     if (status == TZipStatus::InputEnded)
         return zrCannotRead;
     if (status == TZipStatus::Malformed)
@@ -364,7 +371,7 @@ bool ArchiveFallback(const std::string& FileName)
 
     std::vector<uint8_t> data;
     TZipVectorOutput output(data, entry.Size);
-    if (ExtractEntry(ArchiveFileName, entry.HeaderOffset, output) != zrOk)
+    if (ExtractEntry(ArchiveFileName, entry.HeaderOffset, output, entry.Size) != zrOk)
         return false;
     data.resize(output.Count());
     return OpenRecordMemory(std::move(data), FileName);

@@ -18,6 +18,8 @@ public:
     virtual uint8_t* Room(size_t Wanted, size_t& Granted) = 0;
     // Count bytes were written at the start of the last Room.
     virtual void Commit(size_t Count) = 0;
+    // The most bytes the destination takes.
+    virtual size_t Capacity() const = 0;
 };
 
 // A fixed block of memory.
@@ -26,6 +28,7 @@ public:
     TZipBufferOutput(uint8_t* Buffer, size_t Capacity) : FBuffer(Buffer), FCapacity(Capacity) {}
     uint8_t* Room(size_t Wanted, size_t& Granted) override;
     void Commit(size_t Count) override { FCount += Count; }
+    size_t Capacity() const override { return FCapacity; }
     size_t Count() const { return FCount; }
 
 private:
@@ -41,6 +44,7 @@ public:
     TZipVectorOutput(std::vector<uint8_t>& Data, size_t Limit) : FData(Data), FLimit(Limit) { FData.clear(); }
     uint8_t* Room(size_t Wanted, size_t& Granted) override;
     void Commit(size_t Count) override;
+    size_t Capacity() const override { return FLimit; }
     size_t Count() const { return FCount; }
 
 private:
@@ -70,6 +74,7 @@ public:
     // Records that output came which did not fit.
     void SetFull() { FFull = true; }
     bool Full() const { return FFull; }
+    size_t Capacity() const { return FOutput.Capacity(); }
     uint32_t Crc() const { return FCrc.Value(); }
     uint64_t Total() const { return FTotal; }
 
