@@ -3,10 +3,11 @@
 
   python3 tests/data/zip/make-expected.py [FIXTURES]   (default: ../shared/fixtures/zip)
 
-1. Copies the small fixture archives the tests always use here, keeping the
-   fixture folder names, and makes PKZ80B1-4-SMALL.ZIP: the PKZIP 0.9x reduce
-   archives without their four largest entries (`zip -d` copies the other
-   entries' compressed data unchanged).
+1. Copies the small fixture archives the tests always use here (and the
+   original of the zip2 entries), keeping the fixture folder names, and makes
+   PKZ80B1-4-SMALL.ZIP: the PKZIP 0.9x reduce archives without their four
+   largest entries (`zip -d` copies the other entries' compressed data
+   unchanged).
 2. Writes expected.tsv: one row per entry of every fixture archive and of the
    copies, in central directory order, with the fields of the directory (from
    the fixtures' ENTRIES.tsv), the result code the reader must give, and the
@@ -27,7 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURES = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, '../../../../shared/fixtures/zip'))
 
 COPIED = [
-    'zip2/shrink.zip', 'zip2/reduce.zip', 'zip2/implode.zip',
+    'zip2/shrink.zip', 'zip2/reduce.zip', 'zip2/implode.zip', 'zip2/first.txt',
     'commons-compress/SHRUNK.ZIP', 'commons-compress/imploding-4Kdict-2trees.zip',
     'commons-compress/imploding-8Kdict-3trees.zip', 'commons-compress/moby.zip',
     'commons-compress/COMPRESS-380.zip',
