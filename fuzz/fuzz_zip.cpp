@@ -33,8 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     ArchiveFileName = archive;
     for (const std::string& name : names) {
-        if (OpenRecordFile(name))
-            CloseRecordFile();
+        // A name that exists on disk as a folder raises the read error.
+        try {
+            if (OpenRecordFile(name))
+                CloseRecordFile();
+        } catch (const ERecordError&) {
+        }
         if (RecordFileOpen())
             std::abort();
     }

@@ -121,6 +121,11 @@ bool TObjetScenario::LoadFromFile(const std::string& FileName)
     TRecordFileCloser closer;
     if (!OpenRecordFile(FileName))
         return false;
+    struct TBudget {
+        size_t& Budget;
+        ~TBudget() { Budget = SIZE_MAX; }
+    } budget{LoadCellBudget};
+    LoadCellBudget = RecordStream()->Size() / 2 + 200 * 200;
     std::string type;
     ReadString("TYPE", type);
     if (type != "SCENARIO") {

@@ -2,6 +2,7 @@
 // The scenario: the document the editor edits, an ordered list of scenes with
 // a title, a main music and the back buffer the map view renders into.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,4 +50,9 @@ public:
     const uint16_t StepX = 24;
     const uint16_t StepY = 12;
     TBitmap BackBuffer{TPixelFormat::pf16bit};
+    // Cells that the scenes being read may still allocate. A grid is backed by
+    // its cell block in every file the editor writes, so a load may allocate
+    // no more cells than its file has bytes for (plus one largest grid); a
+    // file that asks for more is refused instead of exhausting memory.
+    size_t LoadCellBudget = SIZE_MAX;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "RecordErrors.h"
 #include "TObjetScenario.h"
 #include "UnitDecors.h"
 #include "UnitDivers.h"
@@ -238,6 +239,13 @@ void TObjetScene::LoadFromRecordFile()
     uint16_t height = Height;
     ReadWord("TERL", width);
     ReadWord("TERH", height);
+    if (width >= 2 && height >= 2 && !(width == Width && height == Height)) {
+        const size_t cells = size_t(width) * height;
+        if (cells > Scenario->LoadCellBudget)
+            throw EReadError("Scene \"" + Code + "\": a grid of " + std::to_string(width) + " x " +
+                             std::to_string(height) + " cells is more than the file holds");
+        Scenario->LoadCellBudget -= cells;
+    }
     SetSize(width, height);
 
     // A block of another length than the grid fills what fits of it.

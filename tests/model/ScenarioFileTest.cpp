@@ -360,3 +360,39 @@ TEST_F(ScenarioFile, AFailedSaveKeepsTheUnsavedChangesReported)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScenarioFile, GridsLargerThanTheFileCanHoldAreRefused)
+{
+    // Scenes without cell blocks: one grid of the largest size the editor
+    // makes is accepted, a second one or a grid of 65535 x 65535 is not.
+    for (int huge : {0, 1}) {
+        const std::string file = dir.File("huge.sco");
+        ASSERT_TRUE(CreateRecordFile(file));
+        WriteString("TYPE", "SCENARIO");
+        WriteWord("NBR", 2);
+        for (int i = 0; i < 2; ++i) {
+            WriteSection("SCE");
+            WriteWord("TERL", i == 1 && huge ? 65535 : 200);
+            WriteWord("TERH", i == 1 && huge ? 65535 : 200);
+        }
+        CloseRecordFile();
+        TObjetScenario scenario;
+        EXPECT_THROW(scenario.LoadFromFile(file), EReadError);
+        EXPECT_FALSE(RecordFileOpen());
+        EXPECT_EQ(scenario.SceneCount(), 2); // the scenes read so far stay
+        EXPECT_EQ(scenario.GetScene(0)->Width, 200);
+        EXPECT_EQ(scenario.GetScene(1)->Width, 0);
+    }
+
+    // The input the fuzzer found: a grid asked for by a cut scene section.
+    TObjetScenario fuzzed;
+    try {
+        fuzzed.LoadFromFile(TestDataDir() + "/fuzz/scenario-huge-grid.sco");
+    } catch (const EReadError&) {
+    }
+    EXPECT_FALSE(RecordFileOpen());
+}
+
+} // namespace
