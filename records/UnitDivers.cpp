@@ -153,7 +153,7 @@ void PutUInt32(uint8_t* p, uint32_t v)
 }
 
 // Names are stored with a one-byte length; longer names are cut to 255 bytes.
-size_t NameLength(const std::string& name)
+size_t NameLength(std::string_view name)
 {
     return name.size() > 255 ? 255 : name.size();
 }
@@ -163,24 +163,24 @@ char UpperAscii(char c)
     return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
 }
 
-bool SameName(const TMemoryStream& s, const TFieldEntry& field, const std::string& upperName)
+bool SameName(const TMemoryStream& s, const TFieldEntry& field, std::string_view Name)
 {
-    if (field.NameLength != upperName.size())
+    if (field.NameLength != Name.size())
         return false;
     const uint8_t* stored = s.Memory() + field.Name;
-    for (size_t i = 0; i < upperName.size(); ++i)
-        if (UpperAscii(char(stored[i])) != upperName[i])
+    for (size_t i = 0; i < Name.size(); ++i)
+        if (UpperAscii(char(stored[i])) != UpperAscii(Name[i]))
             return false;
     return true;
 }
 
 // Positions the stream at the data of a found field and returns its length.
-uint32_t EnterField(TMemoryStream& s, const TFieldEntry& field, const std::string& Name)
+uint32_t EnterField(TMemoryStream& s, const TFieldEntry& field, std::string_view Name)
 {
     s.Seek(field.DataLength);
     const uint32_t d = s.ReadUInt32();
     if (d > s.Remaining())
-        throw EReadError("Field \"" + Name + "\" of \"" + s.Name() + "\" at offset " +
+        throw EReadError("Field \"" + std::string(Name) + "\" of \"" + s.Name() + "\" at offset " +
                          std::to_string(field.DataLength) + " runs past the end of the data");
     return d;
 }
@@ -189,14 +189,11 @@ uint32_t EnterField(TMemoryStream& s, const TFieldEntry& field, const std::strin
 // the records from the section start up to the first record that is not a
 // field. On success the stream stands at the field's data and the data length
 // is returned.
-std::optional<uint32_t> FindField(const std::string& Name)
+std::optional<uint32_t> FindField(std::string_view Name)
 {
     if (!Module.Open || !Module.Stream)
         return std::nullopt;
     TMemoryStream& s = *Module.Stream;
-    std::string upperName = Name;
-    for (char& c : upperName)
-        c = UpperAscii(c);
     if (Module.FieldsSection != Module.SectionStart) {
         Module.Fields.clear();
         Module.FieldsSection = Module.SectionStart;
@@ -204,7 +201,7 @@ std::optional<uint32_t> FindField(const std::string& Name)
         Module.FieldsComplete = false;
     }
     for (const TFieldEntry& field : Module.Fields)
-        if (SameName(s, field, upperName))
+        if (SameName(s, field, Name))
             return EnterField(s, field, Name);
     while (!Module.FieldsComplete) {
         const uint64_t p = Module.FieldsEnd;
@@ -225,14 +222,14 @@ std::optional<uint32_t> FindField(const std::string& Name)
         field.DataLength = s.Position();
         Module.FieldsEnd = p + uint64_t(size) + 5;
         Module.Fields.push_back(field);
-        if (SameName(s, field, upperName))
+        if (SameName(s, field, Name))
             return EnterField(s, field, Name);
     }
     return std::nullopt;
 }
 
 // Copies the found field's data into a target of fixed width, first byte first.
-bool ReadFixed(const std::string& Name, void* target, size_t width)
+bool ReadFixed(std::string_view Name, void* target, size_t width)
 {
     return Guarded([&] {
         std::optional<uint32_t> d = FindField(Name);
@@ -329,11 +326,11 @@ bool OpenRecordFile(const std::string& FileName)
     return OpenRecordMemory(std::move(data), FileName);
 }
 
-bool OpenRecordMemory(std::vector<uint8_t> Data, const std::string& Name)
+bool OpenRecordMemory(std::vector<uint8_t> Data, std::string_view Name)
 {
     if (Module.Open)
         return false;
-    Module.Stream = std::make_unique<TMemoryStream>(std::move(Data), Name);
+    Module.Stream = std::make_unique<TMemoryStream>(std::move(Data), std::string(Name));
     Module.SectionStart = 0;
     ForgetFields();
     Module.Open = true;
@@ -369,11 +366,11 @@ void FinalizeRecordModule()
     ArchiveFileName.clear();
 }
 
-bool WriteSection(const std::string& Name)
+bool WriteSection(std::string_view Name)
 {
     return Guarded([&] {
         if (!Module.Write)
-            throw EInOutError("Cannot write section \"" + Name + "\": no record file is open for writing");
+            throw EInOutError("Cannot write section \"" + std::string(Name) + "\": no record file is open for writing");
         const size_t n = NameLength(Name);
         EmitByte(0);
         EmitByte(uint8_t(n));
@@ -382,15 +379,15 @@ bool WriteSection(const std::string& Name)
     });
 }
 
-bool WriteField(const std::string& Name, int32_t Size, const void* Data)
+bool WriteField(std::string_view Name, int32_t Size, const void* Data)
 {
     if (!Module.Open || Name.empty())
         return false;
     return Guarded([&] {
         if (!Module.Write)
-            throw EInOutError("Cannot write field \"" + Name + "\": the record file is open for reading");
+            throw EInOutError("Cannot write field \"" + std::string(Name) + "\": the record file is open for reading");
         if (Size < 0)
-            throw EInOutError("Cannot write field \"" + Name + "\": negative size");
+            throw EInOutError("Cannot write field \"" + std::string(Name) + "\": negative size");
         const size_t n = NameLength(Name);
         uint8_t header[1 + 4 + 1 + 255 + 4];
         header[0] = 1;
@@ -405,29 +402,29 @@ bool WriteField(const std::string& Name, int32_t Size, const void* Data)
     });
 }
 
-bool WriteString(const std::string& Name, const std::string& Value)
+bool WriteString(std::string_view Name, const std::string& Value)
 {
     return WriteField(Name, int32_t(Value.size()), Value.data());
 }
 
-bool WriteBoolean(const std::string& Name, bool Value)
+bool WriteBoolean(std::string_view Name, bool Value)
 {
     const uint8_t b = Value ? 1 : 0;
     return WriteField(Name, 1, &b);
 }
 
-bool WriteByte(const std::string& Name, uint8_t Value)
+bool WriteByte(std::string_view Name, uint8_t Value)
 {
     return WriteField(Name, 1, &Value);
 }
 
-bool WriteWord(const std::string& Name, uint16_t Value)
+bool WriteWord(std::string_view Name, uint16_t Value)
 {
     const uint8_t b[2] = {uint8_t(Value), uint8_t(Value >> 8)};
     return WriteField(Name, 2, b);
 }
 
-bool WriteBlock(const std::string& Name, const void* Data, int32_t Size)
+bool WriteBlock(std::string_view Name, const void* Data, int32_t Size)
 {
     return WriteField(Name, Size, Data);
 }
@@ -453,7 +450,7 @@ bool ReadSection(std::string& Name)
     });
 }
 
-bool ReadBoolean(const std::string& Name, bool& Value)
+bool ReadBoolean(std::string_view Name, bool& Value)
 {
     uint8_t b = Value ? 1 : 0;
     if (!ReadFixed(Name, &b, 1))
@@ -462,7 +459,7 @@ bool ReadBoolean(const std::string& Name, bool& Value)
     return true;
 }
 
-bool ReadByte(const std::string& Name, uint8_t& Value)
+bool ReadByte(std::string_view Name, uint8_t& Value)
 {
     return ReadFixed(Name, &Value, 1);
 }
@@ -470,7 +467,7 @@ bool ReadByte(const std::string& Name, uint8_t& Value)
 // Multi-byte targets are filled byte by byte in little-endian order, so a short
 // field sets the low bytes and keeps the high ones on any host.
 template <typename T>
-bool ReadLittleEndian(const std::string& Name, T& Value)
+bool ReadLittleEndian(std::string_view Name, T& Value)
 {
     uint8_t bytes[sizeof(T)];
     using U = std::make_unsigned_t<T>;
@@ -486,22 +483,22 @@ bool ReadLittleEndian(const std::string& Name, T& Value)
     return true;
 }
 
-bool ReadWord(const std::string& Name, uint16_t& Value)
+bool ReadWord(std::string_view Name, uint16_t& Value)
 {
     return ReadLittleEndian(Name, Value);
 }
 
-bool ReadSmallInt(const std::string& Name, int16_t& Value)
+bool ReadSmallInt(std::string_view Name, int16_t& Value)
 {
     return ReadLittleEndian(Name, Value);
 }
 
-bool ReadInteger(const std::string& Name, int32_t& Value)
+bool ReadInteger(std::string_view Name, int32_t& Value)
 {
     return ReadLittleEndian(Name, Value);
 }
 
-bool ReadString(const std::string& Name, std::string& Value)
+bool ReadString(std::string_view Name, std::string& Value)
 {
     return Guarded([&] {
         std::optional<uint32_t> d = FindField(Name);
@@ -513,7 +510,7 @@ bool ReadString(const std::string& Name, std::string& Value)
     });
 }
 
-bool ReadBlock(const std::string& Name, void* Dest, int32_t Capacity, int32_t& Size)
+bool ReadBlock(std::string_view Name, void* Dest, int32_t Capacity, int32_t& Size)
 {
     return Guarded([&] {
         std::optional<uint32_t> d = FindField(Name);
@@ -528,7 +525,7 @@ bool ReadBlock(const std::string& Name, void* Dest, int32_t Capacity, int32_t& S
     });
 }
 
-bool LocateField(const std::string& Name, int32_t& Size)
+bool LocateField(std::string_view Name, int32_t& Size)
 {
     return Guarded([&] {
         std::optional<uint32_t> d = FindField(Name);

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TMemoryStream.h"
@@ -39,13 +40,13 @@ bool RecordFileOpen();
 // Writers. WriteSection raises EInOutError when no file is open for writing;
 // WriteField returns false, writing nothing, when no file is open or Name is
 // empty.
-bool WriteSection(const std::string& Name);
-bool WriteField(const std::string& Name, int32_t Size, const void* Data);
-bool WriteString(const std::string& Name, const std::string& Value);
-bool WriteBoolean(const std::string& Name, bool Value);
-bool WriteByte(const std::string& Name, uint8_t Value);
-bool WriteWord(const std::string& Name, uint16_t Value);
-bool WriteBlock(const std::string& Name, const void* Data, int32_t Size);
+bool WriteSection(std::string_view Name);
+bool WriteField(std::string_view Name, int32_t Size, const void* Data);
+bool WriteString(std::string_view Name, const std::string& Value);
+bool WriteBoolean(std::string_view Name, bool Value);
+bool WriteByte(std::string_view Name, uint8_t Value);
+bool WriteWord(std::string_view Name, uint16_t Value);
+bool WriteBlock(std::string_view Name, const void* Data, int32_t Size);
 
 // Moves to the next section header after the current section and makes it
 // current. False when no file is open; raises EReadError past the end.
@@ -54,18 +55,18 @@ bool ReadSection(std::string& Name);
 // Typed readers: true when the field was found in the current section. A
 // missing field leaves the target as it was. A field shorter than the target
 // fills its first bytes only; a longer one fills the target's width only.
-bool ReadBoolean(const std::string& Name, bool& Value);
-bool ReadByte(const std::string& Name, uint8_t& Value);
-bool ReadWord(const std::string& Name, uint16_t& Value);
-bool ReadSmallInt(const std::string& Name, int16_t& Value);
-bool ReadInteger(const std::string& Name, int32_t& Value);
-bool ReadString(const std::string& Name, std::string& Value);
+bool ReadBoolean(std::string_view Name, bool& Value);
+bool ReadByte(std::string_view Name, uint8_t& Value);
+bool ReadWord(std::string_view Name, uint16_t& Value);
+bool ReadSmallInt(std::string_view Name, int16_t& Value);
+bool ReadInteger(std::string_view Name, int32_t& Value);
+bool ReadString(std::string_view Name, std::string& Value);
 // Copies at most Capacity of the field's d data bytes to Dest and returns d
 // in Size.
-bool ReadBlock(const std::string& Name, void* Dest, int32_t Capacity, int32_t& Size);
+bool ReadBlock(std::string_view Name, void* Dest, int32_t Capacity, int32_t& Size);
 // Finds the field, returns its data length in Size and leaves RecordStream()
 // positioned at its first data byte.
-bool LocateField(const std::string& Name, int32_t& Size);
+bool LocateField(std::string_view Name, int32_t& Size);
 
 // The memory stream of the file open for reading, or nullptr.
 TMemoryStream* RecordStream();
@@ -74,7 +75,7 @@ uint32_t SectionStart();
 
 // Makes Data the open read file, as if read from disk (the archive fallback
 // uses it). False when a record file is already open.
-bool OpenRecordMemory(std::vector<uint8_t> Data, const std::string& Name);
+bool OpenRecordMemory(std::vector<uint8_t> Data, std::string_view Name);
 
 // Closes whatever is open without moving a written file into place (its
 // temporary file is removed) and empties ArchiveFileName.
