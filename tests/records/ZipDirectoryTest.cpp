@@ -119,9 +119,13 @@ TEST_F(ZipDirectory, ArchivesWithoutUsableDirectoryAreReported)
     one.Add("a.txt", TestBytes("aaaa"));
     const std::vector<uint8_t> good = one.Build();
     const std::vector<uint8_t> endRecordAlone = TTestZip().Build();
-    auto at = [&](size_t zeros) {
-        std::vector<uint8_t> b(zeros, 0);
-        b.insert(b.end(), endRecordAlone.begin(), endRecordAlone.end());
+    // An empty end record (no entries, directory at 0) after some zeros.
+    auto at = [](size_t zeros) {
+        std::vector<uint8_t> b(zeros + 22, 0);
+        b[zeros] = 0x50;
+        b[zeros + 1] = 0x4B;
+        b[zeros + 2] = 0x05;
+        b[zeros + 3] = 0x06;
         return b;
     };
     auto withOffset = [&](uint32_t offset) {

@@ -218,7 +218,9 @@ TEST_F(ZipExtract, UnsupportedMethodsAndEncryptedEntriesAreRefused)
     };
     TTestZip zip;
     for (const TCase& c : cases) {
-        TTestZipEntry& e = zip.Add("m" + std::to_string(c.Method), TestBytes("some data"), c.Method);
+        std::string name = "m";
+        name += std::to_string(c.Method);
+        TTestZipEntry& e = zip.Add(name, TestBytes("some data"), c.Method);
         e.Compressed = TestBytes("opaque bytes");
         e.Flags = c.Flags;
     }
