@@ -9,12 +9,21 @@
 
 namespace {
 
-// A label whose right edge stands 3 pixels left of its field.
+// A label whose right edge stands 3 pixels left of its field; a caption
+// too wide for the margin wraps onto a second line.
 void FieldLabel(const QString& Caption, int Top, QWidget* Parent)
 {
+    constexpr int Right = 85 - 3;
+    constexpr int Margin = 4;
     auto* label = new QLabel(Caption, Parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     label->adjustSize();
-    label->move(85 - 3 - label->width(), Top);
+    if (label->width() > Right - Margin) {
+        label->setWordWrap(true);
+        label->setFixedWidth(Right - Margin);
+        label->adjustSize();
+    }
+    label->move(Right - label->width(), Top);
 }
 
 QLineEdit* Field(const char* Name, int Top, int Width, QWidget* Parent)

@@ -118,6 +118,11 @@ TFenetreScenario::TFenetreScenario(QWidget* Parent) : QMainWindow(Parent)
 {
     setObjectName(QStringLiteral("FenetreScenario"));
     setWindowTitle(QStringLiteral("Editeur V0.7"));
+    // Where the designed font is missing, a narrow face keeps the designed
+    // sizes readable.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans Narrow"),
+                                QStringLiteral("DejaVu Sans Condensed")});
     QFont font(QStringLiteral("MS Sans Serif"), 8);
     font.setStyleHint(QFont::SansSerif);
     setFont(font);
@@ -365,11 +370,12 @@ void TFenetreScenario::CreateMapEditor()
     zoneLayout->addWidget(PanelScrollHorizontal, 1, 0, 1, 2);
 
     Panel4 = Panel("Panel4", Splitter2, 4);
-    Panel4->setMinimumWidth(10);
     auto* panel4Layout = new QVBoxLayout(Panel4);
     panel4Layout->setContentsMargins(4, 4, 4, 4);
     Onglet = new QTabWidget(Panel4);
     Onglet->setObjectName(QStringLiteral("Onglet"));
+    // All four page tabs stay in sight.
+    Onglet->setUsesScrollButtons(false);
     panel4Layout->addWidget(Onglet);
     Splitter2->setStretchFactor(0, 1);
     Splitter2->setStretchFactor(1, 0);

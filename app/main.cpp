@@ -7,8 +7,11 @@ int main(int argc, char** argv)
 {
     TEditorApplication application(argc, argv);
     TFenetreScenario window;
-    QObject::connect(&window, &TFenetreScenario::TerminateRequested, &application, &QApplication::quit,
-                     Qt::QueuedConnection);
+    // Leaves the event loop at once: quit() would first ask the main window
+    // to close, and the window refuses every close that Quit did not confirm.
+    QObject::connect(
+        &window, &TFenetreScenario::TerminateRequested, &application, [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
     window.show();
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() > 1)
