@@ -72,8 +72,10 @@ void CloseEntrySearch(TZipEntry& Entry);
 
 // Extracts the entry whose local header starts at HeaderOffset (read as an
 // unsigned 32-bit offset) into Buffer, which holds Size bytes; Size receives
-// the number of bytes stored. When the entry is longer than Buffer, Buffer
-// receives its first Size bytes and the result is 0. Returns a TZipResult.
+// the number of bytes stored. When the entry's stated size is larger than
+// Buffer, Buffer receives its first Size bytes and the result is 0; data
+// that runs on past a stated size the buffer holds gives 1. Returns a
+// TZipResult.
 int ExtractToMemory(const std::string& ArchiveName, void* Buffer, int32_t& Size, int32_t HeaderOffset);
 
 // Opens the top-level entry of ArchiveFileName whose name equals the file-name
