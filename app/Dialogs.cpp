@@ -28,7 +28,7 @@ public:
 
     void ShowMessage(QWidget* Parent, const QString& Text) override
     {
-        QMessageBox::information(Parent, QApplication::applicationDisplayName(), Text);
+        QMessageBox::information(Parent, QStringLiteral("Information"), Text);
     }
 
     void ShowError(QWidget* Parent, const QString& Text) override

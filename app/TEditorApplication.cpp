@@ -5,7 +5,6 @@
 TEditorApplication::TEditorApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("rpg-editor"));
-    setApplicationDisplayName(QStringLiteral("Editeur"));
 }
 
 bool TEditorApplication::notify(QObject* Receiver, QEvent* Event)

@@ -676,7 +676,9 @@ void TFenetreScenario::OpenScenario(const QString& FileName)
     if (!loaded) {
         CloseScenario();
         UpdateCaption();
-        UserDialogs().ShowMessage(this, QStringLiteral("Le fichier \"%1\" n'est pas un fichier scénario.").arg(FileName));
+        UserDialogs().ShowMessage(this, QFileInfo::exists(FileName)
+                                            ? QStringLiteral("Le fichier \"%1\" n'est pas un fichier scénario.").arg(FileName)
+                                            : QStringLiteral("Le fichier \"%1\" est introuvable.").arg(FileName));
         return;
     }
 

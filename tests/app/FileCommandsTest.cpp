@@ -397,6 +397,13 @@ void FileCommandsTest::openRefusesFileOfAnotherKind()
     QCOMPARE(dialogs.FileDialogs.back().Kind, TFileDialog::fdSave);
     QCOMPARE(ReadFileBytes(library), before);
     QVERIFY(!QFile::exists(Q(library + ".bak")));
+
+    // A file that is not there is named as missing.
+    window.FScenario->Modified = false;
+    window.OpenScenario(Q(dir.File("absent.sco")));
+    QCOMPARE(dialogs.Messages.size(), 2);
+    QVERIFY(dialogs.Messages.at(1).contains(QStringLiteral("introuvable")));
+    QVERIFY(window.FFileName.isEmpty());
     QVERIFY(dialogs.AllUsed());
 }
 
