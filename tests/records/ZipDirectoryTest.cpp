@@ -102,8 +102,9 @@ TEST_F(ZipDirectory, EndRecordIsFoundBehindCommentsOfAnyLength)
     // these lengths put the record at the edges of the first three chunks.
     for (size_t length : {0, 1, 4073, 4074, 4075, 4076, 8147, 8148, 8149, 8150, 65535}) {
         SCOPED_TRACE(length);
+        // Enough data before the directory that no chunk is cut at offset 0.
         TTestZip zip;
-        zip.Add("only.txt", TestBytes("content"));
+        zip.Add("only.txt", std::vector<uint8_t>(30000, 'd'));
         for (size_t i = 0; i < length; ++i)
             zip.Comment += char('a' + i % 26);
         std::vector<TZipEntry> entries;
