@@ -1,6 +1,6 @@
 #include "Dialogs.h"
 
-#include <QApplication>
+#include <QAbstractButton>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -15,6 +15,10 @@ public:
         if (Buttons == TConfirmButtons::YesNoCancel)
             buttons |= QMessageBox::Cancel;
         QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"), Text, buttons, Parent);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Oui"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("&Non"));
+        if (QAbstractButton* cancel = box.button(QMessageBox::Cancel))
+            cancel->setText(QStringLiteral("Annuler"));
         box.setEscapeButton(Buttons == TConfirmButtons::YesNoCancel ? QMessageBox::Cancel : QMessageBox::No);
         switch (box.exec()) {
         case QMessageBox::Yes:

@@ -1,10 +1,18 @@
 #include "TEditorApplication.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include "Dialogs.h"
 
 TEditorApplication::TEditorApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("rpg-editor"));
+    // The system dialogs speak French like the rest of the editor, when Qt's
+    // French translation is installed.
+    auto* translator = new QTranslator(this);
+    if (translator->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
 }
 
 bool TEditorApplication::notify(QObject* Receiver, QEvent* Event)

@@ -135,6 +135,7 @@ TFenetreScenario::TFenetreScenario(QWidget* Parent) : QMainWindow(Parent)
     FenetreOuvrir.Kind = TFileDialog::fdOpen;
     FenetreOuvrir.Title = QStringLiteral("Ouvrir un fichier scénario");
     FenetreSauver.Kind = TFileDialog::fdSave;
+    FenetreSauver.Title = QStringLiteral("Enregistrer sous");
     FenetreSauver.DefaultExt = QStringLiteral("sco");
     FenetreSauver.Filter = QStringLiteral("Fichier scénario|*.sco");
 
