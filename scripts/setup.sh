@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config
   zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qt6-base-dev
+  qt6-base-dev qt6-translations-l10n
   libsdl2-dev
   xvfb xauth
   zip unzip p7zip-full
