@@ -140,30 +140,63 @@ inline uint32_t MixPixel(uint32_t S, uint32_t D, uint32_t Ws, uint32_t Wd)
 
 // Translucency classes. Each writer takes the image byte and its lookup.
 
-// Opaque: the colour is stored.
+// Opaque: the colour is stored. Four: four pixels side by side from the
+// image bytes of Q, first byte leftmost.
 template <TDestKind K>
 struct TOpaqueWriter {
     using IO = TPixelIO<K>;
     const typename IO::TEntry* Lookup;
     void operator()(uint8_t* P, uint8_t V) const { IO::Store(P, Lookup[V]); }
+    void Four(uint8_t* P, uint32_t Q) const
+    {
+        if constexpr (IO::Bytes == 1) {
+            std::memcpy(P, &Q, 4);
+        } else if constexpr (IO::Bytes == 2) {
+            const uint64_t v = uint64_t(Lookup[Q & 0xFF]) | uint64_t(Lookup[(Q >> 8) & 0xFF]) << 16
+                | uint64_t(Lookup[(Q >> 16) & 0xFF]) << 32 | uint64_t(Lookup[Q >> 24]) << 48;
+            std::memcpy(P, &v, 8);
+        } else if constexpr (IO::Bytes == 4) {
+            const uint64_t a = uint64_t(Lookup[Q & 0xFF]) | uint64_t(Lookup[(Q >> 8) & 0xFF]) << 32;
+            const uint64_t b = uint64_t(Lookup[(Q >> 16) & 0xFF]) | uint64_t(Lookup[Q >> 24]) << 32;
+            std::memcpy(P, &a, 8);
+            std::memcpy(P + 8, &b, 8);
+        } else {
+            for (int i = 0; i < 4; ++i)
+                IO::Store(P + i * IO::Bytes, Lookup[(Q >> (8 * i)) & 0xFF]);
+        }
+    }
 };
 
-// Any level m: (s * (full - m) + d * m) div full per component.
+// Any level m: (s * (full - m) + d * m) div full per component. The source
+// terms s * (full - m) of red and blue (low word) and of green (high word)
+// are computed once per draw for every image byte, so a pixel costs the two
+// multiplications of the destination.
 template <TDestKind K>
 struct TGeneralWriter {
     using IO = TPixelIO<K>;
-    const typename IO::TEntry* Lookup;
+    const uint64_t* Weighted;
     uint32_t Level;
     void operator()(uint8_t* P, uint8_t V) const
     {
-        const uint32_t full = 1u << IO::LevelShift;
-        IO::Store(P, MixPixel<IO::RedBlue, IO::Green, IO::LevelShift>(Lookup[V], IO::Load(P), full - Level, Level));
+        const uint64_t w = Weighted[V];
+        const uint32_t d = IO::Load(P);
+        const uint32_t rb = ((uint32_t(w) + (d & IO::RedBlue) * Level) >> IO::LevelShift) & IO::RedBlue;
+        const uint32_t g = ((uint32_t(w >> 32) + (d & IO::Green) * Level) >> IO::LevelShift) & IO::Green;
+        IO::Store(P, rb | g);
+    }
+    // Fills Table (256 entries) with the weighted source terms of Lookup.
+    static void Weigh(const typename IO::TEntry* Lookup, uint32_t Level, uint64_t* Table)
+    {
+        const uint32_t ws = (1u << IO::LevelShift) - Level;
+        for (int v = 0; v < 256; ++v)
+            Table[v] = uint64_t((Lookup[v] & IO::RedBlue) * ws) | uint64_t((Lookup[v] & IO::Green) * ws) << 32;
     }
 };
 
 // Levels at exact eighths, Eighths/8 of the destination kept. For 15-bit and
 // 16-bit destinations the result equals the general one (the common factor
-// cancels); 24-bit and 32-bit destinations divide each component first.
+// cancels; the half is the average of each component); 24-bit and 32-bit
+// destinations divide each component first.
 template <TDestKind K, int Eighths>
 struct TEighthWriter {
     using IO = TPixelIO<K>;
@@ -171,7 +204,11 @@ struct TEighthWriter {
     void operator()(uint8_t* P, uint8_t V) const
     {
         const uint32_t s = Lookup[V], d = IO::Load(P);
-        if constexpr (K == TDestKind::K15 || K == TDestKind::K16) {
+        if constexpr ((K == TDestKind::K15 || K == TDestKind::K16) && Eighths == 4) {
+            // The lowest bit of each component is cleared before halving.
+            constexpr uint32_t low = K == TDestKind::K15 ? 0x7BDE : 0xF7DE;
+            IO::Store(P, (s & d) + (((s ^ d) & low) >> 1));
+        } else if constexpr (K == TDestKind::K15 || K == TDestKind::K16) {
             IO::Store(P, MixPixel<IO::RedBlue, IO::Green, 3>(s, d, 8 - Eighths, Eighths));
         } else if constexpr (Eighths == 2) {
             IO::Store(P, 3 * ((s >> 2) & 0x3F3F3F) + ((d >> 2) & 0x3F3F3F));
@@ -184,6 +221,26 @@ struct TEighthWriter {
         }
     }
 };
+
+// Four pixels side by side from the image bytes of Q, Step bytes apart.
+template <class TWriter>
+inline void PutFour(const TWriter& Put, uint8_t* P, ptrdiff_t Step, uint32_t Q)
+{
+    Put(P, uint8_t(Q));
+    Put(P + Step, uint8_t(Q >> 8));
+    Put(P + 2 * Step, uint8_t(Q >> 16));
+    Put(P + 3 * Step, uint8_t(Q >> 24));
+}
+
+// The same for neighbouring pixels left to right: one store where it can.
+template <class TWriter>
+inline void PutFourForward(const TWriter& Put, uint8_t* P, uint32_t Q)
+{
+    if constexpr (requires { Put.Four(P, Q); })
+        Put.Four(P, Q);
+    else
+        PutFour(Put, P, TWriter::IO::Bytes, Q);
+}
 
 // The translucency class of a draw: level 0 is opaque, Eighths 1..7 an exact
 // eighth, otherwise the general level.
@@ -216,10 +273,13 @@ void WithBlend(const TBlendClass& Blend, const void* Lookup, F& Fn)
         case 7: Fn(TEighthWriter<K, 7>{lut}); return;
         default: break;
         }
-        if (Blend.Level == 0)
+        if (Blend.Level == 0) {
             Fn(TOpaqueWriter<K>{lut});
-        else
-            Fn(TGeneralWriter<K>{lut, Blend.Level});
+        } else {
+            uint64_t weighted[256];
+            TGeneralWriter<K>::Weigh(lut, Blend.Level, weighted);
+            Fn(TGeneralWriter<K>{weighted, Blend.Level});
+        }
     }
 }
 

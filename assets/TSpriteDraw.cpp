@@ -10,7 +10,9 @@
 // malformed band simply ends. Rows are bounded by the visible row count in
 // all three, and pixel addresses are formed only for pixels inside the clip.
 
+#include <bit>
 #include <cstddef>
+#include <cstring>
 
 #include "Blit.h"
 #include "TBitmap.h"
@@ -49,11 +51,30 @@ inline int SkipRows(const uint8_t*& S, int Rows)
     return row;
 }
 
-// All columns visible, trusted stream: no column counter.
-template <class TWriter>
-void DrawBandFull(const TBandJob& J, const TWriter& Put)
+// Reads four stream bytes as one word when the block holds them; true when
+// none of them is an escape byte, so that all four are opaque pixels.
+inline bool FourPixels(const uint8_t* S, const uint8_t* End, uint32_t& Q)
 {
+    if constexpr (std::endian::native != std::endian::little) {
+        return false;
+    } else {
+        if (End - S < 4)
+            return false;
+        std::memcpy(&Q, S, 4);
+        return ((Q - 0x01010101u) & ~Q & 0x80808080u) == 0;
+    }
+}
+
+// All columns visible, trusted stream: no column counter. Opaque pixels go
+// four at a time while no escape byte is among them; Forward when the
+// stream's columns are neighbouring pixels left to right.
+template <bool Forward, class TWriter>
+void DrawBandFull(const TBandJob& J, const TWriter& Writer)
+{
+    // Local copies, so that pixel stores cannot make the compiler reload them.
+    const TWriter Put = Writer;
     const uint8_t* s = J.Stream;
+    const uint8_t* const end = J.End;
     const int row = SkipRows(s, J.FirstRow);
     if (row < 0)
         return;
@@ -65,6 +86,15 @@ void DrawBandFull(const TBandJob& J, const TWriter& Put)
     ptrdiff_t rowOffset = J.Origin + row * J.RowStep;
     ptrdiff_t o = rowOffset;
     for (;;) {
+        uint32_t q;
+        while (FourPixels(s, end, q)) {
+            if constexpr (Forward)
+                PutFourForward(Put, row0 + o, q);
+            else
+                PutFour(Put, row0 + o, colStep, q);
+            o += 4 * colStep;
+            s += 4;
+        }
         uint8_t v = *s++;
         if (v != 0) {
             Put(row0 + o, v);
@@ -84,25 +114,37 @@ void DrawBandFull(const TBandJob& J, const TWriter& Put)
     }
 }
 
-// Some columns cut by the clip, trusted stream.
+// Some columns cut by the clip, trusted stream: a column counter, and four
+// pixels at a time where all four are inside the window.
 template <class TWriter>
-void DrawBandWindow(const TBandJob& J, const TWriter& Put)
+void DrawBandWindow(const TBandJob& J, const TWriter& Writer)
 {
+    const TWriter Put = Writer;
     const uint8_t* s = J.Stream;
+    const uint8_t* const end = J.End;
     const int row = SkipRows(s, J.FirstRow);
     if (row < 0)
         return;
     int rowsLeft = J.LastRow - row + 1;
     if (rowsLeft <= 0)
         return;
-    const unsigned span = unsigned(J.LastCol - J.FirstCol);
+    uint8_t* const row0 = J.Row0;
+    const ptrdiff_t colStep = J.ColStep;
+    const int first = J.FirstCol, last = J.LastCol;
+    const unsigned span = unsigned(last - first);
     ptrdiff_t rowOffset = J.Origin + row * J.RowStep;
     int c = 0;
     for (;;) {
+        uint32_t q;
+        while (c >= first && c + 3 <= last && FourPixels(s, end, q)) {
+            PutFour(Put, row0 + rowOffset + c * colStep, colStep, q);
+            c += 4;
+            s += 4;
+        }
         uint8_t v = *s++;
         if (v != 0) {
-            if (unsigned(c - J.FirstCol) <= span)
-                Put(J.Row0 + rowOffset + c * J.ColStep, v);
+            if (unsigned(c - first) <= span)
+                Put(row0 + rowOffset + c * colStep, v);
             ++c;
             continue;
         }
@@ -122,8 +164,10 @@ void DrawBandWindow(const TBandJob& J, const TWriter& Put)
 // Untrusted stream: every read checked against the end of the block, every
 // pixel against the column window.
 template <class TWriter>
-void DrawBandChecked(const TBandJob& J, const TWriter& Put)
+void DrawBandChecked(const TBandJob& J, const TWriter& Writer)
 {
+    // Local copies, so that pixel stores cannot make the compiler reload them.
+    const TWriter Put = Writer;
     const uint8_t* s = J.Stream;
     const uint8_t* const end = J.End;
     int row = 0;
@@ -285,8 +329,10 @@ int TSprite::DrawEx(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TDraw
             job.End = end;
             if (!checked || !FBandSound[firstStream + size_t(b)])
                 DrawBandChecked(job, put);
+            else if (job.FirstCol == 0 && job.LastCol == job.Width - 1 && job.ColStep == dest.Bytes)
+                DrawBandFull<true>(job, put);
             else if (job.FirstCol == 0 && job.LastCol == job.Width - 1)
-                DrawBandFull(job, put);
+                DrawBandFull<false>(job, put);
             else
                 DrawBandWindow(job, put);
         }

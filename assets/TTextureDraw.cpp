@@ -20,35 +20,34 @@ template <TDestKind K, TSourceWalk Walk>
 inline void CopyRow(const uint8_t* S, ptrdiff_t Stride, uint8_t* D, int Count, const typename TPixelIO<K>::TEntry* Lut)
 {
     using IO = TPixelIO<K>;
+    // Image byte i of the row.
+    auto at = [S, Stride](int i) -> uint8_t {
+        if constexpr (Walk == TSourceWalk::Forward)
+            return S[i];
+        else if constexpr (Walk == TSourceWalk::Backward)
+            return S[-i];
+        else
+            return S[i * Stride];
+    };
     int x = 0;
     if constexpr (Walk == TSourceWalk::Forward && K == TDestKind::K8) {
         std::memcpy(D, S, size_t(Count));
         return;
-    } else if constexpr (Walk == TSourceWalk::Forward && IO::Bytes == 2 && std::endian::native == std::endian::little) {
-        // Four pixels a step: one source word, four lookups, one store.
+    } else if constexpr (IO::Bytes == 2 && std::endian::native == std::endian::little) {
+        // Four pixels a step: four lookups, one store.
         for (; x + 4 <= Count; x += 4) {
-            uint32_t q;
-            std::memcpy(&q, S + x, 4);
-            const uint64_t v = uint64_t(Lut[q & 0xFF]) | uint64_t(Lut[(q >> 8) & 0xFF]) << 16
-                | uint64_t(Lut[(q >> 16) & 0xFF]) << 32 | uint64_t(Lut[q >> 24]) << 48;
+            const uint64_t v = uint64_t(Lut[at(x)]) | uint64_t(Lut[at(x + 1)]) << 16 | uint64_t(Lut[at(x + 2)]) << 32
+                | uint64_t(Lut[at(x + 3)]) << 48;
             std::memcpy(D + 2 * x, &v, 8);
         }
-    } else if constexpr (Walk == TSourceWalk::Forward && IO::Bytes == 4 && std::endian::native == std::endian::little) {
+    } else if constexpr (IO::Bytes == 4 && std::endian::native == std::endian::little) {
         for (; x + 2 <= Count; x += 2) {
-            const uint64_t v = uint64_t(Lut[S[x]]) | uint64_t(Lut[S[x + 1]]) << 32;
+            const uint64_t v = uint64_t(Lut[at(x)]) | uint64_t(Lut[at(x + 1)]) << 32;
             std::memcpy(D + 4 * x, &v, 8);
         }
     }
-    for (; x < Count; ++x) {
-        uint8_t v;
-        if constexpr (Walk == TSourceWalk::Forward)
-            v = S[x];
-        else if constexpr (Walk == TSourceWalk::Backward)
-            v = S[-x];
-        else
-            v = S[x * Stride];
-        IO::Store(D + x * IO::Bytes, Lut[v]);
-    }
+    for (; x < Count; ++x)
+        IO::Store(D + x * IO::Bytes, Lut[at(x)]);
 }
 
 struct TCopyJob {

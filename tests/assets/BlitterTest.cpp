@@ -65,28 +65,31 @@ const TPlace Places[] = {
 TEST(Blitter, SpriteMatchesTheReferenceForEveryKindOrientationAndTranslucency)
 {
     std::mt19937 rng(2024);
-    // Five bands of 8 (the last 5 wide), rows with gaps and empty stretches.
-    const TSpriteSource src = RandomSprite(rng, 37, 23, 8, 2, 200, 3, 0.45);
-    auto fast = LoadedSprite(src);
-    auto slow = LoadedSprite(src);
-    ASSERT_TRUE(fast && slow);
+    // Five bands of 8 (the last 5 wide), rows with gaps and empty stretches;
+    // then three bands of 16 with long opaque runs.
+    const TSpriteSource sources[] = {RandomSprite(rng, 37, 23, 8, 2, 200, 3, 0.45), RandomSprite(rng, 41, 19, 16, 2, 200, 3, 0.08)};
     int cases = 0;
-    for (TPixelFormat format : AllFormats) {
-        for (bool bottomUp : {false, true}) {
-            for (int flags = 0; flags < 8; ++flags) {
-                for (uint8_t t : Translucencies) {
-                    for (const TPlace& p : Places) {
-                        const uint32_t seed = uint32_t(cases++);
-                        TBitmap a = NoiseBitmap(format, 48, 40, bottomUp, seed);
-                        TBitmap b = NoiseBitmap(format, 48, 40, bottomUp, seed);
-                        const TDrawMode mode{t, TDrawFlags(flags), uint16_t(seed % 3)};
-                        const int frame = int(seed % 2);
-                        const TSmallRect* clip = p.HasClip ? &p.Clip : nullptr;
-                        const int ra = fast->DrawEx(&a, int16_t(p.X), int16_t(p.Y), uint16_t(frame), mode, clip);
-                        const int rb = ReferenceDrawSprite(*slow, &b, p.X, p.Y, frame, mode, clip);
-                        ASSERT_EQ(ra, rb);
-                        ASSERT_TRUE(SameMemory(a, b)) << "format " << int(format) << " bottom-up " << bottomUp << " flags " << flags
-                                                      << " translucency " << int(t) << " at " << p.X << "," << p.Y;
+    for (const TSpriteSource& src : sources) {
+        auto fast = LoadedSprite(src);
+        auto slow = LoadedSprite(src);
+        ASSERT_TRUE(fast && slow);
+        for (TPixelFormat format : AllFormats) {
+            for (bool bottomUp : {false, true}) {
+                for (int flags = 0; flags < 8; ++flags) {
+                    for (uint8_t t : Translucencies) {
+                        for (const TPlace& p : Places) {
+                            const uint32_t seed = uint32_t(cases++);
+                            TBitmap a = NoiseBitmap(format, 48, 40, bottomUp, seed);
+                            TBitmap b = NoiseBitmap(format, 48, 40, bottomUp, seed);
+                            const TDrawMode mode{t, TDrawFlags(flags), uint16_t(seed % 3)};
+                            const int frame = int(seed % 2);
+                            const TSmallRect* clip = p.HasClip ? &p.Clip : nullptr;
+                            const int ra = fast->DrawEx(&a, int16_t(p.X), int16_t(p.Y), uint16_t(frame), mode, clip);
+                            const int rb = ReferenceDrawSprite(*slow, &b, p.X, p.Y, frame, mode, clip);
+                            ASSERT_EQ(ra, rb);
+                            ASSERT_TRUE(SameMemory(a, b)) << "format " << int(format) << " bottom-up " << bottomUp << " flags " << flags
+                                                          << " translucency " << int(t) << " at " << p.X << "," << p.Y;
+                        }
                     }
                 }
             }
