@@ -907,6 +907,9 @@ void TFenetreScenario::ListeSceneDblClick()
     dialog.ActiveDefaut->setChecked(scene->ActiveAtStart);
     dialog.LargeurScene->SetPosition(scene->Width);
     dialog.HauteurScene->SetPosition(scene->Height);
+    // The buttons hold 5 to 200; a file may give a size outside that range.
+    const int shownWidth = dialog.LargeurScene->Position();
+    const int shownHeight = dialog.HauteurScene->Position();
     dialog.Musique->setText(FromCp1252(scene->MusicFile));
     dialog.Ambiance->setText(FromCp1252(scene->AmbianceFile));
     if (UserDialogs().ExecDialog(dialog) != TModalResult::Ok)
@@ -929,7 +932,12 @@ void TFenetreScenario::ListeSceneDblClick()
     FillSceneItem(row, scene);
     row->setSelected(true);
     UpdateSceneControls();
-    scene->SetSize(uint16_t(dialog.LargeurScene->Position()), uint16_t(dialog.HauteurScene->Position()));
+    // A size the user left as shown keeps the scene's own, so that a size
+    // the buttons cannot show is not cut down by an edit of the texts.
+    const int width = dialog.LargeurScene->Position();
+    const int height = dialog.HauteurScene->Position();
+    scene->SetSize(uint16_t(width == shownWidth ? scene->Width : width),
+                   uint16_t(height == shownHeight ? scene->Height : height));
     PanelZoneResize();
     ZonePaint();
 }

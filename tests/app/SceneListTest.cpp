@@ -352,6 +352,22 @@ void SceneListTest::editLabelAndSize()
         scene->GetCell(c, c % 60, texture, tile, lr, tb);
         QCOMPARE(tile, c < 60 ? c + 1 : -1);
     }
+
+    // A size from a file beyond what the buttons show survives an edit of the label only.
+    scene->SetSize(300, 3);
+    TShown shown;
+    f.Dialogs.DialogAnswers = {[&](QDialog& Dialog) {
+        shown = ShownBy(SceneDialog(Dialog));
+        SceneDialog(Dialog).Libelle->setText("encore");
+        return TModalResult::Ok;
+    }};
+    DoubleClickSelectedRow(*f.Window);
+    QCOMPARE(shown.Width, 200);
+    QCOMPARE(shown.Height, 5);
+    QCOMPARE(int(scene->Width), 300);
+    QCOMPARE(int(scene->Height), 3);
+    QCOMPARE(scene->Caption, std::string("encore"));
+    QVERIFY(f.Dialogs.AllUsed());
 }
 
 void SceneListTest::deleteCurrentScene()
