@@ -259,8 +259,8 @@ void TFenetreScenario::CreateScenePanel()
 
     ListeScene = new TListView(Panel2);
     ListeScene->setObjectName(QStringLiteral("ListeScene"));
-    ListeScene->setHeaderLabels(
-        {QStringLiteral("Code"), QStringLiteral("Libellé"), QStringLiteral("Décors"), QStringLiteral("Position défaut")});
+    ListeScene->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Libellé"), QStringLiteral("Décors"),
+                                 QStringLiteral("Position défaut")});
     const int widths[] = {50, 145, 80, 90};
     for (int i = 0; i < 4; ++i)
         ListeScene->setColumnWidth(i, widths[i]);
@@ -550,7 +550,9 @@ void TFenetreScenario::BindHandlers()
     Zone->OnMouseDown = [this](QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y) {
         ZoneMouseDown(Sender, Button, Shift, X, Y);
     };
-    Zone->OnMouseMove = [this](QObject* Sender, TShiftState Shift, int X, int Y) { ZoneMouseMove(Sender, Shift, X, Y); };
+    Zone->OnMouseMove = [this](QObject* Sender, TShiftState Shift, int X, int Y) {
+        ZoneMouseMove(Sender, Shift, X, Y);
+    };
     Zone->OnMouseUp = [this](QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y) {
         ZoneMouseUp(Sender, Button, Shift, X, Y);
     };
@@ -677,9 +679,10 @@ void TFenetreScenario::OpenScenario(const QString& FileName)
     if (!loaded) {
         CloseScenario();
         UpdateCaption();
-        UserDialogs().ShowMessage(this, QFileInfo::exists(FileName)
-                                            ? QStringLiteral("Le fichier \"%1\" n'est pas un fichier scénario.").arg(FileName)
-                                            : QStringLiteral("Le fichier \"%1\" est introuvable.").arg(FileName));
+        const QString message = QFileInfo::exists(FileName)
+                                    ? QStringLiteral("Le fichier \"%1\" n'est pas un fichier scénario.")
+                                    : QStringLiteral("Le fichier \"%1\" est introuvable.");
+        UserDialogs().ShowMessage(this, message.arg(FileName));
         return;
     }
 

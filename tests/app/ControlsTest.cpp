@@ -118,7 +118,8 @@ void ControlsTest::extractFileName()
 
 void ControlsTest::fileDialogFilters()
 {
-    QCOMPARE(FileDialogNameFilters(QStringLiteral("Fichier scénario|*.sco")), QStringLiteral("Fichier scénario (*.sco)"));
+    QCOMPARE(FileDialogNameFilters(QStringLiteral("Fichier scénario|*.sco")),
+             QStringLiteral("Fichier scénario (*.sco)"));
     QCOMPARE(FileDialogNameFilters(QStringLiteral("Images|*.bmp;*.png|Tout|*.*")),
              QStringLiteral("Images (*.bmp *.png);;Tout (*.*)"));
 }

@@ -514,7 +514,8 @@ void FileCommandsTest::parametersSurviveSaveAndReopen()
     TScriptedDialogs dialogs;
     TFenetreScenario window;
 
-    dialogs.DialogAnswers = {TypeProperties(QStringLiteral("Aventure é"), QStringLiteral("Forêt.mid"), TModalResult::Ok)};
+    dialogs.DialogAnswers = {
+        TypeProperties(QStringLiteral("Aventure é"), QStringLiteral("Forêt.mid"), TModalResult::Ok)};
     window.MenuParametre->trigger();
     dialogs.FileAnswers = {Q(file)};
     window.MenuSauver->trigger();
