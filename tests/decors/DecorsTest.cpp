@@ -18,7 +18,7 @@ std::vector<uint8_t> FrameColouredSprite(const std::string& name, int w, int h, 
     s.BandWidth = 8;
     s.Frames = frames;
     s.Palette.ColorCount = frames;
-    s.Palette.Colors.resize(size_t(frames));
+    s.Palette.Colors = std::vector<TRgbColor>(uint8_t(frames));
     for (int f = 0; f < frames; ++f)
         s.Pixels.insert(s.Pixels.end(), size_t(w) * h, uint8_t(f + 1));
     return EncodeSpriteBlock(s);
@@ -331,7 +331,7 @@ TEST_F(Decors, AtomPlacementMirroringAndFlip)
     s.BandWidth = 4;
     s.Frames = 1;
     s.Palette.ColorCount = 3;
-    s.Palette.Colors.resize(3);
+    s.Palette.Colors = std::vector<TRgbColor>(3);
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 10; ++x)
             s.Pixels.push_back(y == 0 ? 3 : x < 5 ? 1 : 2);
