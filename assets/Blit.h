@@ -220,6 +220,18 @@ struct TEighthWriter {
             IO::Store(P, (8 - Eighths) * ((s >> 3) & 0x1F1F1F) + Eighths * ((d >> 3) & 0x1F1F1F));
         }
     }
+    // Four neighbouring pixels at the half level, averaged in one word.
+    void Four(uint8_t* P, uint32_t Q) const
+        requires((K == TDestKind::K15 || K == TDestKind::K16) && Eighths == 4)
+    {
+        constexpr uint64_t low = K == TDestKind::K15 ? 0x7BDE7BDE7BDE7BDEull : 0xF7DEF7DEF7DEF7DEull;
+        const uint64_t s = uint64_t(Lookup[Q & 0xFF]) | uint64_t(Lookup[(Q >> 8) & 0xFF]) << 16
+            | uint64_t(Lookup[(Q >> 16) & 0xFF]) << 32 | uint64_t(Lookup[Q >> 24]) << 48;
+        uint64_t d;
+        std::memcpy(&d, P, 8);
+        d = (s & d) + (((s ^ d) & low) >> 1);
+        std::memcpy(P, &d, 8);
+    }
 };
 
 // Four pixels side by side from the image bytes of Q, Step bytes apart.
