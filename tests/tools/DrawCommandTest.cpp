@@ -132,6 +132,19 @@ TEST_F(DrawCommand, DefaultsAndOptionErrors)
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(run.Out, "result -101\n");
 
+    // -o writes a PNG of the bitmap's size when the tool has PNG output.
+    run = RunTool({"draw", "lib.dec", "--sprite", "0", "--size", "33x17", "-o", "out.png"}, dir.Path().string());
+    if (run.ExitCode == 0) {
+        const std::vector<uint8_t> png = ReadFileBytes(dir.File("out.png"));
+        ASSERT_GE(png.size(), 24u);
+        EXPECT_EQ(std::vector<uint8_t>(png.begin(), png.begin() + 8), (std::vector<uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}));
+        EXPECT_EQ(png[19], 33) << "IHDR width";
+        EXPECT_EQ(png[23], 17) << "IHDR height";
+    } else {
+        EXPECT_EQ(run.ExitCode, 2);
+        EXPECT_NE(run.Err.find("PNG"), std::string::npos) << run.Err;
+    }
+
     // Usage errors exit 2 with one line on standard error; a library cut
     // short exits 4.
     const std::vector<uint8_t> whole = ReadFileBytes(dir.File("lib.dec"));
