@@ -13,6 +13,7 @@
 #include "ReferenceBlitter.h"
 #include "TBitmap.h"
 #include "TestFiles.h"
+#include "TestZip.h"
 #include "UnitDecors.h"
 #include "UnitDivers.h"
 #include "UnitScene.h"
@@ -252,6 +253,27 @@ TEST(RenderCommand, MatchesTheReferenceRendererOnRandomScenes)
         EXPECT_EQ(firstDiff, actual.size()) << "first difference at pixel " << firstDiff / 2 % size_t(w) << ","
                                             << firstDiff / 2 / size_t(w);
     }
+}
+
+TEST(RenderCommand, ReadsTheSceneAndItsLibraryOutOfAnArchive)
+{
+    std::mt19937 rng(99);
+    TScratchDir dir, empty;
+    MakeRandomCase(rng, dir);
+    const std::vector<std::string> render = {"render", "scene.sco", "--scene", "0", "--size", "300x200", "--renders", "2",
+                                             "--raw", "out.raw"};
+    TToolRun fromDisk = RunTool(render, dir.Path().string());
+    ASSERT_EQ(fromDisk.ExitCode, 0) << fromDisk.Err;
+
+    TTestZip zip;
+    zip.Add("SCENE.SCO", ReadFileBytes(dir.File("scene.sco")), 8);
+    zip.Add("lib.dec", ReadFileBytes(dir.File("lib.dec")), 8);
+    WriteFileBytes(dir.File("data.zip"), zip.Build());
+    std::vector<std::string> args = {"--archive", dir.File("data.zip")};
+    args.insert(args.end(), render.begin(), render.end());
+    TToolRun fromArchive = RunTool(args, empty.Path().string());
+    ASSERT_EQ(fromArchive.ExitCode, 0) << fromArchive.Err;
+    EXPECT_EQ(ReadFileBytes(empty.File("out.raw")), ReadFileBytes(dir.File("out.raw")));
 }
 
 TEST(RenderCommand, ExitCodes)
