@@ -626,9 +626,10 @@ TModalResult TFenetreScenario::AskSaveChanges()
         UserDialogs().Confirm(this, QStringLiteral("Enregistrer les modifications ?"), TConfirmButtons::YesNoCancel);
     switch (answer) {
     case TModalResult::Yes:
-        // Goes on even when the user cancels the save dialog of an untitled scenario.
+        // A save dialog cancelled for an untitled scenario leaves the work
+        // unsaved, so the command that asked does not go on.
         MenuEnregistrerClick();
-        return TModalResult::Yes;
+        return FScenario->IsModified() ? TModalResult::Cancel : TModalResult::Yes;
     case TModalResult::No:
         return TModalResult::Yes;
     default:

@@ -77,7 +77,7 @@ private slots:
     void saveOfUntitledScenarioCancelled();
     void saveQuestionAnswers_data();
     void saveQuestionAnswers();
-    void yesThenCancelledSaveDialogStillGoesOn();
+    void yesThenCancelledSaveDialogCancelsTheCommand();
     void quitAndCloseBox();
     void openRefusesFileOfAnotherKind();
     void truncatedFileIsReportedAndEditorStaysUsable();
@@ -323,7 +323,7 @@ void FileCommandsTest::saveQuestionAnswers()
     }
 }
 
-void FileCommandsTest::yesThenCancelledSaveDialogStillGoesOn()
+void FileCommandsTest::yesThenCancelledSaveDialogCancelsTheCommand()
 {
     TScratchDir dir;
     WriteScenario(dir.File("other.sco"), {"X"});
@@ -332,13 +332,23 @@ void FileCommandsTest::yesThenCancelledSaveDialogStillGoesOn()
     TFenetreScenario window;
     window.FScenario->AddScene("A", "");
 
-    // Open: Yes to the question, cancel the save dialog, then the open dialog.
+    // Open: Yes to the question, then the save dialog is cancelled: the
+    // unsaved scenario stays and no open dialog follows.
     dialogs.ConfirmAnswers = {TModalResult::Yes};
-    dialogs.FileAnswers = {std::nullopt, Q(dir.File("other.sco"))};
+    dialogs.FileAnswers = {std::nullopt};
+    window.MenuCharger->trigger();
+    QCOMPARE(window.FScenario->SceneCount(), 1);
+    QVERIFY(window.FScenario->IsModified());
+    QCOMPARE(dialogs.FileDialogs.size(), 1);
+    QCOMPARE(dialogs.FileDialogs.at(0).Kind, TFileDialog::fdSave);
+    QVERIFY(dialogs.AllUsed());
+
+    // Yes, then a name in the save dialog: saved, and the open goes on.
+    dialogs.ConfirmAnswers = {TModalResult::Yes};
+    dialogs.FileAnswers = {Q(dir.File("first.sco")), Q(dir.File("other.sco"))};
     window.MenuCharger->trigger();
     QCOMPARE(SceneCodes(window), QStringList{"X"});
-    QCOMPARE(dialogs.FileDialogs.at(0).Kind, TFileDialog::fdSave);
-    QCOMPARE(dialogs.FileDialogs.at(1).Kind, TFileDialog::fdOpen);
+    QVERIFY(QFileInfo::exists(Q(dir.File("first.sco"))));
     QVERIFY(dialogs.AllUsed());
 }
 
