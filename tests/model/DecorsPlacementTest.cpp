@@ -156,8 +156,11 @@ TEST_F(DecorsPlacement, SharedColumnsCompareWhereTheFootprintsEnd)
 
 TEST_F(DecorsPlacement, PlaceAndMove)
 {
-    for (int i = 0; i < 300; ++i)
-        MakeDecors(*lib, "D" + std::to_string(i), 2, 0, 0);
+    for (int i = 0; i < 300; ++i) {
+        std::string code = std::to_string(i);
+        code.insert(code.begin(), 'D');
+        MakeDecors(*lib, code, 2, 0, 0);
+    }
     scene->Modified = false;
     TDecors* late = lib->DecorsByIndex(280);
     TObjetDecors* placed = scene->PlaceDecors(late, 7, 8);

@@ -62,9 +62,15 @@ TToolRun RunTool(const std::vector<std::string>& args, const std::string& cwd)
 {
     TScratchDir out;
     std::string cmd = "cd " + ShellQuote(cwd) + " && " + ShellQuote(RPG_TOOL_PATH);
-    for (const std::string& a : args)
-        cmd += " " + ShellQuote(a);
-    cmd += " >" + ShellQuote(out.File("out")) + " 2>" + ShellQuote(out.File("err")) + " </dev/null";
+    for (const std::string& a : args) {
+        cmd += ' ';
+        cmd += ShellQuote(a);
+    }
+    cmd += " >";
+    cmd += ShellQuote(out.File("out"));
+    cmd += " 2>";
+    cmd += ShellQuote(out.File("err"));
+    cmd += " </dev/null";
     TToolRun run;
     const int status = std::system(cmd.c_str());
     run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
