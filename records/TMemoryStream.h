@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -34,11 +35,23 @@ public:
     std::vector<uint8_t>& Data() { return FData; }
 
     // Copies exactly count bytes to dest and advances, or raises EReadError.
-    void ReadBuffer(void* dest, size_t count);
+    void ReadBuffer(void* dest, size_t count)
+    {
+        const uint8_t* p = Take(count);
+        if (count)
+            std::memcpy(dest, p, count);
+    }
     // Advances over count bytes, or raises EReadError when they are not there.
-    void Skip(size_t count);
+    void Skip(size_t count) { Take(count); }
     // Pointer to the next count bytes (advancing over them), or EReadError.
-    const uint8_t* Take(size_t count);
+    const uint8_t* Take(size_t count)
+    {
+        if (count > Remaining())
+            Fail(count);
+        const uint8_t* p = FData.data() + FPosition;
+        FPosition += count;
+        return p;
+    }
 
     uint8_t ReadUInt8() { return *Take(1); }
     uint16_t ReadUInt16() { const uint8_t* p = Take(2); return uint16_t(p[0] | p[1] << 8); }

@@ -185,14 +185,16 @@ uint32_t EnterField(TMemoryStream& s, const TFieldEntry& field, std::string_view
     return d;
 }
 
+constexpr int64_t NotFound = -1;
+
 // Looks Name up in the current section: the first field of that name, walking
 // the records from the section start up to the first record that is not a
 // field. On success the stream stands at the field's data and the data length
-// is returned.
-std::optional<uint32_t> FindField(std::string_view Name)
+// is returned; NotFound otherwise.
+int64_t FindField(std::string_view Name)
 {
     if (!Module.Open || !Module.Stream)
-        return std::nullopt;
+        return NotFound;
     TMemoryStream& s = *Module.Stream;
     if (Module.FieldsSection != Module.SectionStart) {
         Module.Fields.clear();
@@ -215,27 +217,31 @@ std::optional<uint32_t> FindField(std::string_view Name)
             break;
         }
         const uint32_t size = s.ReadUInt32();
-        TFieldEntry field;
-        field.NameLength = s.ReadUInt8();
-        field.Name = s.Position();
-        s.Skip(field.NameLength);
+        const uint8_t nameLength = s.ReadUInt8();
+        const uint64_t name = s.Position();
+        s.Skip(nameLength);
+        // Filled in place: a copy of an entry built on the stack stalls the load
+        // that reads it back.
+        TFieldEntry& field = Module.Fields.emplace_back();
+        field.Name = name;
+        field.NameLength = nameLength;
         field.DataLength = s.Position();
         Module.FieldsEnd = p + uint64_t(size) + 5;
-        Module.Fields.push_back(field);
         if (SameName(s, field, Name))
             return EnterField(s, field, Name);
     }
-    return std::nullopt;
+    return NotFound;
 }
 
 // Copies the found field's data into a target of fixed width, first byte first.
 bool ReadFixed(std::string_view Name, void* target, size_t width)
 {
     return Guarded([&] {
-        std::optional<uint32_t> d = FindField(Name);
-        if (!d)
+        const int64_t found = FindField(Name);
+        if (found == NotFound)
             return false;
-        const size_t count = *d < width ? *d : width;
+        const uint32_t d = uint32_t(found);
+        const size_t count = d < width ? d : width;
         Module.Stream->ReadBuffer(target, count);
         return true;
     });
@@ -501,11 +507,12 @@ bool ReadInteger(std::string_view Name, int32_t& Value)
 bool ReadString(std::string_view Name, std::string& Value)
 {
     return Guarded([&] {
-        std::optional<uint32_t> d = FindField(Name);
-        if (!d)
+        const int64_t found = FindField(Name);
+        if (found == NotFound)
             return false;
-        const uint8_t* p = Module.Stream->Take(*d);
-        Value.assign(reinterpret_cast<const char*>(p), *d);
+        const uint32_t d = uint32_t(found);
+        const uint8_t* p = Module.Stream->Take(d);
+        Value.assign(reinterpret_cast<const char*>(p), d);
         return true;
     });
 }
@@ -513,14 +520,15 @@ bool ReadString(std::string_view Name, std::string& Value)
 bool ReadBlock(std::string_view Name, void* Dest, int32_t Capacity, int32_t& Size)
 {
     return Guarded([&] {
-        std::optional<uint32_t> d = FindField(Name);
-        if (!d)
+        const int64_t found = FindField(Name);
+        if (found == NotFound)
             return false;
-        const uint8_t* p = Module.Stream->Take(*d);
-        const size_t count = Capacity < 0 ? 0 : (*d < uint32_t(Capacity) ? *d : size_t(Capacity));
+        const uint32_t d = uint32_t(found);
+        const uint8_t* p = Module.Stream->Take(d);
+        const size_t count = Capacity < 0 ? 0 : (d < uint32_t(Capacity) ? d : size_t(Capacity));
         if (count)
             std::memcpy(Dest, p, count);
-        Size = int32_t(*d);
+        Size = int32_t(d);
         return true;
     });
 }
@@ -528,10 +536,11 @@ bool ReadBlock(std::string_view Name, void* Dest, int32_t Capacity, int32_t& Siz
 bool LocateField(std::string_view Name, int32_t& Size)
 {
     return Guarded([&] {
-        std::optional<uint32_t> d = FindField(Name);
-        if (!d)
+        const int64_t found = FindField(Name);
+        if (found == NotFound)
             return false;
-        Size = int32_t(*d);
+        const uint32_t d = uint32_t(found);
+        Size = int32_t(d);
         return true;
     });
 }
