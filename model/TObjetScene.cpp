@@ -248,14 +248,14 @@ void TObjetScene::LoadFromRecordFile()
     }
     SetSize(width, height);
 
-    // A block of another length than the grid fills what fits of it.
-    const size_t cellCount = size_t(Width) * Height;
-    std::vector<uint8_t> surface(cellCount * 2);
+    // A block of another length than the grid fills the whole cells that fit;
+    // the words are read straight from the loaded file.
     int32_t stored = 0;
-    if (ReadBlock("SURFACE", surface.data(), int32_t(surface.size()), stored)) {
-        const size_t copied = std::min(size_t(stored), surface.size()) / 2;
-        for (size_t i = 0; i < copied && i < Cells.size(); ++i)
-            Cells[i] = uint16_t(surface[2 * i] | surface[2 * i + 1] << 8);
+    if (LocateField("SURFACE", stored)) {
+        const size_t cells = std::min(Cells.size(), size_t(uint32_t(stored)) / 2);
+        const uint8_t* p = RecordStream()->Take(cells * 2);
+        for (size_t i = 0; i < cells; ++i)
+            Cells[i] = uint16_t(p[2 * i] | p[2 * i + 1] << 8);
     }
 
     uint16_t count = 0;
