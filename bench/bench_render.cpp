@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <random>
 
-#include "AssetEncoders.h"
 #include "DecorsFileWriter.h"
 #include "SampleArt.h"
 #include "UnitDecors.h"
@@ -21,15 +20,6 @@ namespace {
 
 constexpr int ViewWidth = 1920;
 constexpr int ViewHeight = 1080;
-
-TPaletteSource PaletteOf(const TArtPicture& art)
-{
-    TPaletteSource p;
-    p.ColorCount = int(art.Palette.size());
-    for (const TRgb& c : art.Palette)
-        p.Colors.push_back({c[0], c[1], c[2]});
-    return p;
-}
 
 std::string DecorsCode(int n)
 {
@@ -58,14 +48,7 @@ const std::string& LibraryFile()
     TDecorsLibrarySource lib;
     int n = 0;
     for (const TArtPicture& art : SpriteArt()) {
-        TSpriteSource s;
-        s.Name = art.Name;
-        s.Width = art.Width;
-        s.Height = art.Height;
-        s.Frames = art.Frames;
-        s.Pixels = art.Pixels;
-        s.Palette = PaletteOf(art);
-        lib.SpriteBlocks.push_back(EncodeSpriteBlock(s));
+        lib.SpriteBlocks.push_back(EncodeSpriteArt(art));
         TDecorsSource d;
         d.Code = DecorsCode(n++);
         for (int c = -1; c <= 1; ++c)
@@ -77,16 +60,8 @@ const std::string& LibraryFile()
         d.Atoms.push_back(a);
         lib.Decors.push_back(d);
     }
-    for (const TArtPicture& art : TextureArt()) {
-        TTextureSource t;
-        t.Name = art.Name;
-        t.Width = art.Width;
-        t.Height = art.Height;
-        t.Frames = art.Frames;
-        t.Pixels = art.Pixels;
-        t.Palette = PaletteOf(art);
-        lib.TextureBlocks.push_back(EncodeTextureBlock(t));
-    }
+    for (const TArtPicture& art : TextureArt())
+        lib.TextureBlocks.push_back(EncodeTextureArt(art));
     WriteDecorsFile(file, lib);
     return file;
 }

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#include "AssetEncoders.h"
 #include "DecorsFileWriter.h"
 #include "SampleArt.h"
 #include "UnitScene.h"
@@ -17,41 +16,6 @@ namespace {
 constexpr const char* LibraryName = "sample.dec";
 
 enum TTextureIndex { Herbe, Sable, Eau, Paves };
-
-TPaletteSource PaletteOf(const TArtPicture& art)
-{
-    TPaletteSource palette;
-    palette.ColorCount = int(art.Palette.size());
-    palette.PaletteCount = 1;
-    for (const TRgb& c : art.Palette)
-        palette.Colors.push_back({c[0], c[1], c[2]});
-    return palette;
-}
-
-std::vector<uint8_t> SpriteBlock(const TArtPicture& art)
-{
-    TSpriteSource s;
-    s.Name = art.Name;
-    s.Width = art.Width;
-    s.Height = art.Height;
-    s.BandWidth = 32;
-    s.Frames = art.Frames;
-    s.Pixels = art.Pixels;
-    s.Palette = PaletteOf(art);
-    return EncodeSpriteBlock(s);
-}
-
-std::vector<uint8_t> TextureBlock(const TArtPicture& art)
-{
-    TTextureSource t;
-    t.Name = art.Name;
-    t.Width = art.Width;
-    t.Height = art.Height;
-    t.Frames = art.Frames;
-    t.Pixels = art.Pixels;
-    t.Palette = PaletteOf(art);
-    return EncodeTextureBlock(t);
-}
 
 // A decors whose footprint covers columns first..last, rows start..start+length-1.
 TDecorsSource Decors(const std::string& code, const std::string& group, int mode, int first, int last, int start,
@@ -89,9 +53,9 @@ void WriteLibrary(const std::string& fileName)
                                    MakeHouseSprite(),    MakeTorchSprite(),   MakeFountainSprite(),
                                    MakeFlowersSprite(),  MakeBirdsSprite()};
     for (const TArtPicture& s : sprites)
-        lib.SpriteBlocks.push_back(SpriteBlock(s));
+        lib.SpriteBlocks.push_back(EncodeSpriteArt(s));
     for (const TArtPicture& t : {MakeGrassTexture(), MakeSandTexture(), MakeWaterTexture(), MakePavingTexture()})
-        lib.TextureBlocks.push_back(TextureBlock(t));
+        lib.TextureBlocks.push_back(EncodeTextureArt(t));
 
     TDecorsSource arbre = Decors("ARBRE", "Vegetation", 2, 0, 0, 0, 1);
     arbre.Atoms.push_back(Atom("Arbre", 5));

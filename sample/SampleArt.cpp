@@ -1,5 +1,7 @@
 #include "SampleArt.h"
 
+#include "AssetEncoders.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -400,4 +402,43 @@ TArtPicture MakeBirdsSprite()
                         p.At(f, b[0] + dx, y) = Shade(dark, 0.3 + 0.3 * thick);
                 }
     return p;
+}
+
+namespace {
+
+TPaletteSource PaletteOf(const TArtPicture& art)
+{
+    TPaletteSource palette;
+    palette.ColorCount = int(art.Palette.size());
+    palette.PaletteCount = 1;
+    for (const TRgb& c : art.Palette)
+        palette.Colors.push_back({c[0], c[1], c[2]});
+    return palette;
+}
+
+} // namespace
+
+std::vector<uint8_t> EncodeSpriteArt(const TArtPicture& art)
+{
+    TSpriteSource s;
+    s.Name = art.Name;
+    s.Width = art.Width;
+    s.Height = art.Height;
+    s.BandWidth = 32;
+    s.Frames = art.Frames;
+    s.Pixels = art.Pixels;
+    s.Palette = PaletteOf(art);
+    return EncodeSpriteBlock(s);
+}
+
+std::vector<uint8_t> EncodeTextureArt(const TArtPicture& art)
+{
+    TTextureSource t;
+    t.Name = art.Name;
+    t.Width = art.Width;
+    t.Height = art.Height;
+    t.Frames = art.Frames;
+    t.Pixels = art.Pixels;
+    t.Palette = PaletteOf(art);
+    return EncodeTextureBlock(t);
 }

@@ -38,3 +38,7 @@ TArtPicture MakeTorchSprite();    // 4 frames of a flickering flame
 TArtPicture MakeFountainSprite(); // 4 frames of splashing water
 TArtPicture MakeFlowersSprite();  // lies flat on the ground
 TArtPicture MakeBirdsSprite();    // 2 frames of flapping wings
+
+// The picture as a sprite block (bands of 32 pixels) or a texture block.
+std::vector<uint8_t> EncodeSpriteArt(const TArtPicture& art);
+std::vector<uint8_t> EncodeTextureArt(const TArtPicture& art);
