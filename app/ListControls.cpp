@@ -48,6 +48,11 @@ TTreeView::TTreeView(QWidget* Parent) : TListView(Parent)
     header()->setStretchLastSection(true);
 }
 
+Qt::DropActions TTreeView::supportedDropActions() const
+{
+    return Qt::CopyAction;
+}
+
 void* NodeData(const QTreeWidgetItem* Node)
 {
     return Node->data(0, Qt::UserRole).value<void*>();

@@ -25,6 +25,11 @@ protected:
 class TTreeView : public TListView {
 public:
     explicit TTreeView(QWidget* Parent);
+
+protected:
+    // A dragged node is only ever copied: wherever it is dropped (also with
+    // Shift held, which asks for a move), the tree keeps it.
+    Qt::DropActions supportedDropActions() const override;
 };
 
 // The object an item node stands for, or nullptr for a group node.

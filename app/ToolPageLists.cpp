@@ -27,6 +27,13 @@ private:
     bool FWasEnabled;
 };
 
+// Nodes may be renamed in place in a tree that has edit triggers; the
+// read-only trees have none.
+void AllowRename(QTreeWidgetItem* Node)
+{
+    Node->setFlags(Node->flags() | Qt::ItemIsEditable);
+}
+
 // The node of Group, made as the last root node when it is missing; nullptr
 // for an empty group.
 QTreeWidgetItem* GroupNodeFor(QTreeWidget* Tree, const std::string& Group, const TListeIcone& Icons)
@@ -37,6 +44,7 @@ QTreeWidgetItem* GroupNodeFor(QTreeWidget* Tree, const std::string& Group, const
         return nullptr;
     auto* node = new QTreeWidgetItem(Tree, QStringList{FromCp1252(Group)});
     node->setIcon(0, Icons.GroupIcon());
+    AllowRename(node);
     return node;
 }
 
@@ -46,6 +54,7 @@ QTreeWidgetItem* AddItemNode(QTreeWidget* Tree, QTreeWidgetItem* Group, const QS
     auto* node = Group ? new QTreeWidgetItem(Group, QStringList{Text}) : new QTreeWidgetItem(Tree, QStringList{Text});
     SetNodeData(node, Data);
     node->setIcon(0, Icons.ItemIcon());
+    AllowRename(node);
     return node;
 }
 

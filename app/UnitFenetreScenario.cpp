@@ -28,7 +28,11 @@
 #include <QVBoxLayout>
 
 #include "Cp1252.h"
+#include "ActionPlacement.h"
+#include "DecorsPlacement.h"
 #include "ListControls.h"
+#include "ObjetDecorsTree.h"
+#include "SoundPlacement.h"
 #include "RecordErrors.h"
 #include "TEditorApplication.h"
 #include "TIniFile.h"
@@ -157,6 +161,7 @@ TFenetreScenario::TFenetreScenario(QWidget* Parent) : QMainWindow(Parent)
     for (QDialog* dialog : std::initializer_list<QDialog*>{FenetreEditionScene, FenetreEditionAction,
                                                             FenetreEditionBruitage, FenetreEditionScenario})
         dialog->setFont(font);
+    CreatePlacementTools();
 }
 
 TFenetreScenario::~TFenetreScenario()
@@ -1143,15 +1148,56 @@ void TFenetreScenario::ZoneMouseUp(QObject*, Qt::MouseButton, TShiftState, int, 
 
 void TFenetreScenario::SurfaceMouseDown(Qt::MouseButton, TShiftState, int, int) {}
 
-void TFenetreScenario::DecorsMouseDown(Qt::MouseButton, TShiftState, int, int) {}
-
-void TFenetreScenario::ActionMouseDown(Qt::MouseButton, TShiftState, int, int) {}
-
-void TFenetreScenario::SoundMouseDown(Qt::MouseButton, TShiftState, int, int) {}
-
-bool TFenetreScenario::ZoneDragOver(QObject*, int, int)
+void TFenetreScenario::DecorsMouseDown(Qt::MouseButton Button, TShiftState Shift, int X, int Y)
 {
-    return false;
+    FDecorsPlacement->DecorsMouseDown(Button, Shift, X, Y);
 }
 
-void TFenetreScenario::ZoneDragDrop(QObject*, int, int) {}
+void TFenetreScenario::ActionMouseDown(Qt::MouseButton Button, TShiftState Shift, int X, int Y)
+{
+    FActionPlacement->ActionMouseDown(Button, Shift, X, Y);
+}
+
+void TFenetreScenario::SoundMouseDown(Qt::MouseButton Button, TShiftState Shift, int X, int Y)
+{
+    FSoundPlacement->SoundMouseDown(Button, Shift, X, Y);
+}
+
+bool TFenetreScenario::ZoneDragOver(QObject* Source, int, int)
+{
+    return FScene && FDecorsPlacement->ZoneDragOver(Source);
+}
+
+void TFenetreScenario::ZoneDragDrop(QObject* Source, int X, int Y)
+{
+    FDecorsPlacement->ZoneDragDrop(Source, X / FScenario->StepX + ScrollH(), Y / FScenario->StepY + ScrollV());
+}
+
+// --- Placing on the map and the decors object tree
+
+void TFenetreScenario::CreatePlacementTools()
+{
+    auto repaint = [this] { ZonePaint(); };
+    FDecorsPlacement = std::make_unique<TDecorsPlacement>(FScene, ArbreObjetDecors, ArbreDecors, ListeIcone,
+                                                          FMouseMoveHandler, repaint);
+    FActionPlacement = std::make_unique<TActionPlacement>(FScene, ListeAction, FMouseMoveHandler, FDragOffsetX,
+                                                          FDragOffsetY, repaint);
+    FSoundPlacement = std::make_unique<TSoundPlacement>(FScene, ArbreBruitage, ListeIcone, *FenetreEditionBruitage,
+                                                        FMouseMoveHandler, repaint);
+    FObjetDecorsTree = std::make_unique<TObjetDecorsTree>(FScene, ArbreObjetDecors, ListeIcone, repaint);
+
+    TObjetDecorsTree* tree = FObjetDecorsTree.get();
+    ArbreObjetDecors->OnKeyDown = [tree](int Key, Qt::KeyboardModifiers Shift) {
+        tree->ArbreObjetDecorsKeyDown(Key, Shift);
+    };
+    ArbreObjetDecors->OnDblClick = [tree] { tree->ArbreObjetDecorsDblClick(); };
+    connect(BoutonAjouterGroupeObjetDecors, &QPushButton::clicked, this,
+            [tree] { RunGuarded([tree] { tree->BoutonAjouterGroupeObjetDecorsClick(); }); });
+    connect(MenuSpprimerObjetDecorsIsoles, &QAction::triggered, this,
+            Guarded(&TFenetreScenario::MenuSpprimerObjetDecorsIsolesClick));
+}
+
+void TFenetreScenario::MenuSpprimerObjetDecorsIsolesClick()
+{
+    FObjetDecorsTree->MenuSpprimerObjetDecorsIsolesClick();
+}

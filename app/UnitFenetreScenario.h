@@ -35,13 +35,17 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TActionPlacement;
+class TDecorsPlacement;
 class TFenetreEditionAction;
 class TFenetreEditionBruitage;
 class TFenetreEditionScenario;
 class TFenetreEditionScene;
 class TListView;
+class TObjetDecorsTree;
 class TObjetScenario;
 class TObjetScene;
+class TSoundPlacement;
 class TTreeView;
 
 // The part of a path after its last "/" or "\".
@@ -96,6 +100,8 @@ public:
     void MenuQuitterClick();
     void MenuProprietesClick();
     void MenuParametreClick();
+    // Asks, then deletes every decors object of the current scene that has no decors.
+    void MenuSpprimerObjetDecorsIsolesClick();
     // Runs Quit and refuses the close: the editor ends only through Quit.
     bool FormCloseQuery();
     void ListeSceneClick();
@@ -233,6 +239,12 @@ public:
     int32_t FDragOffsetX = 0;
     int32_t FDragOffsetY = 0;
 
+    // The map tools of the decors, action and sound pages, and the decors object tree.
+    std::unique_ptr<TDecorsPlacement> FDecorsPlacement;
+    std::unique_ptr<TActionPlacement> FActionPlacement;
+    std::unique_ptr<TSoundPlacement> FSoundPlacement;
+    std::unique_ptr<TObjetDecorsTree> FObjetDecorsTree;
+
 signals:
     // Quit was confirmed: the application should end.
     void TerminateRequested();
@@ -251,6 +263,8 @@ private:
     void CreatePageAction();
     void CreatePageBruitage();
     void BindHandlers();
+    // Makes the tools of the decors, action and sound pages and binds the decors object tree.
+    void CreatePlacementTools();
     // Edits the title and the main music in the scenario dialog.
     void EditScenarioProperties();
     // Empties the tool page lists, whose nodes point into the scene that left.
