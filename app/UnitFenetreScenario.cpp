@@ -29,10 +29,13 @@
 
 #include "Cp1252.h"
 #include "ActionPlacement.h"
+#include "ActionsPanel.h"
 #include "DecorsPlacement.h"
 #include "ListControls.h"
 #include "ObjetDecorsTree.h"
 #include "SoundPlacement.h"
+#include "SoundsPanel.h"
+#include "SurfacePage.h"
 #include "RecordErrors.h"
 #include "TEditorApplication.h"
 #include "TIniFile.h"
@@ -162,6 +165,7 @@ TFenetreScenario::TFenetreScenario(QWidget* Parent) : QMainWindow(Parent)
                                                             FenetreEditionBruitage, FenetreEditionScenario})
         dialog->setFont(font);
     CreatePlacementTools();
+    CreatePanels();
 }
 
 TFenetreScenario::~TFenetreScenario()
@@ -1146,7 +1150,10 @@ void TFenetreScenario::ZoneMouseUp(QObject*, Qt::MouseButton, TShiftState, int, 
 
 // The page tools and the drops on the map are attached by their pages.
 
-void TFenetreScenario::SurfaceMouseDown(Qt::MouseButton, TShiftState, int, int) {}
+void TFenetreScenario::SurfaceMouseDown(Qt::MouseButton Button, TShiftState Shift, int Col, int Row)
+{
+    FSurfacePage->SurfaceMouseDown(Button, Shift, Col, Row);
+}
 
 void TFenetreScenario::DecorsMouseDown(Qt::MouseButton Button, TShiftState Shift, int X, int Y)
 {
@@ -1200,4 +1207,58 @@ void TFenetreScenario::CreatePlacementTools()
 void TFenetreScenario::MenuSpprimerObjetDecorsIsolesClick()
 {
     FObjetDecorsTree->MenuSpprimerObjetDecorsIsolesClick();
+}
+
+// --- Surface page, action and sound panels
+
+void TFenetreScenario::CreatePanels()
+{
+    auto repaint = [this] { ZonePaint(); };
+    FSurfacePage = new TSurfacePage(*this);
+    FActionsPanel = std::make_unique<TActionsPanel>(FScene, ListeAction, *FenetreEditionAction, repaint);
+    FSoundsPanel = std::make_unique<TSoundsPanel>(FScene, ArbreBruitage, *FenetreEditionBruitage, repaint);
+    ListeAction->OnDblClick = [this] { ListeActionDblClick(); };
+    ListeAction->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { ListeActionKeyDown(Key, Shift); };
+    ArbreBruitage->OnDblClick = [this] { ArbreBruitageDblClick(); };
+    ArbreBruitage->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { ArbreBruitageKeyDown(Key, Shift); };
+}
+
+void TFenetreScenario::ListeGroupeSurfaceClick()
+{
+    FSurfacePage->ListeGroupeSurfaceClick();
+}
+
+void TFenetreScenario::ListeSurfaceClick()
+{
+    FSurfacePage->ListeSurfaceClick();
+}
+
+void TFenetreScenario::ListeSurfaceDrawItem(QPainter& Canvas, int Index, const QRect& Rect, bool Selected)
+{
+    FSurfacePage->ListeSurfaceDrawItem(Canvas, Index, Rect, Selected);
+}
+
+void TFenetreScenario::SB1Click()
+{
+    FSurfacePage->SB1Click();
+}
+
+void TFenetreScenario::ListeActionDblClick()
+{
+    FActionsPanel->ListeActionDblClick();
+}
+
+void TFenetreScenario::ListeActionKeyDown(int Key, Qt::KeyboardModifiers Shift)
+{
+    FActionsPanel->ListeActionKeyDown(Key, Shift);
+}
+
+void TFenetreScenario::ArbreBruitageDblClick()
+{
+    FSoundsPanel->ArbreBruitageDblClick();
+}
+
+void TFenetreScenario::ArbreBruitageKeyDown(int Key, Qt::KeyboardModifiers Shift)
+{
+    FSoundsPanel->ArbreBruitageKeyDown(Key, Shift);
 }

@@ -26,6 +26,7 @@ class QMenu;
 class QMenuBar;
 class QPainter;
 class QPushButton;
+class QRect;
 class QScrollBar;
 class QSplitter;
 class QStatusBar;
@@ -36,6 +37,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TActionPlacement;
+class TActionsPanel;
 class TDecorsPlacement;
 class TFenetreEditionAction;
 class TFenetreEditionBruitage;
@@ -46,6 +48,8 @@ class TObjetDecorsTree;
 class TObjetScenario;
 class TObjetScene;
 class TSoundPlacement;
+class TSoundsPanel;
+class TSurfacePage;
 class TTreeView;
 
 // The part of a path after its last "/" or "\".
@@ -118,6 +122,16 @@ public:
     void ZoneMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
     void ZoneMouseDown(QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y);
     void ZoneMouseUp(QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y);
+    // Surface page: a group, a surface and an orientation chosen.
+    void ListeGroupeSurfaceClick();
+    void ListeSurfaceClick();
+    void ListeSurfaceDrawItem(QPainter& Canvas, int Index, const QRect& Rect, bool Selected);
+    void SB1Click();
+    // Action and sound pages: edit and delete.
+    void ListeActionDblClick();
+    void ListeActionKeyDown(int Key, Qt::KeyboardModifiers Shift);
+    void ArbreBruitageDblClick();
+    void ArbreBruitageKeyDown(int Key, Qt::KeyboardModifiers Shift);
 
     // The map tools of the pages. ZoneMouseDown hands each press to the tool
     // of the active page: the terrain cell under the pointer on the surface
@@ -244,6 +258,10 @@ public:
     std::unique_ptr<TActionPlacement> FActionPlacement;
     std::unique_ptr<TSoundPlacement> FSoundPlacement;
     std::unique_ptr<TObjetDecorsTree> FObjetDecorsTree;
+    // The surface page's tool and the action and sound panels.
+    TSurfacePage* FSurfacePage = nullptr;
+    std::unique_ptr<TActionsPanel> FActionsPanel;
+    std::unique_ptr<TSoundsPanel> FSoundsPanel;
 
 signals:
     // Quit was confirmed: the application should end.
@@ -265,6 +283,8 @@ private:
     void BindHandlers();
     // Makes the tools of the decors, action and sound pages and binds the decors object tree.
     void CreatePlacementTools();
+    // Makes the surface page's tool and the action and sound panels, and binds them.
+    void CreatePanels();
     // Edits the title and the main music in the scenario dialog.
     void EditScenarioProperties();
     // Empties the tool page lists, whose nodes point into the scene that left.
