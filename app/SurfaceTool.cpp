@@ -21,8 +21,7 @@ int FillArea(TObjetScene& Scene, int Col, int Row, int Group, int Surface)
 {
     const int width = Scene.Width;
     const int height = Scene.Height;
-    if (!IsStorableSurface(Group, Surface) || Col < 0 || Row < 0 || Col >= width || Row >= height ||
-        Scene.Cells.size() < size_t(width) * size_t(height))
+    if (!IsStorableSurface(Group, Surface) || Col < 0 || Row < 0 || Col >= width || Row >= height)
         return 0;
 
     uint16_t* cells = Scene.Cells.data();
