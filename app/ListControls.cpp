@@ -53,14 +53,15 @@ Qt::DropActions TTreeView::supportedDropActions() const
     return Qt::CopyAction;
 }
 
+// The data is kept as a number, which the mime data of a dragged node can carry.
 void* NodeData(const QTreeWidgetItem* Node)
 {
-    return Node->data(0, Qt::UserRole).value<void*>();
+    return reinterpret_cast<void*>(Node->data(0, Qt::UserRole).value<quintptr>());
 }
 
 void SetNodeData(QTreeWidgetItem* Node, void* Data)
 {
-    Node->setData(0, Qt::UserRole, QVariant::fromValue(Data));
+    Node->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(Data)));
 }
 
 QTreeWidgetItem* SelectedNode(const QTreeWidget* Tree)
