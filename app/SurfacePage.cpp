@@ -218,7 +218,7 @@ void TSurfacePage::SB1Click()
     w.FlipV->setChecked(w.SB1->isChecked() || w.SB2->isChecked());
 }
 
-void TSurfacePage::PickCell(int Col, int Row)
+bool TSurfacePage::PickCell(int Col, int Row)
 {
     TFenetreScenario& w = FWindow;
     int group = -1;
@@ -227,7 +227,7 @@ void TSurfacePage::PickCell(int Col, int Row)
     bool topToBottom = false;
     w.FScene->GetCell(Col, Row, group, surface, leftToRight, topToBottom);
     if (group < 0 || !w.FScene->DecorsLibrary || !w.FScene->DecorsLibrary->TextureByIndex(group))
-        return;
+        return false;
     w.ListeGroupeSurface->setCurrentRow(group);
     w.ListeGroupeSurfaceClick();
     // A surface the group does not have leaves none selected.
@@ -237,6 +237,7 @@ void TSurfacePage::PickCell(int Col, int Row)
     orientation->setChecked(true);
     w.SB1Click();
     w.IconeCrayon->setChecked(true);
+    return true;
 }
 
 void TSurfacePage::SurfaceMouseDown(Qt::MouseButton Button, TShiftState, int Col, int Row)
@@ -253,8 +254,8 @@ void TSurfacePage::SurfaceMouseDown(Qt::MouseButton Button, TShiftState, int Col
     if (Button != Qt::LeftButton)
         return;
 
-    if (w.IconePipette->isChecked())
-        PickCell(Col, Row);
+    if (w.IconePipette->isChecked() && !PickCell(Col, Row))
+        return;
     // A selection that no cell word can hold paints nothing.
     if (w.FSurfaceGroup < 0 || w.FSurface < 1 || !IsStorableSurface(w.FSurfaceGroup, w.FSurface))
         return;

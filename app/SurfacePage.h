@@ -43,8 +43,9 @@ protected:
 private:
     // The texture of the selected group, or nullptr.
     TTexture* SelectedTexture() const;
-    // Picks the group, surface and orientation of a cell and takes the pencil.
-    void PickCell(int Col, int Row);
+    // Picks the group, surface and orientation of a cell and takes the
+    // pencil; false for a cell outside the scene or of a group the library lacks.
+    bool PickCell(int Col, int Row);
 
     TFenetreScenario& FWindow;
     int FItemHeight = 44;
