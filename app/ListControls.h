@@ -26,6 +26,9 @@ class TTreeView : public TListView {
 public:
     explicit TTreeView(QWidget* Parent);
 
+    // The node of a model index of this tree (an edited node, for one).
+    using QTreeWidget::itemFromIndex;
+
 protected:
     // A dragged node is only ever copied: wherever it is dropped (also with
     // Shift held, which asks for a move), the tree keeps it.

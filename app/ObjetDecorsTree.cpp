@@ -28,8 +28,7 @@ public:
     void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override
     {
         const QString text = Editor->metaObject()->userProperty().read(Editor).toString();
-        // The edited node is the one under its own editor.
-        if (QTreeWidgetItem* node = FTree->itemAt(FTree->visualRect(Index).center()))
+        if (QTreeWidgetItem* node = FTree->itemFromIndex(Index))
             RunGuarded([&] { FOnEdited(node, text); });
         Model->setData(Index, text, Qt::EditRole);
     }
