@@ -3,6 +3,7 @@
 #include <QTreeWidget>
 
 #include "Cp1252.h"
+#include "DecorsGroupMove.h"
 #include "ListControls.h"
 #include "ToolPageLists.h"
 #include "UnitDecors.h"
@@ -94,18 +95,13 @@ void TDecorsPlacement::DecorsDragMove(QObject*, TShiftState, int X, int Y)
 
 void TDecorsPlacement::MoveGroup(TObjetScene& Scene, const QTreeWidgetItem& Group, int Col, int Row)
 {
-    const int dc = Col - GroupDragAnchor.Col;
-    const int dr = Row - GroupDragAnchor.Row;
-    if (dc == 0 && dr == 0)
-        return;
-    // The group moves as one piece or not at all.
-    for (int i = 0; i < Group.childCount(); ++i)
-        if (const TObjetDecors* obj = NodeObject<TObjetDecors>(Group.child(i)))
-            if (obj->X + dc < 0 || obj->Y + dr < 0)
-                return;
+    std::vector<TObjetDecors*> objects;
     for (int i = 0; i < Group.childCount(); ++i)
         if (TObjetDecors* obj = NodeObject<TObjetDecors>(Group.child(i)))
-            Scene.MoveDecorsObject(obj, obj->X + dc, obj->Y + dr);
+            objects.push_back(obj);
+    // The group moves as one piece or not at all; the anchor follows it.
+    if (!MoveDecorsGroup(Scene, objects, Col - GroupDragAnchor.Col, Row - GroupDragAnchor.Row))
+        return;
     GroupDragAnchor = {Col, Row};
     FZonePaint();
 }

@@ -386,6 +386,16 @@ void PlacementTest::dragGroup()
     QCOMPARE(At(b), QPoint(3, 0));
     f.Release(Qt::RightButton, 8 * 24 + 3, 7 * 12 + 3);
     QCOMPARE(At(other), QPoint(9, 9));
+
+    // Eight rows down, a passes below the other object: the drawing order follows.
+    QCOMPARE(f.Scene->GetDecorsObject(2), other);
+    f.Press(Qt::RightButton, 100, 100);
+    f.Move(100, 100 + 8 * 12);
+    QCOMPARE(At(a), QPoint(0, 11));
+    QCOMPARE(At(b), QPoint(3, 8));
+    QCOMPARE(f.Scene->GetDecorsObject(0), b);
+    QCOMPARE(f.Scene->GetDecorsObject(1), other);
+    QCOMPARE(f.Scene->GetDecorsObject(2), a);
 }
 
 void PlacementTest::drawNewZone()

@@ -1,0 +1,100 @@
+// One step of dragging a group of decors objects on the map, on scenes of 300
+// and 1,000 objects with groups of 10 and 50: the group moved as one piece
+// with a single re-sort of the drawing order, against a move of each object
+// on its own, which re-sorts once per object.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+
+#include "DecorsFileWriter.h"
+#include "DecorsGroupMove.h"
+#include "UnitDecors.h"
+#include "UnitScene.h"
+
+namespace {
+
+std::string DecorsCode(int n)
+{
+    std::string code = std::to_string(n);
+    code.insert(code.begin(), 'D');
+    return code;
+}
+
+// A library of six decors with three-column footprints, written once.
+const std::string& LibraryFile()
+{
+    static std::string file;
+    if (!file.empty())
+        return file;
+    file = (std::filesystem::temp_directory_path() / "rpg-bench-placement.dec").string();
+    TDecorsLibrarySource lib;
+    for (int n = 0; n < 6; ++n) {
+        TDecorsSource d;
+        d.Code = DecorsCode(n);
+        for (int c = -1; c <= 1; ++c)
+            d.ColumnLength[size_t(c + 10)] = 1;
+        lib.Decors.push_back(d);
+    }
+    WriteDecorsFile(file, lib);
+    return file;
+}
+
+// A scene of Objects objects spread over one full-HD view, and Count of them as a group.
+struct TBenchGroup {
+    TObjetScenario Scenario;
+    TObjetScene* Scene;
+    std::vector<TObjetDecors*> Members;
+
+    TBenchGroup(int Objects, int Count)
+    {
+        std::mt19937 rng(7);
+        Scene = Scenario.AddScene("BENCH", "");
+        Scene->DecorsFile = LibraryFile();
+        Scene->SetSize(200, 200);
+        for (int i = 0; i < Objects; ++i) {
+            auto o = std::make_unique<TObjetDecors>(Scene);
+            o->DecorsCode = DecorsCode(int(rng() % 6));
+            o->X = uint16_t(396 + rng() % 88);
+            o->Y = uint16_t(492 + rng() % 106);
+            Scene->DecorsObjects.push_back(std::move(o));
+        }
+        Scene->LoadDecorsLibrary();
+        for (int i = 0; i < Count; ++i)
+            Members.push_back(Scene->GetDecorsObject(i * Objects / Count));
+    }
+};
+
+void BM_GroupDragStep(benchmark::State& state)
+{
+    TBenchGroup bench(int(state.range(0)), int(state.range(1)));
+    int direction = 1;
+    for (auto _ : state) {
+        MoveDecorsGroup(*bench.Scene, bench.Members, direction, 0);
+        direction = -direction;
+    }
+}
+
+void BM_GroupDragStepEachObject(benchmark::State& state)
+{
+    TBenchGroup bench(int(state.range(0)), int(state.range(1)));
+    int direction = 1;
+    for (auto _ : state) {
+        for (TObjetDecors* obj : bench.Members)
+            bench.Scene->MoveDecorsObject(obj, obj->X + direction, obj->Y);
+        direction = -direction;
+    }
+}
+
+BENCHMARK(BM_GroupDragStep)->Args({300, 10})->Args({300, 50})->Args({1000, 10})->Args({1000, 50})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupDragStepEachObject)
+    ->Args({300, 10})
+    ->Args({300, 50})
+    ->Args({1000, 10})
+    ->Args({1000, 50})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
