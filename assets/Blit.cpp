@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "TBitmap.h"
+#include "TPalette.h"
 
 const uint8_t IdentityLookup[256] = {
 #define ROW(n) n, n + 1, n + 2, n + 3, n + 4, n + 5, n + 6, n + 7, n + 8, n + 9, n + 10, n + 11, n + 12, n + 13, n + 14, n + 15
@@ -69,4 +70,17 @@ TBlendClass BlendClassOf(TDestKind Kind, uint8_t Translucency)
     else
         c.Level = uint32_t(level);
     return c;
+}
+
+const void* PaletteLookup(TPalette& Palette, TDestKind Kind, int32_t Base)
+{
+    switch (Kind) {
+    case TDestKind::K8: return IdentityLookup;
+    case TDestKind::K15: return Palette.Lookup15(Base);
+    case TDestKind::K16: return Palette.Lookup16(Base);
+    case TDestKind::K24:
+    case TDestKind::K32: return Palette.LookupQuads(Base);
+    case TDestKind::None: break;
+    }
+    return nullptr;
 }

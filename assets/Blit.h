@@ -58,6 +58,11 @@ inline bool ClipLine(int Start, int Step, int Count, int Lo, int Hi, int& First,
 // Identity lookup of 8-bit destinations, which get the image bytes themselves.
 extern const uint8_t IdentityLookup[256];
 
+class TPalette;
+// The colour table a draw into a destination of this kind looks image bytes
+// up in, from palette base Base (the table is built on first use).
+const void* PaletteLookup(TPalette& Palette, TDestKind Kind, int32_t Base);
+
 // Pixel access per destination kind. Values are 16-bit words for 15-bit and
 // 16-bit kinds and $00RRGGBB quads for 24-bit and 32-bit kinds.
 template <TDestKind K>

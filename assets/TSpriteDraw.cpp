@@ -286,15 +286,7 @@ int TSprite::DrawEx(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TDraw
 
     const TDestination dest = DestinationOf(*Bitmap);
     const int32_t base = FPalette.LookupBase(Mode.PaletteIndex, FCyclePalette);
-    const void* lookup = nullptr;
-    switch (dest.Kind) {
-    case TDestKind::K8: lookup = IdentityLookup; break;
-    case TDestKind::K15: lookup = FPalette.Lookup15(base); break;
-    case TDestKind::K16: lookup = FPalette.Lookup16(base); break;
-    case TDestKind::K24:
-    case TDestKind::K32: lookup = FPalette.LookupQuads(base); break;
-    case TDestKind::None: break;
-    }
+    const void* lookup = PaletteLookup(FPalette, dest.Kind, base);
 
     TClipBox clip;
     if (!PrepareClip(Clip ? *Clip : FClipRect, dest, clip) || bands < 1)
