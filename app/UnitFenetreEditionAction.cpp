@@ -43,6 +43,11 @@ QToolButton* GridButton(const char* Name, const QString& Caption, int Column, in
     button->setCheckable(true);
     button->setAutoRaise(false);
     button->setGeometry(85 + 24 * Column, 84 + 24 * Row, 23, 22);
+    // A direction that is down must show at a glance.
+    button->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid palette(mid); border-radius: 2px;"
+                                         " background: palette(button); }"
+                                         "QToolButton:checked { border-style: inset; background: palette(highlight);"
+                                         " color: palette(highlighted-text); }"));
     return button;
 }
 
