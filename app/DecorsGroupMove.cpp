@@ -9,13 +9,9 @@ bool MoveDecorsGroup(TObjetScene& Scene, const std::vector<TObjetDecors*>& Group
     for (const TObjetDecors* obj : Group)
         if (obj->X + DCol < 0 || obj->Y + DRow < 0)
             return false;
-    // One sort for the group: sorting after each object would cost as much
-    // again for every object of the group.
-    for (TObjetDecors* obj : Group) {
-        obj->X = uint16_t(obj->X + DCol);
-        obj->Y = uint16_t(obj->Y + DRow);
-    }
-    Scene.SortDecorsObjects();
-    Scene.Modified = true;
+    // Each object moves on its own, re-sorting as every move does: the drawing
+    // order depends on the sequence of sorts, and files store that order.
+    for (TObjetDecors* obj : Group)
+        Scene.MoveDecorsObject(obj, obj->X + DCol, obj->Y + DRow);
     return true;
 }

@@ -7,8 +7,7 @@
 class TObjetDecors;
 class TObjetScene;
 
-// Moves every object of Group by (DCol, DRow) steps, or none of them when one
-// would leave the grid on the left or the top. The drawing order is made
-// again once for the whole group and the scene marked modified. False when
-// nothing moved.
+// Moves every object of Group by (DCol, DRow) steps with MoveDecorsObject, or
+// none of them when one would leave the grid on the left or the top. False
+// when nothing moved.
 bool MoveDecorsGroup(TObjetScene& Scene, const std::vector<TObjetDecors*>& Group, int DCol, int DRow);

@@ -97,8 +97,6 @@ void TObjetDecorsTree::ArbreObjetDecorsEdited(QTreeWidgetItem* Node, const QStri
             obj->Decors = FScene->DecorsLibrary->FindDecors(decorsCode);
         obj->Code = code;
         obj->DecorsCode = decorsCode;
-        // Another decors may have another depth: the drawing order is made again.
-        FScene->SortDecorsObjects();
         SetModified();
         FZonePaint();
         return;
@@ -178,8 +176,6 @@ void TObjetDecorsTree::ArbreObjetDecorsDblClick()
     if (!FScene || !obj)
         return;
     obj->Reversed = !obj->Reversed;
-    // The mirrored footprint may take the object in front of or behind others.
-    FScene->SortDecorsObjects();
     SetModified();
     FZonePaint();
 }

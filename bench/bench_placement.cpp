@@ -1,7 +1,6 @@
 // One step of dragging a group of decors objects on the map, on scenes of 300
-// and 1,000 objects with groups of 10 and 50: the group moved as one piece
-// with a single re-sort of the drawing order, against a move of each object
-// on its own, which re-sorts once per object.
+// and 1,000 objects with groups of 10 and 50: every object of the group moves,
+// and each move re-sorts the drawing order.
 
 #include <benchmark/benchmark.h>
 
@@ -76,24 +75,7 @@ void BM_GroupDragStep(benchmark::State& state)
     }
 }
 
-void BM_GroupDragStepEachObject(benchmark::State& state)
-{
-    TBenchGroup bench(int(state.range(0)), int(state.range(1)));
-    int direction = 1;
-    for (auto _ : state) {
-        for (TObjetDecors* obj : bench.Members)
-            bench.Scene->MoveDecorsObject(obj, obj->X + direction, obj->Y);
-        direction = -direction;
-    }
-}
-
 BENCHMARK(BM_GroupDragStep)->Args({300, 10})->Args({300, 50})->Args({1000, 10})->Args({1000, 50})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GroupDragStepEachObject)
-    ->Args({300, 10})
-    ->Args({300, 50})
-    ->Args({1000, 10})
-    ->Args({1000, 50})
-    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
