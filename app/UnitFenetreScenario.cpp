@@ -846,7 +846,6 @@ void TFenetreScenario::SelectScene()
     FScenario->BackBuffer.Fill(White);
     ScrollHorizontal->setValue(0);
     ScrollVertical->setValue(0);
-    PanelTexture->hide();
     PanelEditeurTerrain->show();
     PanelZoneResize();
     ZonePaint();
@@ -857,6 +856,8 @@ void TFenetreScenario::LoadSceneLibrary()
     FScene->LoadDecorsLibrary();
     FSurfaceGroup = -1;
     FSurface = -1;
+    // The orientation buttons show a surface of the old library until one is chosen anew.
+    PanelTexture->hide();
     ListeGroupeSurface->clear();
     ListeSurface->clear();
     ArbreDecors->clear();
