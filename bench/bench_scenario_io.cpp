@@ -18,18 +18,25 @@ const std::string& BenchFile()
     return name;
 }
 
+std::string Numbered(const char* prefix, int n)
+{
+    std::string text(prefix);
+    text += std::to_string(n);
+    return text;
+}
+
 void FillLargeScenario(TObjetScenario& scenario)
 {
     std::mt19937 rng(1);
     for (int s = 0; s < 10; ++s) {
-        TObjetScene* scene = scenario.AddScene("SCENE" + std::to_string(s), "Une scene de test");
+        TObjetScene* scene = scenario.AddScene(Numbered("SCENE", s), "Une scene de test");
         scene->DecorsFile = "decors.dec";
         scene->SetSize(200, 200);
         for (uint16_t& cell : scene->Cells)
             cell = uint16_t(0xC000 | (rng() % 8) << 8 | (1 + rng() % 20));
         for (int i = 0; i < 500; ++i) {
             auto obj = std::make_unique<TObjetDecors>(scene);
-            obj->Code = "Arbre-" + std::to_string(i);
+            obj->Code = Numbered("Arbre-", i);
             obj->Group = "Foret";
             obj->DecorsCode = "ARBRE";
             obj->X = uint16_t(rng() % 1000);
@@ -38,12 +45,12 @@ void FillLargeScenario(TObjetScenario& scenario)
         }
         for (int i = 0; i < 100; ++i) {
             TAction* a = scene->AddAction();
-            a->Code = "ACT" + std::to_string(i);
+            a->Code = Numbered("ACT", i);
             a->Caption = "Porte de la maison";
         }
         for (int i = 0; i < 100; ++i) {
             TBruitage* b = scene->AddBruitage();
-            b->Code = "B" + std::to_string(i);
+            b->Code = Numbered("B", i);
             b->FileName = "oiseau.wav";
         }
     }
