@@ -166,3 +166,56 @@ QIcon TListeIcone::ItemIcon() const
     icon.addPixmap(Image(0), QIcon::Selected);
     return icon;
 }
+
+QIcon TListeIcone::ToolGlyph(TToolGlyph Glyph)
+{
+    QPixmap pixmap(Size, Size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    switch (Glyph) {
+    case tgPencil: {
+        // A yellow pencil lying from bottom left to top right, its lead at the bottom left.
+        p.translate(8, 8);
+        p.rotate(-45);
+        p.setPen(QColor(0x60, 0x40, 0x00));
+        p.setBrush(QColor(0xF2, 0xC2, 0x2E));
+        p.drawRect(QRectF(-4, -2, 10, 4));
+        p.setBrush(QColor(0xE8, 0x8A, 0x9A));
+        p.drawRect(QRectF(6, -2, 2, 4));
+        p.setBrush(QColor(0xF0, 0xD8, 0xB0));
+        const QPointF tip[] = {{-4, -2}, {-8, 0}, {-4, 2}};
+        p.drawPolygon(tip, 3);
+        p.setBrush(Qt::black);
+        p.drawEllipse(QPointF(-7.2, 0), 0.8, 0.8);
+        break;
+    }
+    case tgBucket: {
+        // A tilted paint bucket pouring a blue drop.
+        p.setPen(QColor(0x30, 0x30, 0x30));
+        p.setBrush(QColor(0xB0, 0xB8, 0xC0));
+        const QPointF body[] = {{3, 5}, {11, 3}, {13, 11}, {6, 13}};
+        p.drawPolygon(body, 4);
+        p.setBrush(QColor(0x20, 0x60, 0xE0));
+        p.drawEllipse(QPointF(2.5, 11.5), 1.8, 2.4);
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(4, 0, 8, 8), 20 * 16, 140 * 16);
+        break;
+    }
+    case tgPipette: {
+        // A dropper: a red bulb at the top right, a glass tube to the bottom left.
+        p.translate(8, 8);
+        p.rotate(45);
+        p.setPen(QColor(0x30, 0x30, 0x30));
+        p.setBrush(QColor(0xD0, 0x1C, 0x1C));
+        p.drawRoundedRect(QRectF(-2.5, -8, 5, 5), 2, 2);
+        p.setBrush(QColor(0xC8, 0xE8, 0xF8));
+        p.drawRect(QRectF(-1.5, -3, 3, 8));
+        const QPointF tip[] = {{-1.5, 5}, {0, 8}, {1.5, 5}};
+        p.drawPolygon(tip, 3);
+        break;
+    }
+    }
+    p.end();
+    return QIcon(pixmap);
+}

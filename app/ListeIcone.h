@@ -22,6 +22,10 @@ public:
     QIcon GroupIcon() const;
     QIcon ItemIcon() const;
 
+    // Glyphs of the terrain tools of the surface page, 16 x 16.
+    enum TToolGlyph { tgPencil, tgBucket, tgPipette };
+    static QIcon ToolGlyph(TToolGlyph Glyph);
+
 private:
     std::array<QPixmap, Count> FImages;
 };

@@ -424,7 +424,11 @@ void TFenetreScenario::CreatePageSurface()
     IconePeindre->setText(QStringLiteral("Peindre"));
     IconePipette = SpeedButton("IconePipette", ToolBar1);
     IconePipette->setText(QStringLiteral("Pipette"));
+    IconeCrayon->setIcon(TListeIcone::ToolGlyph(TListeIcone::tgPencil));
+    IconePeindre->setIcon(TListeIcone::ToolGlyph(TListeIcone::tgBucket));
+    IconePipette->setIcon(TListeIcone::ToolGlyph(TListeIcone::tgPipette));
     for (QToolButton* tool : {IconeCrayon, IconePeindre, IconePipette}) {
+        tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         tools->addButton(tool);
         ToolBar1->addWidget(tool);
     }
