@@ -46,15 +46,7 @@ struct TFixture {
             action->Code = code;
             action->Caption = std::string("Zone ") + code;
         }
-        Window.FillSceneItem(new QTreeWidgetItem(Window.ListeScene), Scene);
-        Window.resize(1000, 700);
-        Window.show();
-        Window.ListeScene->setCurrentItem(Window.ListeScene->topLevelItem(0));
-        Window.ListeSceneClick();
-        Window.Onglet->setCurrentIndex(int(TToolPage::Action));
-        QCoreApplication::processEvents();
-        Window.FScenario->Modified = false;
-        Scene->Modified = false;
+        ShowSceneOnPage(Window, Scene, TToolPage::Action);
     }
 
     QTreeWidgetItem* Row(int Index) const { return Window.ListeAction->topLevelItem(Index); }

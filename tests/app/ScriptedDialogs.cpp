@@ -1,11 +1,15 @@
 #include "ScriptedDialogs.h"
 
 #include <QDialog>
+#include <QTabWidget>
 
 #include <stdexcept>
 
 #include "AssetEncoders.h"
 #include "DecorsFileWriter.h"
+#include "ListControls.h"
+#include "UnitFenetreScenario.h"
+#include "UnitScene.h"
 
 TScriptedDialogs::TScriptedDialogs() : FPrevious(SetUserDialogs(this)) {}
 
@@ -118,4 +122,17 @@ void WriteSampleLibrary(const std::string& FileName)
     library.TextureBlocks = {FlatTexture("Herbe", {2, 3, 4}), FlatTexture("Sable", {4})};
     if (!WriteDecorsFile(FileName, library))
         throw std::runtime_error("cannot write " + FileName);
+}
+
+void ShowSceneOnPage(TFenetreScenario& Window, TObjetScene* Scene, TToolPage Page)
+{
+    Window.FillSceneItem(new QTreeWidgetItem(Window.ListeScene), Scene);
+    Window.resize(1000, 700);
+    Window.show();
+    Window.ListeScene->setCurrentItem(Window.ListeScene->topLevelItem(0));
+    Window.ListeSceneClick();
+    Window.Onglet->setCurrentIndex(int(Page));
+    QCoreApplication::processEvents();
+    Window.FScenario->Modified = false;
+    Scene->Modified = false;
 }

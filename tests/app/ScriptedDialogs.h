@@ -66,6 +66,13 @@ private:
 // Foret), "Rocher" (none), "Sapin" (group Foret), "Puits" (group Village).
 void WriteSampleLibrary(const std::string& FileName);
 
+class TFenetreScenario;
+class TObjetScene;
+enum class TToolPage;
+// Lists Scene in the shown window (1000 x 700), makes it current, opens Page
+// and clears the modified state, as a fixture's starting point.
+void ShowSceneOnPage(TFenetreScenario& Window, TObjetScene* Scene, TToolPage Page);
+
 // Runs the test object in an editor application.
 #define RPG_EDITOR_TEST_MAIN(TestClass)                                                                                \
     int main(int argc, char** argv)                                                                                    \

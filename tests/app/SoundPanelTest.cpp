@@ -57,15 +57,7 @@ struct TFixture {
             sound->FileName = s.FileName;
             sound->Group = s.Group;
         }
-        Window.FillSceneItem(new QTreeWidgetItem(Window.ListeScene), Scene);
-        Window.resize(1000, 700);
-        Window.show();
-        Window.ListeScene->setCurrentItem(Window.ListeScene->topLevelItem(0));
-        Window.ListeSceneClick();
-        Window.Onglet->setCurrentIndex(int(TToolPage::Bruitage));
-        QCoreApplication::processEvents();
-        Window.FScenario->Modified = false;
-        Scene->Modified = false;
+        ShowSceneOnPage(Window, Scene, TToolPage::Bruitage);
     }
 
     TBruitage& Sound(int Index) const { return *Scene->Bruitages[size_t(Index)]; }
