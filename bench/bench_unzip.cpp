@@ -2,6 +2,7 @@
 // zlib inflating the same Deflate stream from memory in the same run: alone
 // (the floor), and as a gzip member, where zlib also checks the CRC-32 that
 // ExtractToMemory must compute. Goal: ExtractToMemory within 1.1 x zlib.
+// The CRC-32 alone, ours against zlib's table, shows where that cost went.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include <zlib.h>
 
 #include "UnitUnzip.h"
+#include "unzip/ZipCrc.h"
 
 namespace {
 
@@ -179,9 +181,30 @@ void BM_ExtractToMemory(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(EntrySize));
 }
 
+template <typename TCrc32>
+void Crc32(benchmark::State& state, TCrc32 crc32)
+{
+    const std::vector<uint8_t>& data = Output();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(crc32(0, data.data(), EntrySize));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(EntrySize));
+}
+
+void BM_Crc32Zlib(benchmark::State& state)
+{
+    Crc32(state, [](uint32_t crc, const uint8_t* p, size_t n) { return uint32_t(crc32_z(crc, p, n)); });
+}
+
+void BM_Crc32(benchmark::State& state)
+{
+    Crc32(state, ZipCrc32);
+}
+
 BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ZlibInflateCheckingCrc)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ExtractToMemory)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_Crc32Zlib)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_Crc32)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 } // namespace
 
