@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -200,11 +201,19 @@ void BM_Crc32(benchmark::State& state)
     Crc32(state, ZipCrc32);
 }
 
-BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_ZlibInflateCheckingCrc)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_ExtractToMemory)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_Crc32Zlib)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_Crc32)->Unit(benchmark::kMillisecond)->MinTime(1);
+// With repetitions, the fastest one is the figure least disturbed by other
+// work on the machine.
+double Fastest(const std::vector<double>& Values)
+{
+    return Values.empty() ? 0 : *std::min_element(Values.begin(), Values.end());
+}
+#define RPG_BENCH(name, seconds) BENCHMARK(name)->Unit(benchmark::kMillisecond)->MinTime(seconds)->ComputeStatistics("min", Fastest)
+
+RPG_BENCH(BM_ZlibInflate, 2);
+RPG_BENCH(BM_ZlibInflateCheckingCrc, 2);
+RPG_BENCH(BM_ExtractToMemory, 2);
+RPG_BENCH(BM_Crc32Zlib, 1);
+RPG_BENCH(BM_Crc32, 1);
 
 } // namespace
 
