@@ -51,7 +51,7 @@ struct TRecordModule {
 
 TRecordModule Module;
 
-constexpr size_t WriteBufferSize = 1 << 16;
+constexpr size_t WriteBufferSize = 1 << 20;
 
 std::string ErrnoText()
 {
@@ -139,9 +139,16 @@ void Emit(const void* data, size_t size)
     w.Used += size;
 }
 
-void EmitByte(uint8_t b)
+// Room for Size bytes (at most the buffer's size) at the end of the buffer,
+// written straight there: small headers then need no copy.
+uint8_t* Reserve(size_t size)
 {
-    Emit(&b, 1);
+    TWriteTarget& w = *Module.Write;
+    if (w.Used + size > WriteBufferSize)
+        FlushBuffer();
+    uint8_t* p = w.Buffer.data() + w.Used;
+    w.Used += size;
+    return p;
 }
 
 void PutUInt32(uint8_t* p, uint32_t v)
@@ -378,9 +385,10 @@ bool WriteSection(std::string_view Name)
         if (!Module.Write)
             throw EInOutError("Cannot write section \"" + std::string(Name) + "\": no record file is open for writing");
         const size_t n = NameLength(Name);
-        EmitByte(0);
-        EmitByte(uint8_t(n));
-        Emit(Name.data(), n);
+        uint8_t* header = Reserve(2 + n);
+        header[0] = 0;
+        header[1] = uint8_t(n);
+        std::memcpy(header + 2, Name.data(), n);
         return true;
     });
 }
@@ -395,13 +403,12 @@ bool WriteField(std::string_view Name, int32_t Size, const void* Data)
         if (Size < 0)
             throw EInOutError("Cannot write field \"" + std::string(Name) + "\": negative size");
         const size_t n = NameLength(Name);
-        uint8_t header[1 + 4 + 1 + 255 + 4];
+        uint8_t* header = Reserve(1 + 4 + 1 + n + 4);
         header[0] = 1;
         PutUInt32(header + 1, uint32_t(n + uint32_t(Size) + 5));
         header[5] = uint8_t(n);
         std::memcpy(header + 6, Name.data(), n);
         PutUInt32(header + 6 + n, uint32_t(Size));
-        Emit(header, 10 + n);
         if (Size > 0)
             Emit(Data, size_t(Size));
         return true;
