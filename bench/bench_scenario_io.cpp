@@ -1,11 +1,14 @@
 // Saving and loading a large scenario, against writing and reading the same
-// number of bytes with one plain fwrite / fread.
+// number of bytes with one plain fwrite / fread. The loads are measured from
+// the page cache and, in the Cold variants, with the file dropped from it
+// before each run, as when a scenario is opened for the first time.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "UnitScene.h"
@@ -72,15 +75,42 @@ void BM_SaveScenario(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(BenchFile())));
 }
 
-void BM_LoadScenario(benchmark::State& state)
+// Asks the kernel to forget the cached pages of a file (written back first,
+// since dirty pages stay).
+void DropFromCache(const std::string& Name)
+{
+    const int fd = ::open(Name.c_str(), O_RDONLY);
+    if (fd < 0)
+        return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+void LoadScenario(benchmark::State& state, bool Cold)
 {
     LargeScenario().SaveToFile(BenchFile());
     for (auto _ : state) {
+        if (Cold) {
+            state.PauseTiming();
+            DropFromCache(BenchFile());
+            state.ResumeTiming();
+        }
         TObjetScenario scenario;
         scenario.LoadFromFile(BenchFile());
         benchmark::DoNotOptimize(scenario.SceneCount());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(BenchFile())));
+}
+
+void BM_LoadScenario(benchmark::State& state)
+{
+    LoadScenario(state, false);
+}
+
+void BM_LoadScenarioCold(benchmark::State& state)
+{
+    LoadScenario(state, true);
 }
 
 std::vector<char> SameSizeBytes()
@@ -105,11 +135,16 @@ void BM_PlainFwrite(benchmark::State& state)
     std::filesystem::remove(name);
 }
 
-void BM_PlainFread(benchmark::State& state)
+void PlainFread(benchmark::State& state, bool Cold)
 {
     const std::vector<char> bytes = SameSizeBytes();
     std::vector<char> in(bytes.size());
     for (auto _ : state) {
+        if (Cold) {
+            state.PauseTiming();
+            DropFromCache(BenchFile());
+            state.ResumeTiming();
+        }
         std::FILE* f = std::fopen(BenchFile().c_str(), "rb");
         benchmark::DoNotOptimize(std::fread(in.data(), 1, in.size(), f));
         std::fclose(f);
@@ -117,10 +152,22 @@ void BM_PlainFread(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
+void BM_PlainFread(benchmark::State& state)
+{
+    PlainFread(state, false);
+}
+
+void BM_PlainFreadCold(benchmark::State& state)
+{
+    PlainFread(state, true);
+}
+
 BENCHMARK(BM_SaveScenario)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainFwrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadScenario)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainFread)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScenarioCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainFreadCold)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
