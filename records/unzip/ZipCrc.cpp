@@ -118,8 +118,6 @@ RPG_FOLD_NARROW uint32_t FoldedCrc(uint32_t Crc, const uint8_t* Data, size_t Cou
     return Finish(x, Data, Count);
 }
 
-// The same eight blocks in four 32-byte registers, for processors that
-// multiply both halves of one at once; Count >= 128.
 RPG_FOLD_WIDE inline __m256i WideLoad(const uint8_t* P)
 {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P));
@@ -131,6 +129,8 @@ RPG_FOLD_WIDE inline __m256i WideFold(__m256i Blocks, __m256i Multipliers)
                             _mm256_clmulepi64_epi128(Blocks, Multipliers, 0x11));
 }
 
+// The same eight blocks in four 32-byte registers, for processors that
+// multiply both halves of one at once; Count >= 128.
 RPG_FOLD_WIDE uint32_t WideFoldedCrc(uint32_t Crc, const uint8_t* Data, size_t Count)
 {
     __m256i y[4];
@@ -170,7 +170,7 @@ bool ZipCrcPathAvailable(TZipCrcPath Path)
 
 uint32_t ZipCrc32On(TZipCrcPath Path, uint32_t Crc, const uint8_t* Data, size_t Count)
 {
-    if (Count >= FoldFrom) {
+    if (Count >= FoldFrom && ZipCrcPathAvailable(Path)) {
         switch (Path) {
         case TZipCrcPath::Wide:
             return WideFoldedCrc(Crc, Data, Count);

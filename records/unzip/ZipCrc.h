@@ -12,7 +12,8 @@
 uint32_t ZipCrc32(uint32_t Crc, const uint8_t* Data, size_t Count);
 
 // The ways of computing it, each giving the same value; ZipCrc32 takes the
-// fastest this processor has. Table is always there.
+// fastest this processor has. Table is always there, and ZipCrc32On uses it
+// for a path the processor lacks.
 enum class TZipCrcPath { Table, Narrow, Wide };
 bool ZipCrcPathAvailable(TZipCrcPath Path);
 uint32_t ZipCrc32On(TZipCrcPath Path, uint32_t Crc, const uint8_t* Data, size_t Count);
