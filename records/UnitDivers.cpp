@@ -139,7 +139,7 @@ void Emit(const void* data, size_t size)
     w.Used += size;
 }
 
-// Room for Size bytes (at most the buffer's size) at the end of the buffer,
+// Room for size bytes (at most the buffer's size) at the end of the buffer,
 // written straight there: small headers then need no copy.
 uint8_t* Reserve(size_t size)
 {
