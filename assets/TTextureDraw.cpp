@@ -21,7 +21,7 @@ inline void CopyRow(const uint8_t* S, ptrdiff_t Stride, uint8_t* D, int Count, c
 {
     using IO = TPixelIO<K>;
     // Image byte i of the row.
-    auto at = [S, Stride](int i) -> uint8_t {
+    auto at = [=](int i) -> uint8_t {
         if constexpr (Walk == TSourceWalk::Forward)
             return S[i];
         else if constexpr (Walk == TSourceWalk::Backward)
