@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int FootprintColumns = 21;
-
 // What the depth comparison needs of an object, read once per sort.
 struct TDepthKey {
     const TObjetDecors* Object;
