@@ -17,6 +17,7 @@
 #include <string>
 
 #include "AssetEncoders.h"
+#include "BenchStats.h"
 #include "TBitmap.h"
 #include "TMemoryStream.h"
 #include "TSprite.h"
@@ -173,12 +174,7 @@ void BM_Screen_Memset(benchmark::State& state)
     }
 }
 
-// The fastest repetition is the figure least disturbed by other work on the
-// machine; the ratios use it when repetitions are asked for.
-double Fastest(const std::vector<double>& Values)
-{
-    return Values.empty() ? 0 : *std::min_element(Values.begin(), Values.end());
-}
+// The ratios use the fastest repetition when repetitions are asked for.
 #define RPG_BENCH(name) BENCHMARK(name)->ComputeStatistics("min", Fastest)
 
 RPG_BENCH(BM_Texture_Ours);

@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include "BenchStats.h"
 #include "UnitUnzip.h"
 #include "unzip/ZipCrc.h"
 
@@ -201,12 +201,6 @@ void BM_Crc32(benchmark::State& state)
     Crc32(state, ZipCrc32);
 }
 
-// With repetitions, the fastest one is the figure least disturbed by other
-// work on the machine.
-double Fastest(const std::vector<double>& Values)
-{
-    return Values.empty() ? 0 : *std::min_element(Values.begin(), Values.end());
-}
 #define RPG_BENCH(name, seconds) BENCHMARK(name)->Unit(benchmark::kMillisecond)->MinTime(seconds)->ComputeStatistics("min", Fastest)
 
 RPG_BENCH(BM_ZlibInflate, 2);
