@@ -11,6 +11,10 @@
 
 #include "DrawTypes.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 class TBitmap;
 
 enum class TDestKind : uint8_t { None, K8, K15, K16, K24, K32 };
@@ -133,6 +137,35 @@ struct TPixelIO<TDestKind::K32> {
     }
 };
 
+// Looks up the eight image bytes of Q (first byte lowest) in a table of
+// 16-bit colours and stores the colours at P, the first leftmost. With SSE2
+// the words are inserted straight from the table into one register, so the
+// eight reads feed one store without shifts and ors; the bytes of Q are
+// taken apart in the two 32-bit halves, where the compiler can reach the
+// second byte of each without a shift.
+inline void PutEightWords(uint8_t* P, uint64_t Q, const uint16_t* Lookup)
+{
+    const uint32_t lo = uint32_t(Q), hi = uint32_t(Q >> 32);
+#if defined(__SSE2__)
+    __m128i v = _mm_cvtsi32_si128(Lookup[lo & 0xFF]);
+    v = _mm_insert_epi16(v, Lookup[(lo >> 8) & 0xFF], 1);
+    v = _mm_insert_epi16(v, Lookup[(lo >> 16) & 0xFF], 2);
+    v = _mm_insert_epi16(v, Lookup[lo >> 24], 3);
+    v = _mm_insert_epi16(v, Lookup[hi & 0xFF], 4);
+    v = _mm_insert_epi16(v, Lookup[(hi >> 8) & 0xFF], 5);
+    v = _mm_insert_epi16(v, Lookup[(hi >> 16) & 0xFF], 6);
+    v = _mm_insert_epi16(v, Lookup[hi >> 24], 7);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(P), v);
+#else
+    const uint64_t a = uint64_t(Lookup[lo & 0xFF]) | uint64_t(Lookup[(lo >> 8) & 0xFF]) << 16
+        | uint64_t(Lookup[(lo >> 16) & 0xFF]) << 32 | uint64_t(Lookup[lo >> 24]) << 48;
+    const uint64_t b = uint64_t(Lookup[hi & 0xFF]) | uint64_t(Lookup[(hi >> 8) & 0xFF]) << 16
+        | uint64_t(Lookup[(hi >> 16) & 0xFF]) << 32 | uint64_t(Lookup[hi >> 24]) << 48;
+    std::memcpy(P, &a, 8);
+    std::memcpy(P + 8, &b, 8);
+#endif
+}
+
 // Mixes source S and destination D with weights Ws + Wd = 1 << Shift, red
 // and blue together in one integer, green in another.
 template <uint32_t RedBlue, uint32_t Green, int Shift>
@@ -145,8 +178,8 @@ inline uint32_t MixPixel(uint32_t S, uint32_t D, uint32_t Ws, uint32_t Wd)
 
 // Translucency classes. Each writer takes the image byte and its lookup.
 
-// Opaque: the colour is stored. Four: four pixels side by side from the
-// image bytes of Q, first byte leftmost.
+// Opaque: the colour is stored. Four and Eight: four or eight pixels side by
+// side from the image bytes of Q, first byte leftmost.
 template <TDestKind K>
 struct TOpaqueWriter {
     using IO = TPixelIO<K>;
@@ -169,6 +202,11 @@ struct TOpaqueWriter {
             for (int i = 0; i < 4; ++i)
                 IO::Store(P + i * IO::Bytes, Lookup[(Q >> (8 * i)) & 0xFF]);
         }
+    }
+    void Eight(uint8_t* P, uint64_t Q) const
+        requires(IO::Bytes == 2)
+    {
+        PutEightWords(P, Q, Lookup);
     }
 };
 

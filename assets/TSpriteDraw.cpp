@@ -51,22 +51,25 @@ inline int SkipRows(const uint8_t*& S, int Rows)
     return row;
 }
 
-// Reads four stream bytes as one word when the block holds them; true when
-// none of them is an escape byte, so that all four are opaque pixels.
-inline bool FourPixels(const uint8_t* S, const uint8_t* End, uint32_t& Q)
+// Reads four or eight stream bytes (the size of Q) as one word when the block
+// holds them; true when none of them is an escape byte, so that all of them
+// are opaque pixels.
+template <class TWord>
+inline bool OpaquePixels(const uint8_t* S, const uint8_t* End, TWord& Q)
 {
     if constexpr (std::endian::native != std::endian::little) {
         return false;
     } else {
-        if (End - S < 4)
+        constexpr TWord ones = TWord(~TWord(0)) / 0xFF; // 0x0101...01
+        if (End - S < ptrdiff_t(sizeof(TWord)))
             return false;
-        std::memcpy(&Q, S, 4);
-        return ((Q - 0x01010101u) & ~Q & 0x80808080u) == 0;
+        std::memcpy(&Q, S, sizeof(TWord));
+        return ((Q - ones) & ~Q & (ones << 7)) == 0;
     }
 }
 
 // All columns visible, trusted stream: no column counter. Opaque pixels go
-// four at a time while no escape byte is among them; Forward when the
+// eight or four at a time while no escape byte is among them; Forward when the
 // stream's columns are neighbouring pixels left to right.
 template <bool Forward, class TWriter>
 void DrawBandFull(const TBandJob& J, const TWriter& Writer)
@@ -86,8 +89,16 @@ void DrawBandFull(const TBandJob& J, const TWriter& Writer)
     ptrdiff_t rowOffset = J.Origin + row * J.RowStep;
     ptrdiff_t o = rowOffset;
     for (;;) {
+        if constexpr (Forward && requires(uint64_t q8) { Put.Eight(row0, q8); }) {
+            uint64_t q8;
+            while (OpaquePixels(s, end, q8)) {
+                Put.Eight(row0 + o, q8);
+                o += 8 * colStep;
+                s += 8;
+            }
+        }
         uint32_t q;
-        while (FourPixels(s, end, q)) {
+        while (OpaquePixels(s, end, q)) {
             if constexpr (Forward)
                 PutFourForward(Put, row0 + o, q);
             else
@@ -136,7 +147,7 @@ void DrawBandWindow(const TBandJob& J, const TWriter& Writer)
     int c = 0;
     for (;;) {
         uint32_t q;
-        while (c >= first && c + 3 <= last && FourPixels(s, end, q)) {
+        while (c >= first && c + 3 <= last && OpaquePixels(s, end, q)) {
             PutFour(Put, row0 + rowOffset + c * colStep, colStep, q);
             c += 4;
             s += 4;

@@ -13,6 +13,18 @@
 
 namespace {
 
+inline uint64_t ReverseBytes(uint64_t V)
+{
+#if defined(__GNUC__)
+    return __builtin_bswap64(V);
+#else
+    uint64_t r = 0;
+    for (int i = 0; i < 8; ++i, V >>= 8)
+        r = r << 8 | (V & 0xFF);
+    return r;
+#endif
+}
+
 // How the source moves along one destination row: +1, -1, or a stride.
 enum class TSourceWalk { Forward, Backward, Strided };
 
@@ -34,7 +46,20 @@ inline void CopyRow(const uint8_t* S, ptrdiff_t Stride, uint8_t* D, int Count, c
         std::memcpy(D, S, size_t(Count));
         return;
     } else if constexpr (IO::Bytes == 2 && std::endian::native == std::endian::little) {
-        // Four pixels a step: four lookups, one store.
+        // Eight pixels a step from one 8-byte read of the source (byte order
+        // reversed when it runs backwards), then four, then one.
+        if constexpr (Walk != TSourceWalk::Strided) {
+            for (; x + 8 <= Count; x += 8) {
+                uint64_t q;
+                if constexpr (Walk == TSourceWalk::Forward) {
+                    std::memcpy(&q, S + x, 8);
+                } else {
+                    std::memcpy(&q, S - x - 7, 8);
+                    q = ReverseBytes(q);
+                }
+                PutEightWords(D + 2 * x, q, Lut);
+            }
+        }
         for (; x + 4 <= Count; x += 4) {
             const uint64_t v = uint64_t(Lut[at(x)]) | uint64_t(Lut[at(x + 1)]) << 16 | uint64_t(Lut[at(x + 2)]) << 32
                 | uint64_t(Lut[at(x + 3)]) << 48;
