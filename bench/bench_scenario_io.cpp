@@ -113,6 +113,31 @@ void BM_LoadScenarioCold(benchmark::State& state)
     LoadScenario(state, true);
 }
 
+// What any load must do besides reading the bytes, with no parsing at all:
+// build the same scenes, cells, objects and strings by copying them from a
+// scenario in memory. Shows how far the plain fread is from a reachable floor.
+void BM_BuildSameModel(benchmark::State& state)
+{
+    const TObjetScenario& source = LargeScenario();
+    for (auto _ : state) {
+        TObjetScenario scenario;
+        for (int i = 0; i < source.SceneCount(); ++i) {
+            const TObjetScene& from = *source.Scenes[size_t(i)];
+            TObjetScene* to = scenario.AddScene(from.Code, from.Caption);
+            to->DecorsFile = from.DecorsFile;
+            to->SetSize(from.Width, from.Height);
+            to->Cells = from.Cells;
+            for (const auto& obj : from.DecorsObjects)
+                to->DecorsObjects.push_back(std::make_unique<TObjetDecors>(*obj));
+            for (const auto& action : from.Actions)
+                *to->AddAction() = *action;
+            for (const auto& bruitage : from.Bruitages)
+                *to->AddBruitage() = *bruitage;
+        }
+        benchmark::DoNotOptimize(scenario.SceneCount());
+    }
+}
+
 std::vector<char> SameSizeBytes()
 {
     LargeScenario().SaveToFile(BenchFile());
@@ -166,6 +191,7 @@ BENCHMARK(BM_SaveScenario)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainFwrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadScenario)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainFread)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildSameModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadScenarioCold)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainFreadCold)->Unit(benchmark::kMillisecond);
 
