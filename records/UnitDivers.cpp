@@ -47,6 +47,7 @@ struct TRecordModule {
     uint64_t FieldsSection = UINT64_MAX; // SectionStart the list belongs to
     uint64_t FieldsEnd = 0;              // position of the next record to scan
     bool FieldsComplete = false;         // the scan reached the end of the section
+    uint64_t FieldNames = 0;             // NameBit of every field scanned
 };
 
 TRecordModule Module;
@@ -170,15 +171,29 @@ char UpperAscii(char c)
     return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
 }
 
-bool SameName(const TMemoryStream& s, const TFieldEntry& field, std::string_view Name)
+bool SameName(const uint8_t* Data, const TFieldEntry& field, std::string_view Name)
 {
     if (field.NameLength != Name.size())
         return false;
-    const uint8_t* stored = s.Memory() + field.Name;
+    const uint8_t* stored = Data + field.Name;
     for (size_t i = 0; i < Name.size(); ++i)
         if (UpperAscii(char(stored[i])) != UpperAscii(Name[i]))
             return false;
     return true;
+}
+
+// One of 64 bits for a name, the same for names equal but for letter case.
+uint64_t NameBit(const uint8_t* Name, size_t Length)
+{
+    if (Length == 0)
+        return 1;
+    const unsigned first = uint8_t(UpperAscii(char(Name[0]))), last = uint8_t(UpperAscii(char(Name[Length - 1])));
+    return uint64_t(1) << ((Length * 11 + first * 5 + last) & 63);
+}
+
+uint32_t LittleEndian32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
 // Positions the stream at the data of a found field and returns its length.
@@ -194,6 +209,17 @@ uint32_t EnterField(TMemoryStream& s, const TFieldEntry& field, std::string_view
 
 constexpr int64_t NotFound = -1;
 
+// Raises the stream's read error for a field record at P whose header or
+// name runs past the end of the data.
+[[noreturn]] void RaiseCutRecord(TMemoryStream& s, uint64_t P)
+{
+    s.Seek(P + 1);
+    s.ReadUInt32();
+    s.Skip(s.ReadUInt8());
+    throw EReadError("Field record of \"" + s.Name() + "\" at offset " + std::to_string(P) +
+                     " runs past the end of the data");
+}
+
 // Looks Name up in the current section: the first field of that name, walking
 // the records from the section start up to the first record that is not a
 // field. On success the stream stands at the field's data and the data length
@@ -208,36 +234,40 @@ int64_t FindField(std::string_view Name)
         Module.FieldsSection = Module.SectionStart;
         Module.FieldsEnd = Module.SectionStart;
         Module.FieldsComplete = false;
+        Module.FieldNames = 0;
     }
-    for (const TFieldEntry& field : Module.Fields)
-        if (SameName(s, field, Name))
-            return EnterField(s, field, Name);
-    while (!Module.FieldsComplete) {
-        const uint64_t p = Module.FieldsEnd;
-        if (p + 1 >= s.Size()) {
+    const uint8_t* const data = s.Memory();
+    // Fields are mostly read in file order, so the name is usually not among
+    // those scanned yet; the name bits tell without comparing.
+    const uint64_t bit = NameBit(reinterpret_cast<const uint8_t*>(Name.data()), Name.size());
+    if (Module.FieldNames & bit)
+        for (const TFieldEntry& field : Module.Fields)
+            if (SameName(data, field, Name))
+                return EnterField(s, field, Name);
+    if (Module.FieldsComplete)
+        return NotFound;
+    const uint64_t size = s.Size();
+    uint64_t p = Module.FieldsEnd;
+    for (;;) {
+        if (p + 1 >= size || data[p] != 1) {
             Module.FieldsComplete = true;
-            break;
+            return NotFound;
         }
-        s.Seek(p);
-        if (s.ReadUInt8() != 1) {
-            Module.FieldsComplete = true;
-            break;
-        }
-        const uint32_t size = s.ReadUInt32();
-        const uint8_t nameLength = s.ReadUInt8();
-        const uint64_t name = s.Position();
-        s.Skip(nameLength);
-        // Filled in place: a copy of an entry built on the stack stalls the load
-        // that reads it back.
+        // Marker, 32-bit record size, name length, name.
+        if (size - p < 6 || size - p - 6 < data[p + 5])
+            RaiseCutRecord(s, p);
+        const uint8_t nameLength = data[p + 5];
+        const uint64_t next = p + uint64_t(LittleEndian32(data + p + 1)) + 5;
         TFieldEntry& field = Module.Fields.emplace_back();
-        field.Name = name;
+        field.Name = p + 6;
         field.NameLength = nameLength;
-        field.DataLength = s.Position();
-        Module.FieldsEnd = p + uint64_t(size) + 5;
-        if (SameName(s, field, Name))
+        field.DataLength = p + 6 + nameLength;
+        Module.FieldsEnd = next;
+        Module.FieldNames |= NameBit(data + p + 6, nameLength);
+        if (SameName(data, field, Name))
             return EnterField(s, field, Name);
+        p = next;
     }
-    return NotFound;
 }
 
 // Copies the found field's data into a target of fixed width, first byte first.
@@ -448,7 +478,9 @@ bool ReadSection(std::string& Name)
         return false;
     return Guarded([&] {
         TMemoryStream& s = *Module.Stream;
-        uint64_t start = Module.SectionStart;
+        // The records the field scan of this section passed are fields; the
+        // next section can only start after them.
+        uint64_t start = Module.FieldsSection == Module.SectionStart ? Module.FieldsEnd : Module.SectionStart;
         for (;;) {
             s.Seek(start);
             if (s.ReadUInt8() == 0) {
