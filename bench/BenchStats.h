@@ -1,7 +1,12 @@
 #pragma once
 // Statistics shared by the benchmarks.
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 // With repetitions, the fastest one is the figure least disturbed by other
@@ -10,3 +15,32 @@ inline double Fastest(const std::vector<double>& Values)
 {
     return Values.empty() ? 0 : *std::min_element(Values.begin(), Values.end());
 }
+
+// Prints the usual table and remembers each benchmark's time per iteration
+// (the fastest repetition when there are repetitions), so that the program
+// can print ratios of two benchmarks at the end.
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& Runs) override
+    {
+        ConsoleReporter::ReportRuns(Runs);
+        for (const Run& r : Runs) {
+            const double seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !FTimes.count(r.run_name.str()))
+                FTimes[r.run_name.str()] = seconds;
+            else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min")
+                FTimes[r.run_name.str()] = seconds;
+        }
+    }
+    // Prints time of Numerator / time of Denominator when both ran.
+    void PrintRatio(const std::string& Label, const std::string& Numerator, const std::string& Denominator) const
+    {
+        const auto a = FTimes.find(Numerator), b = FTimes.find(Denominator);
+        if (a != FTimes.end() && b != FTimes.end() && b->second > 0)
+            std::printf("%-58s %6.2f\n", (Label + " (" + Numerator + " / " + Denominator + ")").c_str(),
+                        a->second / b->second);
+    }
+
+private:
+    std::map<std::string, double> FTimes;
+};

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "BenchStats.h"
 #include "UnitScene.h"
 
 namespace {
@@ -187,14 +188,29 @@ void BM_PlainFreadCold(benchmark::State& state)
     PlainFread(state, true);
 }
 
-BENCHMARK(BM_SaveScenario)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainFwrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadScenario)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainFread)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildSameModel)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadScenarioCold)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainFreadCold)->Unit(benchmark::kMillisecond);
+// The ratios use the fastest repetition when repetitions are asked for.
+#define RPG_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest)
+
+RPG_BENCH(BM_SaveScenario);
+RPG_BENCH(BM_PlainFwrite);
+RPG_BENCH(BM_LoadScenario);
+RPG_BENCH(BM_PlainFread);
+RPG_BENCH(BM_BuildSameModel);
+RPG_BENCH(BM_LoadScenarioCold);
+RPG_BENCH(BM_PlainFreadCold);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nRatios to the plain call on as many bytes (at most 2 wanted):\n");
+    reporter.PrintRatio("save", "BM_SaveScenario", "BM_PlainFwrite");
+    reporter.PrintRatio("load", "BM_LoadScenario", "BM_PlainFread");
+    reporter.PrintRatio("load, file not in the page cache", "BM_LoadScenarioCold", "BM_PlainFreadCold");
+    reporter.PrintRatio("building the model alone", "BM_BuildSameModel", "BM_PlainFread");
+    benchmark::Shutdown();
+    return 0;
+}
