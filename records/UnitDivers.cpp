@@ -196,14 +196,24 @@ uint32_t LittleEndian32(const uint8_t* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-// Positions the stream at the data of a found field and returns its length.
-uint32_t EnterField(TMemoryStream& s, const TFieldEntry& field, std::string_view Name)
+[[noreturn]] void RaiseCutField(TMemoryStream& s, const TFieldEntry& field, std::string_view Name)
 {
     s.Seek(field.DataLength);
-    const uint32_t d = s.ReadUInt32();
-    if (d > s.Remaining())
-        throw EReadError("Field \"" + std::string(Name) + "\" of \"" + s.Name() + "\" at offset " +
-                         std::to_string(field.DataLength) + " runs past the end of the data");
+    s.ReadUInt32();
+    throw EReadError("Field \"" + std::string(Name) + "\" of \"" + s.Name() + "\" at offset " +
+                     std::to_string(field.DataLength) + " runs past the end of the data");
+}
+
+// Positions the stream at the data of a found field and returns its length.
+inline uint32_t EnterField(TMemoryStream& s, const TFieldEntry& field, std::string_view Name)
+{
+    const uint64_t at = field.DataLength, size = s.Size();
+    if (at > size || size - at < 4)
+        RaiseCutField(s, field, Name);
+    const uint32_t d = LittleEndian32(s.Memory() + at);
+    if (d > size - at - 4)
+        RaiseCutField(s, field, Name);
+    s.Seek(at + 4);
     return d;
 }
 
@@ -509,23 +519,30 @@ bool ReadByte(std::string_view Name, uint8_t& Value)
     return ReadFixed(Name, &Value, 1);
 }
 
-// Multi-byte targets are filled byte by byte in little-endian order, so a short
-// field sets the low bytes and keeps the high ones on any host.
+// Multi-byte targets are filled in little-endian order, so a short field
+// sets the low bytes and keeps the high ones on any host.
 template <typename T>
 bool ReadLittleEndian(std::string_view Name, T& Value)
 {
-    uint8_t bytes[sizeof(T)];
     using U = std::make_unsigned_t<T>;
-    U u = U(Value);
-    for (size_t i = 0; i < sizeof(T); ++i)
-        bytes[i] = uint8_t(u >> (8 * i));
-    if (!ReadFixed(Name, bytes, sizeof(T)))
-        return false;
-    u = 0;
-    for (size_t i = 0; i < sizeof(T); ++i)
-        u = U(u | U(bytes[i]) << (8 * i));
-    Value = T(u);
-    return true;
+    return Guarded([&] {
+        const int64_t found = FindField(Name);
+        if (found == NotFound)
+            return false;
+        const size_t count = uint32_t(found) < sizeof(T) ? uint32_t(found) : sizeof(T);
+        const uint8_t* p = Module.Stream->Take(count);
+        U u = 0;
+        if (count == sizeof(T)) {
+            for (size_t i = 0; i < sizeof(T); ++i)
+                u = U(u | U(p[i]) << (8 * i));
+        } else {
+            u = U(Value);
+            for (size_t i = 0; i < count; ++i)
+                u = U((u & U(~(U(0xFF) << (8 * i)))) | U(p[i]) << (8 * i));
+        }
+        Value = T(u);
+        return true;
+    });
 }
 
 bool ReadWord(std::string_view Name, uint16_t& Value)
