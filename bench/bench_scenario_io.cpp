@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <fcntl.h>
 #include <unistd.h>
@@ -88,18 +89,21 @@ void DropFromCache(const std::string& Name)
     ::close(fd);
 }
 
+// The scenario of the previous iteration is destroyed, and the next one
+// constructed, outside the timing: only the load is measured.
 void LoadScenario(benchmark::State& state, bool Cold)
 {
     LargeScenario().SaveToFile(BenchFile());
+    std::optional<TObjetScenario> scenario;
     for (auto _ : state) {
-        if (Cold) {
-            state.PauseTiming();
+        state.PauseTiming();
+        scenario.reset();
+        scenario.emplace();
+        if (Cold)
             DropFromCache(BenchFile());
-            state.ResumeTiming();
-        }
-        TObjetScenario scenario;
-        scenario.LoadFromFile(BenchFile());
-        benchmark::DoNotOptimize(scenario.SceneCount());
+        state.ResumeTiming();
+        scenario->LoadFromFile(BenchFile());
+        benchmark::DoNotOptimize(scenario->SceneCount());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(BenchFile())));
 }
@@ -120,11 +124,15 @@ void BM_LoadScenarioCold(benchmark::State& state)
 void BM_BuildSameModel(benchmark::State& state)
 {
     const TObjetScenario& source = LargeScenario();
+    std::optional<TObjetScenario> scenario;
     for (auto _ : state) {
-        TObjetScenario scenario;
+        state.PauseTiming();
+        scenario.reset();
+        scenario.emplace();
+        state.ResumeTiming();
         for (int i = 0; i < source.SceneCount(); ++i) {
             const TObjetScene& from = *source.Scenes[size_t(i)];
-            TObjetScene* to = scenario.AddScene(from.Code, from.Caption);
+            TObjetScene* to = scenario->AddScene(from.Code, from.Caption);
             to->DecorsFile = from.DecorsFile;
             to->SetSize(from.Width, from.Height);
             to->Cells = from.Cells;
@@ -135,7 +143,7 @@ void BM_BuildSameModel(benchmark::State& state)
             for (const auto& bruitage : from.Bruitages)
                 *to->AddBruitage() = *bruitage;
         }
-        benchmark::DoNotOptimize(scenario.SceneCount());
+        benchmark::DoNotOptimize(scenario->SceneCount());
     }
 }
 
