@@ -10,7 +10,7 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
-#include "SurfaceTool.h"
+#include "TerrainPainting.h"
 #include "TBitmap.h"
 #include "TEditorApplication.h"
 #include "UnitDecors.h"

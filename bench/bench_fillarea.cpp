@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "SurfaceTool.h"
+#include "TerrainPainting.h"
 #include "UnitScene.h"
 
 namespace {

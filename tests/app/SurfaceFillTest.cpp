@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QTest>
 
-#include "SurfaceTool.h"
+#include "TerrainPainting.h"
 #include "UnitScene.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-// Moving a group of decors objects as one piece, without widgets: the
-// decors page drags groups with it, and the benchmarks time it.
+// Moving a group of decors objects as one piece: the editor drags groups
+// with it, and the benchmarks time it.
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
-// Terrain painting on the cells of a scene, without a window: what the
-// surface page's pencil and bucket store. A surface is one frame of a
-// texture of the scene's library, its group that texture's index.
+// Terrain painting on the cells of a scene: what the editor's pencil and
+// bucket store. A surface is one frame of a texture of the scene's library,
+// its group that texture's index.
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "SurfaceTool.h"
+#include "TerrainPainting.h"
 
 #include <vector>
 
