@@ -153,9 +153,7 @@ void TSurfacePage::ListeGroupeSurfaceClick()
     if (w.FTextureImage.Width() != texture->FWidth || w.FTextureImage.Height() != texture->FHeight)
         w.FTextureImage.SetSize(texture->FWidth, texture->FHeight);
     for (int i = 0; i < texture->FFrameCount; ++i) {
-        texture->FLeftToRight = true;
-        texture->FTopToBottom = true;
-        texture->Draw(&w.FTextureImage, 0, 0, uint16_t(i));
+        texture->Draw(&w.FTextureImage, 0, 0, uint16_t(i), true, true);
         // The band's last row stays undrawn, a line between the items.
         StretchDraw(w.FSurfaceStrip, 0, height * i, width, height * (i + 1) - 1, w.FTextureImage);
         w.ListeSurface->addItem(QString());
@@ -201,9 +199,7 @@ void TSurfacePage::ListeSurfaceClick()
         bool LeftToRight, TopToBottom;
     } orientations[] = {{w.SB1, true, true}, {w.SB2, false, true}, {w.SB3, false, false}, {w.SB4, true, false}};
     for (const auto& o : orientations) {
-        texture->FLeftToRight = o.LeftToRight;
-        texture->FTopToBottom = o.TopToBottom;
-        texture->Draw(&w.FTextureImage, 0, 0, frame);
+        texture->Draw(&w.FTextureImage, 0, 0, frame, o.LeftToRight, o.TopToBottom);
         StretchDraw(w.FButtonImage, 0, 0, w.FButtonImage.Width(), w.FButtonImage.Height(), w.FTextureImage);
         w.FButtonImage.SetPixel(0, w.FButtonImage.Height() - 1, GlyphTransparent);
         o.Button->setIcon(QIcon(Glyph(w.FButtonImage)));

@@ -847,7 +847,7 @@ void TFenetreScenario::SelectScene()
     FillObjectTree(ArbreObjetDecors, FScene);
     FillSoundTree(ArbreBruitage, FScene);
     FillActionList();
-    FScenario->BackBuffer.Fill(White);
+    FMapBuffer.Bitmap.Fill(White);
     ScrollHorizontal->setValue(0);
     ScrollVertical->setValue(0);
     PanelEditeurTerrain->show();
@@ -954,8 +954,10 @@ void TFenetreScenario::ListeSceneDblClick()
     // the buttons cannot show is not cut down by an edit of the texts.
     const int width = dialog.LargeurScene->Position();
     const int height = dialog.HauteurScene->Position();
-    scene->SetSize(uint16_t(width == shownWidth ? scene->Width : width),
-                   uint16_t(height == shownHeight ? scene->Height : height));
+    // A new size leaves no pixel of the old map outside the new one.
+    if (scene->SetSize(uint16_t(width == shownWidth ? scene->Width : width),
+                       uint16_t(height == shownHeight ? scene->Height : height)))
+        FMapBuffer.Bitmap.Fill(White);
     PanelZoneResize();
     ZonePaint();
 }
@@ -1065,8 +1067,8 @@ void TFenetreScenario::ZonePaint(QPainter& Canvas)
         return;
     const int h = ScrollH();
     const int v = ScrollV();
-    FScene->Render(-h * FScenario->StepX, -v * FScenario->StepY);
-    const TBitmap& buffer = FScenario->BackBuffer;
+    FMapBuffer.Render(*FScene, -h * FScenario->StepX, -v * FScenario->StepY);
+    const TBitmap& buffer = FMapBuffer.Bitmap;
     if (buffer.Width() < Zone->width() || buffer.Height() < Zone->height())
         Canvas.fillRect(Zone->rect(), Qt::black);
     DrawBackBuffer(Canvas, buffer);
@@ -1081,7 +1083,7 @@ void TFenetreScenario::PanelZoneResize()
         return;
     const int width = Zone->width();
     const int height = Zone->height();
-    FScenario->SetBufferSize(uint16_t(std::clamp(width, 0, 0xFFFF)), uint16_t(std::clamp(height, 0, 0xFFFF)));
+    FMapBuffer.SetSize(std::clamp(width, 0, 0xFFFF), std::clamp(height, 0, 0xFFFF));
     // The bars bring a position beyond the new maximum back to it, which repaints.
     ScrollHorizontal->setMaximum(ScrollMaximum(FScene->Width, FScenario->CellWidth, FScenario->StepX, width));
     ScrollVertical->setMaximum(ScrollMaximum(FScene->Height, FScenario->CellHeight, FScenario->StepY, height));

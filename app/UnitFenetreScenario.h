@@ -15,6 +15,7 @@
 #include "ListeIcone.h"
 #include "MapView.h"
 #include "TBitmap.h"
+#include "TSceneRenderer.h"
 #include "TZone.h"
 
 class QAction;
@@ -249,6 +250,8 @@ public:
     TBitmap FSurfaceStrip{TPixelFormat::pf16bit};
     TBitmap FTextureImage{TPixelFormat::pf16bit};
     TBitmap FButtonImage{TPixelFormat::pf16bit};
+    // The map's back buffer, the size of the paint box, with its animation tick.
+    TSceneBuffer FMapBuffer;
     TMouseMoveEvent FMouseMoveHandler;
     int32_t FDragOffsetX = 0;
     int32_t FDragOffsetY = 0;

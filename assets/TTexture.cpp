@@ -65,8 +65,13 @@ int TTexture::Load(TMemoryStream& Stream)
 
 int TTexture::Draw(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame)
 {
+    return Draw(Bitmap, X, Y, Frame, FLeftToRight, FTopToBottom);
+}
+
+int TTexture::Draw(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, bool LeftToRight, bool TopToBottom)
+{
     TDrawMode mode;
-    mode.Flags = TDrawFlags((FTopToBottom ? dfTopToBottom : 0) | (FLeftToRight ? dfLeftToRight : 0) | (FUnrotated ? dfUnrotated : 0));
+    mode.Flags = TDrawFlags((TopToBottom ? dfTopToBottom : 0) | (LeftToRight ? dfLeftToRight : 0) | (FUnrotated ? dfUnrotated : 0));
     mode.PaletteIndex = FPaletteIndex;
     return DrawEx(Bitmap, X, Y, Frame, mode, &FClipRect);
 }

@@ -35,6 +35,10 @@ public:
     // Draws frame Frame with the texture's own flags, palette index and clip
     // rectangle, (X, Y) the top-left corner of the frame box.
     int Draw(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame);
+    // Draws frame Frame in the orientation given (a set flag keeps the stored
+    // direction) with the texture's own rotation, palette index and clip
+    // rectangle; the texture's own flags are neither used nor changed.
+    int Draw(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, bool LeftToRight, bool TopToBottom);
     // Draws frame Frame opaquely with Mode (its translucency is ignored),
     // clipped to *Clip (nullptr: FClipRect). 0, also when nothing is visible.
     int DrawEx(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TDrawMode Mode, const TSmallRect* Clip);

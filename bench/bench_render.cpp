@@ -73,6 +73,7 @@ struct TBenchScene {
     static constexpr int ViewY = 500;
     TObjetScenario Scenario;
     TObjetScene* Scene;
+    TSceneBuffer Buffer;
 
     TBenchScene(int objects, int spreadX, int spreadY)
     {
@@ -91,9 +92,9 @@ struct TBenchScene {
             Scene->DecorsObjects.push_back(std::move(o));
         }
         Scene->LoadDecorsLibrary();
-        Scenario.SetBufferSize(ViewWidth, ViewHeight);
+        Buffer.SetSize(ViewWidth, ViewHeight);
     }
-    void Render() { Scene->Render(-ViewX * 24, -ViewY * 12); }
+    void Render() { Buffer.Render(*Scene, -ViewX * 24, -ViewY * 12); }
 };
 
 void BM_RenderView(benchmark::State& state)
@@ -101,7 +102,7 @@ void BM_RenderView(benchmark::State& state)
     TBenchScene bench(300, ViewWidth / 24 + 8, ViewHeight / 12 + 16);
     for (auto _ : state) {
         bench.Render();
-        benchmark::DoNotOptimize(bench.Scenario.BackBuffer.Bits());
+        benchmark::DoNotOptimize(bench.Buffer.Bitmap.Bits());
     }
     state.SetItemsProcessed(state.iterations());
 }

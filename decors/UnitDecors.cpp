@@ -48,9 +48,15 @@ void TAtome::Draw(TBitmap& Bitmap, int X, int Y, int Tick, bool Mirrored)
     const int halfWidth = FSprite->FWidth / 2;
     const int x = Mirrored ? X - 12 - halfWidth - FX : X + 12 - halfWidth + FX;
     const int y = Y + 12 - FSprite->FHeight + FY;
-    FSprite->FLeftToRight = Mirrored ? (FFlip & 1) != 0 : (FFlip & 1) == 0;
-    FSprite->FTopToBottom = (FFlip & 2) == 0;
-    FSprite->FTranslucency = FTranslucency;
+    // The atom's flip bits, the object's mirroring and the atom's translucency
+    // hold for this draw only; the sprite's own settings give the rest.
+    const bool leftToRight = Mirrored ? (FFlip & 1) != 0 : (FFlip & 1) == 0;
+    const bool topToBottom = (FFlip & 2) == 0;
+    TDrawMode mode;
+    mode.Translucency = FTranslucency;
+    mode.Flags = TDrawFlags((topToBottom ? dfTopToBottom : 0) | (leftToRight ? dfLeftToRight : 0) |
+                            (FSprite->FUnrotated ? dfUnrotated : 0));
+    mode.PaletteIndex = FSprite->FPaletteIndex;
 
     if (FFrame == -1)
         FFrame = FStartFrame;
@@ -60,7 +66,7 @@ void TAtome::Draw(TBitmap& Bitmap, int X, int Y, int Tick, bool Mirrored)
     const int32_t shown = newTick || FTickFrame < 0 ? FFrame : FTickFrame;
     // A position outside the 16-bit range lies outside every bitmap.
     if (x >= INT16_MIN && x <= INT16_MAX && y >= INT16_MIN && y <= INT16_MAX && shown >= 0 && shown <= UINT16_MAX)
-        FSprite->Draw(&Bitmap, int16_t(x), int16_t(y), uint16_t(shown));
+        FSprite->DrawEx(&Bitmap, int16_t(x), int16_t(y), uint16_t(shown), mode, &FSprite->FClipRect);
 
     if (newTick) {
         if (FDelayCount < FDelay) {

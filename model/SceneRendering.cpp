@@ -1,25 +1,39 @@
-// Drawing a scene into the back buffer: the terrain cells that meet the view,
-// then the decors objects in drawing order.
+// Drawing a scene into a bitmap: the terrain cells that meet the view, then
+// the decors objects in drawing order.
 
 #include "TBitmap.h"
 #include "TObjetScenario.h"
 #include "TObjetScene.h"
+#include "TSceneRenderer.h"
 #include "UnitDecors.h"
 
-int32_t RenderTick = 0;
-
-void TObjetScene::Render(int32_t OriginX, int32_t OriginY)
+bool RenderScene(const TObjetScene& Scene, TBitmap& Bitmap, int32_t OriginX, int32_t OriginY, int32_t Tick)
 {
-    if (!DecorsLibrary)
+    if (!Scene.DecorsLibrary)
+        return false;
+    Scene.DrawTerrain(Bitmap, OriginX, OriginY, 0, 0, Bitmap.Width(), Bitmap.Height());
+    Scene.DrawDecorsObjects(Bitmap, OriginX, OriginY, Tick);
+    return true;
+}
+
+void TSceneBuffer::SetSize(int Width, int Height)
+{
+    if (Width == Bitmap.Width() && Height == Bitmap.Height())
         return;
-    ++RenderTick;
-    TBitmap& buffer = Scenario->BackBuffer;
-    DrawTerrain(buffer, OriginX, OriginY, 0, 0, buffer.Width(), buffer.Height());
-    DrawDecorsObjects(buffer, OriginX, OriginY, RenderTick);
+    if (Width <= 5 || Height <= 5)
+        return;
+    Bitmap.SetSize(Width, Height);
+}
+
+bool TSceneBuffer::Render(const TObjetScene& Scene, int32_t OriginX, int32_t OriginY)
+{
+    if (!Scene.DecorsLibrary)
+        return false;
+    return RenderScene(Scene, Bitmap, OriginX, OriginY, ++Tick);
 }
 
 void TObjetScene::DrawTerrain(TBitmap& Bitmap, int32_t OriginX, int32_t OriginY, int Left, int Top, int Right,
-                              int Bottom)
+                              int Bottom) const
 {
     const int cellWidth = Scenario->CellWidth;
     const int cellHeight = Scenario->CellHeight;
@@ -42,14 +56,13 @@ void TObjetScene::DrawTerrain(TBitmap& Bitmap, int32_t OriginX, int32_t OriginY,
             TTexture* texture = DecorsLibrary ? DecorsLibrary->TextureByIndex(textureIndex) : nullptr;
             if (!texture)
                 continue;
-            texture->FLeftToRight = leftToRight;
-            texture->FTopToBottom = topToBottom;
-            texture->Draw(&Bitmap, int16_t(x), int16_t(y), uint16_t(tile - 1));
+            // The cell's orientation bits hold for this draw only.
+            texture->Draw(&Bitmap, int16_t(x), int16_t(y), uint16_t(tile - 1), leftToRight, topToBottom);
         }
     }
 }
 
-void TObjetScene::DrawDecorsObjects(TBitmap& Bitmap, int32_t OriginX, int32_t OriginY, int32_t Tick)
+void TObjetScene::DrawDecorsObjects(TBitmap& Bitmap, int32_t OriginX, int32_t OriginY, int32_t Tick) const
 {
     for (const auto& obj : DecorsObjects)
         obj->Draw(Bitmap, OriginX, OriginY, Tick);

@@ -142,12 +142,3 @@ bool TObjetScenario::LoadFromFile(const std::string& FileName)
     Modified = false;
     return true;
 }
-
-void TObjetScenario::SetBufferSize(uint16_t Width, uint16_t Height)
-{
-    if (Width == BackBuffer.Width() && Height == BackBuffer.Height())
-        return;
-    if (Width <= 5 || Height <= 5)
-        return;
-    BackBuffer.SetSize(Width, Height);
-}

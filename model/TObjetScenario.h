@@ -1,14 +1,12 @@
 #pragma once
 // The scenario: the document the editor edits, an ordered list of scenes with
-// a title, a main music and the back buffer the map view renders into.
+// a title and a main music.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "TBitmap.h"
 
 class TObjetScene;
 
@@ -38,9 +36,6 @@ public:
     // file cannot be opened or is not a scenario; EReadError on a malformed file.
     bool LoadFromFile(const std::string& FileName);
 
-    // Resizes the back buffer; nothing when the size is unchanged or a side is 5 or less.
-    void SetBufferSize(uint16_t Width, uint16_t Height);
-
     std::vector<std::unique_ptr<TObjetScene>> Scenes;
     std::string Title;
     std::string MainMusic;
@@ -49,7 +44,6 @@ public:
     const uint16_t CellHeight = 72;
     const uint16_t StepX = 24;
     const uint16_t StepY = 12;
-    TBitmap BackBuffer{TPixelFormat::pf16bit};
     // Cells that the scenes being read may still allocate. A grid is backed by
     // its cell block in every file the editor writes, so a load may allocate
     // no more cells than its file has bytes for (plus one largest grid); a

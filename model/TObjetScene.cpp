@@ -28,8 +28,6 @@ bool RemoveItem(std::vector<std::unique_ptr<T>>& list, const T* item)
     return true;
 }
 
-constexpr uint16_t White = 0xFFFF;
-
 // Name of the field holding the name of texture Index: "T0", "T1", ...
 std::string TextureFieldName(uint16_t Index)
 {
@@ -59,12 +57,12 @@ TBruitage* TObjetScene::GetBruitage(int Index) const
     return ItemAt(Bruitages, Index);
 }
 
-void TObjetScene::SetSize(uint16_t NewWidth, uint16_t NewHeight)
+bool TObjetScene::SetSize(uint16_t NewWidth, uint16_t NewHeight)
 {
     if (NewWidth < 2 || NewHeight < 2)
-        return;
+        return false;
     if (NewWidth == Width && NewHeight == Height)
-        return;
+        return false;
     Modified = true;
     std::vector<uint16_t> cells(size_t(NewWidth) * NewHeight, 0);
     const size_t keepWidth = std::min(Width, NewWidth);
@@ -76,7 +74,7 @@ void TObjetScene::SetSize(uint16_t NewWidth, uint16_t NewHeight)
     Cells = std::move(cells);
     Width = NewWidth;
     Height = NewHeight;
-    Scenario->BackBuffer.Fill(White);
+    return true;
 }
 
 uint16_t TObjetScene::CellWord(int Col, int Row) const

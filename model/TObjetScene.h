@@ -13,9 +13,6 @@ class TObjetScenario;
 class TDecorsContainer;
 class TBitmap;
 
-// Counts the renders that drew something; decors animate once per new value.
-extern int32_t RenderTick;
-
 class TObjetScene {
 public:
     explicit TObjetScene(TObjetScenario* Scenario);
@@ -31,9 +28,9 @@ public:
     TAction* GetAction(int Index) const;
     TBruitage* GetBruitage(int Index) const;
 
-    // Resizes the grid, keeping the overlapping cells; nothing below 2 x 2 or
-    // when unchanged. Sets Modified and fills the back buffer with white.
-    void SetSize(uint16_t NewWidth, uint16_t NewHeight);
+    // Resizes the grid, keeping the overlapping cells, and sets Modified;
+    // nothing below 2 x 2 or when unchanged. True when the size changed.
+    bool SetSize(uint16_t NewWidth, uint16_t NewHeight);
     bool IsModified() const { return Modified; }
     // Decodes a cell; outside the grid TextureIndex and Tile are -1 and the flags untouched.
     void GetCell(int Col, int Row, int& TextureIndex, int& Tile, bool& LeftToRight, bool& TopToBottom) const;
@@ -71,10 +68,12 @@ public:
     bool MoveDecorsObject(TObjetDecors* Obj, int X, int Y);
     void SortDecorsObjects();
 
-    // Rendering into the scenario's back buffer.
-    void Render(int32_t OriginX, int32_t OriginY);
-    void DrawTerrain(TBitmap& Bitmap, int32_t OriginX, int32_t OriginY, int Left, int Top, int Right, int Bottom);
-    void DrawDecorsObjects(TBitmap& Bitmap, int32_t OriginX, int32_t OriginY, int32_t Tick);
+    // Drawing (RenderScene draws both): the cells that meet the bitmap's area
+    // [Left, Right) x [Top, Bottom), empty ones black; then the objects in
+    // list order. The scene's map pixel (0, 0) lies at (OriginX, OriginY).
+    void DrawTerrain(TBitmap& Bitmap, int32_t OriginX, int32_t OriginY, int Left, int Top, int Right,
+                     int Bottom) const;
+    void DrawDecorsObjects(TBitmap& Bitmap, int32_t OriginX, int32_t OriginY, int32_t Tick) const;
 
     TObjetScenario* Scenario;
     std::vector<std::unique_ptr<TObjetDecors>> DecorsObjects;

@@ -4,3 +4,4 @@
 #include "SceneObjects.h"
 #include "TObjetScenario.h"
 #include "TObjetScene.h"
+#include "TSceneRenderer.h"

@@ -293,8 +293,8 @@ void MapViewTest::terrainAndBackBuffer()
     TFenetreScenario& w = f.Window;
     QCOMPARE(w.ScrollHorizontal->maximum(), 0);
     QCOMPARE(w.ScrollVertical->maximum(), 0);
-    QCOMPARE(w.FScenario->BackBuffer.Width(), w.Zone->width());
-    QCOMPARE(w.FScenario->BackBuffer.Height(), w.Zone->height());
+    QCOMPARE(w.FMapBuffer.Bitmap.Width(), w.Zone->width());
+    QCOMPARE(w.FMapBuffer.Bitmap.Height(), w.Zone->height());
     QVERIFY(w.Zone->width() > 2 * 142 && w.Zone->height() > 2 * 72);
 
     const QImage shot = f.Shot();
@@ -304,7 +304,7 @@ void MapViewTest::terrainAndBackBuffer()
     QCOMPARE(shot.pixel(10, 144), qRgb(0, 0, 0));
     QCOMPARE(shot.pixel(shot.width() - 1, shot.height() - 1), qRgb(0, 0, 0));
     // The screen shows the back buffer's own pixels.
-    QCOMPARE(QColor(shot.pixel(5, 5)), QColor(QImage(w.FScenario->BackBuffer.ScanLine(0), 1, 1,
+    QCOMPARE(QColor(shot.pixel(5, 5)), QColor(QImage(w.FMapBuffer.Bitmap.ScanLine(0), 1, 1,
                                                      QImage::Format_RGB16).pixel(0, 0)));
 }
 
@@ -434,7 +434,7 @@ void MapViewTest::resizeKeepsPositionInRange()
     QVERIFY(w.Zone->width() > zoneWidth);
     QVERIFY(w.ScrollHorizontal->maximum() < oldMax);
     QCOMPARE(w.ScrollH(), w.ScrollHorizontal->maximum());
-    QCOMPARE(w.FScenario->BackBuffer.Width(), w.Zone->width());
+    QCOMPARE(w.FMapBuffer.Bitmap.Width(), w.Zone->width());
     // At the maximum the last column of cells is in view.
     QVERIFY(w.ScrollH() * 24 + w.Zone->width() >= 12 * 142);
 }
@@ -450,11 +450,11 @@ void MapViewTest::animation()
     QVERIFY(w.Timer->isActive());
 
     // Every repaint of the current scene moves the render tick on.
-    const int32_t tick = RenderTick;
+    const int32_t tick = w.FMapBuffer.Tick;
     f.Shot();
     f.Shot();
-    QCOMPARE(RenderTick, tick + 2);
-    QTRY_VERIFY_WITH_TIMEOUT(RenderTick > tick + 3, 2000);
+    QCOMPARE(w.FMapBuffer.Tick, tick + 2);
+    QTRY_VERIFY_WITH_TIMEOUT(w.FMapBuffer.Tick > tick + 3, 2000);
 
     w.IconeAnimation->trigger();
     QVERIFY(!w.Timer->isActive());

@@ -164,8 +164,8 @@ struct TFixture {
     // The 5-6-5 colours of the four quarters of cell (Col, Row) on the map.
     std::array<uint16_t, 4> CellQuarters(int Col, int Row)
     {
-        Scene->Render(0, 0);
-        const TBitmap& buffer = Window.FScenario->BackBuffer;
+        Window.FMapBuffer.Render(*Scene, 0, 0);
+        const TBitmap& buffer = Window.FMapBuffer.Bitmap;
         const int x = Col * 142;
         const int y = Row * 72;
         return {uint16_t(buffer.Pixel(x + 30, y + 15)), uint16_t(buffer.Pixel(x + 110, y + 15)),

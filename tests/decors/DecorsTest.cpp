@@ -377,7 +377,7 @@ TEST_F(Decors, AtomPlacementMirroringAndFlip)
     }
 }
 
-TEST_F(Decors, AtomTranslucencyIsHandedToTheSprite)
+TEST_F(Decors, AtomTranslucencyHoldsForItsDrawOnly)
 {
     TDecorsLibrarySource lib;
     TDecorsSource d;
@@ -391,7 +391,9 @@ TEST_F(Decors, AtomTranslucencyIsHandedToTheSprite)
     b.SetSize(64, 64);
     b.Fill(0xFFFF);
     c.DecorsByIndex(0)->Draw(b, 20, 20, 1, false);
-    EXPECT_EQ(c.SpriteByIndex(0)->FTranslucency, 64);
+    // The shared sprite keeps its own settings; the atom's hold for its draw.
+    EXPECT_EQ(c.SpriteByIndex(0)->FTranslucency, 0);
+    EXPECT_TRUE(c.SpriteByIndex(0)->FLeftToRight);
     // Black at level 32 of 64 over white: half of each component.
     EXPECT_EQ(b.Pixel(20 + 12 - 2, 20 + 12 - 4), 0x7BEFu);
 }

@@ -7,13 +7,12 @@ namespace {
 TEST(ScenarioModel, SetSizeKeepsTheOverlapAndIgnoresTooSmallOrEqualSizes)
 {
     TObjetScenario scenario;
-    scenario.SetBufferSize(20, 20);
     TObjetScene* scene = scenario.AddScene("S", "Scene");
-    scene->SetSize(5, 10);
+    EXPECT_TRUE(scene->SetSize(5, 10));
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 5; ++c)
             scene->SetCell(c, r, 1, c + 10 * r + 1, true, true);
-    scene->SetSize(10, 5);
+    EXPECT_TRUE(scene->SetSize(10, 5));
     ASSERT_EQ(scene->Cells.size(), 50u);
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 10; ++c) {
@@ -22,12 +21,11 @@ TEST(ScenarioModel, SetSizeKeepsTheOverlapAndIgnoresTooSmallOrEqualSizes)
             scene->GetCell(c, r, texture, tile, ltr, ttb);
             EXPECT_EQ(tile, c < 5 ? c + 10 * r + 1 : 0) << c << "," << r;
         }
-    EXPECT_EQ(scenario.BackBuffer.Pixel(3, 3), 0xFFFFu);
 
     scene->SetSize(10, 10);
     scene->Modified = false;
-    scene->SetSize(1, 10);
-    scene->SetSize(10, 10);
+    EXPECT_FALSE(scene->SetSize(1, 10));
+    EXPECT_FALSE(scene->SetSize(10, 10));
     EXPECT_FALSE(scene->Modified);
     EXPECT_EQ(scene->Width, 10);
     EXPECT_EQ(scene->Height, 10);
@@ -126,11 +124,6 @@ TEST(ScenarioModel, DefaultsOfNewObjects)
     EXPECT_TRUE(b->Repeating);
     EXPECT_EQ(scenario.CellWidth, 142);
     EXPECT_EQ(scenario.StepY, 12);
-    EXPECT_EQ(scenario.BackBuffer.Width(), 0);
-    scenario.SetBufferSize(5, 100);
-    EXPECT_EQ(scenario.BackBuffer.Width(), 0);
-    scenario.SetBufferSize(6, 100);
-    EXPECT_EQ(scenario.BackBuffer.Height(), 100);
 }
 
 } // namespace

@@ -78,7 +78,7 @@ protected:
         scene = scenario.AddScene("S", "");
         scene->DecorsFile = WriteLibrary(dir);
         scene->SetSize(3, 2);
-        scenario.SetBufferSize(500, 200);
+        buffer.SetSize(500, 200);
     }
     // Adds an object of the decors BLOC (or another code) standing on step (x, y).
     TObjetDecors* AddObject(int x, int y, const std::string& code = "BLOC")
@@ -90,7 +90,7 @@ protected:
         scene->DecorsObjects.push_back(std::move(o));
         return scene->DecorsObjects.back().get();
     }
-    uint16_t At(int x, int y) const { return uint16_t(scenario.BackBuffer.Pixel(x, y)); }
+    uint16_t At(int x, int y) const { return uint16_t(buffer.Bitmap.Pixel(x, y)); }
     // Top-left pixel of the sprite drawn by an object on step (x, y), view at origin.
     static std::pair<int, int> SpriteCorner(int x, int y)
     {
@@ -100,6 +100,7 @@ protected:
     TScratchDir dir;
     TObjetScenario scenario;
     TObjetScene* scene;
+    TSceneBuffer buffer;
 };
 
 uint16_t TexelWord(int x, int y)
@@ -115,8 +116,8 @@ TEST_F(SceneRendering, CellsShowTheirTileInTheOrientationTheirBitsGive)
     scene->SetCell(2, 0, 0, 1, true, false);
     scene->SetCell(0, 1, 0, 1, false, false);
     ASSERT_TRUE(scene->LoadDecorsLibrary());
-    scenario.BackBuffer.Fill(0xFFFF);
-    scene->Render(0, 0);
+    buffer.Bitmap.Fill(0xFFFF);
+    buffer.Render(*scene, 0, 0);
     for (int y = 0; y < 72; y += 7)
         for (int x = 0; x < 142; x += 5) {
             ASSERT_EQ(At(x, y), TexelWord(x, y));
@@ -130,7 +131,7 @@ TEST_F(SceneRendering, CellsShowTheirTileInTheOrientationTheirBitsGive)
     EXPECT_EQ(At(10, 199), 0);
 
     // A view scrolled by (2, 3) steps shows the scene moved by (-48, -36).
-    scene->Render(-48, -36);
+    buffer.Render(*scene, -48, -36);
     EXPECT_EQ(At(0, 0), TexelWord(48, 36));
     EXPECT_EQ(At(142 - 48 + 3, 0), TexelWord(141 - 3, 36));
 }
@@ -141,8 +142,8 @@ TEST_F(SceneRendering, CellsTheLibraryCannotDrawKeepWhatTheBufferHeld)
     scene->SetCell(1, 0, 0, 9, true, true); // no frame 8
     scene->SetCell(2, 0, 0, 2, true, true); // frame 1 is drawn
     ASSERT_TRUE(scene->LoadDecorsLibrary());
-    scenario.BackBuffer.Fill(0x1234);
-    scene->Render(0, 0);
+    buffer.Bitmap.Fill(0x1234);
+    buffer.Render(*scene, 0, 0);
     EXPECT_EQ(At(5, 5), 0x1234);
     EXPECT_EQ(At(150, 5), 0x1234);
     const TRgbColor c = TexelColor(0);
@@ -151,14 +152,14 @@ TEST_F(SceneRendering, CellsTheLibraryCannotDrawKeepWhatTheBufferHeld)
 
 TEST_F(SceneRendering, WithoutALibraryNothingIsDrawnAndTheTickStays)
 {
-    scenario.BackBuffer.Fill(0x5555);
-    const int32_t tick = RenderTick;
-    scene->Render(0, 0);
-    EXPECT_EQ(RenderTick, tick);
+    buffer.Bitmap.Fill(0x5555);
+    const int32_t tick = buffer.Tick;
+    buffer.Render(*scene, 0, 0);
+    EXPECT_EQ(buffer.Tick, tick);
     EXPECT_EQ(At(10, 10), 0x5555);
     ASSERT_TRUE(scene->LoadDecorsLibrary());
-    scene->Render(0, 0);
-    EXPECT_EQ(RenderTick, tick + 1);
+    buffer.Render(*scene, 0, 0);
+    EXPECT_EQ(buffer.Tick, tick + 1);
 }
 
 TEST_F(SceneRendering, ObjectsStandOnTheMiddleOfTheirStepExceptAtTheOrigin)
@@ -167,7 +168,7 @@ TEST_F(SceneRendering, ObjectsStandOnTheMiddleOfTheirStepExceptAtTheOrigin)
     AddObject(5, 4);
     AddObject(9, 9, "INCONNU");
     ASSERT_TRUE(scene->LoadDecorsLibrary());
-    scene->Render(0, 0);
+    buffer.Render(*scene, 0, 0);
     const uint16_t red = Rgb565(255, 0, 0);
     const auto [x, y] = SpriteCorner(5, 4);
     for (int dy = 0; dy < SpriteSize; ++dy)
@@ -190,11 +191,24 @@ TEST_F(SceneRendering, ObjectsOfOneDecorsShowTheSameFrameAndAdvanceOncePerRender
     ASSERT_TRUE(scene->LoadDecorsLibrary());
     const std::pair<int, int> corners[] = {SpriteCorner(2, 3), SpriteCorner(10, 3), SpriteCorner(14, 6)};
     for (int render = 0; render < 7; ++render) {
-        scene->Render(0, 0);
+        buffer.Render(*scene, 0, 0);
         const TRgbColor c = FrameColors[render % 3];
         for (const auto& [x, y] : corners)
             EXPECT_EQ(At(x + 1, y + 1), Rgb565(c.R, c.G, c.B)) << "render " << render;
     }
+}
+
+TEST(SceneBuffer, KeepsItsSizeForAViewOfFivePixelsOrLess)
+{
+    TSceneBuffer buffer;
+    EXPECT_EQ(buffer.Bitmap.Width(), 0);
+    buffer.SetSize(5, 100);
+    EXPECT_EQ(buffer.Bitmap.Width(), 0);
+    buffer.SetSize(6, 100);
+    EXPECT_EQ(buffer.Bitmap.Width(), 6);
+    EXPECT_EQ(buffer.Bitmap.Height(), 100);
+    buffer.SetSize(300, 4);
+    EXPECT_EQ(buffer.Bitmap.Width(), 6);
 }
 
 } // namespace

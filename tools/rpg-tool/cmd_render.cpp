@@ -50,14 +50,15 @@ int RunRender(const std::vector<std::string>& argv)
     } catch (const ERecordError& e) {
         throw TToolError{scene->DecorsFile + ": " + e.what(), ExitMalformed};
     }
-    scenario.SetBufferSize(uint16_t(size[0]), uint16_t(size[1]));
-    scenario.BackBuffer.Fill(0xFFFF);
+    TSceneBuffer buffer;
+    buffer.SetSize(int(size[0]), int(size[1]));
+    buffer.Bitmap.Fill(0xFFFF);
     for (long long i = 0; i < renders; ++i)
-        scene->Render(int32_t(-scroll[0] * scenario.StepX), int32_t(-scroll[1] * scenario.StepY));
+        buffer.Render(*scene, int32_t(-scroll[0] * scenario.StepX), int32_t(-scroll[1] * scenario.StepY));
     if (!raw.empty())
-        WriteRawImage(scenario.BackBuffer, raw);
+        WriteRawImage(buffer.Bitmap, raw);
     else
-        WritePng(scenario.BackBuffer, png);
+        WritePng(buffer.Bitmap, png);
     return ExitOk;
 }
 
