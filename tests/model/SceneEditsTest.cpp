@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "SceneEdits.h"
+#include "UnitScene.h"
+
+namespace {
+
+TObjetDecors* AddObject(TObjetScene& Scene, int X)
+{
+    auto obj = std::make_unique<TObjetDecors>(&Scene);
+    obj->X = uint16_t(X);
+    Scene.DecorsObjects.push_back(std::move(obj));
+    return Scene.DecorsObjects.back().get();
+}
+
+} // namespace
+
+TEST(SceneEdits, TakenObjectGoesBackToItsIndex)
+{
+    TObjetScenario scenario;
+    TObjetScene& scene = *scenario.AddScene("S", "");
+    TObjetDecors* a = AddObject(scene, 1);
+    TObjetDecors* b = AddObject(scene, 2);
+    TObjetDecors* c = AddObject(scene, 3);
+
+    const int index = IndexOfItem(scene.DecorsObjects, b);
+    ASSERT_EQ(index, 1);
+    std::unique_ptr<TObjetDecors> taken = TakeItemAt(scene.DecorsObjects, size_t(index));
+    EXPECT_EQ(taken.get(), b);
+    EXPECT_EQ(DecorsOrder(scene), (TDecorsOrder{a, c}));
+    EXPECT_EQ(IndexOfItem(scene.DecorsObjects, b), -1);
+    InsertItemAt(scene.DecorsObjects, size_t(index), std::move(taken));
+    EXPECT_EQ(DecorsOrder(scene), (TDecorsOrder{a, b, c}));
+    // An index past the end appends.
+    InsertItemAt(scene.DecorsObjects, 10, TakeItemAt(scene.DecorsObjects, 0));
+    EXPECT_EQ(DecorsOrder(scene), (TDecorsOrder{b, c, a}));
+}
+
+TEST(SceneEdits, DrawingOrderIsRestoredOnlyFromTheSceneOwnObjects)
+{
+    TObjetScenario scenario;
+    TObjetScene& scene = *scenario.AddScene("S", "");
+    TObjetDecors* a = AddObject(scene, 1);
+    TObjetDecors* b = AddObject(scene, 2);
+    TObjetDecors* c = AddObject(scene, 3);
+    TObjetDecors stranger(&scene);
+
+    EXPECT_TRUE(RestoreDecorsOrder(scene, {c, a, b}));
+    EXPECT_EQ(DecorsOrder(scene), (TDecorsOrder{c, a, b}));
+    // Orders that are not a permutation of the scene's objects change nothing.
+    for (const TDecorsOrder& bad : {TDecorsOrder{a, b}, TDecorsOrder{a, a, b}, TDecorsOrder{a, b, &stranger},
+                                    TDecorsOrder{a, b, c, c}}) {
+        EXPECT_FALSE(RestoreDecorsOrder(scene, bad));
+        EXPECT_EQ(DecorsOrder(scene), (TDecorsOrder{c, a, b}));
+    }
+}
+
+TEST(SceneEdits, CellPatchRevertsAndAppliesAgain)
+{
+    TObjetScenario scenario;
+    TObjetScene& scene = *scenario.AddScene("S", "");
+    scene.SetSize(5, 4);
+    const std::vector<uint16_t> before = scene.Cells;
+    scene.Cells[7] = 0xC101;
+    scene.Cells[18] = 0x4002;
+    const std::vector<uint16_t> after = scene.Cells;
+
+    TCellPatch patch = TCellPatch::Between(before, after);
+    EXPECT_EQ(patch.CellCount(), 2u);
+    EXPECT_EQ(patch.Bounds(5), (TCellRect{2, 1, 3, 3}));
+    patch.Revert(scene);
+    EXPECT_EQ(scene.Cells, before);
+    patch.Apply(scene);
+    EXPECT_EQ(scene.Cells, after);
+
+    // A cell recorded twice keeps its first word before and its last after.
+    TCellPatch stroke;
+    stroke.Record(3, 0, 1);
+    stroke.Record(4, 0, 2);
+    stroke.Record(3, 1, 5);
+    EXPECT_EQ(stroke.CellCount(), 2u);
+    stroke.Apply(scene);
+    EXPECT_EQ(scene.Cells[3], 5);
+    stroke.Revert(scene);
+    EXPECT_EQ(scene.Cells[3], 0);
+    EXPECT_TRUE(TCellPatch().Bounds(5).Empty());
+}
+
+TEST(SceneEdits, GridComesBackWhateverItsSize)
+{
+    TObjetScenario scenario;
+    TObjetScene& scene = *scenario.AddScene("S", "");
+    scene.SetSize(4, 3);
+    scene.SetCell(3, 2, 1, 9, true, true);
+    const TSceneGrid grid = GridOf(scene);
+    scene.SetSize(2, 2);
+    RestoreGrid(scene, grid);
+    EXPECT_EQ(scene.Width, 4);
+    EXPECT_EQ(scene.Height, 3);
+    EXPECT_EQ(scene.CellWord(3, 2), 0xC109);
+
+    TSceneProperties properties = PropertiesOf(scene);
+    properties.Caption = "Plage";
+    properties.StartX = 65535;
+    SetProperties(scene, properties);
+    EXPECT_EQ(PropertiesOf(scene), properties);
+}
