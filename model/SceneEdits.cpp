@@ -53,6 +53,12 @@ void TCellPatch::Record(uint32_t Index, uint16_t Before, uint16_t After)
     FAfter.push_back(After);
 }
 
+void TCellPatch::Append(const TCellPatch& Later)
+{
+    for (size_t i = 0; i < Later.FIndices.size(); ++i)
+        Record(Later.FIndices[i], Later.FBefore[i], Later.FAfter[i]);
+}
+
 TCellPatch TCellPatch::Between(const std::vector<uint16_t>& Before, const std::vector<uint16_t>& After)
 {
     TCellPatch patch;

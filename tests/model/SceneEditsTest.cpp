@@ -83,6 +83,16 @@ TEST(SceneEdits, CellPatchRevertsAndAppliesAgain)
     EXPECT_EQ(scene.Cells[3], 5);
     stroke.Revert(scene);
     EXPECT_EQ(scene.Cells[3], 0);
+    // A later paint appended keeps the first words before.
+    TCellPatch later;
+    later.Record(4, 2, 9);
+    later.Record(5, 0, 1);
+    stroke.Append(later);
+    EXPECT_EQ(stroke.CellCount(), 3u);
+    stroke.Apply(scene);
+    EXPECT_EQ(scene.Cells[4], 9);
+    stroke.Revert(scene);
+    EXPECT_EQ(scene.Cells[4], 0);
     EXPECT_TRUE(TCellPatch().Bounds(5).Empty());
 }
 

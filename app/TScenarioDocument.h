@@ -1,0 +1,246 @@
+#pragma once
+// The document the editor edits: the scenario with its file name, the
+// current scene, the selection and the history of edits. Every edit of the
+// model is a command on the history, and every change is announced by a
+// signal, so that each view redraws only what changed. The document knows no
+// widget: it works without a window.
+
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <QUndoStack>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "SceneEdits.h"
+#include "UnitScene.h"
+
+class TDecors;
+class TDocumentCommand;
+
+// What the author has selected in the side panels. The decors page selects
+// an object or a group (by its name), the action and sound pages one item each.
+struct TDocumentSelection {
+    TObjetDecors* DecorsObject = nullptr;
+    bool DecorsGroupSelected = false;
+    std::string DecorsGroup;
+    TAction* Action = nullptr;
+    TBruitage* Sound = nullptr;
+};
+
+// What changed in decors objects that are still in their scene.
+enum class TDecorsChange { Position, Name, Group, Mirror };
+
+// How a cell was painted, which names its command.
+enum class TCellPaint { Pencil, Eraser };
+
+class TScenarioDocument : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int HistoryCommandLimit = 500;
+    static constexpr size_t HistoryByteLimit = size_t(64) << 20;
+
+    explicit TScenarioDocument(QObject* Parent = nullptr);
+    ~TScenarioDocument() override;
+
+    TObjetScenario& Scenario() { return *FScenario; }
+    const TObjetScenario& Scenario() const { return *FScenario; }
+    // Full path of the scenario file; empty while untitled.
+    const QString& FileName() const { return FFileName; }
+    void SetFileName(const QString& FileName);
+    // The scene shown in the map view and the tool pages, or nullptr.
+    TObjetScene* CurrentScene() const { return FScene; }
+    const TDocumentSelection& Selection() const { return FSelection; }
+
+    // --- Files. Each starts an empty history.
+
+    // An empty untitled scenario.
+    void New();
+    // Reads the scenario file FileName in place of the scenario and takes its
+    // name. False, leaving the document empty and untitled, when the file
+    // cannot be opened or is not a scenario; a malformed file raises
+    // EReadError and leaves it empty and untitled too.
+    bool Open(const QString& FileName);
+    // Writes the scenario under the file name, the file it replaces kept with
+    // ".bak" appended; the state written becomes the clean state. Raises
+    // EInOutError when the backup or the file cannot be written.
+    void Save();
+
+    // The modified state: the history is not at the state last saved (or
+    // something changed the model outside the history).
+    bool IsModified() const;
+    // Takes the present state as the one saved.
+    void SetClean();
+
+    // --- Current scene and selection
+
+    // Makes Scene current: the previous one's decors library is freed, Scene's
+    // is loaded and its objects linked to it. Raises EReadError for a
+    // malformed library, which stays attached as far as it was read.
+    void SetCurrentScene(TObjetScene* Scene);
+    void SelectDecorsObject(TObjetDecors* Obj);
+    void SelectDecorsGroup(const std::string& Group);
+    void ClearDecorsSelection();
+    void SelectAction(TAction* Action);
+    void SelectSound(TBruitage* Sound);
+
+    // --- History
+
+    QUndoStack& History() { return FHistory; }
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // The name of the command that Undo or Redo would take back or do again.
+    QString UndoText() const;
+    QString RedoText() const;
+    void Undo();
+    void Redo();
+    // Starts a new press-and-drag on the map: the moves it makes merge into
+    // one command, and none merges with those of another.
+    void BeginGesture() { ++FGesture; }
+    int Gesture() const { return FGesture; }
+    // Bounds of the history: past either one, the oldest commands are dropped.
+    // Applies to an empty history only (New and Open empty it).
+    void SetHistoryLimits(int Commands, size_t Bytes);
+    // Memory the commands that can still be undone or redone hold, in bytes.
+    size_t RecordedBytes() const;
+
+    // --- Edits. Each is one command; nothing is recorded when nothing changes.
+
+    // Stores Word in the cell (Col, Row); false outside the grid or when the
+    // cell holds it already.
+    bool PaintCell(TObjetScene& Scene, int Col, int Row, uint16_t Word, TCellPaint Kind);
+    // The bucket: the cells repainted.
+    int FillArea(TObjetScene& Scene, int Col, int Row, int Group, int Surface);
+
+    // A library decors dropped on the step (X, Y), in Group.
+    TObjetDecors* PlaceDecors(TObjetScene& Scene, TDecors* Decors, int X, int Y, const std::string& Group);
+    // Moves the object to the step (X, Y); false when it stands there already.
+    bool MoveDecorsObject(TObjetDecors& Obj, int X, int Y);
+    // Moves the objects of Group by (DCol, DRow) steps, or none of them when
+    // one would leave the grid on the left or the top.
+    bool MoveDecorsGroup(TObjetScene& Scene, const std::string& Group, int DCol, int DRow);
+    // New decors code and own code; the object is linked to the decors of
+    // that code in the current library.
+    bool RenameDecorsObject(TObjetDecors& Obj, const std::string& DecorsCode, const std::string& Code);
+    // Gives the objects of a group node the group To in place of From.
+    void RenameDecorsGroup(TObjetScene& Scene, const std::vector<TObjetDecors*>& Objects, const std::string& From,
+                           const std::string& To);
+    void MirrorDecorsObject(TObjetDecors& Obj);
+    // Puts the object in Group (empty: no group), recorded even when it was there.
+    void SetDecorsGroup(TObjetDecors& Obj, const std::string& Group);
+    // A group with no object yet, which only the object tree shows.
+    void AddDecorsGroup(TObjetScene& Scene, const std::string& Name);
+    bool DeleteDecorsObject(TObjetDecors& Obj);
+    // Deletes every object of the scene that no decors of its library has;
+    // the objects deleted.
+    int PurgeIsolatedObjects(TObjetScene& Scene);
+
+    // A 1 x 1 zone on the step (X, Y) with the default texts; the resizes of
+    // the same gesture merge into it.
+    TAction* AddAction(TObjetScene& Scene, int X, int Y);
+    bool MoveAction(TAction& Action, int X, int Y);
+    bool ResizeAction(TAction& Action, int Width, int Height);
+    // Stores the texts and directions, recorded even when they were the same.
+    void EditAction(TAction& Action, const std::string& Code, const std::string& Caption,
+                    const std::string& ObjectCode, uint8_t Directions);
+    bool DeleteAction(TAction& Action);
+
+    // A sound with the values of Values, its group empty.
+    TBruitage* AddSound(TObjetScene& Scene, const TBruitage& Values);
+    bool MoveSound(TBruitage& Sound, int X, int Y);
+    bool EditSound(TBruitage& Sound, const TBruitage& Values);
+    bool DeleteSound(TBruitage& Sound);
+
+    // A scene at the end of the scenario, made current.
+    TObjetScene* AddScene(const TSceneProperties& Properties, uint16_t Width, uint16_t Height);
+    // New properties and size (a size below 2 x 2 keeps the old one).
+    bool EditScene(TObjetScene& Scene, const TSceneProperties& Properties, uint16_t Width, uint16_t Height);
+    void DeleteScene(TObjetScene& Scene);
+    // The scene's library file, reloaded when the scene is current.
+    void AttachDecorsLibrary(TObjetScene& Scene, const std::string& DecorsFile);
+    bool SetScenarioProperties(const std::string& Title, const std::string& MainMusic);
+
+    // --- For the commands: the model changes they make, with their signals.
+
+    // Makes Scene current for a command that is undone or redone; an error
+    // loading its library waits until the history step is over.
+    void ShowScene(TObjetScene* Scene);
+    // Links objects back into the current library after they were out of it.
+    void Relink(const std::vector<TObjetDecors*>& Objects) const;
+    // Drops the selection of items that leave the scenario.
+    void Deselect(const std::vector<TObjetDecors*>& Objects);
+    void Deselect(const TAction* Action);
+    void Deselect(const TBruitage* Sound);
+    // Reloads the library of the current scene (after its file changed).
+    void ReloadLibrary();
+
+signals:
+    void FileNameChanged(const QString& FileName);
+    void ModifiedChanged(bool Modified);
+    // What Undo and Redo offer changed.
+    void HistoryChanged();
+    // New or Open replaced the whole scenario.
+    void ScenarioReset();
+    void ScenarioPropertiesChanged();
+    void SceneInserted(int Index, TObjetScene* Scene);
+    void SceneRemoved(int Index, TObjetScene* Scene);
+    // Properties or size of a scene; SizeChanged when its grid changed size.
+    void SceneChanged(TObjetScene* Scene, bool SizeChanged);
+    void CurrentSceneChanged(TObjetScene* Scene);
+    // The current scene's decors library was loaded again.
+    void LibraryLoaded(TObjetScene* Scene);
+    // Cells of a scene, a rectangle in cells.
+    void CellsChanged(TObjetScene* Scene, const QRect& Cells);
+    void DecorsObjectsInserted(TObjetScene* Scene, const TDecorsOrder& Objects);
+    void DecorsObjectsRemoved(TObjetScene* Scene, const TDecorsOrder& Objects);
+    void DecorsObjectsChanged(TObjetScene* Scene, const TDecorsOrder& Objects, TDecorsChange What);
+    void DecorsGroupAdded(TObjetScene* Scene, const std::string& Name);
+    void DecorsGroupRemoved(TObjetScene* Scene, const std::string& Name);
+    void DecorsGroupRenamed(TObjetScene* Scene, const TDecorsOrder& Objects, const std::string& From,
+                            const std::string& To);
+    void ActionInserted(TObjetScene* Scene, int Index, TAction* Action);
+    void ActionRemoved(TObjetScene* Scene, int Index, TAction* Action);
+    void ActionChanged(TObjetScene* Scene, TAction* Action);
+    void SoundInserted(TObjetScene* Scene, TBruitage* Sound);
+    void SoundRemoved(TObjetScene* Scene, TBruitage* Sound);
+    void SoundChanged(TObjetScene* Scene, TBruitage* Sound);
+    void SelectionChanged();
+
+private:
+    // Puts a command the document has already carried out on the history.
+    void Push(TDocumentCommand* Command);
+    // Gives Item the values Values as one command.
+    template <class T>
+    void ChangeItem(T& Item, const T& Values, const QString& Text, int MergeId);
+    // Drops the oldest commands while the history holds more than its bytes.
+    void TrimHistory();
+    // The first command that can still be undone; the ones below it were dropped.
+    int FirstKeptCommand() const;
+    TDocumentCommand* CommandAt(int Index) const;
+    // Empties the history, the scenario, the current scene and the selection.
+    void Reset();
+    void HistoryStepDone();
+    // The model's own flags follow the history, so that the scenario reports
+    // what the document does.
+    void SyncModified();
+
+    std::unique_ptr<TObjetScenario> FScenario;
+    QString FFileName;
+    TObjetScene* FScene = nullptr;
+    TDocumentSelection FSelection;
+    // The drawing order of the scenes that stopped being current, given back
+    // when they are current again.
+    std::unordered_map<const TObjetScene*, TDecorsOrder> FOrdersLeft;
+    int FGesture = 0;
+    size_t FByteLimit = HistoryByteLimit;
+    bool FModified = false;
+    // An error of a library load while a command was undone or redone.
+    std::exception_ptr FDeferredError;
+    // Last: its commands go first when the document is destroyed.
+    QUndoStack FHistory;
+};
