@@ -5,20 +5,86 @@
 #include "Cp1252.h"
 #include "Dialogs.h"
 #include "ListControls.h"
+#include "TScenarioDocument.h"
 #include "ToolPageLists.h"
 #include "UnitFenetreEditionAction.h"
-#include "UnitScene.h"
 
-TActionsPanel::TActionsPanel(TObjetScene* const& Scene, TListView* ListeAction, TFenetreEditionAction& Dialog,
-                             std::function<void()> ZonePaint)
-    : FScene(Scene), FListeAction(ListeAction), FDialog(Dialog), FZonePaint(std::move(ZonePaint))
+TActionsPanel::TActionsPanel(TScenarioDocument& Document, TListView* ListeAction, TFenetreEditionAction& Dialog)
+    : QObject(ListeAction), FDocument(Document), FListeAction(ListeAction), FDialog(Dialog)
 {
+    FListeAction->OnDblClick = [this] { ListeActionDblClick(); };
+    FListeAction->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { ListeActionKeyDown(Key, Shift); };
+    connect(FListeAction, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (!FShowingSelection)
+            FDocument.SelectAction(NodeObject<TAction>(SelectedNode(FListeAction)));
+    });
+    TScenarioDocument* d = &FDocument;
+    connect(d, &TScenarioDocument::CurrentSceneChanged, this, &TActionsPanel::FillActionList);
+    connect(d, &TScenarioDocument::ScenarioReset, this, &TActionsPanel::FillActionList);
+    connect(d, &TScenarioDocument::ActionInserted, this, &TActionsPanel::ActionInserted);
+    connect(d, &TScenarioDocument::ActionRemoved, this,
+            [this](TObjetScene* Scene, int Index) { ActionRemoved(Scene, Index); });
+    connect(d, &TScenarioDocument::ActionChanged, this, &TActionsPanel::ActionChanged);
+    connect(d, &TScenarioDocument::SelectionChanged, this, &TActionsPanel::ShowSelection);
+}
+
+void TActionsPanel::FillActionList()
+{
+    FShowingSelection = true;
+    if (const TObjetScene* scene = FDocument.CurrentScene())
+        ::FillActionList(FListeAction, *scene);
+    else
+        FListeAction->clear();
+    FShowingSelection = false;
+    ShowSelection();
+}
+
+void TActionsPanel::ActionInserted(TObjetScene* Scene, int Index, TAction* Action)
+{
+    if (Scene != FDocument.CurrentScene())
+        return;
+    auto* row = new QTreeWidgetItem;
+    FillActionItem(row, Action);
+    FListeAction->insertTopLevelItem(Index, row);
+    ShowSelection();
+}
+
+void TActionsPanel::ActionRemoved(TObjetScene* Scene, int Index)
+{
+    if (Scene != FDocument.CurrentScene())
+        return;
+    FShowingSelection = true;
+    delete FListeAction->takeTopLevelItem(Index);
+    FShowingSelection = false;
+    ShowSelection();
+}
+
+void TActionsPanel::ActionChanged(TObjetScene* Scene, TAction* Action)
+{
+    if (Scene != FDocument.CurrentScene())
+        return;
+    if (QTreeWidgetItem* row = FindNodeByData(FListeAction, Action))
+        FillActionItem(row, Action);
+}
+
+void TActionsPanel::ShowSelection()
+{
+    QTreeWidgetItem* row = FindNodeByData(FListeAction, FDocument.Selection().Action);
+    if (row == SelectedNode(FListeAction))
+        return;
+    FShowingSelection = true;
+    if (row)
+        FListeAction->setCurrentItem(row);
+    else
+        FListeAction->clearSelection();
+    FShowingSelection = false;
 }
 
 void TActionsPanel::ListeActionDblClick()
 {
     QTreeWidgetItem* row = SelectedNode(FListeAction);
-    TAction* action = row && FScene ? FScene->GetAction(FListeAction->indexOfTopLevelItem(row)) : nullptr;
+    TObjetScene* scene = FDocument.CurrentScene();
+    TAction* action = row && scene ? scene->GetAction(FListeAction->indexOfTopLevelItem(row)) : nullptr;
     if (!action)
         return;
 
@@ -28,26 +94,18 @@ void TActionsPanel::ListeActionDblClick()
     FDialog.SetDirections(action->Directions);
     if (UserDialogs().ExecDialog(FDialog) != TModalResult::Ok)
         return;
-
-    FScene->UpdateAction(action, ToCp1252(FDialog.Code->text()), ToCp1252(FDialog.Libelle->text()),
+    FDocument.EditAction(*action, ToCp1252(FDialog.Code->text()), ToCp1252(FDialog.Libelle->text()),
                          ToCp1252(FDialog.CodeObjet->text()), FDialog.Directions());
-    FillActionItem(row, action);
-    FZonePaint();
 }
 
 void TActionsPanel::ListeActionKeyDown(int Key, Qt::KeyboardModifiers)
 {
-    if (Key != Qt::Key_Delete || !FScene)
+    if (Key != Qt::Key_Delete)
         return;
     QTreeWidgetItem* row = SelectedNode(FListeAction);
-    TAction* action = row ? FScene->GetAction(FListeAction->indexOfTopLevelItem(row)) : nullptr;
-    if (!action)
-        return;
-    FScene->DeleteAction(action);
-    FScene->Scenario->Modified = true;
-    // Nothing stays selected, so that a drag on the map cannot go on with
-    // the row that takes the deleted one's place.
-    delete row;
-    FListeAction->clearSelection();
-    FZonePaint();
+    TObjetScene* scene = FDocument.CurrentScene();
+    // Nothing stays selected afterwards, so that a drag on the map cannot go
+    // on with the action that takes the deleted one's place.
+    if (TAction* action = row && scene ? scene->GetAction(FListeAction->indexOfTopLevelItem(row)) : nullptr)
+        FDocument.DeleteAction(*action);
 }

@@ -1,30 +1,37 @@
 #pragma once
-// The action page's list: a double click edits the action of the row in the
-// action dialog, the Delete key deletes it.
+// The action page's list (ListeAction), one row per action of the current
+// scene in the scene's order, kept in step with the document's changes and
+// selection: a double click edits the action of the row in the action
+// dialog, the Delete key deletes it.
 
-#include <Qt>
-#include <functional>
+#include <QObject>
 
+class TAction;
 class TFenetreEditionAction;
 class TListView;
 class TObjetScene;
+class TScenarioDocument;
 
-class TActionsPanel {
+class TActionsPanel : public QObject {
 public:
-    // Scene is the window's current scene (read at each call); ZonePaint
-    // repaints the map.
-    TActionsPanel(TObjetScene* const& Scene, TListView* ListeAction, TFenetreEditionAction& Dialog,
-                  std::function<void()> ZonePaint);
+    TActionsPanel(TScenarioDocument& Document, TListView* ListeAction, TFenetreEditionAction& Dialog);
 
+    // Rebuilds the list from the current scene.
+    void FillActionList();
     // Shows the dialog preset from the selected row's action; on Valider
     // stores the texts and the directions of the buttons that are down.
     void ListeActionDblClick();
-    // Delete: removes the selected row's action from the scene and its row.
+    // Delete: deletes the selected row's action.
     void ListeActionKeyDown(int Key, Qt::KeyboardModifiers Shift);
 
 private:
-    TObjetScene* const& FScene;
+    void ActionInserted(TObjetScene* Scene, int Index, TAction* Action);
+    void ActionRemoved(TObjetScene* Scene, int Index);
+    void ActionChanged(TObjetScene* Scene, TAction* Action);
+    void ShowSelection();
+
+    TScenarioDocument& FDocument;
     TListView* FListeAction;
     TFenetreEditionAction& FDialog;
-    std::function<void()> FZonePaint;
+    bool FShowingSelection = false;
 };

@@ -2,106 +2,80 @@
 
 #include <QTreeWidget>
 
-#include "Cp1252.h"
-#include "DecorsGroupMove.h"
 #include "ListControls.h"
-#include "ToolPageLists.h"
+#include "TScenarioDocument.h"
 #include "UnitDecors.h"
-#include "UnitScene.h"
 
-TDecorsPlacement::TDecorsPlacement(TObjetScene* const& Scene, TTreeView* ArbreObjetDecors, TTreeView* ArbreDecors,
-                                   const TListeIcone& Icons, TMouseMoveEvent& MouseMoveHandler,
-                                   std::function<void()> ZonePaint)
-    : FScene(Scene), FArbreObjetDecors(ArbreObjetDecors), FArbreDecors(ArbreDecors), FIcons(Icons),
-      FMouseMoveHandler(MouseMoveHandler), FZonePaint(std::move(ZonePaint))
+TDecorsPlacement::TDecorsPlacement(TScenarioDocument& Document, const QTreeWidget* ArbreDecors,
+                                   const QTreeWidget* ArbreObjetDecors, std::function<void()> FocusTree)
+    : FDocument(Document), FArbreDecors(ArbreDecors), FArbreObjetDecors(ArbreObjetDecors),
+      FFocusTree(std::move(FocusTree))
 {
 }
 
-bool TDecorsPlacement::ZoneDragOver(QObject* Source) const
+bool TDecorsPlacement::AcceptsDrop(QObject* Source) const
 {
+    // The drag carries the node selected in its tree.
     if (Source == FArbreDecors)
         return NodeObject<TDecors>(SelectedNode(FArbreDecors)) != nullptr;
     if (Source == FArbreObjetDecors)
-        return NodeObject<TObjetDecors>(SelectedNode(FArbreObjetDecors)) != nullptr;
+        return FDocument.Selection().DecorsObject != nullptr;
     return false;
 }
 
-void TDecorsPlacement::ZoneDragDrop(QObject* Source, int Col, int Row)
+void TDecorsPlacement::Dropped(QObject* Source, QPoint Step)
 {
-    if (!FScene)
+    TObjetScene* scene = FDocument.CurrentScene();
+    if (!scene)
         return;
+    const TDocumentSelection& selection = FDocument.Selection();
     if (Source == FArbreDecors) {
         if (TDecors* decors = NodeObject<TDecors>(SelectedNode(FArbreDecors))) {
-            TObjetDecors* obj = FScene->PlaceDecors(decors, Col, Row);
             // The new object joins the group the author has selected.
-            const QTreeWidgetItem* selected = SelectedNode(FArbreObjetDecors);
-            if (selected && !NodeData(selected))
-                obj->Group = ToCp1252(selected->text(0));
-            FArbreObjetDecors->setCurrentItem(AddObjectNode(FArbreObjetDecors, obj, FIcons));
-            FArbreObjetDecors->setFocus();
+            const std::string group = selection.DecorsGroupSelected ? selection.DecorsGroup : std::string();
+            FDocument.SelectDecorsObject(FDocument.PlaceDecors(*scene, decors, Step.x(), Step.y(), group));
+            FFocusTree();
         }
-    } else if (Source == FArbreObjetDecors) {
-        FScene->MoveDecorsObject(NodeObject<TObjetDecors>(SelectedNode(FArbreObjetDecors)), Col, Row);
+    } else if (Source == FArbreObjetDecors && selection.DecorsObject) {
+        FDocument.MoveDecorsObject(*selection.DecorsObject, Step.x(), Step.y());
     }
-    FZonePaint();
 }
 
-void TDecorsPlacement::DecorsMouseDown(Qt::MouseButton Button, TShiftState, int X, int Y)
+void TDecorsPlacement::MousePressed(const TMapMouseEvent& Event)
 {
-    if (!FScene)
+    TObjetScene* scene = FDocument.CurrentScene();
+    if (!scene)
         return;
-    const int col = X / FScene->Scenario->StepX;
-    const int row = Y / FScene->Scenario->StepY;
-    auto startDrag = [this] {
-        FMouseMoveHandler = [this](QObject* Sender, TShiftState Shift, int MX, int MY) {
-            DecorsDragMove(Sender, Shift, MX, MY);
-        };
-    };
-    if (Button == Qt::LeftButton) {
-        TObjetDecors* obj = FScene->FindDecorsObjectAt(col, row);
+    if (Event.Button == Qt::LeftButton) {
+        TObjetDecors* obj = scene->FindDecorsObjectAt(Event.Step.x(), Event.Step.y());
         if (!obj)
             return;
-        // An object without a node leaves nothing selected, so that the drag
-        // cannot move whatever was selected before.
-        if (QTreeWidgetItem* node = FindNodeByData(FArbreObjetDecors, obj))
-            FArbreObjetDecors->setCurrentItem(node);
-        else
-            FArbreObjetDecors->clearSelection();
-        FArbreObjetDecors->setFocus();
-        startDrag();
-    } else if (Button == Qt::RightButton) {
-        const QTreeWidgetItem* selected = SelectedNode(FArbreObjetDecors);
-        if (!selected || NodeData(selected))
+        FDocument.SelectDecorsObject(obj);
+        FFocusTree();
+        StartDrag();
+    } else if (Event.Button == Qt::RightButton) {
+        if (!FDocument.Selection().DecorsGroupSelected)
             return;
-        GroupDragAnchor = {col, row};
-        startDrag();
+        GroupDragAnchor = {Event.Step.x(), Event.Step.y()};
+        StartDrag();
     }
 }
 
-void TDecorsPlacement::DecorsDragMove(QObject*, TShiftState, int X, int Y)
+void TDecorsPlacement::DecorsDragMove(const TMapMouseEvent& Event)
 {
-    const QTreeWidgetItem* selected = SelectedNode(FArbreObjetDecors);
-    if (!FScene || !selected)
+    TObjetScene* scene = FDocument.CurrentScene();
+    const TDocumentSelection& selection = FDocument.Selection();
+    if (!scene)
         return;
-    const int col = X / FScene->Scenario->StepX;
-    const int row = Y / FScene->Scenario->StepY;
-    if (TObjetDecors* obj = NodeObject<TObjetDecors>(selected)) {
-        if (col >= 0 && row >= 0 && FScene->MoveDecorsObject(obj, col, row))
-            FZonePaint();
+    const int col = Event.Step.x();
+    const int row = Event.Step.y();
+    if (TObjetDecors* obj = selection.DecorsObject) {
+        if (col >= 0 && row >= 0)
+            FDocument.MoveDecorsObject(*obj, col, row);
         return;
     }
-    MoveGroup(*FScene, *selected, col, row);
-}
-
-void TDecorsPlacement::MoveGroup(TObjetScene& Scene, const QTreeWidgetItem& Group, int Col, int Row)
-{
-    std::vector<TObjetDecors*> objects;
-    for (int i = 0; i < Group.childCount(); ++i)
-        if (TObjetDecors* obj = NodeObject<TObjetDecors>(Group.child(i)))
-            objects.push_back(obj);
     // The group moves as one piece or not at all; the anchor follows it.
-    if (!MoveDecorsGroup(Scene, objects, Col - GroupDragAnchor.Col, Row - GroupDragAnchor.Row))
-        return;
-    GroupDragAnchor = {Col, Row};
-    FZonePaint();
+    if (selection.DecorsGroupSelected &&
+        FDocument.MoveDecorsGroup(*scene, selection.DecorsGroup, col - GroupDragAnchor.Col, row - GroupDragAnchor.Row))
+        GroupDragAnchor = {col, row};
 }

@@ -99,3 +99,9 @@ QString FileDialogNameFilters(const QString& Filter)
     }
     return filters.join(QStringLiteral(";;"));
 }
+
+QString ExtractFileName(const QString& Path)
+{
+    const qsizetype slash = std::max(Path.lastIndexOf(QLatin1Char('/')), Path.lastIndexOf(QLatin1Char('\\')));
+    return Path.mid(slash + 1);
+}

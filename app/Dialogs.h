@@ -43,5 +43,8 @@ TUserDialogs& UserDialogs();
 // Installs Dialogs (nullptr restores the standard boxes); returns the previous one.
 TUserDialogs* SetUserDialogs(TUserDialogs* Dialogs);
 
+// The part of a path after its last "/" or "\".
+QString ExtractFileName(const QString& Path);
+
 // "Fichier scénario|*.sco" in the form of the system file dialogs: "Fichier scénario (*.sco)".
 QString FileDialogNameFilters(const QString& Filter);

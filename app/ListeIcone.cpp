@@ -215,6 +215,27 @@ QIcon TListeIcone::ToolGlyph(TToolGlyph Glyph)
         p.drawPolygon(tip, 3);
         break;
     }
+    case tgUndo:
+    case tgRedo: {
+        // A blue arrow bending back to the left (undo) or on to the right (redo).
+        if (Glyph == tgRedo) {
+            p.translate(Size, 0);
+            p.scale(-1, 1);
+        }
+        QPainterPath bend;
+        bend.moveTo(4, 6);
+        bend.lineTo(10, 6);
+        bend.cubicTo(15, 6, 15, 13, 10, 13);
+        bend.lineTo(7, 13);
+        p.setPen(QPen(QColor(0x1C, 0x4C, 0xB0), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(bend);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x1C, 0x4C, 0xB0));
+        const QPointF head[] = {{0.5, 6}, {5.5, 1.5}, {5.5, 10.5}};
+        p.drawPolygon(head, 3);
+        break;
+    }
     }
     p.end();
     return QIcon(pixmap);

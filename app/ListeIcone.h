@@ -22,8 +22,9 @@ public:
     QIcon GroupIcon() const;
     QIcon ItemIcon() const;
 
-    // Glyphs of the terrain tools of the surface page, 16 x 16.
-    enum TToolGlyph { tgPencil, tgBucket, tgPipette };
+    // Glyphs of the terrain tools of the surface page and of the history
+    // commands of the toolbar, 16 x 16.
+    enum TToolGlyph { tgPencil, tgBucket, tgPipette, tgUndo, tgRedo };
     static QIcon ToolGlyph(TToolGlyph Glyph);
 
 private:

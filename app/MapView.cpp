@@ -4,8 +4,13 @@
 #include <QPainter>
 #include <algorithm>
 
+#include <QLabel>
+#include <QScrollBar>
+
 #include "Cp1252.h"
 #include "TBitmap.h"
+#include "TEditorApplication.h"
+#include "TScenarioDocument.h"
 #include "UnitScene.h"
 
 namespace {
@@ -35,48 +40,48 @@ void Ellipse(QPainter& Canvas, int X1, int Y1, int X2, int Y2)
     Canvas.drawEllipse(QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1));
 }
 
-void DrawDecorsMarkers(QPainter& Canvas, const TObjetScene& Scene, int H, int V, int StepX, int StepY)
+void DrawDecorsMarkers(QPainter& Canvas, const TObjetScene& Scene, const TMapViewport& Viewport)
 {
+    const int w = Viewport.ToWidget(22);
+    const int h = Viewport.ToWidget(10);
     for (const auto& obj : Scene.DecorsObjects) {
-        const int sx = (obj->X - H) * StepX;
-        const int sy = (obj->Y - V) * StepY;
-        FrameRect(Canvas, sx, sy, sx + 22, sy + 10, 2, MarkerRed);
+        const QPoint s = Viewport.StepToWidget(QPoint(obj->X, obj->Y));
+        FrameRect(Canvas, s.x(), s.y(), s.x() + w, s.y() + h, 2, MarkerRed);
     }
 }
 
-void DrawActionMarkers(QPainter& Canvas, const TObjetScene& Scene, int H, int V, int StepX, int StepY)
+void DrawActionMarkers(QPainter& Canvas, const TObjetScene& Scene, const TMapViewport& Viewport)
 {
     Canvas.setPen(MarkerRed);
     for (const auto& action : Scene.Actions) {
-        const int sx = (action->X - H) * StepX;
-        const int sy = (action->Y - V) * StepY;
-        const int right = sx + action->Width * StepX;
-        const int bottom = sy + action->Height * StepY;
-        FrameRect(Canvas, sx, sy, right - 2, bottom - 2, 2, MarkerRed);
+        const QPoint s = Viewport.StepToWidget(QPoint(action->X, action->Y));
+        const QPoint end = Viewport.StepToWidget(QPoint(action->X + action->Width, action->Y + action->Height));
+        FrameRect(Canvas, s.x(), s.y(), end.x() - 2, end.y() - 2, 2, MarkerRed);
         // The resize handle in the zone's bottom-right corner.
-        FrameRect(Canvas, right - 10, bottom - 10, right, bottom, 1, HandleGreen);
-        Canvas.drawText(QRect(sx + 2, sy + 2, 10000, 10000), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+        FrameRect(Canvas, end.x() - 10, end.y() - 10, end.x(), end.y(), 1, HandleGreen);
+        Canvas.drawText(QRect(s.x() + 2, s.y() + 2, 10000, 10000), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                         FromCp1252(action->Code));
     }
 }
 
-void DrawSoundMarkers(QPainter& Canvas, const TObjetScene& Scene, int H, int V, int StepX, int StepY)
+void DrawSoundMarkers(QPainter& Canvas, const TObjetScene& Scene, const TMapViewport& Viewport)
 {
+    const int stepX = Viewport.ToWidget(Viewport.StepX());
+    const int stepY = Viewport.ToWidget(Viewport.StepY());
     for (const auto& sound : Scene.Bruitages) {
-        const int sx = (sound->X - H) * StepX;
-        const int sy = (sound->Y - V) * StepY;
-        Canvas.fillRect(sx, sy, StepX, StepY, MarkerRed);
-        const int cx = sx + StepX / 2;
-        const int cy = sy + StepY / 2;
+        const QPoint s = Viewport.StepToWidget(QPoint(sound->X, sound->Y));
+        Canvas.fillRect(s.x(), s.y(), stepX, stepY, MarkerRed);
+        const int cx = s.x() + stepX / 2;
+        const int cy = s.y() + stepY / 2;
         const int r = sound->Radius;
         const int outer = sound->Radius + sound->Thickness;
         // The hatched radius, then the outer ring of the fade.
         Canvas.setPen(QPen(MarkerRed, 1));
         Canvas.setBrush(QBrush(MarkerRed, Qt::DiagCrossPattern));
-        Ellipse(Canvas, cx - r * StepX, cy - r * StepY, cx + r * StepX, cy + r * StepY);
+        Ellipse(Canvas, cx - r * stepX, cy - r * stepY, cx + r * stepX, cy + r * stepY);
         Canvas.setPen(QPen(MarkerRed, 2));
         Canvas.setBrush(Qt::NoBrush);
-        Ellipse(Canvas, cx - outer * StepX, cy - outer * StepY, cx + outer * StepX, cy + outer * StepY);
+        Ellipse(Canvas, cx - outer * stepX, cy - outer * stepY, cx + outer * stepX, cy + outer * stepY);
     }
 }
 
@@ -102,21 +107,19 @@ void DrawBackBuffer(QPainter& Canvas, const TBitmap& BackBuffer)
     Canvas.drawImage(0, 0, image);
 }
 
-void DrawMarkers(QPainter& Canvas, const TObjetScene& Scene, TToolPage Page, int H, int V)
+void DrawMarkers(QPainter& Canvas, const TObjetScene& Scene, TToolPage Page, const TMapViewport& Viewport)
 {
-    const int stepX = Scene.Scenario->StepX;
-    const int stepY = Scene.Scenario->StepY;
     Canvas.save();
     Canvas.setRenderHint(QPainter::Antialiasing, false);
     switch (Page) {
     case TToolPage::Decors:
-        DrawDecorsMarkers(Canvas, Scene, H, V, stepX, stepY);
+        DrawDecorsMarkers(Canvas, Scene, Viewport);
         break;
     case TToolPage::Action:
-        DrawActionMarkers(Canvas, Scene, H, V, stepX, stepY);
+        DrawActionMarkers(Canvas, Scene, Viewport);
         break;
     case TToolPage::Bruitage:
-        DrawSoundMarkers(Canvas, Scene, H, V, stepX, stepY);
+        DrawSoundMarkers(Canvas, Scene, Viewport);
         break;
     case TToolPage::Surface:
         break;
@@ -124,9 +127,8 @@ void DrawMarkers(QPainter& Canvas, const TObjetScene& Scene, TToolPage Page, int
     Canvas.restore();
 }
 
-void DrawGrid(QPainter& Canvas, const TObjetScene& Scene, TToolPage Page, int H, int V, int Width, int Height)
+void DrawGrid(QPainter& Canvas, TToolPage Page, const TMapViewport& Viewport, int Width, int Height)
 {
-    const TObjetScenario& scenario = *Scene.Scenario;
     Canvas.save();
     Canvas.setRenderHint(QPainter::Antialiasing, false);
     QPen pen(GridSilver, 0, Qt::CustomDashLine);
@@ -136,17 +138,232 @@ void DrawGrid(QPainter& Canvas, const TObjetScene& Scene, TToolPage Page, int H,
     // Cells follow the scroll position; the view always stands on whole steps,
     // so step lines fall on the same place whatever the scroll.
     const bool cells = Page == TToolPage::Surface;
-    const int sizeX = cells ? scenario.CellWidth : scenario.StepX;
-    const int sizeY = cells ? scenario.CellHeight : scenario.StepY;
-    const int shiftX = cells ? (H * scenario.StepX) % sizeX : 0;
-    const int shiftY = cells ? (V * scenario.StepY) % sizeY : 0;
-    for (int i = 0; i <= Width / sizeX + 1; ++i) {
-        const int x = i * sizeX - shiftX;
+    const QPoint unit = cells ? QPoint(Viewport.CellWidth(), Viewport.CellHeight())
+                              : QPoint(Viewport.StepX(), Viewport.StepY());
+    const QPoint topLeft = Viewport.WidgetToMap(QPoint(0, 0));
+    const QPoint first(topLeft.x() / unit.x(), topLeft.y() / unit.y());
+    const QPoint size(Viewport.ToWidget(unit.x()), Viewport.ToWidget(unit.y()));
+    for (int i = 0; i <= Width / size.x() + 1; ++i) {
+        const int x = Viewport.MapToWidget(QPoint((first.x() + i) * unit.x(), 0)).x();
         Canvas.drawLine(x, 0, x, Height - 1);
     }
-    for (int j = 0; j <= Height / sizeY + 1; ++j) {
-        const int y = j * sizeY - shiftY;
+    for (int j = 0; j <= Height / size.y() + 1; ++j) {
+        const int y = Viewport.MapToWidget(QPoint(0, (first.y() + j) * unit.y())).y();
         Canvas.drawLine(0, y, Width - 1, y);
     }
     Canvas.restore();
+}
+
+// --- TMapView
+
+TMapView::TMapView(TScenarioDocument& Document, TZone* Zone, QScrollBar* ScrollHorizontal, QScrollBar* ScrollVertical,
+                   QLabel* StatusText)
+    : QObject(Zone), FDocument(Document), FZone(Zone), FScrollHorizontal(ScrollHorizontal),
+      FScrollVertical(ScrollVertical), FStatusText(StatusText),
+      FViewport(Document.Scenario().StepX, Document.Scenario().StepY, Document.Scenario().CellWidth,
+                Document.Scenario().CellHeight)
+{
+    FZone->OnPaint = [this](QPainter& Canvas) { ZonePaint(Canvas); };
+    FZone->OnResize = [this] { PanelZoneResize(); };
+    FZone->OnMouseDown = [this](QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y) {
+        ZoneMouseDown(Sender, Button, Shift, X, Y);
+    };
+    FZone->OnMouseMove = [this](QObject* Sender, TShiftState Shift, int X, int Y) {
+        ZoneMouseMove(Sender, Shift, X, Y);
+    };
+    FZone->OnMouseUp = [this](QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y) {
+        ZoneMouseUp(Sender, Button, Shift, X, Y);
+    };
+    FZone->OnDragOver = [this](QObject* Source, int X, int Y) { return ZoneDragOver(Source, X, Y); };
+    FZone->OnDragDrop = [this](QObject* Source, int X, int Y) { ZoneDragDrop(Source, X, Y); };
+    for (QScrollBar* bar : {FScrollHorizontal, FScrollVertical})
+        connect(bar, &QScrollBar::valueChanged, this, [this] { RunGuarded([this] { ScrollHorizontalChange(); }); });
+
+    TScenarioDocument* d = &FDocument;
+    connect(d, &TScenarioDocument::CurrentSceneChanged, this, &TMapView::SceneShown);
+    connect(d, &TScenarioDocument::CellsChanged, this, &TMapView::CellsChanged);
+    connect(d, &TScenarioDocument::SceneChanged, this, [this](TObjetScene* Scene, bool SizeChanged) {
+        if (Scene != FDocument.CurrentScene() || !SizeChanged)
+            return;
+        // A new size leaves no pixel of the old map outside the new one.
+        FMapBuffer.Bitmap.Fill(0xFFFF);
+        PanelZoneResize();
+        ZonePaint();
+    });
+    auto content = [this](TObjetScene* Scene) { SceneContentChanged(Scene); };
+    connect(d, &TScenarioDocument::LibraryLoaded, this, content);
+    connect(d, &TScenarioDocument::DecorsObjectsInserted, this, content);
+    connect(d, &TScenarioDocument::DecorsObjectsRemoved, this, content);
+    connect(d, &TScenarioDocument::DecorsObjectsChanged, this, content);
+    connect(d, &TScenarioDocument::ActionInserted, this, content);
+    connect(d, &TScenarioDocument::ActionRemoved, this, content);
+    connect(d, &TScenarioDocument::ActionChanged, this, content);
+    connect(d, &TScenarioDocument::SoundInserted, this, content);
+    connect(d, &TScenarioDocument::SoundRemoved, this, content);
+    connect(d, &TScenarioDocument::SoundChanged, this, content);
+}
+
+void TMapView::SetTool(TToolPage Page, TMapTool* Tool)
+{
+    TMapTool*& slot = FTools[size_t(Page)];
+    if (slot && Page == FPage)
+        slot->Deactivate();
+    slot = Tool;
+    if (slot && Page == FPage)
+        slot->Activate();
+}
+
+void TMapView::SetPage(TToolPage Page)
+{
+    if (Page == FPage)
+        return;
+    if (TMapTool* tool = ActiveTool())
+        tool->Deactivate();
+    FPage = Page;
+    if (TMapTool* tool = ActiveTool())
+        tool->Activate();
+    ZonePaint();
+}
+
+void TMapView::SetGridVisible(bool Visible)
+{
+    FGridVisible = Visible;
+    ZonePaint();
+}
+
+bool TMapView::Dragging() const
+{
+    const TMapTool* tool = ActiveTool();
+    return tool && tool->Dragging();
+}
+
+void TMapView::EndDrag()
+{
+    for (TMapTool* tool : FTools)
+        if (tool)
+            tool->EndDrag();
+}
+
+void TMapView::SceneShown(TObjetScene* Scene)
+{
+    EndDrag();
+    if (!Scene)
+        return;
+    FMapBuffer.Bitmap.Fill(0xFFFF);
+    FScrollHorizontal->setValue(0);
+    FScrollVertical->setValue(0);
+    PanelZoneResize();
+    ZonePaint();
+}
+
+void TMapView::CellsChanged(TObjetScene* Scene, const QRect& Cells)
+{
+    if (Scene != FDocument.CurrentScene() || Cells.isEmpty())
+        return;
+    const QPoint topLeft = FViewport.MapToWidget(FViewport.CellToMap(Cells.topLeft()));
+    const QPoint end = FViewport.MapToWidget(FViewport.CellToMap(Cells.bottomRight() + QPoint(1, 1)));
+    FZone->update(QRect(topLeft, end - QPoint(1, 1)));
+}
+
+void TMapView::SceneContentChanged(TObjetScene* Scene)
+{
+    if (Scene == FDocument.CurrentScene())
+        ZonePaint();
+}
+
+void TMapView::ZonePaint()
+{
+    if (FDocument.CurrentScene())
+        FZone->update();
+}
+
+void TMapView::ZonePaint(QPainter& Canvas)
+{
+    const TObjetScene* scene = FDocument.CurrentScene();
+    if (!scene)
+        return;
+    const QPoint origin = FViewport.RenderOrigin();
+    FMapBuffer.Render(*scene, origin.x(), origin.y());
+    const TBitmap& buffer = FMapBuffer.Bitmap;
+    if (buffer.Width() < FZone->width() || buffer.Height() < FZone->height())
+        Canvas.fillRect(FZone->rect(), Qt::black);
+    DrawBackBuffer(Canvas, buffer);
+    DrawMarkers(Canvas, *scene, FPage, FViewport);
+    if (FGridVisible)
+        DrawGrid(Canvas, FPage, FViewport, FZone->width(), FZone->height());
+}
+
+void TMapView::PanelZoneResize()
+{
+    const TObjetScene* scene = FDocument.CurrentScene();
+    if (!scene)
+        return;
+    const int width = FZone->width();
+    const int height = FZone->height();
+    FMapBuffer.SetSize(std::clamp(width, 0, 0xFFFF), std::clamp(height, 0, 0xFFFF));
+    // The bars bring a position beyond the new maximum back to it, which repaints.
+    FScrollHorizontal->setMaximum(FViewport.MaximumH(scene->Width, width));
+    FScrollVertical->setMaximum(FViewport.MaximumV(scene->Height, height));
+}
+
+void TMapView::ScrollHorizontalChange()
+{
+    FViewport.SetScroll(FScrollHorizontal->value(), FScrollVertical->value());
+    ZonePaint();
+}
+
+TMapMouseEvent TMapView::EventAt(int X, int Y, Qt::MouseButton Button, TShiftState Shift) const
+{
+    TMapMouseEvent event;
+    event.MapPixel = FViewport.WidgetToMap(QPoint(X, Y));
+    event.Step = FViewport.MapToStep(event.MapPixel);
+    event.Cell = FViewport.MapToCell(event.MapPixel);
+    event.Button = Button;
+    event.Buttons = Shift.Buttons;
+    event.Modifiers = Shift.Keys;
+    return event;
+}
+
+void TMapView::ZoneMouseMove(QObject*, TShiftState Shift, int X, int Y)
+{
+    const TMapMouseEvent event = EventAt(X, Y, Qt::NoButton, Shift);
+    FStatusText->setText(
+        PositionText(event.MapPixel.x(), event.MapPixel.y(), FViewport.StepX(), FViewport.StepY()));
+    TMapTool* tool = ActiveTool();
+    if (FDocument.CurrentScene() && tool && tool->Dragging())
+        tool->MouseMoved(event);
+}
+
+void TMapView::ZoneMouseDown(QObject*, Qt::MouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (!FDocument.CurrentScene())
+        return;
+    if (TMapTool* tool = ActiveTool()) {
+        // A press starts a gesture: the moves of its drag make one command.
+        FDocument.BeginGesture();
+        tool->MousePressed(EventAt(X, Y, Button, Shift));
+    }
+    ZonePaint();
+}
+
+void TMapView::ZoneMouseUp(QObject*, Qt::MouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (TMapTool* tool = ActiveTool()) {
+        tool->MouseReleased(EventAt(X, Y, Button, Shift));
+        tool->EndDrag();
+    }
+}
+
+bool TMapView::ZoneDragOver(QObject* Source, int, int)
+{
+    return FDocument.CurrentScene() && FDropTool && FDropTool->AcceptsDrop(Source);
+}
+
+void TMapView::ZoneDragDrop(QObject* Source, int X, int Y)
+{
+    if (!FDocument.CurrentScene() || !FDropTool)
+        return;
+    FDocument.BeginGesture();
+    FDropTool->Dropped(Source, FViewport.WidgetToStep(QPoint(X, Y)));
+    ZonePaint();
 }

@@ -1,13 +1,26 @@
 #pragma once
-// What the map view draws over the rendered scene and how it scrolls: the
-// arithmetic between paint-box pixels, map pixels and grid steps, the markers
-// of each tool page and the grid.
+// The map view: the current scene rendered into the view's own back buffer,
+// the markers of the active tool page and the grid over it, the scroll bars,
+// the pointer readout, and the mouse handed to the tool of the active page.
+// It redraws when the document announces a change of the scene it shows.
+// Every conversion between the view and the map goes through its viewport.
 
+#include <QObject>
+#include <QRect>
 #include <QString>
+#include <array>
 
+#include "TMapTool.h"
+#include "TMapViewport.h"
+#include "TSceneRenderer.h"
+#include "TZone.h"
+
+class QLabel;
 class QPainter;
+class QScrollBar;
 class TBitmap;
 class TObjetScene;
+class TScenarioDocument;
 
 // The tool pages, in the order of their tabs.
 enum class TToolPage { Surface, Decors, Action, Bruitage };
@@ -23,9 +36,68 @@ QString PositionText(int MapX, int MapY, int StepX, int StepY);
 // Copies the 16-bit back buffer to (0, 0) of Canvas, reading its memory in place.
 void DrawBackBuffer(QPainter& Canvas, const TBitmap& BackBuffer);
 
-// The markers of Page for the scene seen from scroll position (H, V), in steps.
-void DrawMarkers(QPainter& Canvas, const TObjetScene& Scene, TToolPage Page, int H, int V);
+// The markers of Page for the scene, where the viewport shows them.
+void DrawMarkers(QPainter& Canvas, const TObjetScene& Scene, TToolPage Page, const TMapViewport& Viewport);
 
 // The dotted grid over a view Width x Height pixels: terrain cells, moving
 // with the scroll, on the surface page; steps on the other pages.
-void DrawGrid(QPainter& Canvas, const TObjetScene& Scene, TToolPage Page, int H, int V, int Width, int Height);
+void DrawGrid(QPainter& Canvas, TToolPage Page, const TMapViewport& Viewport, int Width, int Height);
+
+class TMapView : public QObject {
+public:
+    TMapView(TScenarioDocument& Document, TZone* Zone, QScrollBar* ScrollHorizontal, QScrollBar* ScrollVertical,
+             QLabel* StatusText);
+
+    TMapViewport& Viewport() { return FViewport; }
+    const TMapViewport& Viewport() const { return FViewport; }
+    int ScrollH() const { return FViewport.ScrollH(); }
+    int ScrollV() const { return FViewport.ScrollV(); }
+
+    // The tool of each page and the one that takes drops; the view does not own them.
+    void SetTool(TToolPage Page, TMapTool* Tool);
+    TMapTool* Tool(TToolPage Page) const { return FTools[size_t(Page)]; }
+    void SetDropTool(TMapTool* Tool) { FDropTool = Tool; }
+    // The page shown: it chooses the markers, the grid and the tool.
+    void SetPage(TToolPage Page);
+    TToolPage ActivePage() const { return FPage; }
+    void SetGridVisible(bool Visible);
+    // Whether the active tool is dragging, and the end of that drag.
+    bool Dragging() const;
+    void EndDrag();
+
+    // Repaints the whole map from the model.
+    void ZonePaint();
+    void ZonePaint(QPainter& Canvas);
+    // Fits the back buffer and the scroll ranges to the map's size.
+    void PanelZoneResize();
+    void ScrollHorizontalChange();
+    void ZoneMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
+    void ZoneMouseDown(QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y);
+    void ZoneMouseUp(QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y);
+    // Drops on the map, in widget pixels.
+    bool ZoneDragOver(QObject* Source, int X, int Y);
+    void ZoneDragDrop(QObject* Source, int X, int Y);
+
+    // The map's back buffer, the size of the paint box, with its animation tick.
+    TSceneBuffer FMapBuffer;
+
+private:
+    TMapMouseEvent EventAt(int X, int Y, Qt::MouseButton Button, TShiftState Shift) const;
+    TMapTool* ActiveTool() const { return Tool(FPage); }
+    // A scene became current: a white buffer, the view at the scene's top-left.
+    void SceneShown(TObjetScene* Scene);
+    // Repaints the part of the view that shows cells of the current scene.
+    void CellsChanged(TObjetScene* Scene, const QRect& Cells);
+    void SceneContentChanged(TObjetScene* Scene);
+
+    TScenarioDocument& FDocument;
+    TZone* FZone;
+    QScrollBar* FScrollHorizontal;
+    QScrollBar* FScrollVertical;
+    QLabel* FStatusText;
+    TMapViewport FViewport;
+    std::array<TMapTool*, 4> FTools{};
+    TMapTool* FDropTool = nullptr;
+    TToolPage FPage = TToolPage::Surface;
+    bool FGridVisible = false;
+};

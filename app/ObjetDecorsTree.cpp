@@ -10,6 +10,7 @@
 #include "ListControls.h"
 #include "ListeIcone.h"
 #include "TEditorApplication.h"
+#include "TScenarioDocument.h"
 #include "ToolPageLists.h"
 #include "UnitDecors.h"
 #include "UnitScene.h"
@@ -50,9 +51,8 @@ std::pair<std::string, std::string> SplitObjectText(const std::string& Text)
 
 } // namespace
 
-TObjetDecorsTree::TObjetDecorsTree(TObjetScene* const& Scene, TTreeView* ArbreObjetDecors, const TListeIcone& Icons,
-                                   std::function<void()> ZonePaint)
-    : FScene(Scene), FTree(ArbreObjetDecors), FIcons(Icons), FZonePaint(std::move(ZonePaint))
+TObjetDecorsTree::TObjetDecorsTree(TScenarioDocument& Document, TTreeView* ArbreObjetDecors, const TListeIcone& Icons)
+    : QObject(ArbreObjetDecors), FDocument(Document), FTree(ArbreObjetDecors), FIcons(Icons)
 {
     FEditDelegate = std::make_unique<TNodeEditDelegate>(
         FTree, [this](QTreeWidgetItem* Node, const QString& S) { ArbreObjetDecorsEdited(Node, S); });
@@ -61,6 +61,25 @@ TObjetDecorsTree::TObjetDecorsTree(TObjetScene* const& Scene, TTreeView* ArbreOb
     // Drops on the tree are handled here, never by the tree's own item moves.
     FTree->setDragDropMode(QAbstractItemView::DragDrop);
     FTree->viewport()->installEventFilter(this);
+    FTree->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { ArbreObjetDecorsKeyDown(Key, Shift); };
+    FTree->OnDblClick = [this] { ArbreObjetDecorsDblClick(); };
+    connect(FTree, &QTreeWidget::itemSelectionChanged, this, &TObjetDecorsTree::TreeSelectionChanged);
+    // A selected group renamed in place is selected under its new name.
+    connect(FTree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* Node) {
+        if (Node == SelectedNode(FTree))
+            TreeSelectionChanged();
+    });
+
+    TScenarioDocument* d = &FDocument;
+    connect(d, &TScenarioDocument::CurrentSceneChanged, this, &TObjetDecorsTree::FillObjectTree);
+    connect(d, &TScenarioDocument::ScenarioReset, this, &TObjetDecorsTree::FillObjectTree);
+    connect(d, &TScenarioDocument::DecorsObjectsInserted, this, &TObjetDecorsTree::ObjectsInserted);
+    connect(d, &TScenarioDocument::DecorsObjectsRemoved, this, &TObjetDecorsTree::ObjectsRemoved);
+    connect(d, &TScenarioDocument::DecorsObjectsChanged, this, &TObjetDecorsTree::ObjectsChanged);
+    connect(d, &TScenarioDocument::DecorsGroupAdded, this, &TObjetDecorsTree::GroupAdded);
+    connect(d, &TScenarioDocument::DecorsGroupRemoved, this, &TObjetDecorsTree::GroupRemoved);
+    connect(d, &TScenarioDocument::DecorsGroupRenamed, this, &TObjetDecorsTree::GroupRenamed);
+    connect(d, &TScenarioDocument::SelectionChanged, this, &TObjetDecorsTree::ShowSelection);
 }
 
 TObjetDecorsTree::~TObjetDecorsTree()
@@ -69,17 +88,137 @@ TObjetDecorsTree::~TObjetDecorsTree()
     FTree->setItemDelegate(nullptr);
 }
 
-void TObjetDecorsTree::SetModified()
+void TObjetDecorsTree::FillObjectTree()
 {
-    if (FScene)
-        FScene->Scenario->Modified = true;
+    FShowingSelection = true;
+    if (const TObjetScene* scene = FDocument.CurrentScene())
+        ::FillObjectTree(FTree, *scene, FIcons);
+    else
+        FTree->clear();
+    FShowingSelection = false;
+    ShowSelection();
+}
+
+void TObjetDecorsTree::TreeSelectionChanged()
+{
+    if (FShowingSelection)
+        return;
+    const QTreeWidgetItem* node = SelectedNode(FTree);
+    if (!node)
+        FDocument.ClearDecorsSelection();
+    else if (TObjetDecors* obj = NodeObject<TObjetDecors>(node))
+        FDocument.SelectDecorsObject(obj);
+    else
+        FDocument.SelectDecorsGroup(ToCp1252(node->text(0)));
+}
+
+void TObjetDecorsTree::ShowSelection()
+{
+    const TDocumentSelection& selection = FDocument.Selection();
+    QTreeWidgetItem* selected = SelectedNode(FTree);
+    QTreeWidgetItem* node = nullptr;
+    if (selection.DecorsObject) {
+        node = FindNodeByData(FTree, selection.DecorsObject);
+    } else if (selection.DecorsGroupSelected) {
+        const QString group = FromCp1252(selection.DecorsGroup);
+        node = selected && !NodeData(selected) && selected->text(0) == group ? selected
+                                                                             : FindGroupNode(FTree, selection.DecorsGroup);
+    }
+    if (node == selected)
+        return;
+    FShowingSelection = true;
+    if (node)
+        FTree->setCurrentItem(node);
+    else
+        FTree->clearSelection();
+    FShowingSelection = false;
+}
+
+QTreeWidgetItem* TObjetDecorsTree::EmptyGroupNode(const std::string& Name) const
+{
+    const QString text = FromCp1252(Name);
+    for (int i = FTree->topLevelItemCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem* node = FTree->topLevelItem(i);
+        if (!NodeData(node) && node->childCount() == 0 && node->text(0) == text)
+            return node;
+    }
+    return nullptr;
+}
+
+void TObjetDecorsTree::ObjectsInserted(TObjetScene* Scene, const TDecorsOrder& Objects)
+{
+    if (Scene != FDocument.CurrentScene())
+        return;
+    for (TObjetDecors* obj : Objects)
+        AddObjectNode(FTree, obj, FIcons);
+    ShowSelection();
+}
+
+void TObjetDecorsTree::ObjectsRemoved(TObjetScene* Scene, const TDecorsOrder& Objects)
+{
+    if (Scene != FDocument.CurrentScene())
+        return;
+    for (const TObjetDecors* obj : Objects)
+        delete FindNodeByData(FTree, obj);
+}
+
+void TObjetDecorsTree::ObjectsChanged(TObjetScene* Scene, const TDecorsOrder& Objects, TDecorsChange What)
+{
+    if (Scene != FDocument.CurrentScene())
+        return;
+    for (TObjetDecors* obj : Objects) {
+        QTreeWidgetItem* node = FindNodeByData(FTree, obj);
+        if (!node)
+            continue;
+        if (What == TDecorsChange::Name) {
+            node->setText(0, ObjectNodeText(*obj));
+        } else if (What == TDecorsChange::Group) {
+            // A node already under a group node of its group stays where it is.
+            const QTreeWidgetItem* parent = node->parent();
+            if (parent ? ToCp1252(parent->text(0)) != obj->Group : !obj->Group.empty())
+                MoveNode(node, GroupNodeFor(FTree, obj->Group, FIcons));
+        }
+    }
+}
+
+void TObjetDecorsTree::GroupAdded(TObjetScene* Scene, const std::string& Name)
+{
+    if (Scene != FDocument.CurrentScene())
+        return;
+    auto* node = new QTreeWidgetItem(FTree, QStringList{FromCp1252(Name)});
+    node->setIcon(0, FIcons.GroupIcon());
+    node->setFlags(node->flags() | Qt::ItemIsEditable);
+}
+
+void TObjetDecorsTree::GroupRemoved(TObjetScene* Scene, const std::string& Name)
+{
+    if (Scene == FDocument.CurrentScene())
+        delete EmptyGroupNode(Name);
+}
+
+void TObjetDecorsTree::GroupRenamed(TObjetScene* Scene, const TDecorsOrder& Objects, const std::string& From,
+                                    const std::string& To)
+{
+    if (Scene != FDocument.CurrentScene())
+        return;
+    // The group's node is the one edited, or the one holding its objects.
+    QTreeWidgetItem* group = FEditedNode;
+    for (size_t i = 0; !group && i < Objects.size(); ++i)
+        if (QTreeWidgetItem* node = FindNodeByData(FTree, Objects[i]))
+            group = node->parent();
+    if (!group)
+        group = EmptyGroupNode(From);
+    if (group && !NodeData(group))
+        group->setText(0, FromCp1252(To));
 }
 
 void TObjetDecorsTree::BoutonAjouterGroupeObjetDecorsClick()
 {
-    auto* node = new QTreeWidgetItem(FTree, QStringList{QStringLiteral("Nouveau Groupe")});
-    node->setIcon(0, FIcons.GroupIcon());
-    node->setFlags(node->flags() | Qt::ItemIsEditable);
+    TObjetScene* scene = FDocument.CurrentScene();
+    if (!scene)
+        return;
+    FDocument.AddDecorsGroup(*scene, "Nouveau Groupe");
+    QTreeWidgetItem* node = FTree->topLevelItem(FTree->topLevelItemCount() - 1);
     FTree->setCurrentItem(node);
     FTree->setFocus();
     FTree->editItem(node, 0);
@@ -87,27 +226,23 @@ void TObjetDecorsTree::BoutonAjouterGroupeObjetDecorsClick()
 
 void TObjetDecorsTree::ArbreObjetDecorsEdited(QTreeWidgetItem* Node, const QString& S)
 {
-    if (!FScene || !Node)
+    TObjetScene* scene = FDocument.CurrentScene();
+    if (!scene || !Node)
         return;
     if (TObjetDecors* obj = NodeObject<TObjetDecors>(Node)) {
         const auto [decorsCode, code] = SplitObjectText(ToCp1252(S));
-        if (code == obj->Code && decorsCode == obj->DecorsCode)
-            return;
-        if (FScene->DecorsLibrary)
-            obj->Decors = FScene->DecorsLibrary->FindDecors(decorsCode);
-        obj->Code = code;
-        obj->DecorsCode = decorsCode;
-        SetModified();
-        FZonePaint();
+        FDocument.RenameDecorsObject(*obj, decorsCode, code);
         return;
     }
     if (S == Node->text(0))
         return;
-    const std::string group = ToCp1252(S);
+    std::vector<TObjetDecors*> objects;
     for (int i = 0; i < Node->childCount(); ++i)
         if (TObjetDecors* obj = NodeObject<TObjetDecors>(Node->child(i)))
-            obj->Group = group;
-    SetModified();
+            objects.push_back(obj);
+    FEditedNode = Node;
+    FDocument.RenameDecorsGroup(*scene, objects, ToCp1252(Node->text(0)), ToCp1252(S));
+    FEditedNode = nullptr;
 }
 
 bool TObjetDecorsTree::ArbreObjetDecorsDragOver(QObject* Source) const
@@ -117,6 +252,8 @@ bool TObjetDecorsTree::ArbreObjetDecorsDragOver(QObject* Source) const
 
 void TObjetDecorsTree::MoveNode(QTreeWidgetItem* Node, QTreeWidgetItem* Parent)
 {
+    const bool selected = Node == SelectedNode(FTree);
+    FShowingSelection = true;
     if (QTreeWidgetItem* old = Node->parent())
         old->takeChild(old->indexOfChild(Node));
     else
@@ -125,7 +262,9 @@ void TObjetDecorsTree::MoveNode(QTreeWidgetItem* Node, QTreeWidgetItem* Parent)
         Parent->addChild(Node);
     else
         FTree->addTopLevelItem(Node);
-    FTree->setCurrentItem(Node);
+    if (selected)
+        FTree->setCurrentItem(Node);
+    FShowingSelection = false;
 }
 
 void TObjetDecorsTree::ArbreObjetDecorsDragDrop(QObject* Source, int X, int Y)
@@ -135,70 +274,47 @@ void TObjetDecorsTree::ArbreObjetDecorsDragDrop(QObject* Source, int X, int Y)
     QTreeWidgetItem* target = FTree->itemAt(X, Y);
     QTreeWidgetItem* dragged = SelectedNode(FTree);
     TObjetDecors* obj = NodeObject<TObjetDecors>(dragged);
-    if (!dragged)
+    if (!dragged || !obj)
         return;
+    // The node moves first, so that the document's change finds it in place.
     if (!target || (NodeData(target) && !target->parent())) {
         // To the root, out of any group; a group node stays where it is.
-        if (!obj)
-            return;
         const bool wasGrouped = !obj->Group.empty();
-        obj->Group.clear();
         MoveNode(dragged, nullptr);
         if (wasGrouped)
-            SetModified();
-    } else if (!NodeData(target) && obj) {
-        obj->Group = ToCp1252(target->text(0));
+            FDocument.SetDecorsGroup(*obj, std::string());
+    } else if (!NodeData(target)) {
         MoveNode(dragged, target);
-        SetModified();
+        FDocument.SetDecorsGroup(*obj, ToCp1252(target->text(0)));
     }
 }
 
 void TObjetDecorsTree::ArbreObjetDecorsKeyDown(int Key, Qt::KeyboardModifiers)
 {
-    if (Key != Qt::Key_Delete || !FScene)
+    if (Key != Qt::Key_Delete)
         return;
-    QTreeWidgetItem* node = SelectedNode(FTree);
-    TObjetDecors* obj = NodeObject<TObjetDecors>(node);
     // A group node carries no object: deleting it is refused, so that the
     // tree never hides objects that stay in the scene.
-    if (!obj)
-        return;
-    // The node goes first: nothing may point at the object once it is freed.
-    delete node;
-    if (FScene->RemoveDecorsObject(obj))
-        SetModified();
-    FZonePaint();
+    if (TObjetDecors* obj = NodeObject<TObjetDecors>(SelectedNode(FTree)))
+        FDocument.DeleteDecorsObject(*obj);
 }
 
 void TObjetDecorsTree::ArbreObjetDecorsDblClick()
 {
-    TObjetDecors* obj = NodeObject<TObjetDecors>(SelectedNode(FTree));
-    if (!FScene || !obj)
-        return;
-    obj->Reversed = !obj->Reversed;
-    SetModified();
-    FZonePaint();
+    if (TObjetDecors* obj = NodeObject<TObjetDecors>(SelectedNode(FTree)))
+        FDocument.MirrorDecorsObject(*obj);
 }
 
 void TObjetDecorsTree::MenuSpprimerObjetDecorsIsolesClick()
 {
-    if (!FScene)
+    TObjetScene* scene = FDocument.CurrentScene();
+    if (!scene)
         return;
     const QString question = QStringLiteral("Supprimer tout les objets décors non reliés à un décors ?");
     if (UserDialogs().Confirm(FTree->window(), question, TConfirmButtons::YesNoCancel) != TModalResult::Yes)
         return;
-    // The nodes point at the objects: they go before any object is freed.
-    FTree->clear();
-    bool removed = false;
-    for (int i = FScene->DecorsObjectCount() - 1; i >= 0; --i) {
-        TObjetDecors* obj = FScene->GetDecorsObject(i);
-        if (!obj->Decors)
-            removed = FScene->RemoveDecorsObject(obj) || removed;
-    }
-    FillObjectTree(FTree, *FScene, FIcons);
-    if (removed)
-        SetModified();
-    FZonePaint();
+    FDocument.PurgeIsolatedObjects(*scene);
+    FillObjectTree();
 }
 
 bool TObjetDecorsTree::eventFilter(QObject* Watched, QEvent* Event)

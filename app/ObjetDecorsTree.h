@@ -1,32 +1,36 @@
 #pragma once
 // The decors object tree of the decors page (ArbreObjetDecors): the objects
-// of the current scene under their group nodes. Nodes are renamed in place
-// (an object node's text is its decors code and its own code joined by "-",
-// a group node's text the group of its objects), objects are dragged between
-// groups, deleted with the Delete key and mirrored by a double click. The
-// purge deletes every object whose decors is not in the scene's library.
+// of the current scene under their group nodes, kept in step with the
+// document's changes and selection. Nodes are renamed in place (an object
+// node's text is its decors code and its own code joined by "-", a group
+// node's text the group of its objects), objects are dragged between groups,
+// deleted with the Delete key and mirrored by a double click. The purge
+// deletes every object whose decors is not in the scene's library.
 
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <memory>
+#include <string>
+
+#include "SceneEdits.h"
 
 class QStyledItemDelegate;
 class QTreeWidgetItem;
 class TListeIcone;
 class TObjetScene;
+class TScenarioDocument;
 class TTreeView;
+enum class TDecorsChange;
 
 class TObjetDecorsTree : public QObject {
 public:
-    // Scene is the window's current scene (read at each call); ZonePaint
-    // repaints the map. The tree is made editable in place and takes drops
-    // of its own nodes.
-    TObjetDecorsTree(TObjetScene* const& Scene, TTreeView* ArbreObjetDecors, const TListeIcone& Icons,
-                     std::function<void()> ZonePaint);
+    // The tree is made editable in place and takes drops of its own nodes.
+    TObjetDecorsTree(TScenarioDocument& Document, TTreeView* ArbreObjetDecors, const TListeIcone& Icons);
     ~TObjetDecorsTree() override;
 
-    // Adds a root group node "Nouveau Groupe" and starts editing its text.
+    // Rebuilds the tree from the current scene: groups left empty are gone.
+    void FillObjectTree();
+    // Adds a group "Nouveau Groupe" and starts editing its node's text.
     void BoutonAjouterGroupeObjetDecorsClick();
     // An in-place edit of Node accepted with the text S (the node shows S afterwards).
     void ArbreObjetDecorsEdited(QTreeWidgetItem* Node, const QString& S);
@@ -45,11 +49,24 @@ protected:
 private:
     // Moves Node to the end of Parent's children, or of the root level.
     void MoveNode(QTreeWidgetItem* Node, QTreeWidgetItem* Parent);
-    void SetModified();
+    // The document's changes, shown in the tree.
+    void ObjectsInserted(TObjetScene* Scene, const TDecorsOrder& Objects);
+    void ObjectsRemoved(TObjetScene* Scene, const TDecorsOrder& Objects);
+    void ObjectsChanged(TObjetScene* Scene, const TDecorsOrder& Objects, TDecorsChange What);
+    void GroupAdded(TObjetScene* Scene, const std::string& Name);
+    void GroupRemoved(TObjetScene* Scene, const std::string& Name);
+    void GroupRenamed(TObjetScene* Scene, const TDecorsOrder& Objects, const std::string& From, const std::string& To);
+    // The selection follows the tree's, and the tree the document's.
+    void TreeSelectionChanged();
+    void ShowSelection();
+    // The last root group node named Name that has no child, or nullptr.
+    QTreeWidgetItem* EmptyGroupNode(const std::string& Name) const;
 
-    TObjetScene* const& FScene;
+    TScenarioDocument& FDocument;
     TTreeView* FTree;
     const TListeIcone& FIcons;
-    std::function<void()> FZonePaint;
     std::unique_ptr<QStyledItemDelegate> FEditDelegate;
+    // The group node being renamed in place.
+    QTreeWidgetItem* FEditedNode = nullptr;
+    bool FShowingSelection = false;
 };

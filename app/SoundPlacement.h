@@ -1,40 +1,32 @@
 #pragma once
-// The map tool of the sound page: the right button creates a sound effect on
-// the pressed step through the sound dialog, the left button grabs the sound
-// standing on the step and drags it.
+// The map tool of the sound page: the left button grabs the sound effect
+// standing on the pressed step and drags it, the right button creates one on
+// that step through the sound dialog. The sound pressed becomes the selected
+// sound, and the drag acts on the selected sound.
 
 #include <functional>
 
-#include "TZone.h"
+#include "TMapTool.h"
 
-class QObject;
+class TBruitage;
 class TFenetreEditionBruitage;
-class TListeIcone;
-class TObjetScene;
-class TTreeView;
+class TScenarioDocument;
 
-class TSoundPlacement {
+class TSoundPlacement : public TMapTool {
 public:
-    // Scene is the window's current scene (read at each call); Dialog the
-    // window's sound dialog; MouseMoveHandler the window's drag in progress;
-    // ZonePaint repaints the map.
-    TSoundPlacement(TObjetScene* const& Scene, TTreeView* ArbreBruitage, const TListeIcone& Icons,
-                    TFenetreEditionBruitage& Dialog, TMouseMoveEvent& MouseMoveHandler,
-                    std::function<void()> ZonePaint);
+    // FocusTree gives the sound tree the focus.
+    TSoundPlacement(TScenarioDocument& Document, TFenetreEditionBruitage& Dialog, std::function<void()> FocusTree);
 
-    // A press on the map pixel (X, Y).
-    void SoundMouseDown(Qt::MouseButton Button, TShiftState Shift, int X, int Y);
-    // The sound selected in ArbreBruitage jumps to the step under the pointer.
-    void SoundDragMove(QObject* Sender, TShiftState Shift, int X, int Y);
+    void MousePressed(const TMapMouseEvent& Event) override;
+    void MouseMoved(const TMapMouseEvent& Event) override { SoundDragMove(Event); }
+    // The selected sound jumps to the step under the pointer.
+    void SoundDragMove(const TMapMouseEvent& Event);
 
 private:
-    // Shows the sound dialog preset for a new sound; adds the sound on OK.
+    // Asks for a new sound's values in the dialog and adds it on the step.
     void CreateSound(int Col, int Row);
 
-    TObjetScene* const& FScene;
-    TTreeView* FArbreBruitage;
-    const TListeIcone& FIcons;
+    TScenarioDocument& FDocument;
     TFenetreEditionBruitage& FDialog;
-    TMouseMoveEvent& FMouseMoveHandler;
-    std::function<void()> FZonePaint;
+    std::function<void()> FFocusTree;
 };

@@ -6,10 +6,10 @@
 #include "Cp1252.h"
 #include "Dialogs.h"
 #include "ListControls.h"
+#include "TScenarioDocument.h"
 #include "TUpDown.h"
 #include "ToolPageLists.h"
 #include "UnitFenetreEditionBruitage.h"
-#include "UnitScene.h"
 
 namespace {
 
@@ -29,17 +29,81 @@ T TakeBackNumber(T Own, int Shown, int Now)
 
 } // namespace
 
-TSoundsPanel::TSoundsPanel(TObjetScene* const& Scene, TTreeView* ArbreBruitage, TFenetreEditionBruitage& Dialog,
-                           std::function<void()> ZonePaint)
-    : FScene(Scene), FArbreBruitage(ArbreBruitage), FDialog(Dialog), FZonePaint(std::move(ZonePaint))
+TSoundsPanel::TSoundsPanel(TScenarioDocument& Document, TTreeView* ArbreBruitage, const TListeIcone& Icons,
+                           TFenetreEditionBruitage& Dialog)
+    : QObject(ArbreBruitage), FDocument(Document), FArbreBruitage(ArbreBruitage), FIcons(Icons), FDialog(Dialog)
 {
+    FArbreBruitage->OnDblClick = [this] { ArbreBruitageDblClick(); };
+    FArbreBruitage->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { ArbreBruitageKeyDown(Key, Shift); };
+    connect(FArbreBruitage, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (!FShowingSelection)
+            FDocument.SelectSound(NodeObject<TBruitage>(SelectedNode(FArbreBruitage)));
+    });
+    TScenarioDocument* d = &FDocument;
+    connect(d, &TScenarioDocument::CurrentSceneChanged, this, &TSoundsPanel::FillSoundTree);
+    connect(d, &TScenarioDocument::ScenarioReset, this, &TSoundsPanel::FillSoundTree);
+    connect(d, &TScenarioDocument::SoundInserted, this, &TSoundsPanel::SoundInserted);
+    connect(d, &TScenarioDocument::SoundRemoved, this, &TSoundsPanel::SoundRemoved);
+    connect(d, &TScenarioDocument::SoundChanged, this, &TSoundsPanel::SoundChanged);
+    connect(d, &TScenarioDocument::SelectionChanged, this, &TSoundsPanel::ShowSelection);
+}
+
+void TSoundsPanel::FillSoundTree()
+{
+    FShowingSelection = true;
+    if (const TObjetScene* scene = FDocument.CurrentScene())
+        ::FillSoundTree(FArbreBruitage, *scene, FIcons);
+    else
+        FArbreBruitage->clear();
+    FShowingSelection = false;
+    ShowSelection();
+}
+
+void TSoundsPanel::SoundInserted(TObjetScene* Scene, TBruitage* Sound)
+{
+    if (Scene != FDocument.CurrentScene())
+        return;
+    AddSoundNode(FArbreBruitage, Sound, FIcons);
+    ShowSelection();
+}
+
+void TSoundsPanel::SoundRemoved(TObjetScene* Scene, TBruitage* Sound)
+{
+    if (Scene != FDocument.CurrentScene())
+        return;
+    FShowingSelection = true;
+    delete FindNodeByData(FArbreBruitage, Sound);
+    FShowingSelection = false;
+    ShowSelection();
+}
+
+void TSoundsPanel::SoundChanged(TObjetScene* Scene, TBruitage* Sound)
+{
+    if (Scene != FDocument.CurrentScene())
+        return;
+    if (QTreeWidgetItem* node = FindNodeByData(FArbreBruitage, Sound))
+        node->setText(0, SoundNodeText(*Sound));
+}
+
+void TSoundsPanel::ShowSelection()
+{
+    TBruitage* sound = FDocument.Selection().Sound;
+    QTreeWidgetItem* selected = SelectedNode(FArbreBruitage);
+    // A group node selected stands for no sound: it stays selected.
+    if (NodeObject<TBruitage>(selected) == sound)
+        return;
+    FShowingSelection = true;
+    if (QTreeWidgetItem* node = FindNodeByData(FArbreBruitage, sound))
+        FArbreBruitage->setCurrentItem(node);
+    else
+        FArbreBruitage->clearSelection();
+    FShowingSelection = false;
 }
 
 void TSoundsPanel::ArbreBruitageDblClick()
 {
-    QTreeWidgetItem* node = SelectedNode(FArbreBruitage);
-    TBruitage* sound = NodeObject<TBruitage>(node);
-    if (!sound || !FScene)
+    TBruitage* sound = NodeObject<TBruitage>(SelectedNode(FArbreBruitage));
+    if (!sound || !FDocument.CurrentScene())
         return;
 
     TFenetreEditionBruitage& d = FDialog;
@@ -69,32 +133,16 @@ void TSoundsPanel::ArbreBruitageDblClick()
     edited.Thickness = TakeBackNumber(sound->Thickness, thickness, d.Epaisseur->Position());
     edited.WaitMin = TakeBackNumber(sound->WaitMin, waitMin, d.AttenteMin->Position());
     edited.WaitAmplitude = TakeBackNumber(sound->WaitAmplitude, waitAmplitude, d.AttenteMax->Position());
-    const bool changed = edited.Code != sound->Code || edited.FileName != sound->FileName ||
-                         edited.Automatic != sound->Automatic || edited.Repeating != sound->Repeating ||
-                         edited.Radius != sound->Radius || edited.Thickness != sound->Thickness ||
-                         edited.WaitMin != sound->WaitMin || edited.WaitAmplitude != sound->WaitAmplitude;
-    if (changed) {
-        *sound = edited;
-        FScene->Scenario->Modified = true;
-    }
-    node->setText(0, SoundNodeText(*sound));
-    FZonePaint();
+    FDocument.EditSound(*sound, edited);
 }
 
 void TSoundsPanel::ArbreBruitageKeyDown(int Key, Qt::KeyboardModifiers)
 {
-    if (Key != Qt::Key_Delete || !FScene)
+    if (Key != Qt::Key_Delete)
         return;
-    QTreeWidgetItem* node = SelectedNode(FArbreBruitage);
-    // A group node is refused: its sounds stay in the scene, so their nodes stay too.
-    TBruitage* sound = NodeObject<TBruitage>(node);
-    if (!sound)
-        return;
-    FScene->RemoveBruitage(sound);
-    FScene->Scenario->Modified = true;
-    // Nothing stays selected, so that a drag on the map cannot go on with
-    // the node that takes the deleted one's place.
-    delete node;
-    FArbreBruitage->clearSelection();
-    FZonePaint();
+    // A group node is refused: its sounds stay in the scene, so their nodes
+    // stay too. Nothing stays selected afterwards, so that a drag on the map
+    // cannot go on with the node that takes the deleted one's place.
+    if (TBruitage* sound = NodeObject<TBruitage>(SelectedNode(FArbreBruitage)))
+        FDocument.DeleteSound(*sound);
 }

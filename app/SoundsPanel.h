@@ -1,31 +1,41 @@
 #pragma once
-// The sound page's tree: a double click on a sound node edits its sound
-// effect in the sound dialog, the Delete key deletes it. Group nodes are
-// neither edited nor deleted.
+// The sound page's tree (ArbreBruitage): the sound effects of the current
+// scene under their group nodes, kept in step with the document's changes and
+// selection. A double click on a sound node edits its sound effect in the
+// sound dialog, the Delete key deletes it; group nodes are neither edited
+// nor deleted.
 
-#include <Qt>
-#include <functional>
+#include <QObject>
 
+class TBruitage;
 class TFenetreEditionBruitage;
+class TListeIcone;
 class TObjetScene;
+class TScenarioDocument;
 class TTreeView;
 
-class TSoundsPanel {
+class TSoundsPanel : public QObject {
 public:
-    // Scene is the window's current scene (read at each call); ZonePaint
-    // repaints the map.
-    TSoundsPanel(TObjetScene* const& Scene, TTreeView* ArbreBruitage, TFenetreEditionBruitage& Dialog,
-                 std::function<void()> ZonePaint);
+    TSoundsPanel(TScenarioDocument& Document, TTreeView* ArbreBruitage, const TListeIcone& Icons,
+                 TFenetreEditionBruitage& Dialog);
 
+    // Rebuilds the tree from the current scene.
+    void FillSoundTree();
     // Shows the dialog preset from the selected node's sound; on Valider
-    // takes every value back and renames the node.
+    // takes every value back.
     void ArbreBruitageDblClick();
-    // Delete on a sound node: removes the sound from the scene and its node.
+    // Delete on a sound node: deletes its sound.
     void ArbreBruitageKeyDown(int Key, Qt::KeyboardModifiers Shift);
 
 private:
-    TObjetScene* const& FScene;
+    void SoundInserted(TObjetScene* Scene, TBruitage* Sound);
+    void SoundRemoved(TObjetScene* Scene, TBruitage* Sound);
+    void SoundChanged(TObjetScene* Scene, TBruitage* Sound);
+    void ShowSelection();
+
+    TScenarioDocument& FDocument;
     TTreeView* FArbreBruitage;
+    const TListeIcone& FIcons;
     TFenetreEditionBruitage& FDialog;
-    std::function<void()> FZonePaint;
+    bool FShowingSelection = false;
 };

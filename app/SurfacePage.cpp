@@ -10,11 +10,12 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
-#include "TerrainPainting.h"
+#include "Cp1252.h"
+#include "SurfaceChoice.h"
 #include "TBitmap.h"
 #include "TEditorApplication.h"
+#include "TScenarioDocument.h"
 #include "UnitDecors.h"
-#include "UnitFenetreScenario.h"
 #include "UnitScene.h"
 
 namespace {
@@ -94,27 +95,49 @@ private:
 
 } // namespace
 
-TSurfacePage::TSurfacePage(TFenetreScenario& Window) : QObject(&Window), FWindow(Window)
+TSurfacePage::TSurfacePage(TScenarioDocument& Document, TSurfaceChoice& Choice, const TWidgets& Widgets,
+                           QObject* Parent)
+    : QObject(Parent), FDocument(Document), FChoice(Choice), FW(Widgets)
 {
-    TFenetreScenario& w = FWindow;
-    w.ListeSurface->setItemDelegate(new TSurfaceItemDelegate(*this, w.ListeSurface));
-    QObject::connect(w.ListeGroupeSurface, &QListWidget::itemClicked, this,
-                     [&w] { RunGuarded([&w] { w.ListeGroupeSurfaceClick(); }); });
-    QObject::connect(w.ListeSurface, &QListWidget::itemClicked, this,
-                     [&w] { RunGuarded([&w] { w.ListeSurfaceClick(); }); });
+    FTextureImage.SetSize(142, 72);
+    FButtonImage.SetSize(FTextureImage.Width() / 2, FTextureImage.Height() / 2);
+
+    FW.ListeSurface->setItemDelegate(new TSurfaceItemDelegate(*this, FW.ListeSurface));
+    auto guarded = [this](void (TSurfacePage::*Handler)()) {
+        return [this, Handler] { RunGuarded([this, Handler] { (this->*Handler)(); }); };
+    };
+    connect(FW.ListeGroupeSurface, &QListWidget::itemClicked, this, guarded(&TSurfacePage::ListeGroupeSurfaceClick));
+    connect(FW.ListeSurface, &QListWidget::itemClicked, this, guarded(&TSurfacePage::ListeSurfaceClick));
     // A selection moved with the keyboard counts as a click.
-    QObject::connect(w.ListeGroupeSurface, &QListWidget::currentRowChanged, this, [this, &w](int Row) {
-        if (FKeyTarget == w.ListeGroupeSurface && Row >= 0)
-            RunGuarded([&w] { w.ListeGroupeSurfaceClick(); });
+    connect(FW.ListeGroupeSurface, &QListWidget::currentRowChanged, this, [this](int Row) {
+        if (FKeyTarget == FW.ListeGroupeSurface && Row >= 0)
+            RunGuarded([this] { ListeGroupeSurfaceClick(); });
     });
-    QObject::connect(w.ListeSurface, &QListWidget::currentRowChanged, this, [this, &w](int Row) {
-        if (FKeyTarget == w.ListeSurface && Row >= 0)
-            RunGuarded([&w] { w.ListeSurfaceClick(); });
+    connect(FW.ListeSurface, &QListWidget::currentRowChanged, this, [this](int Row) {
+        if (FKeyTarget == FW.ListeSurface && Row >= 0)
+            RunGuarded([this] { ListeSurfaceClick(); });
     });
-    w.ListeGroupeSurface->installEventFilter(this);
-    w.ListeSurface->installEventFilter(this);
-    for (QToolButton* button : {w.SB1, w.SB2, w.SB3, w.SB4})
-        QObject::connect(button, &QToolButton::clicked, this, [&w] { RunGuarded([&w] { w.SB1Click(); }); });
+    FW.ListeGroupeSurface->installEventFilter(this);
+    FW.ListeSurface->installEventFilter(this);
+    for (QToolButton* button : {FW.SB1, FW.SB2, FW.SB3, FW.SB4})
+        connect(button, &QToolButton::clicked, this, guarded(&TSurfacePage::SB1Click));
+    const std::pair<QToolButton*, TSurfaceChoice::TTool> tools[] = {{FW.IconeCrayon, TSurfaceChoice::Pencil},
+                                                                    {FW.IconePeindre, TSurfaceChoice::Bucket},
+                                                                    {FW.IconePipette, TSurfaceChoice::Pipette}};
+    for (const auto& [button, tool] : tools)
+        connect(button, &QToolButton::toggled, this, [this, tool = tool](bool Down) {
+            if (Down)
+                FChoice.SetTool(tool);
+        });
+
+    connect(&FChoice, &TSurfaceChoice::GroupChanged, this, &TSurfacePage::ShowGroup);
+    connect(&FChoice, &TSurfaceChoice::SurfaceChosen, this, &TSurfacePage::ShowSurface);
+    connect(&FChoice, &TSurfaceChoice::OrientationChanged, this, &TSurfacePage::ShowOrientation);
+    connect(&FChoice, &TSurfaceChoice::ToolChanged, this, &TSurfacePage::ShowTool);
+    connect(&FDocument, &TScenarioDocument::CurrentSceneChanged, this, &TSurfacePage::ListGroups);
+    connect(&FDocument, &TScenarioDocument::LibraryLoaded, this, &TSurfacePage::ListGroups);
+    ShowOrientation();
+    ShowTool();
 }
 
 bool TSurfacePage::eventFilter(QObject* Watched, QEvent* Event)
@@ -124,24 +147,39 @@ bool TSurfacePage::eventFilter(QObject* Watched, QEvent* Event)
     return QObject::eventFilter(Watched, Event);
 }
 
-TTexture* TSurfacePage::SelectedTexture() const
+TTexture* TSurfacePage::ChosenTexture() const
 {
-    const TFenetreScenario& w = FWindow;
-    if (!w.FScene || !w.FScene->DecorsLibrary || w.FSurfaceGroup < 0)
+    const TObjetScene* scene = FDocument.CurrentScene();
+    if (!scene || !scene->DecorsLibrary || FChoice.Group() < 0)
         return nullptr;
-    return w.FScene->DecorsLibrary->TextureByIndex(w.FSurfaceGroup);
+    return scene->DecorsLibrary->TextureByIndex(FChoice.Group());
+}
+
+void TSurfacePage::ListGroups(TObjetScene* Scene)
+{
+    // The orientation buttons would show a surface of another library.
+    FW.PanelTexture->hide();
+    FW.ListeGroupeSurface->clear();
+    FW.ListeSurface->clear();
+    if (Scene && Scene->DecorsLibrary)
+        for (int i = 0; i < Scene->DecorsLibrary->TextureCount(); ++i)
+            FW.ListeGroupeSurface->addItem(FromCp1252(Scene->DecorsLibrary->TextureByIndex(i)->FName));
+    FChoice.SetGroup(-1);
+    FChoice.ChooseSurface(Scene ? -1 : 0);
 }
 
 void TSurfacePage::ListeGroupeSurfaceClick()
 {
-    TFenetreScenario& w = FWindow;
-    const int index = w.ListeGroupeSurface->currentRow();
-    if (index == w.FSurfaceGroup)
-        return;
-    w.PanelTexture->hide();
-    w.FSurfaceGroup = index;
-    w.ListeSurface->clear();
-    TTexture* texture = SelectedTexture();
+    FChoice.SetGroup(FW.ListeGroupeSurface->currentRow());
+}
+
+void TSurfacePage::ShowGroup()
+{
+    if (FW.ListeGroupeSurface->currentRow() != FChoice.Group())
+        FW.ListeGroupeSurface->setCurrentRow(FChoice.Group());
+    FW.PanelTexture->hide();
+    FW.ListeSurface->clear();
+    TTexture* texture = ChosenTexture();
     if (!texture)
         return;
 
@@ -149,25 +187,24 @@ void TSurfacePage::ListeGroupeSurfaceClick()
     const int width = texture->FWidth / 2;
     const int height = texture->FHeight / 2;
     FItemHeight = height + 8;
-    w.FSurfaceStrip.SetSize(width, texture->FFrameCount * height);
-    if (w.FTextureImage.Width() != texture->FWidth || w.FTextureImage.Height() != texture->FHeight)
-        w.FTextureImage.SetSize(texture->FWidth, texture->FHeight);
+    FSurfaceStrip.SetSize(width, texture->FFrameCount * height);
+    if (FTextureImage.Width() != texture->FWidth || FTextureImage.Height() != texture->FHeight)
+        FTextureImage.SetSize(texture->FWidth, texture->FHeight);
     for (int i = 0; i < texture->FFrameCount; ++i) {
-        texture->Draw(&w.FTextureImage, 0, 0, uint16_t(i), true, true);
+        texture->Draw(&FTextureImage, 0, 0, uint16_t(i), true, true);
         // The band's last row stays undrawn, a line between the items.
-        StretchDraw(w.FSurfaceStrip, 0, height * i, width, height * (i + 1) - 1, w.FTextureImage);
-        w.ListeSurface->addItem(QString());
+        StretchDraw(FSurfaceStrip, 0, height * i, width, height * (i + 1) - 1, FTextureImage);
+        FW.ListeSurface->addItem(QString());
     }
 }
 
 void TSurfacePage::ListeSurfaceDrawItem(QPainter& Canvas, int Index, const QRect& Rect, bool Selected)
 {
-    const TFenetreScenario& w = FWindow;
-    if (!w.FScene)
+    if (!FDocument.CurrentScene())
         return;
-    const QPalette& palette = w.ListeSurface->palette();
+    const QPalette& palette = FW.ListeSurface->palette();
     Canvas.fillRect(Rect, Selected ? palette.highlight() : palette.base());
-    const TTexture* texture = SelectedTexture();
+    const TTexture* texture = ChosenTexture();
     if (!texture)
         return;
     const int width = texture->FWidth / 2;
@@ -175,89 +212,64 @@ void TSurfacePage::ListeSurfaceDrawItem(QPainter& Canvas, int Index, const QRect
     Canvas.setPen(Selected ? palette.highlightedText().color() : palette.text().color());
     Canvas.drawText(QRect(2, height / 2 + Rect.top() - 5, 18, Canvas.fontMetrics().height()),
                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, QString::number(Index));
-    const QImage strip = ImageOf(w.FSurfaceStrip);
+    const QImage strip = ImageOf(FSurfaceStrip);
     if (!strip.isNull() && Index >= 0 && (Index + 1) * height <= strip.height())
         Canvas.drawImage(QRect(20, Rect.top() + 4, width, height), strip, QRect(0, Index * height, width, height));
 }
 
 void TSurfacePage::ListeSurfaceClick()
 {
-    TFenetreScenario& w = FWindow;
-    w.SB1->setChecked(true);
-    SB1Click();
-    w.FSurface = w.ListeSurface->currentRow() + 1;
-    TTexture* texture = SelectedTexture();
-    if (!texture || w.FSurface < 1 || w.FSurface > texture->FFrameCount) {
+    FChoice.SetOrientation(true, true);
+    FChoice.ChooseSurface(FW.ListeSurface->currentRow() + 1);
+}
+
+void TSurfacePage::ShowSurface()
+{
+    const int row = FChoice.Surface() - 1;
+    if (row < 0 || row >= FW.ListeSurface->count()) {
+        FW.ListeSurface->setCurrentRow(-1);
+        FW.ListeSurface->clearSelection();
+    } else if (FW.ListeSurface->currentRow() != row) {
+        FW.ListeSurface->setCurrentRow(row);
+    }
+    TTexture* texture = ChosenTexture();
+    if (!texture || FChoice.Surface() < 1 || FChoice.Surface() > texture->FFrameCount) {
         // No surface: the buttons would show another one.
-        w.PanelTexture->hide();
+        FW.PanelTexture->hide();
         return;
     }
 
-    const uint16_t frame = uint16_t(w.FSurface - 1);
+    const uint16_t frame = uint16_t(FChoice.Surface() - 1);
     const struct {
         QToolButton* Button;
         bool LeftToRight, TopToBottom;
-    } orientations[] = {{w.SB1, true, true}, {w.SB2, false, true}, {w.SB3, false, false}, {w.SB4, true, false}};
+    } orientations[] = {{FW.SB1, true, true}, {FW.SB2, false, true}, {FW.SB3, false, false}, {FW.SB4, true, false}};
     for (const auto& o : orientations) {
-        texture->Draw(&w.FTextureImage, 0, 0, frame, o.LeftToRight, o.TopToBottom);
-        StretchDraw(w.FButtonImage, 0, 0, w.FButtonImage.Width(), w.FButtonImage.Height(), w.FTextureImage);
-        w.FButtonImage.SetPixel(0, w.FButtonImage.Height() - 1, GlyphTransparent);
-        o.Button->setIcon(QIcon(Glyph(w.FButtonImage)));
+        texture->Draw(&FTextureImage, 0, 0, frame, o.LeftToRight, o.TopToBottom);
+        StretchDraw(FButtonImage, 0, 0, FButtonImage.Width(), FButtonImage.Height(), FTextureImage);
+        FButtonImage.SetPixel(0, FButtonImage.Height() - 1, GlyphTransparent);
+        o.Button->setIcon(QIcon(Glyph(FButtonImage)));
     }
-    w.PanelTexture->show();
+    FW.PanelTexture->show();
 }
 
 void TSurfacePage::SB1Click()
 {
-    TFenetreScenario& w = FWindow;
-    w.FlipH->setChecked(w.SB1->isChecked() || w.SB4->isChecked());
-    w.FlipV->setChecked(w.SB1->isChecked() || w.SB2->isChecked());
+    FChoice.SetOrientation(FW.SB1->isChecked() || FW.SB4->isChecked(), FW.SB1->isChecked() || FW.SB2->isChecked());
 }
 
-bool TSurfacePage::PickCell(int Col, int Row)
+void TSurfacePage::ShowOrientation()
 {
-    TFenetreScenario& w = FWindow;
-    int group = -1;
-    int surface = -1;
-    bool leftToRight = false;
-    bool topToBottom = false;
-    w.FScene->GetCell(Col, Row, group, surface, leftToRight, topToBottom);
-    if (group < 0 || !w.FScene->DecorsLibrary || !w.FScene->DecorsLibrary->TextureByIndex(group))
-        return false;
-    w.ListeGroupeSurface->setCurrentRow(group);
-    w.ListeGroupeSurfaceClick();
-    // A surface the group does not have leaves none selected.
-    w.ListeSurface->setCurrentRow(surface - 1);
-    w.ListeSurfaceClick();
-    QToolButton* orientation = leftToRight ? (topToBottom ? w.SB1 : w.SB4) : (topToBottom ? w.SB2 : w.SB3);
-    orientation->setChecked(true);
-    w.SB1Click();
-    w.IconeCrayon->setChecked(true);
-    return true;
+    const bool leftToRight = FChoice.LeftToRight();
+    const bool topToBottom = FChoice.TopToBottom();
+    QToolButton* down = leftToRight ? (topToBottom ? FW.SB1 : FW.SB4) : (topToBottom ? FW.SB2 : FW.SB3);
+    down->setChecked(true);
+    FW.FlipH->setChecked(leftToRight);
+    FW.FlipV->setChecked(topToBottom);
 }
 
-void TSurfacePage::SurfaceMouseDown(Qt::MouseButton Button, TShiftState, int Col, int Row)
+void TSurfacePage::ShowTool()
 {
-    TFenetreScenario& w = FWindow;
-    if (!w.FScene)
-        return;
-    TObjetScene& scene = *w.FScene;
-    if (Button == Qt::RightButton) {
-        if (scene.CellWord(Col, Row) != 0 && scene.SetCell(Col, Row, 0, 0, false, false))
-            w.FScenario->Modified = true;
-        return;
-    }
-    if (Button != Qt::LeftButton)
-        return;
-
-    if (w.IconePipette->isChecked() && !PickCell(Col, Row))
-        return;
-    // A selection that no cell word can hold paints nothing.
-    if (w.FSurfaceGroup < 0 || w.FSurface < 1 || !IsStorableSurface(w.FSurfaceGroup, w.FSurface))
-        return;
-    if (w.IconePeindre->isChecked())
-        FillArea(scene, Col, Row, w.FSurfaceGroup, w.FSurface);
-    else if (w.IconeCrayon->isChecked())
-        scene.SetCell(Col, Row, w.FSurfaceGroup, w.FSurface, w.FlipH->isChecked(), w.FlipV->isChecked());
-    w.FScenario->Modified = true;
+    QToolButton* tools[] = {FW.IconeCrayon, FW.IconePeindre, FW.IconePipette};
+    tools[FChoice.Tool()]->setChecked(true);
 }

@@ -34,20 +34,6 @@ void AllowRename(QTreeWidgetItem* Node)
     Node->setFlags(Node->flags() | Qt::ItemIsEditable);
 }
 
-// The node of Group, made as the last root node when it is missing; nullptr
-// for an empty group.
-QTreeWidgetItem* GroupNodeFor(QTreeWidget* Tree, const std::string& Group, const TListeIcone& Icons)
-{
-    if (QTreeWidgetItem* node = FindGroupNode(Tree, Group))
-        return node;
-    if (Group.empty())
-        return nullptr;
-    auto* node = new QTreeWidgetItem(Tree, QStringList{FromCp1252(Group)});
-    node->setIcon(0, Icons.GroupIcon());
-    AllowRename(node);
-    return node;
-}
-
 QTreeWidgetItem* AddItemNode(QTreeWidget* Tree, QTreeWidgetItem* Group, const QString& Text, void* Data,
                              const TListeIcone& Icons)
 {
@@ -94,6 +80,18 @@ QTreeWidgetItem* FindNodeByData(const QTreeWidget* Tree, const void* Data)
                 return root->child(j);
     }
     return nullptr;
+}
+
+QTreeWidgetItem* GroupNodeFor(QTreeWidget* Tree, const std::string& Group, const TListeIcone& Icons)
+{
+    if (QTreeWidgetItem* node = FindGroupNode(Tree, Group))
+        return node;
+    if (Group.empty())
+        return nullptr;
+    auto* node = new QTreeWidgetItem(Tree, QStringList{FromCp1252(Group)});
+    node->setIcon(0, Icons.GroupIcon());
+    AllowRename(node);
+    return node;
 }
 
 QTreeWidgetItem* AddObjectNode(QTreeWidget* Tree, TObjetDecors* Obj, const TListeIcone& Icons)

@@ -28,6 +28,9 @@ QTreeWidgetItem* FindGroupNode(const QTreeWidget* Tree, const std::string& Name)
 // The node whose data is Data, among the root nodes and their children, or nullptr.
 QTreeWidgetItem* FindNodeByData(const QTreeWidget* Tree, const void* Data);
 
+// The node of Group, made as the last root node when it is missing; nullptr
+// for an empty group.
+QTreeWidgetItem* GroupNodeFor(QTreeWidget* Tree, const std::string& Group, const TListeIcone& Icons);
 // Adds the object's node under the node of its group (made at the end of
 // the root level when missing), or at the end of the root level.
 QTreeWidgetItem* AddObjectNode(QTreeWidget* Tree, TObjetDecors* Obj, const TListeIcone& Icons);

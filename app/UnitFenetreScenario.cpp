@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -15,7 +14,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -27,21 +25,23 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Cp1252.h"
 #include "ActionPlacement.h"
 #include "ActionsPanel.h"
+#include "Cp1252.h"
 #include "DecorsPlacement.h"
 #include "ListControls.h"
 #include "ObjetDecorsTree.h"
+#include "ScenePanel.h"
 #include "SoundPlacement.h"
 #include "SoundsPanel.h"
 #include "SurfacePage.h"
-#include "RecordErrors.h"
+#include "SurfaceTool.h"
 #include "TEditorApplication.h"
 #include "TIniFile.h"
 #include "TLabeledEdit.h"
+#include "TScenarioDocument.h"
+#include "TZone.h"
 #include "ToolPageLists.h"
-#include "TUpDown.h"
 #include "UnitDecors.h"
 #include "UnitFenetreEditionAction.h"
 #include "UnitFenetreEditionBruitage.h"
@@ -50,14 +50,6 @@
 #include "UnitScene.h"
 
 namespace {
-
-constexpr uint16_t White = 0xFFFF;
-
-// The name the model opens a file by.
-std::string NativePath(const QString& FileName)
-{
-    return QFile::encodeName(FileName).toStdString();
-}
 
 // A path of the settings file, which may use either separator, as this system writes it.
 QString LocalPath(const QString& Path)
@@ -109,12 +101,6 @@ QToolButton* SpeedButton(const char* Name, QWidget* Parent)
 
 } // namespace
 
-QString ExtractFileName(const QString& Path)
-{
-    const qsizetype slash = std::max(Path.lastIndexOf(QLatin1Char('/')), Path.lastIndexOf(QLatin1Char('\\')));
-    return Path.mid(slash + 1);
-}
-
 template <class Method>
 auto TFenetreScenario::Guarded(Method Handler)
 {
@@ -154,9 +140,6 @@ TFenetreScenario::TFenetreScenario(QWidget* Parent) : QMainWindow(Parent)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    BindHandlers();
-    FormCreate();
-
     FenetreEditionScene = new TFenetreEditionScene(this);
     FenetreEditionAction = new TFenetreEditionAction(this);
     FenetreEditionBruitage = new TFenetreEditionBruitage(this);
@@ -164,16 +147,30 @@ TFenetreScenario::TFenetreScenario(QWidget* Parent) : QMainWindow(Parent)
     for (QDialog* dialog : std::initializer_list<QDialog*>{FenetreEditionScene, FenetreEditionAction,
                                                             FenetreEditionBruitage, FenetreEditionScenario})
         dialog->setFont(font);
-    CreatePlacementTools();
-    CreatePanels();
+
+    FDocument = std::make_unique<TScenarioDocument>();
+    CreateViews();
+    BindHandlers();
+    FormCreate();
 }
 
 TFenetreScenario::~TFenetreScenario()
 {
     Timer->stop();
-    // The lists point into the scenario, which goes first.
-    ClearToolPages();
+    // The views point into the document, which goes last: they go first.
+    // The map view goes without a word to its tools, which may be gone.
+    FDocument->disconnect(this);
+    delete FMapView;
+    delete FScenePanel;
+    delete FSurfacePage;
+    delete FObjetDecorsTree;
+    delete FActionsPanel;
+    delete FSoundsPanel;
     ListeScene->clear();
+    ArbreObjetDecors->clear();
+    ArbreDecors->clear();
+    ListeAction->clear();
+    ArbreBruitage->clear();
 }
 
 void TFenetreScenario::CreateMenus()
@@ -205,6 +202,10 @@ void TFenetreScenario::CreateMenus()
 
     Edition1 = MenuPrincipale->addMenu(QStringLiteral("&Edition"));
     Edition1->setObjectName(QStringLiteral("Edition1"));
+    MenuAnnuler = MenuItem(Edition1, "MenuAnnuler", QStringLiteral("Annuler"), Qt::CTRL | Qt::Key_Z);
+    MenuRetablir = MenuItem(Edition1, "MenuRetablir", QStringLiteral("Rétablir"));
+    MenuRetablir->setShortcuts({Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z});
+    N5 = MenuSeparator(Edition1, "N5");
     MenuSpprimerObjetDecorsIsoles = MenuItem(Edition1, "MenuSpprimerObjetDecorsIsoles",
                                              QStringLiteral("Supprimer tous les objets décors isolés"));
     N4 = MenuSeparator(Edition1, "N4");
@@ -240,6 +241,16 @@ void TFenetreScenario::CreateToolBar()
     ToolButton3->setObjectName(QStringLiteral("ToolButton3"));
     IconeAnimation = button("IconeAnimation", 2, QStringLiteral("Animation"));
     IconeAnimation->setCheckable(true);
+    ToolButton4 = BarreIcone->addSeparator();
+    ToolButton4->setObjectName(QStringLiteral("ToolButton4"));
+    auto glyphButton = [this](const char* Name, TListeIcone::TToolGlyph Glyph, const QString& Hint) {
+        QAction* action = BarreIcone->addAction(TListeIcone::ToolGlyph(Glyph), Hint);
+        action->setObjectName(QLatin1String(Name));
+        BarreIcone->widgetForAction(action)->setObjectName(QLatin1String(Name));
+        return action;
+    };
+    IconeAnnuler = glyphButton("IconeAnnuler", TListeIcone::tgUndo, QStringLiteral("Annuler"));
+    IconeRetablir = glyphButton("IconeRetablir", TListeIcone::tgRedo, QStringLiteral("Rétablir"));
 }
 
 void TFenetreScenario::CreateScenePanel()
@@ -546,57 +557,74 @@ void TFenetreScenario::BindHandlers()
     connect(MenuQuitter, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuQuitterClick));
     for (QAction* item : MenuFile)
         connect(item, &QAction::triggered, this, [this, item] { RunGuarded([&] { MenuFile1Click(item); }); });
+    connect(MenuAnnuler, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuAnnulerClick));
+    connect(IconeAnnuler, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuAnnulerClick));
+    connect(MenuRetablir, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuRetablirClick));
+    connect(IconeRetablir, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuRetablirClick));
+    connect(MenuSpprimerObjetDecorsIsoles, &QAction::triggered, this,
+            [this] { RunGuarded([this] { FObjetDecorsTree->MenuSpprimerObjetDecorsIsolesClick(); }); });
     connect(MenuParametre, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuParametreClick));
     connect(MenuAfficherGrille, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuAfficherGrilleClick));
     connect(IconeAnimation, &QAction::triggered, this, Guarded(&TFenetreScenario::IconeAnimationClick));
-
-    ListeScene->OnClick = [this] { ListeSceneClick(); };
-    ListeScene->OnDblClick = [this] { ListeSceneDblClick(); };
-    ListeScene->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { ListeSceneKeyDown(Key, Shift); };
-    connect(ListeScene, &QTreeWidget::itemSelectionChanged, this, Guarded(&TFenetreScenario::UpdateSceneControls));
-    connect(BoutonAjouterScene, &QPushButton::clicked, this, Guarded(&TFenetreScenario::BoutonAjouterSceneClick));
-    connect(BoutonConnecterDecors, &QPushButton::clicked, this,
-            Guarded(&TFenetreScenario::BoutonConnecterFichierDecorsClick));
-
-    Zone->OnPaint = [this](QPainter& Canvas) { ZonePaint(Canvas); };
-    Zone->OnResize = [this] { PanelZoneResize(); };
-    Zone->OnMouseDown = [this](QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y) {
-        ZoneMouseDown(Sender, Button, Shift, X, Y);
-    };
-    Zone->OnMouseMove = [this](QObject* Sender, TShiftState Shift, int X, int Y) {
-        ZoneMouseMove(Sender, Shift, X, Y);
-    };
-    Zone->OnMouseUp = [this](QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y) {
-        ZoneMouseUp(Sender, Button, Shift, X, Y);
-    };
-    Zone->OnDragOver = [this](QObject* Source, int X, int Y) { return ZoneDragOver(Source, X, Y); };
-    Zone->OnDragDrop = [this](QObject* Source, int X, int Y) { ZoneDragDrop(Source, X, Y); };
-    connect(ScrollHorizontal, &QScrollBar::valueChanged, this, Guarded(&TFenetreScenario::ScrollHorizontalChange));
-    connect(ScrollVertical, &QScrollBar::valueChanged, this, Guarded(&TFenetreScenario::ScrollHorizontalChange));
+    connect(BoutonAjouterGroupeObjetDecors, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { FObjetDecorsTree->BoutonAjouterGroupeObjetDecorsClick(); }); });
     connect(Onglet, &QTabWidget::currentChanged, this, Guarded(&TFenetreScenario::OngletChange));
     connect(Timer, &QTimer::timeout, this, Guarded(&TFenetreScenario::TimerTimer));
+
+    TScenarioDocument* d = FDocument.get();
+    connect(d, &TScenarioDocument::FileNameChanged, this, &TFenetreScenario::UpdateCaption);
+    connect(d, &TScenarioDocument::HistoryChanged, this, &TFenetreScenario::UpdateHistoryActions);
+    // The map and its pages show while a scene is current. With none, the
+    // pages start again from the first.
+    connect(d, &TScenarioDocument::CurrentSceneChanged, this, [this](TObjetScene* Scene) {
+        PanelEditeurTerrain->setVisible(Scene != nullptr);
+        if (!Scene)
+            Onglet->setCurrentIndex(0);
+    });
+    auto listLibrary = [this](TObjetScene* Scene) {
+        ArbreDecors->clear();
+        if (Scene && Scene->DecorsLibrary)
+            FillDecorsTree(ArbreDecors, *Scene->DecorsLibrary, ListeIcone);
+    };
+    connect(d, &TScenarioDocument::CurrentSceneChanged, this, listLibrary);
+    connect(d, &TScenarioDocument::LibraryLoaded, this, listLibrary);
+}
+
+void TFenetreScenario::CreateViews()
+{
+    TScenarioDocument& d = *FDocument;
+    FMapView = new TMapView(d, Zone, ScrollHorizontal, ScrollVertical, StatusText);
+    FScenePanel = new TScenePanel(d, {ListeScene, BoutonAjouterScene, BoutonConnecterDecors, TitreEditeurTerrain},
+                                  *FenetreEditionScene, FenetreOuvrir, this);
+    FSurfacePage = new TSurfacePage(d, FSurfaceChoice,
+                                    {ListeGroupeSurface, ListeSurface, PanelTexture, SB1, SB2, SB3, SB4, FlipH, FlipV,
+                                     IconeCrayon, IconePeindre, IconePipette},
+                                    this);
+    FObjetDecorsTree = new TObjetDecorsTree(d, ArbreObjetDecors, ListeIcone);
+    FActionsPanel = new TActionsPanel(d, ListeAction, *FenetreEditionAction);
+    FSoundsPanel = new TSoundsPanel(d, ArbreBruitage, ListeIcone, *FenetreEditionBruitage);
+
+    FSurfaceTool = std::make_unique<TSurfaceTool>(d, FSurfaceChoice);
+    FDecorsPlacement =
+        std::make_unique<TDecorsPlacement>(d, ArbreDecors, ArbreObjetDecors, [this] { ArbreObjetDecors->setFocus(); });
+    FActionPlacement = std::make_unique<TActionPlacement>(d, FMapView->Viewport());
+    FSoundPlacement =
+        std::make_unique<TSoundPlacement>(d, *FenetreEditionBruitage, [this] { ArbreBruitage->setFocus(); });
+    FMapView->SetTool(TToolPage::Surface, FSurfaceTool.get());
+    FMapView->SetTool(TToolPage::Decors, FDecorsPlacement.get());
+    FMapView->SetTool(TToolPage::Action, FActionPlacement.get());
+    FMapView->SetTool(TToolPage::Bruitage, FSoundPlacement.get());
+    FMapView->SetDropTool(FDecorsPlacement.get());
 }
 
 void TFenetreScenario::FormCreate()
 {
-    FScenario = std::make_unique<TObjetScenario>();
-    FSurfaceStrip = TBitmap(TPixelFormat::pf16bit);
-    FTextureImage = TBitmap(TPixelFormat::pf16bit);
-    FTextureImage.SetSize(142, 72);
-    FButtonImage = TBitmap(TPixelFormat::pf16bit);
-    FButtonImage.SetSize(FTextureImage.Width() / 2, FTextureImage.Height() / 2);
-
     FBaseCaption = windowTitle();
-    FFileName.clear();
     UpdateCaption();
-    UpdateSceneControls();
+    UpdateHistoryActions();
 
     PanelEditeurTerrain->hide();
     Onglet->setCurrentIndex(0);
-
-    FMouseMoveHandler = nullptr;
-    FSurface = 0;
-    FSurfaceGroup = -1;
     PanelTexture->hide();
 
     // Recent files, up to the first missing key.
@@ -614,26 +642,20 @@ void TFenetreScenario::FormCreate()
     }
 }
 
-// --- Caption, scene list state and the file commands
+// --- Caption and the file commands
 
 void TFenetreScenario::UpdateCaption()
 {
-    if (FFileName.isEmpty())
+    const QString& fileName = FDocument->FileName();
+    if (fileName.isEmpty())
         setWindowTitle(FBaseCaption);
     else
-        setWindowTitle(FBaseCaption + QStringLiteral(" [") + ExtractFileName(FFileName) + QStringLiteral("]"));
-}
-
-void TFenetreScenario::UpdateSceneControls()
-{
-    BoutonConnecterDecors->setEnabled(SelectedNode(ListeScene) != nullptr);
-    if (FScene)
-        TitreEditeurTerrain->setText(FromCp1252(FScene->Code + " - " + FScene->Caption));
+        setWindowTitle(FBaseCaption + QStringLiteral(" [") + ExtractFileName(fileName) + QStringLiteral("]"));
 }
 
 TModalResult TFenetreScenario::AskSaveChanges()
 {
-    if (!FScenario->IsModified())
+    if (!FDocument->IsModified())
         return TModalResult::Yes;
     const TModalResult answer =
         UserDialogs().Confirm(this, QStringLiteral("Enregistrer les modifications ?"), TConfirmButtons::YesNoCancel);
@@ -642,7 +664,7 @@ TModalResult TFenetreScenario::AskSaveChanges()
         // A save dialog cancelled for an untitled scenario leaves the work
         // unsaved, so the command that asked does not go on.
         MenuEnregistrerClick();
-        return FScenario->IsModified() ? TModalResult::Cancel : TModalResult::Yes;
+        return FDocument->IsModified() ? TModalResult::Cancel : TModalResult::Yes;
     case TModalResult::No:
         return TModalResult::Yes;
     default:
@@ -650,26 +672,10 @@ TModalResult TFenetreScenario::AskSaveChanges()
     }
 }
 
-void TFenetreScenario::ClearToolPages()
-{
-    ArbreObjetDecors->clear();
-    ArbreDecors->clear();
-    ListeAction->clear();
-    ArbreBruitage->clear();
-    ListeGroupeSurface->clear();
-    ListeSurface->clear();
-}
-
 void TFenetreScenario::CloseScenario()
 {
-    FFileName.clear();
-    FScene = nullptr;
-    FMouseMoveHandler = nullptr;
-    PanelEditeurTerrain->hide();
-    ClearToolPages();
-    FScenario->Clear();
-    ListeScene->clear();
-    UpdateSceneControls();
+    FMapView->EndDrag();
+    FDocument->New();
 }
 
 void TFenetreScenario::OpenScenario(const QString& FileName)
@@ -677,39 +683,14 @@ void TFenetreScenario::OpenScenario(const QString& FileName)
     if (AskSaveChanges() != TModalResult::Yes)
         return;
     CloseScenario();
-    FFileName = FileName;
-    UpdateCaption();
-
     // A file that is not a scenario, or that breaks off, leaves the window
     // empty and untitled, so that a later save cannot write over it.
-    bool loaded = false;
-    try {
-        loaded = FScenario->LoadFromFile(NativePath(FFileName));
-    } catch (...) {
-        CloseScenario();
-        UpdateCaption();
-        throw;
-    }
-    if (!loaded) {
-        CloseScenario();
-        UpdateCaption();
+    if (!FDocument->Open(FileName)) {
         const QString message = QFileInfo::exists(FileName)
                                     ? QStringLiteral("Le fichier \"%1\" n'est pas un fichier scénario.")
                                     : QStringLiteral("Le fichier \"%1\" est introuvable.");
         UserDialogs().ShowMessage(this, message.arg(FileName));
-        return;
     }
-
-    for (int i = 0; i < FScenario->SceneCount(); ++i)
-        FillSceneItem(new QTreeWidgetItem(ListeScene), FScenario->GetScene(i));
-}
-
-void TFenetreScenario::FillSceneItem(QTreeWidgetItem* Item, TObjetScene* Scene)
-{
-    Item->setText(0, FromCp1252(Scene->Code));
-    Item->setText(1, FromCp1252(Scene->Caption));
-    Item->setText(2, FromCp1252(Scene->DecorsFile));
-    Item->setText(3, QStringLiteral("%1-%2").arg(Scene->StartX).arg(Scene->StartY));
 }
 
 void TFenetreScenario::MenuNouveauClick()
@@ -746,28 +727,19 @@ void TFenetreScenario::MenuFile1Click(QAction* Sender)
 
 void TFenetreScenario::MenuEnregistrerClick()
 {
-    if (FFileName.isEmpty()) {
+    if (FDocument->FileName().isEmpty()) {
         MenuEnregistrerSousClick();
         return;
     }
-    // One backup generation: the file as it was before this save.
-    const QString backup = FFileName + QStringLiteral(".bak");
-    if (QFileInfo::exists(backup) && !QFile::remove(backup))
-        throw EInOutError(QStringLiteral("Impossible de supprimer le fichier \"%1\".").arg(backup).toStdString());
-    if (QFileInfo::exists(FFileName) && !QFile::rename(FFileName, backup))
-        throw EInOutError(
-            QStringLiteral("Impossible de renommer \"%1\" en \"%2\".").arg(FFileName, backup).toStdString());
-    if (!FScenario->SaveToFile(NativePath(FFileName)))
-        throw EInOutError(QStringLiteral("Impossible de créer le fichier \"%1\".").arg(FFileName).toStdString());
+    FDocument->Save();
 }
 
 void TFenetreScenario::MenuEnregistrerSousClick()
 {
-    FenetreSauver.FileName = FFileName;
+    FenetreSauver.FileName = FDocument->FileName();
     if (!FenetreSauver.Execute(this))
         return;
-    FFileName = FenetreSauver.FileName;
-    UpdateCaption();
+    FDocument->SetFileName(FenetreSauver.FileName);
     MenuEnregistrerClick();
 }
 
@@ -798,17 +770,12 @@ void TFenetreScenario::closeEvent(QCloseEvent* Event)
 void TFenetreScenario::EditScenarioProperties()
 {
     TFenetreEditionScenario& dialog = *FenetreEditionScenario;
-    dialog.Libelle->setText(FromCp1252(FScenario->Title));
-    dialog.MusiquePrincipale->setText(FromCp1252(FScenario->MainMusic));
+    const TObjetScenario& scenario = FDocument->Scenario();
+    dialog.Libelle->setText(FromCp1252(scenario.Title));
+    dialog.MusiquePrincipale->setText(FromCp1252(scenario.MainMusic));
     if (UserDialogs().ExecDialog(dialog) != TModalResult::Ok)
         return;
-    const std::string title = ToCp1252(dialog.Libelle->text());
-    const std::string music = ToCp1252(dialog.MusiquePrincipale->text());
-    if (title == FScenario->Title && music == FScenario->MainMusic)
-        return;
-    FScenario->Title = title;
-    FScenario->MainMusic = music;
-    FScenario->Modified = true;
+    FDocument->SetScenarioProperties(ToCp1252(dialog.Libelle->text()), ToCp1252(dialog.MusiquePrincipale->text()));
 }
 
 void TFenetreScenario::MenuProprietesClick()
@@ -821,287 +788,47 @@ void TFenetreScenario::MenuParametreClick()
     EditScenarioProperties();
 }
 
-// --- Scene list
+// --- History
 
-TObjetScene* TFenetreScenario::SelectedScene() const
+void TFenetreScenario::UpdateHistoryActions()
 {
-    QTreeWidgetItem* row = SelectedNode(ListeScene);
-    return row ? FScenario->GetScene(ListeScene->indexOfTopLevelItem(row)) : nullptr;
+    const QString undo = FDocument->CanUndo() ? QStringLiteral("Annuler ") + FDocument->UndoText()
+                                              : QStringLiteral("Annuler");
+    const QString redo = FDocument->CanRedo() ? QStringLiteral("Rétablir ") + FDocument->RedoText()
+                                              : QStringLiteral("Rétablir");
+    for (QAction* action : {MenuAnnuler, IconeAnnuler}) {
+        action->setText(undo);
+        action->setEnabled(FDocument->CanUndo());
+    }
+    for (QAction* action : {MenuRetablir, IconeRetablir}) {
+        action->setText(redo);
+        action->setEnabled(FDocument->CanRedo());
+    }
 }
 
-void TFenetreScenario::ListeSceneClick()
+void TFenetreScenario::MenuAnnulerClick()
 {
-    SelectScene();
-    UpdateSceneControls();
+    // A drag in progress stops: what it moves may be taken back.
+    FMapView->EndDrag();
+    FDocument->Undo();
 }
 
-void TFenetreScenario::SelectScene()
+void TFenetreScenario::MenuRetablirClick()
 {
-    TObjetScene* scene = SelectedScene();
-    if (!scene || scene == FScene)
-        return;
-    if (FScene && FScene->DecorsLibrary)
-        FScene->FreeDecorsLibrary();
-    FScene = scene;
-    LoadSceneLibrary();
-    FillObjectTree(ArbreObjetDecors, FScene);
-    FillSoundTree(ArbreBruitage, FScene);
-    FillActionList();
-    FMapBuffer.Bitmap.Fill(White);
-    ScrollHorizontal->setValue(0);
-    ScrollVertical->setValue(0);
-    PanelEditeurTerrain->show();
-    PanelZoneResize();
-    ZonePaint();
-}
-
-void TFenetreScenario::LoadSceneLibrary()
-{
-    FScene->LoadDecorsLibrary();
-    FSurfaceGroup = -1;
-    FSurface = -1;
-    // The orientation buttons show a surface of the old library until one is chosen anew.
-    PanelTexture->hide();
-    ListeGroupeSurface->clear();
-    ListeSurface->clear();
-    ArbreDecors->clear();
-    if (const TDecorsContainer* library = FScene->DecorsLibrary.get())
-        for (int i = 0; i < library->TextureCount(); ++i)
-            ListeGroupeSurface->addItem(FromCp1252(library->TextureByIndex(i)->FName));
-    FillDecorsTree();
-    ZonePaint();
-}
-
-void TFenetreScenario::BoutonAjouterSceneClick()
-{
-    // Every control starts at the new scene's defaults, so what the dialog
-    // shows is what is created.
-    TFenetreEditionScene& dialog = *FenetreEditionScene;
-    dialog.Code->setText(QStringLiteral("?"));
-    dialog.Libelle->clear();
-    dialog.Musique->clear();
-    dialog.Ambiance->clear();
-    dialog.ActiveDefaut->setChecked(false);
-    dialog.PositionX->setText(QStringLiteral("1"));
-    dialog.PositionY->setText(QStringLiteral("1"));
-    dialog.Direction->setText(QStringLiteral("0"));
-    dialog.LargeurScene->SetPosition(80);
-    dialog.HauteurScene->SetPosition(60);
-    if (UserDialogs().ExecDialog(dialog) != TModalResult::Ok)
-        return;
-
-    // The numbers are converted before anything is made: a bad one adds nothing.
-    const int startX = StrToInt(dialog.PositionX->text());
-    const int startY = StrToInt(dialog.PositionY->text());
-    const int direction = StrToInt(dialog.Direction->text());
-    TObjetScene* scene = FScenario->AddScene(ToCp1252(dialog.Code->text()), ToCp1252(dialog.Libelle->text()));
-    scene->MusicFile = ToCp1252(dialog.Musique->text());
-    scene->AmbianceFile = ToCp1252(dialog.Ambiance->text());
-    scene->ActiveAtStart = dialog.ActiveDefaut->isChecked();
-    scene->StartX = uint16_t(startX);
-    scene->StartY = uint16_t(startY);
-    scene->StartDirection = uint16_t(direction);
-    scene->SetSize(uint16_t(dialog.LargeurScene->Position()), uint16_t(dialog.HauteurScene->Position()));
-
-    auto* row = new QTreeWidgetItem(ListeScene);
-    FillSceneItem(row, scene);
-    ListeScene->setCurrentItem(row);
-    ListeSceneClick();
-}
-
-void TFenetreScenario::ListeSceneDblClick()
-{
-    QTreeWidgetItem* row = SelectedNode(ListeScene);
-    TObjetScene* scene = SelectedScene();
-    if (!row || !scene)
-        return;
-
-    TFenetreEditionScene& dialog = *FenetreEditionScene;
-    dialog.Code->setText(FromCp1252(scene->Code));
-    dialog.Libelle->setText(FromCp1252(scene->Caption));
-    dialog.PositionX->setText(QString::number(scene->StartX));
-    dialog.PositionY->setText(QString::number(scene->StartY));
-    dialog.Direction->setText(QString::number(scene->StartDirection));
-    dialog.ActiveDefaut->setChecked(scene->ActiveAtStart);
-    dialog.LargeurScene->SetPosition(scene->Width);
-    dialog.HauteurScene->SetPosition(scene->Height);
-    // The buttons hold 5 to 200; a file may give a size outside that range.
-    const int shownWidth = dialog.LargeurScene->Position();
-    const int shownHeight = dialog.HauteurScene->Position();
-    dialog.Musique->setText(FromCp1252(scene->MusicFile));
-    dialog.Ambiance->setText(FromCp1252(scene->AmbianceFile));
-    if (UserDialogs().ExecDialog(dialog) != TModalResult::Ok)
-        return;
-
-    // The numbers are converted first: a bad one leaves the scene as it was.
-    const int startX = StrToInt(dialog.PositionX->text());
-    const int startY = StrToInt(dialog.PositionY->text());
-    const int direction = StrToInt(dialog.Direction->text());
-    scene->Code = ToCp1252(dialog.Code->text());
-    scene->Caption = ToCp1252(dialog.Libelle->text());
-    scene->ActiveAtStart = dialog.ActiveDefaut->isChecked();
-    scene->StartX = uint16_t(startX);
-    scene->StartY = uint16_t(startY);
-    scene->StartDirection = uint16_t(direction);
-    scene->MusicFile = ToCp1252(dialog.Musique->text());
-    scene->AmbianceFile = ToCp1252(dialog.Ambiance->text());
-    FScenario->Modified = true;
-
-    FillSceneItem(row, scene);
-    row->setSelected(true);
-    UpdateSceneControls();
-    // A size the user left as shown keeps the scene's own, so that a size
-    // the buttons cannot show is not cut down by an edit of the texts.
-    const int width = dialog.LargeurScene->Position();
-    const int height = dialog.HauteurScene->Position();
-    // A new size leaves no pixel of the old map outside the new one.
-    if (scene->SetSize(uint16_t(width == shownWidth ? scene->Width : width),
-                       uint16_t(height == shownHeight ? scene->Height : height)))
-        FMapBuffer.Bitmap.Fill(White);
-    PanelZoneResize();
-    ZonePaint();
-}
-
-void TFenetreScenario::ListeSceneKeyDown(int Key, Qt::KeyboardModifiers)
-{
-    if (Key != Qt::Key_Delete || !FScene)
-        return;
-    const QString question =
-        QStringLiteral("Confimez vous la suppression de la scéne \"%1\" ?").arg(FromCp1252(FScene->Caption));
-    if (UserDialogs().Confirm(this, question, TConfirmButtons::YesNo) != TModalResult::Yes)
-        return;
-
-    // The window lets go of the scene before it is freed: removing its row
-    // moves the list's selection, which runs the list's handlers.
-    TObjetScene* scene = FScene;
-    FScene = nullptr;
-    FMouseMoveHandler = nullptr;
-    PanelEditeurTerrain->hide();
-    ClearToolPages();
-    const int index = FScenario->RemoveScene(scene);
-    delete ListeScene->takeTopLevelItem(index);
-    FScenario->Modified = true;
-
-    Onglet->setCurrentIndex(0);
-    FSurface = 0;
-    FSurfaceGroup = -1;
-    UpdateSceneControls();
-}
-
-void TFenetreScenario::BoutonConnecterFichierDecorsClick()
-{
-    FenetreOuvrir.Filter = QStringLiteral("Fichier décors|*.dec");
-    FenetreOuvrir.FileName.clear();
-    if (!FenetreOuvrir.Execute(this))
-        return;
-    QTreeWidgetItem* row = SelectedNode(ListeScene);
-    TObjetScene* scene = SelectedScene();
-    if (!row || !scene)
-        return;
-    // Only the file name is kept: the library is opened from the working folder.
-    scene->DecorsFile = ToCp1252(ExtractFileName(FenetreOuvrir.FileName));
-    FScenario->Modified = true;
-    FillSceneItem(row, scene);
-    if (FScene)
-        LoadSceneLibrary();
-}
-
-// --- Tool page lists
-
-void TFenetreScenario::FillObjectTree(QTreeWidget* Tree, TObjetScene* Scene)
-{
-    ::FillObjectTree(Tree, *Scene, ListeIcone);
-}
-
-void TFenetreScenario::FillDecorsTree()
-{
-    if (FScene && FScene->DecorsLibrary)
-        ::FillDecorsTree(ArbreDecors, *FScene->DecorsLibrary, ListeIcone);
-}
-
-void TFenetreScenario::FillActionList()
-{
-    ::FillActionList(ListeAction, *FScene);
-}
-
-void TFenetreScenario::FillSoundTree(QTreeWidget* Tree, TObjetScene* Scene)
-{
-    ::FillSoundTree(Tree, *Scene, ListeIcone);
+    FMapView->EndDrag();
+    FDocument->Redo();
 }
 
 // --- Map view
 
-TToolPage TFenetreScenario::ActivePage() const
-{
-    switch (Onglet->currentIndex()) {
-    case 1:
-        return TToolPage::Decors;
-    case 2:
-        return TToolPage::Action;
-    case 3:
-        return TToolPage::Bruitage;
-    default:
-        return TToolPage::Surface;
-    }
-}
-
-int TFenetreScenario::ScrollH() const
-{
-    return ScrollHorizontal->value();
-}
-
-int TFenetreScenario::ScrollV() const
-{
-    return ScrollVertical->value();
-}
-
-void TFenetreScenario::ZonePaint()
-{
-    if (FScene)
-        Zone->update();
-}
-
-void TFenetreScenario::ZonePaint(QPainter& Canvas)
-{
-    if (!FScene)
-        return;
-    const int h = ScrollH();
-    const int v = ScrollV();
-    FMapBuffer.Render(*FScene, -h * FScenario->StepX, -v * FScenario->StepY);
-    const TBitmap& buffer = FMapBuffer.Bitmap;
-    if (buffer.Width() < Zone->width() || buffer.Height() < Zone->height())
-        Canvas.fillRect(Zone->rect(), Qt::black);
-    DrawBackBuffer(Canvas, buffer);
-    DrawMarkers(Canvas, *FScene, ActivePage(), h, v);
-    if (MenuAfficherGrille->isChecked())
-        DrawGrid(Canvas, *FScene, ActivePage(), h, v, Zone->width(), Zone->height());
-}
-
-void TFenetreScenario::PanelZoneResize()
-{
-    if (!FScene)
-        return;
-    const int width = Zone->width();
-    const int height = Zone->height();
-    FMapBuffer.SetSize(std::clamp(width, 0, 0xFFFF), std::clamp(height, 0, 0xFFFF));
-    // The bars bring a position beyond the new maximum back to it, which repaints.
-    ScrollHorizontal->setMaximum(ScrollMaximum(FScene->Width, FScenario->CellWidth, FScenario->StepX, width));
-    ScrollVertical->setMaximum(ScrollMaximum(FScene->Height, FScenario->CellHeight, FScenario->StepY, height));
-}
-
-void TFenetreScenario::ScrollHorizontalChange()
-{
-    ZonePaint();
-}
-
 void TFenetreScenario::TimerTimer()
 {
-    ZonePaint();
+    FMapView->ZonePaint();
 }
 
 void TFenetreScenario::OngletChange()
 {
-    ZonePaint();
+    FMapView->SetPage(TToolPage(std::clamp(Onglet->currentIndex(), 0, 3)));
 }
 
 void TFenetreScenario::IconeAnimationClick()
@@ -1115,157 +842,5 @@ void TFenetreScenario::IconeAnimationClick()
 void TFenetreScenario::MenuAfficherGrilleClick()
 {
     // The item ticks and unticks itself when chosen.
-    ZonePaint();
-}
-
-void TFenetreScenario::ZoneMouseMove(QObject* Sender, TShiftState Shift, int X, int Y)
-{
-    const int mx = X + ScrollH() * FScenario->StepX;
-    const int my = Y + ScrollV() * FScenario->StepY;
-    StatusText->setText(PositionText(mx, my, FScenario->StepX, FScenario->StepY));
-    if (FMouseMoveHandler)
-        FMouseMoveHandler(Sender, Shift, mx, my);
-}
-
-void TFenetreScenario::ZoneMouseDown(QObject*, Qt::MouseButton Button, TShiftState Shift, int X, int Y)
-{
-    if (!FScene)
-        return;
-    const int mx = X + ScrollH() * FScenario->StepX;
-    const int my = Y + ScrollV() * FScenario->StepY;
-    switch (ActivePage()) {
-    case TToolPage::Action:
-        ActionMouseDown(Button, Shift, mx, my);
-        break;
-    case TToolPage::Surface:
-        SurfaceMouseDown(Button, Shift, mx / FScenario->CellWidth, my / FScenario->CellHeight);
-        break;
-    case TToolPage::Decors:
-        DecorsMouseDown(Button, Shift, mx, my);
-        break;
-    case TToolPage::Bruitage:
-        SoundMouseDown(Button, Shift, mx, my);
-        break;
-    }
-    ZonePaint();
-}
-
-void TFenetreScenario::ZoneMouseUp(QObject*, Qt::MouseButton, TShiftState, int, int)
-{
-    FMouseMoveHandler = nullptr;
-}
-
-// The page tools and the drops on the map are attached by their pages.
-
-void TFenetreScenario::SurfaceMouseDown(Qt::MouseButton Button, TShiftState Shift, int Col, int Row)
-{
-    FSurfacePage->SurfaceMouseDown(Button, Shift, Col, Row);
-}
-
-void TFenetreScenario::DecorsMouseDown(Qt::MouseButton Button, TShiftState Shift, int X, int Y)
-{
-    FDecorsPlacement->DecorsMouseDown(Button, Shift, X, Y);
-}
-
-void TFenetreScenario::ActionMouseDown(Qt::MouseButton Button, TShiftState Shift, int X, int Y)
-{
-    FActionPlacement->ActionMouseDown(Button, Shift, X, Y);
-}
-
-void TFenetreScenario::SoundMouseDown(Qt::MouseButton Button, TShiftState Shift, int X, int Y)
-{
-    FSoundPlacement->SoundMouseDown(Button, Shift, X, Y);
-}
-
-bool TFenetreScenario::ZoneDragOver(QObject* Source, int, int)
-{
-    return FScene && FDecorsPlacement->ZoneDragOver(Source);
-}
-
-void TFenetreScenario::ZoneDragDrop(QObject* Source, int X, int Y)
-{
-    FDecorsPlacement->ZoneDragDrop(Source, X / FScenario->StepX + ScrollH(), Y / FScenario->StepY + ScrollV());
-}
-
-// --- Placing on the map and the decors object tree
-
-void TFenetreScenario::CreatePlacementTools()
-{
-    auto repaint = [this] { ZonePaint(); };
-    FDecorsPlacement = std::make_unique<TDecorsPlacement>(FScene, ArbreObjetDecors, ArbreDecors, ListeIcone,
-                                                          FMouseMoveHandler, repaint);
-    FActionPlacement = std::make_unique<TActionPlacement>(FScene, ListeAction, FMouseMoveHandler, FDragOffsetX,
-                                                          FDragOffsetY, repaint);
-    FSoundPlacement = std::make_unique<TSoundPlacement>(FScene, ArbreBruitage, ListeIcone, *FenetreEditionBruitage,
-                                                        FMouseMoveHandler, repaint);
-    FObjetDecorsTree = std::make_unique<TObjetDecorsTree>(FScene, ArbreObjetDecors, ListeIcone, repaint);
-
-    TObjetDecorsTree* tree = FObjetDecorsTree.get();
-    ArbreObjetDecors->OnKeyDown = [tree](int Key, Qt::KeyboardModifiers Shift) {
-        tree->ArbreObjetDecorsKeyDown(Key, Shift);
-    };
-    ArbreObjetDecors->OnDblClick = [tree] { tree->ArbreObjetDecorsDblClick(); };
-    connect(BoutonAjouterGroupeObjetDecors, &QPushButton::clicked, this,
-            [tree] { RunGuarded([tree] { tree->BoutonAjouterGroupeObjetDecorsClick(); }); });
-    connect(MenuSpprimerObjetDecorsIsoles, &QAction::triggered, this,
-            Guarded(&TFenetreScenario::MenuSpprimerObjetDecorsIsolesClick));
-}
-
-void TFenetreScenario::MenuSpprimerObjetDecorsIsolesClick()
-{
-    FObjetDecorsTree->MenuSpprimerObjetDecorsIsolesClick();
-}
-
-// --- Surface page, action and sound panels
-
-void TFenetreScenario::CreatePanels()
-{
-    auto repaint = [this] { ZonePaint(); };
-    FSurfacePage = new TSurfacePage(*this);
-    FActionsPanel = std::make_unique<TActionsPanel>(FScene, ListeAction, *FenetreEditionAction, repaint);
-    FSoundsPanel = std::make_unique<TSoundsPanel>(FScene, ArbreBruitage, *FenetreEditionBruitage, repaint);
-    ListeAction->OnDblClick = [this] { ListeActionDblClick(); };
-    ListeAction->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { ListeActionKeyDown(Key, Shift); };
-    ArbreBruitage->OnDblClick = [this] { ArbreBruitageDblClick(); };
-    ArbreBruitage->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { ArbreBruitageKeyDown(Key, Shift); };
-}
-
-void TFenetreScenario::ListeGroupeSurfaceClick()
-{
-    FSurfacePage->ListeGroupeSurfaceClick();
-}
-
-void TFenetreScenario::ListeSurfaceClick()
-{
-    FSurfacePage->ListeSurfaceClick();
-}
-
-void TFenetreScenario::ListeSurfaceDrawItem(QPainter& Canvas, int Index, const QRect& Rect, bool Selected)
-{
-    FSurfacePage->ListeSurfaceDrawItem(Canvas, Index, Rect, Selected);
-}
-
-void TFenetreScenario::SB1Click()
-{
-    FSurfacePage->SB1Click();
-}
-
-void TFenetreScenario::ListeActionDblClick()
-{
-    FActionsPanel->ListeActionDblClick();
-}
-
-void TFenetreScenario::ListeActionKeyDown(int Key, Qt::KeyboardModifiers Shift)
-{
-    FActionsPanel->ListeActionKeyDown(Key, Shift);
-}
-
-void TFenetreScenario::ArbreBruitageDblClick()
-{
-    FSoundsPanel->ArbreBruitageDblClick();
-}
-
-void TFenetreScenario::ArbreBruitageKeyDown(int Key, Qt::KeyboardModifiers Shift)
-{
-    FSoundsPanel->ArbreBruitageKeyDown(Key, Shift);
+    FMapView->SetGridVisible(MenuAfficherGrille->isChecked());
 }

@@ -1,22 +1,19 @@
 #pragma once
 // The editor's main window: the scene list on the left, the map of the
 // current scene with its four tool pages on the right, the menus, the
-// toolbar and the status bar. It owns the one scenario of the run and the
-// four edit dialogs, and every user command starts in one of its handlers.
+// toolbar and the status bar. It builds the widgets, the document, its views
+// and the map tools, and connects them; the file commands and the menus
+// start here, the edits in the views and tools.
 
 #include <QMainWindow>
 #include <QString>
 #include <array>
-#include <cstdint>
 #include <memory>
-#include <string>
 
 #include "Dialogs.h"
 #include "ListeIcone.h"
 #include "MapView.h"
-#include "TBitmap.h"
-#include "TSceneRenderer.h"
-#include "TZone.h"
+#include "SurfaceChoice.h"
 
 class QAction;
 class QCheckBox;
@@ -25,9 +22,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QMenuBar;
-class QPainter;
 class QPushButton;
-class QRect;
 class QScrollBar;
 class QSplitter;
 class QStatusBar;
@@ -35,8 +30,6 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 class TActionPlacement;
 class TActionsPanel;
 class TDecorsPlacement;
@@ -46,15 +39,13 @@ class TFenetreEditionScenario;
 class TFenetreEditionScene;
 class TListView;
 class TObjetDecorsTree;
-class TObjetScenario;
-class TObjetScene;
+class TScenarioDocument;
+class TScenePanel;
 class TSoundPlacement;
 class TSoundsPanel;
 class TSurfacePage;
+class TSurfaceTool;
 class TTreeView;
-
-// The part of a path after its last "/" or "\".
-QString ExtractFileName(const QString& Path);
 
 class TFenetreScenario : public QMainWindow {
     Q_OBJECT
@@ -63,13 +54,8 @@ public:
     explicit TFenetreScenario(QWidget* Parent = nullptr);
     ~TFenetreScenario() override;
 
-    // Window operations shared by the commands and the tool pages.
-
     // "Editeur V0.7 [intro.sco]" for a titled scenario, "Editeur V0.7" otherwise.
     void UpdateCaption();
-    // Enables "Decors..." exactly when a scene row is selected; shows the
-    // current scene's code and label above the map.
-    void UpdateSceneControls();
     // Asks "Enregistrer les modifications ?" when the scenario is modified;
     // Yes when the caller may go on.
     TModalResult AskSaveChanges();
@@ -77,24 +63,6 @@ public:
     void CloseScenario();
     // Loads the scenario at FileName (after the save question) and lists its scenes.
     void OpenScenario(const QString& FileName);
-    void FillSceneItem(QTreeWidgetItem* Item, TObjetScene* Scene);
-    // Makes the scene of the selected row current and fills the tool pages.
-    void SelectScene();
-    // Loads the current scene's decors library and lists its surface groups and decors.
-    void LoadSceneLibrary();
-    // Repaints the whole map from the model.
-    void ZonePaint();
-    // Fits the back buffer and the scroll ranges to the map's size.
-    void PanelZoneResize();
-    TToolPage ActivePage() const;
-    int ScrollH() const;
-    int ScrollV() const;
-
-    // The tool page lists of the current scene.
-    void FillObjectTree(QTreeWidget* Tree, TObjetScene* Scene);
-    void FillDecorsTree();
-    void FillActionList();
-    void FillSoundTree(QTreeWidget* Tree, TObjetScene* Scene);
 
     // Handlers.
     void MenuNouveauClick();
@@ -105,46 +73,15 @@ public:
     void MenuQuitterClick();
     void MenuProprietesClick();
     void MenuParametreClick();
-    // Asks, then deletes every decors object of the current scene that has no decors.
-    void MenuSpprimerObjetDecorsIsolesClick();
+    // Takes back the last edit, or makes again the last one taken back.
+    void MenuAnnulerClick();
+    void MenuRetablirClick();
     // Runs Quit and refuses the close: the editor ends only through Quit.
     bool FormCloseQuery();
-    void ListeSceneClick();
-    void ListeSceneDblClick();
-    void ListeSceneKeyDown(int Key, Qt::KeyboardModifiers Shift);
-    void BoutonAjouterSceneClick();
-    void BoutonConnecterFichierDecorsClick();
-    void ZonePaint(QPainter& Canvas);
-    void ScrollHorizontalChange();
     void TimerTimer();
     void OngletChange();
     void IconeAnimationClick();
     void MenuAfficherGrilleClick();
-    void ZoneMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
-    void ZoneMouseDown(QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y);
-    void ZoneMouseUp(QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y);
-    // Surface page: a group, a surface and an orientation chosen.
-    void ListeGroupeSurfaceClick();
-    void ListeSurfaceClick();
-    void ListeSurfaceDrawItem(QPainter& Canvas, int Index, const QRect& Rect, bool Selected);
-    void SB1Click();
-    // Action and sound pages: edit and delete.
-    void ListeActionDblClick();
-    void ListeActionKeyDown(int Key, Qt::KeyboardModifiers Shift);
-    void ArbreBruitageDblClick();
-    void ArbreBruitageKeyDown(int Key, Qt::KeyboardModifiers Shift);
-
-    // The map tools of the pages. ZoneMouseDown hands each press to the tool
-    // of the active page: the terrain cell under the pointer on the surface
-    // page, the map pixel on the others. A tool that starts a drag stores its
-    // move handler in FMouseMoveHandler, which then receives map pixels.
-    virtual void SurfaceMouseDown(Qt::MouseButton Button, TShiftState Shift, int Col, int Row);
-    virtual void DecorsMouseDown(Qt::MouseButton Button, TShiftState Shift, int X, int Y);
-    virtual void ActionMouseDown(Qt::MouseButton Button, TShiftState Shift, int X, int Y);
-    virtual void SoundMouseDown(Qt::MouseButton Button, TShiftState Shift, int X, int Y);
-    // Drops on the map, in paint-box pixels.
-    virtual bool ZoneDragOver(QObject* Source, int X, int Y);
-    virtual void ZoneDragDrop(QObject* Source, int X, int Y);
 
     // Components.
     QMenuBar* MenuPrincipale;
@@ -161,6 +98,9 @@ public:
     QAction* Separateur;
     std::array<QAction*, 5> MenuFile; // MenuFile1 to MenuFile5
     QMenu* Edition1;
+    QAction* MenuAnnuler;
+    QAction* MenuRetablir;
+    QAction* N5;
     QAction* MenuSpprimerObjetDecorsIsoles;
     QAction* N4;
     QAction* MenuParametre;
@@ -172,6 +112,9 @@ public:
     QAction* ToolButton2;
     QAction* ToolButton3;
     QAction* IconeAnimation;
+    QAction* ToolButton4;
+    QAction* IconeAnnuler;
+    QAction* IconeRetablir;
 
     QSplitter* Splitter;
     QFrame* Panel1;
@@ -239,32 +182,22 @@ public:
     TFenetreEditionBruitage* FenetreEditionBruitage;
     TFenetreEditionScenario* FenetreEditionScenario;
 
-    // State shared by the commands and the tool pages.
-    std::unique_ptr<TObjetScenario> FScenario;
-    QString FFileName;
-    TObjetScene* FScene = nullptr;
     std::array<QString, 5> FRecentFiles;
     QString FBaseCaption;
-    int32_t FSurfaceGroup = -1;
-    int32_t FSurface = 0;
-    TBitmap FSurfaceStrip{TPixelFormat::pf16bit};
-    TBitmap FTextureImage{TPixelFormat::pf16bit};
-    TBitmap FButtonImage{TPixelFormat::pf16bit};
-    // The map's back buffer, the size of the paint box, with its animation tick.
-    TSceneBuffer FMapBuffer;
-    TMouseMoveEvent FMouseMoveHandler;
-    int32_t FDragOffsetX = 0;
-    int32_t FDragOffsetY = 0;
 
-    // The map tools of the decors, action and sound pages, and the decors object tree.
+    // The document, the map view and the tool pages' state, views and tools.
+    std::unique_ptr<TScenarioDocument> FDocument;
+    TMapView* FMapView = nullptr;
+    TSurfaceChoice FSurfaceChoice;
+    TSurfacePage* FSurfacePage = nullptr;
+    TScenePanel* FScenePanel = nullptr;
+    TObjetDecorsTree* FObjetDecorsTree = nullptr;
+    TActionsPanel* FActionsPanel = nullptr;
+    TSoundsPanel* FSoundsPanel = nullptr;
+    std::unique_ptr<TSurfaceTool> FSurfaceTool;
     std::unique_ptr<TDecorsPlacement> FDecorsPlacement;
     std::unique_ptr<TActionPlacement> FActionPlacement;
     std::unique_ptr<TSoundPlacement> FSoundPlacement;
-    std::unique_ptr<TObjetDecorsTree> FObjetDecorsTree;
-    // The surface page's tool and the action and sound panels.
-    TSurfacePage* FSurfacePage = nullptr;
-    std::unique_ptr<TActionsPanel> FActionsPanel;
-    std::unique_ptr<TSoundsPanel> FSoundsPanel;
 
 signals:
     // Quit was confirmed: the application should end.
@@ -284,15 +217,12 @@ private:
     void CreatePageAction();
     void CreatePageBruitage();
     void BindHandlers();
-    // Makes the tools of the decors, action and sound pages and binds the decors object tree.
-    void CreatePlacementTools();
-    // Makes the surface page's tool and the action and sound panels, and binds them.
-    void CreatePanels();
+    // Makes the document's views and the map tools, and connects them.
+    void CreateViews();
+    // The texts and states of Annuler and Rétablir follow the history.
+    void UpdateHistoryActions();
     // Edits the title and the main music in the scenario dialog.
     void EditScenarioProperties();
-    // Empties the tool page lists, whose nodes point into the scene that left.
-    void ClearToolPages();
-    TObjetScene* SelectedScene() const;
     // A handler bound to a signal: an error it raises is shown and stops there.
     template <class Method>
     auto Guarded(Method Handler);

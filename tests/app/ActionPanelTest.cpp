@@ -10,6 +10,8 @@
 #include "TestFiles.h"
 #include "UnitFenetreEditionAction.h"
 #include "UnitFenetreScenario.h"
+#include "TScenarioDocument.h"
+#include "ActionsPanel.h"
 #include "UnitScene.h"
 
 namespace {
@@ -39,7 +41,7 @@ struct TFixture {
 
     TFixture()
     {
-        Scene = Window.FScenario->AddScene("S", "");
+        Scene = Window.FDocument->Scenario().AddScene("S", "");
         Scene->SetSize(10, 10);
         for (const char* code : {"A", "B", "C"}) {
             TAction* action = Scene->AddAction();
@@ -67,7 +69,7 @@ struct TFixture {
         return texts;
     }
 
-    bool Modified() const { return Window.FScenario->IsModified(); }
+    bool Modified() const { return Window.FDocument->Scenario().IsModified(); }
 };
 
 } // namespace
@@ -207,7 +209,7 @@ void ActionPanelTest::editWithoutSelectedRow()
     TFixture f;
     f.Dialogs.DialogAnswers = {[](QDialog&) { return TModalResult::Ok; }};
     f.Window.ListeAction->clearSelection();
-    f.Window.ListeActionDblClick();
+    f.Window.FActionsPanel->ListeActionDblClick();
     QCOMPARE(f.Dialogs.DialogAnswers.size(), size_t(1));
     QVERIFY(!f.Modified());
 }

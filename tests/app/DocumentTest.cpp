@@ -30,8 +30,7 @@ struct TSampleFixture {
 
     TSampleFixture()
     {
-        for (const char* name : {"sample.sco", "sample.dec"})
-            std::filesystem::copy_file(std::filesystem::path(RPG_SAMPLE_DIR) / name, Dir.Path() / name);
+        CopySample(Dir.Path().string());
         if (!Document.Open(Q(Dir.File("sample.sco"))))
             qFatal("the sample does not open");
         Document.SetCurrentScene(Document.Scenario().GetScene(0));

@@ -15,6 +15,8 @@
 #include "TestFiles.h"
 #include "UnitFenetreEditionScenario.h"
 #include "UnitFenetreScenario.h"
+#include "TScenarioDocument.h"
+#include "SurfacePage.h"
 #include "UnitScene.h"
 
 namespace {
@@ -94,16 +96,16 @@ void FileCommandsTest::startsEmptyWithItsMenus()
     TFenetreScenario window;
 
     QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7"));
-    QVERIFY(window.FFileName.isEmpty());
-    QVERIFY(!window.FScene);
+    QVERIFY(window.FDocument->FileName().isEmpty());
+    QVERIFY(!window.FDocument->CurrentScene());
     QVERIFY(window.PanelEditeurTerrain->isHidden());
     QCOMPARE(window.Onglet->currentWidget(), window.PageSurface);
     QVERIFY(!window.BoutonConnecterDecors->isEnabled());
-    QCOMPARE(window.FSurfaceGroup, -1);
-    QCOMPARE(window.FSurface, 0);
-    QCOMPARE(window.FTextureImage.Width(), 142);
-    QCOMPARE(window.FButtonImage.Width(), 71);
-    QCOMPARE(window.FButtonImage.Height(), 36);
+    QCOMPARE(window.FSurfaceChoice.Group(), -1);
+    QCOMPARE(window.FSurfaceChoice.Surface(), 0);
+    QCOMPARE(window.FSurfacePage->FTextureImage.Width(), 142);
+    QCOMPARE(window.FSurfacePage->FButtonImage.Width(), 71);
+    QCOMPARE(window.FSurfacePage->FButtonImage.Height(), 36);
     QVERIFY(window.Separateur->isVisible() == false);
 
     // Captions and shortcuts of the menu items; Ctrl+F2 is not used.
@@ -196,7 +198,7 @@ void FileCommandsTest::recentFileOpensOrHides()
     window.MenuFile[0]->trigger();
     QVERIFY(!window.MenuFile[0]->isVisible());
     QVERIFY(window.Separateur->isVisible());
-    QVERIFY(window.FFileName.isEmpty());
+    QVERIFY(window.FDocument->FileName().isEmpty());
 
     window.MenuFile[1]->trigger();
     QCOMPARE(SceneCodes(window), (QStringList{"A", "B"}));
@@ -222,14 +224,14 @@ void FileCommandsTest::openListsScenesAndNewEmpties()
     QCOMPARE(window.ListeScene->topLevelItem(1)->text(1), QStringLiteral("Libellé S2"));
     QCOMPARE(window.ListeScene->topLevelItem(1)->text(3), QStringLiteral("1-1"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7 [intro.sco]"));
-    QVERIFY(!window.FScene);
+    QVERIFY(!window.FDocument->CurrentScene());
     QVERIFY(window.PanelEditeurTerrain->isHidden());
 
     window.MenuNouveau->trigger();
     QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7"));
     QVERIFY(SceneCodes(window).isEmpty());
-    QCOMPARE(window.FScenario->SceneCount(), 0);
-    QVERIFY(window.FFileName.isEmpty());
+    QCOMPARE(window.FDocument->Scenario().SceneCount(), 0);
+    QVERIFY(window.FDocument->FileName().isEmpty());
     QVERIFY(dialogs.AllUsed());
 }
 
@@ -241,17 +243,17 @@ void FileCommandsTest::saveKeepsOneBackupGeneration()
     TFenetreScenario window;
     const std::string file = dir.File("a.sco");
 
-    window.FScenario->AddScene("UN", "premier");
+    window.FDocument->Scenario().AddScene("UN", "premier");
     dialogs.FileAnswers = {Q(file)};
     window.MenuSauverSous->trigger();
     QCOMPARE(dialogs.FileDialogs.at(0).Filter, QStringLiteral("Fichier scénario|*.sco"));
     QCOMPARE(dialogs.FileDialogs.at(0).DefaultExt, QStringLiteral("sco"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7 [a.sco]"));
-    QVERIFY(!window.FScenario->IsModified());
+    QVERIFY(!window.FDocument->Scenario().IsModified());
     QVERIFY(!QFile::exists(Q(file + ".bak")));
     const std::vector<uint8_t> first = ReadFileBytes(file);
 
-    window.FScenario->AddScene("DEUX", "second");
+    window.FDocument->Scenario().AddScene("DEUX", "second");
     window.ToolButton2->trigger();
     const std::vector<uint8_t> second = ReadFileBytes(file);
     QVERIFY(second != first);
@@ -270,14 +272,14 @@ void FileCommandsTest::saveOfUntitledScenarioCancelled()
     TWorkingFolder cwd(Q(dir.Path().string()));
     TScriptedDialogs dialogs;
     TFenetreScenario window;
-    window.FScenario->AddScene("A", "");
+    window.FDocument->Scenario().AddScene("A", "");
 
     dialogs.FileAnswers = {std::nullopt};
     window.MenuSauver->trigger();
     QCOMPARE(dialogs.FileDialogs.size(), size_t(1));
     QCOMPARE(dialogs.FileDialogs.at(0).Kind, TFileDialog::fdSave);
-    QVERIFY(window.FFileName.isEmpty());
-    QVERIFY(window.FScenario->IsModified());
+    QVERIFY(window.FDocument->FileName().isEmpty());
+    QVERIFY(window.FDocument->Scenario().IsModified());
     QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7"));
     QVERIFY(std::filesystem::is_empty(dir.Path()));
 }
@@ -305,15 +307,15 @@ void FileCommandsTest::saveQuestionAnswers()
     TScriptedDialogs dialogs;
     TFenetreScenario window;
     window.OpenScenario(Q(file));
-    window.FScenario->AddScene("B", "");
+    window.FDocument->Scenario().AddScene("B", "");
 
     dialogs.ConfirmAnswers = {TModalResult(answer)};
     window.MenuNouveau->trigger();
     QCOMPARE(dialogs.Questions, QStringList{QStringLiteral("Enregistrer les modifications ?")});
     QCOMPARE(ReadFileBytes(file) != before, saved);
     QCOMPARE(QFile::exists(Q(file + ".bak")), saved);
-    QCOMPARE(window.FScenario->SceneCount() == 0, emptied);
-    QCOMPARE(window.FFileName.isEmpty(), emptied);
+    QCOMPARE(window.FDocument->Scenario().SceneCount() == 0, emptied);
+    QCOMPARE(window.FDocument->FileName().isEmpty(), emptied);
     QVERIFY(dialogs.AllUsed());
 
     // Nothing modified: no question at all.
@@ -330,15 +332,15 @@ void FileCommandsTest::yesThenCancelledSaveDialogCancelsTheCommand()
     TWorkingFolder cwd(Q(dir.Path().string()));
     TScriptedDialogs dialogs;
     TFenetreScenario window;
-    window.FScenario->AddScene("A", "");
+    window.FDocument->Scenario().AddScene("A", "");
 
     // Open: Yes to the question, then the save dialog is cancelled: the
     // unsaved scenario stays and no open dialog follows.
     dialogs.ConfirmAnswers = {TModalResult::Yes};
     dialogs.FileAnswers = {std::nullopt};
     window.MenuCharger->trigger();
-    QCOMPARE(window.FScenario->SceneCount(), 1);
-    QVERIFY(window.FScenario->IsModified());
+    QCOMPARE(window.FDocument->Scenario().SceneCount(), 1);
+    QVERIFY(window.FDocument->Scenario().IsModified());
     QCOMPARE(dialogs.FileDialogs.size(), 1);
     QCOMPARE(dialogs.FileDialogs.at(0).Kind, TFileDialog::fdSave);
     QVERIFY(dialogs.AllUsed());
@@ -368,12 +370,12 @@ void FileCommandsTest::quitAndCloseBox()
     QVERIFY(window.isVisible());
 
     // Modified: Cancel keeps the window and the scenario.
-    window.FScenario->AddScene("A", "");
+    window.FDocument->Scenario().AddScene("A", "");
     dialogs.ConfirmAnswers = {TModalResult::Cancel};
     QVERIFY(!window.close());
     QCOMPARE(terminate.count(), 1);
-    QCOMPARE(window.FScenario->SceneCount(), 1);
-    QVERIFY(window.FScenario->IsModified());
+    QCOMPARE(window.FDocument->Scenario().SceneCount(), 1);
+    QVERIFY(window.FDocument->Scenario().IsModified());
 
     dialogs.ConfirmAnswers = {TModalResult::No};
     window.MenuQuitter->trigger();
@@ -396,12 +398,12 @@ void FileCommandsTest::openRefusesFileOfAnotherKind()
     QCOMPARE(dialogs.Messages.size(), 1);
     QVERIFY(dialogs.Messages.at(0).contains(Q(library)));
     QVERIFY(dialogs.Errors.isEmpty());
-    QVERIFY(window.FFileName.isEmpty());
+    QVERIFY(window.FDocument->FileName().isEmpty());
     QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7"));
     QCOMPARE(window.ListeScene->topLevelItemCount(), 0);
 
     // A later save asks for a name instead of writing over the library.
-    window.FScenario->AddScene("A", "");
+    window.FDocument->Scenario().AddScene("A", "");
     dialogs.FileAnswers = {std::nullopt};
     window.MenuSauver->trigger();
     QCOMPARE(dialogs.FileDialogs.back().Kind, TFileDialog::fdSave);
@@ -409,11 +411,11 @@ void FileCommandsTest::openRefusesFileOfAnotherKind()
     QVERIFY(!QFile::exists(Q(library + ".bak")));
 
     // A file that is not there is named as missing.
-    window.FScenario->Modified = false;
+    window.FDocument->Scenario().Modified = false;
     window.OpenScenario(Q(dir.File("absent.sco")));
     QCOMPARE(dialogs.Messages.size(), 2);
     QVERIFY(dialogs.Messages.at(1).contains(QStringLiteral("introuvable")));
-    QVERIFY(window.FFileName.isEmpty());
+    QVERIFY(window.FDocument->FileName().isEmpty());
     QVERIFY(dialogs.AllUsed());
 }
 
@@ -433,19 +435,19 @@ void FileCommandsTest::truncatedFileIsReportedAndEditorStaysUsable()
     dialogs.FileAnswers = {Q(cut)};
     window.MenuCharger->trigger();
     QCOMPARE(dialogs.Errors.size(), 1);
-    QVERIFY(window.FFileName.isEmpty());
-    QCOMPARE(window.FScenario->SceneCount(), 0);
+    QVERIFY(window.FDocument->FileName().isEmpty());
+    QCOMPARE(window.FDocument->Scenario().SceneCount(), 0);
     QCOMPARE(window.ListeScene->topLevelItemCount(), 0);
-    QVERIFY(!window.FScenario->IsModified());
+    QVERIFY(!window.FDocument->Scenario().IsModified());
 
     // Opening and saving work again afterwards.
     dialogs.FileAnswers = {Q(good)};
     window.MenuCharger->trigger();
     QCOMPARE(SceneCodes(window), (QStringList{"A", "B", "C"}));
-    window.FScenario->Modified = true;
+    window.FDocument->Scenario().Modified = true;
     window.MenuSauver->trigger();
     QVERIFY(QFile::exists(Q(good + ".bak")));
-    QVERIFY(!window.FScenario->IsModified());
+    QVERIFY(!window.FDocument->Scenario().IsModified());
     QCOMPARE(dialogs.Errors.size(), 1);
     QVERIFY(dialogs.AllUsed());
 }
@@ -463,13 +465,13 @@ void FileCommandsTest::failedBackupRenameStopsSave()
     TScriptedDialogs dialogs;
     TFenetreScenario window;
     window.OpenScenario(Q(file));
-    window.FScenario->Modified = true;
+    window.FDocument->Scenario().Modified = true;
 
     window.MenuSauver->trigger();
     QCOMPARE(dialogs.Errors.size(), 1);
     QCOMPARE(ReadFileBytes(file), before);
-    QVERIFY(window.FScenario->IsModified());
-    QCOMPARE(window.FFileName, Q(file));
+    QVERIFY(window.FDocument->Scenario().IsModified());
+    QCOMPARE(window.FDocument->FileName(), Q(file));
 }
 
 void FileCommandsTest::scenarioProperties_data()
@@ -496,8 +498,8 @@ void FileCommandsTest::scenarioProperties()
     TWorkingFolder cwd(Q(dir.Path().string()));
     TScriptedDialogs dialogs;
     TFenetreScenario window;
-    window.FScenario->Title = "Titre";
-    window.FScenario->MainMusic = "theme.mid";
+    window.FDocument->Scenario().Title = "Titre";
+    window.FDocument->Scenario().MainMusic = "theme.mid";
 
     QString shownTitle, shownMusic;
     dialogs.DialogAnswers = {[&](QDialog& Dialog) {
@@ -510,9 +512,9 @@ void FileCommandsTest::scenarioProperties()
     QCOMPARE(shownTitle, QStringLiteral("Titre"));
     QCOMPARE(shownMusic, QStringLiteral("theme.mid"));
     const bool accepted = TModalResult(result) == TModalResult::Ok;
-    QCOMPARE(Q(window.FScenario->Title), accepted ? title : QStringLiteral("Titre"));
-    QCOMPARE(Q(window.FScenario->MainMusic), accepted ? music : QStringLiteral("theme.mid"));
-    QCOMPARE(window.FScenario->IsModified(), modified);
+    QCOMPARE(Q(window.FDocument->Scenario().Title), accepted ? title : QStringLiteral("Titre"));
+    QCOMPARE(Q(window.FDocument->Scenario().MainMusic), accepted ? music : QStringLiteral("theme.mid"));
+    QCOMPARE(window.FDocument->Scenario().IsModified(), modified);
     QVERIFY(dialogs.AllUsed());
 }
 
@@ -540,7 +542,7 @@ void FileCommandsTest::parametersSurviveSaveAndReopen()
     }};
     window.MenuParametre->trigger();
     QCOMPARE(shownMusic, QStringLiteral("Forêt.mid"));
-    QCOMPARE(window.FScenario->Title, std::string("Aventure \xE9"));
+    QCOMPARE(window.FDocument->Scenario().Title, std::string("Aventure \xE9"));
     QVERIFY(dialogs.AllUsed());
 }
 

@@ -15,6 +15,8 @@
 #include "TestFiles.h"
 #include "UnitDecors.h"
 #include "UnitFenetreScenario.h"
+#include "TScenarioDocument.h"
+#include "ScenePanel.h"
 #include "UnitScene.h"
 
 namespace {
@@ -24,26 +26,48 @@ QString Q(const std::string& Text)
     return QString::fromStdString(Text);
 }
 
+// A map tool that records the presses it receives (the terrain cell for the
+// surface page, the map pixel for the others) and the moves of its drags.
+class TRecordingTool : public TMapTool {
+public:
+    TRecordingTool(QStringList& Calls, const char* Name, bool Cells) : FCalls(Calls), FName(Name), FCells(Cells) {}
+
+    void MousePressed(const TMapMouseEvent& Event) override
+    {
+        const QPoint at = FCells ? Event.Cell : Event.MapPixel;
+        FCalls << QStringLiteral("%1 %2 %3 %4").arg(FName).arg(int(Event.Button)).arg(at.x()).arg(at.y());
+        if (DragsOnPress)
+            StartDrag();
+    }
+    void MouseMoved(const TMapMouseEvent& Event) override { Moves << Event.MapPixel; }
+    // A drag in progress that no press of this tool started.
+    void BeginDrag() { StartDrag(); }
+
+    bool DragsOnPress = false;
+    QList<QPoint> Moves;
+
+private:
+    QStringList& FCalls;
+    QString FName;
+    bool FCells;
+};
+
 // A window whose page tools record the presses they receive.
 class TRecordingWindow : public TFenetreScenario {
 public:
+    TRecordingWindow()
+    {
+        FMapView->SetTool(TToolPage::Surface, &Surface);
+        FMapView->SetTool(TToolPage::Decors, &Decors);
+        FMapView->SetTool(TToolPage::Action, &Action);
+        FMapView->SetTool(TToolPage::Bruitage, &Sound);
+    }
+
     QStringList Calls;
-    void SurfaceMouseDown(Qt::MouseButton Button, TShiftState, int Col, int Row) override
-    {
-        Calls << QStringLiteral("Surface %1 %2 %3").arg(int(Button)).arg(Col).arg(Row);
-    }
-    void DecorsMouseDown(Qt::MouseButton Button, TShiftState, int X, int Y) override
-    {
-        Calls << QStringLiteral("Decors %1 %2 %3").arg(int(Button)).arg(X).arg(Y);
-    }
-    void ActionMouseDown(Qt::MouseButton Button, TShiftState, int X, int Y) override
-    {
-        Calls << QStringLiteral("Action %1 %2 %3").arg(int(Button)).arg(X).arg(Y);
-    }
-    void SoundMouseDown(Qt::MouseButton Button, TShiftState, int X, int Y) override
-    {
-        Calls << QStringLiteral("Sound %1 %2 %3").arg(int(Button)).arg(X).arg(Y);
-    }
+    TRecordingTool Surface{Calls, "Surface", true};
+    TRecordingTool Decors{Calls, "Decors", false};
+    TRecordingTool Action{Calls, "Action", false};
+    TRecordingTool Sound{Calls, "Sound", false};
 };
 
 // A shown window in a fresh folder with the sample library, its one scene
@@ -59,7 +83,7 @@ struct TFixture {
     explicit TFixture(int Width = 20, int Height = 20)
     {
         WriteSampleLibrary(Dir.File("lib.dec"));
-        Scene = Window.FScenario->AddScene("S", "scène");
+        Scene = Window.FDocument->Scenario().AddScene("S", "scène");
         Scene->SetSize(uint16_t(Width), uint16_t(Height));
         Scene->DecorsFile = "lib.dec";
         for (int r = 0; r < Height; ++r)
@@ -81,13 +105,13 @@ struct TFixture {
         sound->Y = 14;
         sound->Radius = 1;
         sound->Thickness = 1;
-        Window.FillSceneItem(new QTreeWidgetItem(Window.ListeScene), Scene);
+        Window.FScenePanel->FillSceneItem(new QTreeWidgetItem(Window.ListeScene), Scene);
 
         Window.resize(1000, 700);
         Window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&Window));
         Window.ListeScene->setCurrentItem(Window.ListeScene->topLevelItem(0));
-        Window.ListeSceneClick();
+        Window.FScenePanel->ListeSceneClick();
         QCoreApplication::processEvents();
     }
 
@@ -101,8 +125,8 @@ struct TFixture {
     {
         Window.ScrollHorizontal->setValue(H);
         Window.ScrollVertical->setValue(V);
-        QCOMPARE(Window.ScrollH(), H);
-        QCOMPARE(Window.ScrollV(), V);
+        QCOMPARE(Window.FMapView->ScrollH(), H);
+        QCOMPARE(Window.FMapView->ScrollV(), V);
     }
 };
 
@@ -159,6 +183,8 @@ private slots:
     void scrollRangeReachesEveryPixel();
     void positionText_data();
     void positionText();
+    void viewportConversions_data();
+    void viewportConversions();
     void readoutAndDrag();
     void toolDispatch_data();
     void toolDispatch();
@@ -229,6 +255,55 @@ void MapViewTest::positionText()
     QCOMPARE(PositionText(mx, my, 24, 12), text);
 }
 
+void MapViewTest::viewportConversions_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<QPoint>("scroll");
+    QTest::addColumn<QPoint>("widget");
+    QTest::addColumn<QPoint>("map");
+    QTest::addColumn<QPoint>("step");
+    QTest::addColumn<QPoint>("cell");
+    QTest::newRow("unscrolled top-left") << 1.0 << QPoint(0, 0) << QPoint(0, 0) << QPoint(0, 0) << QPoint(0, 0)
+                                         << QPoint(0, 0);
+    QTest::newRow("scrolled") << 1.0 << QPoint(2, 3) << QPoint(30, 17) << QPoint(78, 53) << QPoint(3, 4)
+                              << QPoint(0, 0);
+    QTest::newRow("cell boundary") << 1.0 << QPoint(5, 6) << QPoint(22, 0) << QPoint(142, 72) << QPoint(5, 6)
+                                   << QPoint(1, 1);
+    // Left of a scene at its left edge: steps and cells truncate toward zero.
+    QTest::newRow("outside, negative") << 1.0 << QPoint(0, 0) << QPoint(-30, -5) << QPoint(-30, -5)
+                                       << QPoint(-1, 0) << QPoint(0, 0);
+    QTest::newRow("200 %") << 2.0 << QPoint(1, 1) << QPoint(50, 25) << QPoint(49, 24) << QPoint(2, 2)
+                           << QPoint(0, 0);
+    QTest::newRow("50 %") << 0.5 << QPoint(0, 0) << QPoint(100, 50) << QPoint(200, 100) << QPoint(8, 8)
+                          << QPoint(1, 1);
+}
+
+void MapViewTest::viewportConversions()
+{
+    QFETCH(double, zoom);
+    QFETCH(QPoint, scroll);
+    QFETCH(QPoint, widget);
+    QFETCH(QPoint, map);
+    QFETCH(QPoint, step);
+    QFETCH(QPoint, cell);
+    TMapViewport viewport;
+    viewport.SetScroll(scroll.x(), scroll.y());
+    viewport.SetZoom(zoom);
+    QCOMPARE(viewport.WidgetToMap(widget), map);
+    QCOMPARE(viewport.MapToStep(map), step);
+    QCOMPARE(viewport.MapToCell(map), cell);
+    // Back to the widget: the pixel, or the one that shows its map pixel's corner.
+    const QPoint back = viewport.MapToWidget(map);
+    QVERIFY(std::abs(back.x() - widget.x()) < zoom && std::abs(back.y() - widget.y()) < zoom);
+    QCOMPARE(viewport.RenderOrigin(), viewport.MapToWidget(QPoint(0, 0)));
+    QCOMPARE(viewport.StepToWidget(scroll), QPoint(0, 0));
+    // The zoom stays within 12.5 % and 400 %.
+    viewport.SetZoom(10);
+    QCOMPARE(viewport.Zoom(), 4.0);
+    viewport.SetZoom(0.01);
+    QCOMPARE(viewport.Zoom(), 0.125);
+}
+
 void MapViewTest::readoutAndDrag()
 {
     TFixture f;
@@ -237,27 +312,26 @@ void MapViewTest::readoutAndDrag()
     QTest::mouseMove(w.Zone, QPoint(30, 17));
     QCOMPARE(w.StatusText->text(), QStringLiteral("X=3 Y=1  [78-17]"));
 
-    // A drag handler receives map pixels until the next mouse-up.
+    // A drag receives map pixels until the next mouse-up.
     f.Scroll(2, 3);
-    QList<QPoint> moves;
-    w.FMouseMoveHandler = [&](QObject* Sender, TShiftState, int X, int Y) {
-        QCOMPARE(Sender, static_cast<QObject*>(w.Zone));
-        moves << QPoint(X, Y);
-    };
+    TRecordingTool& tool = f.Window.Surface;
+    tool.DragsOnPress = true;
     QTest::mousePress(w.Zone, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseMove(w.Zone, QPoint(40, 20));
     QTest::mouseMove(w.Zone, QPoint(-10, -30));
     QTest::mouseRelease(w.Zone, Qt::LeftButton, {}, QPoint(-10, -30));
+    const QList<QPoint>& moves = tool.Moves;
     QCOMPARE(moves, (QList<QPoint>{{88, 56}, {38, 6}}));
-    QVERIFY(!w.FMouseMoveHandler);
+    QVERIFY(!w.FMapView->Dragging());
     QTest::mouseMove(w.Zone, QPoint(50, 50));
     QCOMPARE(moves.size(), 2);
     QCOMPARE(w.StatusText->text(), QStringLiteral("X=4 Y=7  [98-86]"));
 
     // A mouse-up ends the drag whatever the button, even with no tool behind it.
-    w.FMouseMoveHandler = [&](QObject*, TShiftState, int, int) {};
+    tool.DragsOnPress = false;
+    tool.BeginDrag();
     QTest::mouseClick(w.Zone, Qt::MiddleButton, {}, QPoint(5, 5));
-    QVERIFY(!w.FMouseMoveHandler);
+    QVERIFY(!w.FMapView->Dragging());
 }
 
 void MapViewTest::toolDispatch_data()
@@ -293,8 +367,8 @@ void MapViewTest::terrainAndBackBuffer()
     TFenetreScenario& w = f.Window;
     QCOMPARE(w.ScrollHorizontal->maximum(), 0);
     QCOMPARE(w.ScrollVertical->maximum(), 0);
-    QCOMPARE(w.FMapBuffer.Bitmap.Width(), w.Zone->width());
-    QCOMPARE(w.FMapBuffer.Bitmap.Height(), w.Zone->height());
+    QCOMPARE(w.FMapView->FMapBuffer.Bitmap.Width(), w.Zone->width());
+    QCOMPARE(w.FMapView->FMapBuffer.Bitmap.Height(), w.Zone->height());
     QVERIFY(w.Zone->width() > 2 * 142 && w.Zone->height() > 2 * 72);
 
     const QImage shot = f.Shot();
@@ -304,7 +378,7 @@ void MapViewTest::terrainAndBackBuffer()
     QCOMPARE(shot.pixel(10, 144), qRgb(0, 0, 0));
     QCOMPARE(shot.pixel(shot.width() - 1, shot.height() - 1), qRgb(0, 0, 0));
     // The screen shows the back buffer's own pixels.
-    QCOMPARE(QColor(shot.pixel(5, 5)), QColor(QImage(w.FMapBuffer.Bitmap.ScanLine(0), 1, 1,
+    QCOMPARE(QColor(shot.pixel(5, 5)), QColor(QImage(w.FMapView->FMapBuffer.Bitmap.ScanLine(0), 1, 1,
                                                      QImage::Format_RGB16).pixel(0, 0)));
 }
 
@@ -433,10 +507,10 @@ void MapViewTest::resizeKeepsPositionInRange()
     QCoreApplication::processEvents();
     QVERIFY(w.Zone->width() > zoneWidth);
     QVERIFY(w.ScrollHorizontal->maximum() < oldMax);
-    QCOMPARE(w.ScrollH(), w.ScrollHorizontal->maximum());
-    QCOMPARE(w.FMapBuffer.Bitmap.Width(), w.Zone->width());
+    QCOMPARE(w.FMapView->ScrollH(), w.ScrollHorizontal->maximum());
+    QCOMPARE(w.FMapView->FMapBuffer.Bitmap.Width(), w.Zone->width());
     // At the maximum the last column of cells is in view.
-    QVERIFY(w.ScrollH() * 24 + w.Zone->width() >= 12 * 142);
+    QVERIFY(w.FMapView->ScrollH() * 24 + w.Zone->width() >= 12 * 142);
 }
 
 void MapViewTest::animation()
@@ -450,11 +524,11 @@ void MapViewTest::animation()
     QVERIFY(w.Timer->isActive());
 
     // Every repaint of the current scene moves the render tick on.
-    const int32_t tick = w.FMapBuffer.Tick;
+    const int32_t tick = w.FMapView->FMapBuffer.Tick;
     f.Shot();
     f.Shot();
-    QCOMPARE(w.FMapBuffer.Tick, tick + 2);
-    QTRY_VERIFY_WITH_TIMEOUT(w.FMapBuffer.Tick > tick + 3, 2000);
+    QCOMPARE(w.FMapView->FMapBuffer.Tick, tick + 2);
+    QTRY_VERIFY_WITH_TIMEOUT(w.FMapView->FMapBuffer.Tick > tick + 3, 2000);
 
     w.IconeAnimation->trigger();
     QVERIFY(!w.Timer->isActive());

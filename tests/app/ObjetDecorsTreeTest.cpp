@@ -15,6 +15,8 @@
 #include "TestFiles.h"
 #include "UnitDecors.h"
 #include "UnitFenetreScenario.h"
+#include "TScenarioDocument.h"
+#include "ScenePanel.h"
 #include "UnitScene.h"
 
 namespace {
@@ -53,7 +55,7 @@ struct TFixture {
     explicit TFixture(const std::string& LibraryFile = "lib.dec")
     {
         WriteSampleLibrary(Dir.File("lib.dec"));
-        Scene = Window.FScenario->AddScene("S", "");
+        Scene = Window.FDocument->Scenario().AddScene("S", "");
         Scene->SetSize(10, 10);
         Scene->DecorsFile = LibraryFile;
         AddObject("Arbre", "3", "Foret", 1);
@@ -61,17 +63,17 @@ struct TFixture {
         AddObject("Rocher", "", "", 3);
         AddObject("Puits", "", "Village", 4);
         AddObject("Inconnu", "", "", 5);
-        Window.FillSceneItem(new QTreeWidgetItem(Window.ListeScene), Scene);
+        Window.FScenePanel->FillSceneItem(new QTreeWidgetItem(Window.ListeScene), Scene);
         Window.resize(1000, 700);
         Window.show();
         Window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&Window));
         Window.ListeScene->setCurrentItem(Window.ListeScene->topLevelItem(0));
-        Window.ListeSceneClick();
+        Window.FScenePanel->ListeSceneClick();
         Window.Onglet->setCurrentIndex(1);
         Tree->expandAll();
         QCoreApplication::processEvents();
-        Window.FScenario->Modified = false;
+        Window.FDocument->Scenario().Modified = false;
         Scene->Modified = false;
     }
 
@@ -115,7 +117,7 @@ struct TFixture {
         Type(Text);
     }
 
-    bool Modified() const { return Window.FScenario->IsModified(); }
+    bool Modified() const { return Window.FDocument->Scenario().IsModified(); }
 };
 
 } // namespace
@@ -205,13 +207,13 @@ void ObjetDecorsTreeTest::renameGroup()
     QVERIFY(f.Modified());
     QCOMPARE(Outline(*f.Tree),
              (QStringList{"Village", "  *Arbre-3", "  *Sapin", "*Rocher", "Village", "  *Puits", "*Inconnu"}));
-    f.Window.FillObjectTree(f.Tree, f.Scene);
+    f.Window.FObjetDecorsTree->FillObjectTree();
     QCOMPARE(Outline(*f.Tree), (QStringList{"Village", "  *Arbre-3", "  *Sapin", "  *Puits", "*Rocher", "*Inconnu"}));
 
     // An empty name: the objects stand at the root after the next rebuild.
     f.Tree->expandAll();
     f.Rename(f.Node("Village"), QString());
-    f.Window.FillObjectTree(f.Tree, f.Scene);
+    f.Window.FObjetDecorsTree->FillObjectTree();
     QCOMPARE(Outline(*f.Tree), (QStringList{"*Arbre-3", "*Sapin", "*Rocher", "*Puits", "*Inconnu"}));
 }
 
@@ -238,7 +240,7 @@ void ObjetDecorsTreeTest::addGroup()
     // Left empty, the group is gone at the next rebuild.
     QTest::mouseClick(f.Window.BoutonAjouterGroupeObjetDecors, Qt::LeftButton);
     f.Type(QStringLiteral("Vide"));
-    f.Window.FillObjectTree(f.Tree, f.Scene);
+    f.Window.FObjetDecorsTree->FillObjectTree();
     QVERIFY(!f.Node("Vide"));
     QVERIFY(f.Node("Maison"));
 }
@@ -369,7 +371,7 @@ void ObjetDecorsTreeTest::mirror()
     QVERIFY(!rocher->Reversed);
 
     // On a group node nothing is mirrored.
-    f.Window.FScenario->Modified = false;
+    f.Window.FDocument->Scenario().Modified = false;
     QTest::mouseDClick(f.Tree->viewport(), Qt::LeftButton, {}, f.Centre("Foret"));
     QCOMPARE(SelectedNode(f.Tree), f.Node("Foret"));
     for (int i = 0; i < f.Scene->DecorsObjectCount(); ++i)
@@ -413,10 +415,10 @@ void ObjetDecorsTreeTest::purgeWithoutScene()
     TWorkingFolder cwd(Q(dir.Path().string()));
     TScriptedDialogs dialogs;
     TFenetreScenario window;
-    window.FScenario->AddScene("S", "");
+    window.FDocument->Scenario().AddScene("S", "");
     window.MenuSpprimerObjetDecorsIsoles->trigger();
     QVERIFY(dialogs.Questions.isEmpty());
-    QCOMPARE(window.FScenario->GetScene(0)->DecorsObjectCount(), 0);
+    QCOMPARE(window.FDocument->Scenario().GetScene(0)->DecorsObjectCount(), 0);
 }
 
 RPG_EDITOR_TEST_MAIN(ObjetDecorsTreeTest)

@@ -21,6 +21,12 @@
 #include "UnitDecors.h"
 #include "UnitFenetreEditionBruitage.h"
 #include "UnitFenetreScenario.h"
+#include "TScenarioDocument.h"
+#include "ScenePanel.h"
+#include "ObjetDecorsTree.h"
+#include "ActionsPanel.h"
+#include "SoundsPanel.h"
+#include "ActionPlacement.h"
 #include "UnitScene.h"
 
 namespace {
@@ -87,22 +93,22 @@ struct TFixture {
     explicit TFixture(TToolPage Page)
     {
         WritePlacementLibrary(Dir.File("place.dec"));
-        Scene = Window.FScenario->AddScene("S", "");
+        Scene = Window.FDocument->Scenario().AddScene("S", "");
         Scene->SetSize(20, 20);
         Scene->DecorsFile = "place.dec";
         for (int r = 0; r < 20; ++r)
             for (int c = 0; c < 20; ++c)
                 Scene->SetCell(c, r, 0, 1, true, true);
-        Window.FillSceneItem(new QTreeWidgetItem(Window.ListeScene), Scene);
+        Window.FScenePanel->FillSceneItem(new QTreeWidgetItem(Window.ListeScene), Scene);
         Window.resize(1000, 700);
         Window.show();
         Window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&Window));
         Window.ListeScene->setCurrentItem(Window.ListeScene->topLevelItem(0));
-        Window.ListeSceneClick();
+        Window.FScenePanel->ListeSceneClick();
         Window.Onglet->setCurrentIndex(int(Page));
         QCoreApplication::processEvents();
-        Window.FScenario->Modified = false;
+        Window.FDocument->Scenario().Modified = false;
         Scene->Modified = false;
     }
 
@@ -111,7 +117,7 @@ struct TFixture {
     {
         TObjetDecors* obj = Scene->PlaceDecors(Scene->DecorsLibrary->FindDecors(Code), X, Y);
         obj->Group = Group;
-        Window.FillObjectTree(Window.ArbreObjetDecors, Scene);
+        Window.FObjetDecorsTree->FillObjectTree();
         Scene->Modified = false;
         return obj;
     }
@@ -135,7 +141,7 @@ struct TFixture {
         QTest::mouseRelease(Window.Zone, Button, {}, QPoint(X, Y));
     }
 
-    bool Modified() const { return Window.FScenario->IsModified(); }
+    bool Modified() const { return Window.FDocument->Scenario().IsModified(); }
 
     QImage Shot()
     {
@@ -209,12 +215,12 @@ void PlacementTest::dropAcceptance()
         c.Source->clearSelection();
         if (c.Selected)
             c.Source->setCurrentItem(c.Selected);
-        QCOMPARE(w.ZoneDragOver(c.Source, 50, 50), c.Accept);
+        QCOMPARE(w.FMapView->ZoneDragOver(c.Source, 50, 50), c.Accept);
     }
     // A foreign widget, even with library decors selected.
     w.ArbreDecors->setCurrentItem(f.LibraryNode("Rocher"));
-    QVERIFY(!w.ZoneDragOver(w.ListeAction, 50, 50));
-    QVERIFY(!w.ZoneDragOver(nullptr, 50, 50));
+    QVERIFY(!w.FMapView->ZoneDragOver(w.ListeAction, 50, 50));
+    QVERIFY(!w.FMapView->ZoneDragOver(nullptr, 50, 50));
 }
 
 void PlacementTest::dropLibraryDecors_data()
@@ -244,7 +250,7 @@ void PlacementTest::dropLibraryDecors()
     w.ScrollVertical->setValue(5);
 
     // Paint-box pixel (130, 50) at H = 2, V = 5: step (5 + 2, 4 + 5).
-    w.ZoneDragDrop(w.ArbreDecors, 130, 50);
+    w.FMapView->ZoneDragDrop(w.ArbreDecors, 130, 50);
     QCOMPARE(f.Scene->DecorsObjectCount(), 2);
     TObjetDecors* obj = f.Scene->FindDecorsObjectAt(7, 9);
     QVERIFY(obj);
@@ -267,12 +273,12 @@ void PlacementTest::dropObjectNode()
 
     // A group node carries no object: nothing moves.
     w.ArbreObjetDecors->setCurrentItem(f.ObjectTreeNode("Foret"));
-    w.ZoneDragDrop(w.ArbreObjetDecors, 240, 120);
+    w.FMapView->ZoneDragDrop(w.ArbreObjetDecors, 240, 120);
     QCOMPARE(At(obj), QPoint(3, 3));
     QVERIFY(!f.Modified());
 
     w.ArbreObjetDecors->setCurrentItem(f.ObjectTreeNode("Arbre"));
-    w.ZoneDragDrop(w.ArbreObjetDecors, 240, 120);
+    w.FMapView->ZoneDragDrop(w.ArbreObjetDecors, 240, 120);
     QCOMPARE(At(obj), QPoint(10, 10));
     QCOMPARE(f.Scene->DecorsObjectCount(), 1);
     QVERIFY(f.Modified());
@@ -285,13 +291,13 @@ void PlacementTest::dropAtOriginShowsMarkerOnly()
     TFixture f(TToolPage::Decors);
     TFenetreScenario& w = f.Window;
     w.ArbreDecors->setCurrentItem(f.LibraryNode("Arbre"));
-    w.ZoneDragDrop(w.ArbreDecors, 50, 30);
+    w.FMapView->ZoneDragDrop(w.ArbreDecors, 50, 30);
     QImage shot = f.Shot();
     QVERIFY(IsBlue(shot.pixel(75, 38)));
     QVERIFY(IsRed(shot.pixel(48, 24)));
 
     w.ArbreObjetDecors->setCurrentItem(f.ObjectTreeNode("Arbre"));
-    w.ZoneDragDrop(w.ArbreObjetDecors, 5, 5);
+    w.FMapView->ZoneDragDrop(w.ArbreObjetDecors, 5, 5);
     QCOMPARE(At(f.Scene->GetDecorsObject(0)), QPoint(0, 0));
     shot = f.Shot();
     QVERIFY(IsRed(shot.pixel(0, 0)));
@@ -310,7 +316,7 @@ void PlacementTest::pressAndDragObject()
 
     // The picture covers (4, 4), but an object is found by its anchor only.
     f.Press(Qt::LeftButton, 4 * 24 + 5, 4 * 12 + 5);
-    QVERIFY(!w.FMouseMoveHandler);
+    QVERIFY(!w.FMapView->Dragging());
     QCOMPARE(SelectedNode(w.ArbreObjetDecors), f.ObjectTreeNode("Rocher"));
     f.Release(Qt::LeftButton, 4 * 24 + 5, 4 * 12 + 5);
 
@@ -319,7 +325,7 @@ void PlacementTest::pressAndDragObject()
     f.Press(Qt::LeftButton, 3 * 24 + 20, 4 * 12 + 1);
     QCOMPARE(NodeObject<TObjetDecors>(SelectedNode(w.ArbreObjetDecors)), arbre);
     QVERIFY(w.ArbreObjetDecors->hasFocus());
-    QVERIFY(w.FMouseMoveHandler);
+    QVERIFY(w.FMapView->Dragging());
     f.Move(3 * 24 + 22, 4 * 12 + 11);
     QVERIFY(!f.Modified());
     f.Move(6 * 24 + 1, 9 * 12);
@@ -360,7 +366,7 @@ void PlacementTest::dragGroup()
     // Right press with an object node selected: no drag.
     w.ArbreObjetDecors->setCurrentItem(f.ObjectTreeNode("Arbre"));
     f.Press(Qt::RightButton, 300, 100);
-    QVERIFY(!w.FMouseMoveHandler);
+    QVERIFY(!w.FMapView->Dragging());
     f.Release(Qt::RightButton, 300, 100);
 
     // With the group selected, the right button grabs it anywhere on the map.
@@ -463,13 +469,13 @@ void PlacementTest::grabZone()
     action->Y = 2;
     action->Width = 3;
     action->Height = 3;
-    w.FillActionList();
-    w.FScenario->Modified = false;
+    w.FActionsPanel->FillActionList();
+    w.FDocument->Scenario().Modified = false;
 
     f.Press(Qt::LeftButton, press.x(), press.y());
     QCOMPARE(NodeObject<TAction>(SelectedNode(w.ListeAction)), action);
-    QCOMPARE(w.FDragOffsetX, press.x() / 24 - 4);
-    QCOMPARE(w.FDragOffsetY, press.y() / 12 - 2);
+    QCOMPARE(w.FActionPlacement->FDragOffsetX, press.x() / 24 - 4);
+    QCOMPARE(w.FActionPlacement->FDragOffsetY, press.y() / 12 - 2);
     f.Move(release.x(), release.y());
     f.Release(Qt::LeftButton, release.x(), release.y());
     QCOMPARE(Zone(action), zone);
@@ -484,8 +490,8 @@ void PlacementTest::otherPressesClearActionSelection()
     TAction* action = f.Scene->AddAction();
     action->X = 4;
     action->Y = 2;
-    w.FillActionList();
-    w.FScenario->Modified = false;
+    w.FActionsPanel->FillActionList();
+    w.FDocument->Scenario().Modified = false;
     const struct {
         Qt::MouseButton Button;
         QPoint At;
@@ -499,7 +505,7 @@ void PlacementTest::otherPressesClearActionSelection()
         w.ListeAction->setCurrentItem(w.ListeAction->topLevelItem(0));
         f.Press(p.Button, p.At.x(), p.At.y());
         QVERIFY(!SelectedNode(w.ListeAction));
-        QVERIFY(!w.FMouseMoveHandler);
+        QVERIFY(!w.FMapView->Dragging());
         f.Release(p.Button, p.At.x(), p.At.y());
     }
     QCOMPARE(f.Scene->ActionCount(), 1);
@@ -540,7 +546,7 @@ void PlacementTest::createSound()
     f.Press(Qt::RightButton, 7 * 24 + 23, 2 * 12 + 11);
     f.Release(Qt::RightButton, 7 * 24 + 23, 2 * 12 + 11);
     QCOMPARE(presets, (QStringList{"", "", "1", "1", "5", "10", "10", "10"}));
-    QVERIFY(!w.FMouseMoveHandler);
+    QVERIFY(!w.FMapView->Dragging());
     f.Press(Qt::RightButton, 7 * 24, 2 * 12);
     f.Release(Qt::RightButton, 7 * 24, 2 * 12);
     QVERIFY(f.Dialogs.AllUsed());
@@ -594,13 +600,13 @@ void PlacementTest::dragSound()
     TBruitage* other = f.Scene->AddBruitage();
     other->X = 9;
     other->Y = 9;
-    w.FillSoundTree(w.ArbreBruitage, f.Scene);
-    w.FScenario->Modified = false;
+    w.FSoundsPanel->FillSoundTree();
+    w.FDocument->Scenario().Modified = false;
 
     // Nothing on the pressed step: nothing is selected, nothing drags.
     w.ArbreBruitage->setCurrentItem(w.ArbreBruitage->topLevelItem(1));
     f.Press(Qt::LeftButton, 5 * 24, 6 * 12);
-    QVERIFY(!w.FMouseMoveHandler);
+    QVERIFY(!w.FMapView->Dragging());
     f.Release(Qt::LeftButton, 5 * 24, 6 * 12);
 
     w.ArbreDecors->setFocus();
@@ -619,13 +625,13 @@ void PlacementTest::dragSound()
     f.Release(Qt::LeftButton, 12 * 24, -13);
     QCOMPARE(QPoint(other->X, other->Y), QPoint(9, 9));
 
-    // A group node selected: the drag moves nothing.
-    w.FMouseMoveHandler = [&](QObject* Sender, TShiftState Shift, int X, int Y) {
-        w.FSoundPlacement->SoundDragMove(Sender, Shift, X, Y);
-    };
+    // A group node selected while the sound is dragged: the drag moves nothing.
+    f.Press(Qt::LeftButton, 12 * 24 + 1, 1 * 12 + 1);
+    QVERIFY(w.FMapView->Dragging());
     w.ArbreBruitage->setCurrentItem(node->parent());
     f.Move(2 * 24, 2 * 12);
     QCOMPARE(QPoint(sound->X, sound->Y), QPoint(12, 1));
+    f.Release(Qt::LeftButton, 2 * 24, 2 * 12);
 }
 
 RPG_EDITOR_TEST_MAIN(PlacementTest)

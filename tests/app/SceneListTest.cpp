@@ -18,6 +18,8 @@
 #include "UnitDecors.h"
 #include "UnitFenetreEditionScene.h"
 #include "UnitFenetreScenario.h"
+#include "TScenarioDocument.h"
+#include "ScenePanel.h"
 #include "UnitScene.h"
 
 namespace {
@@ -66,7 +68,7 @@ void DoubleClickSelectedRow(TFenetreScenario& Window)
 void ClickRow(TFenetreScenario& Window, int Index)
 {
     Window.ListeScene->setCurrentItem(Window.ListeScene->topLevelItem(Index));
-    Window.ListeSceneClick();
+    Window.FScenePanel->ListeSceneClick();
 }
 
 // A window in a fresh working folder holding the sample library "lib.dec".
@@ -93,7 +95,7 @@ struct TFixture {
             return TModalResult::Ok;
         });
         Window->BoutonAjouterScene->click();
-        return Window->FScene;
+        return Window->FDocument->CurrentScene();
     }
 };
 
@@ -150,9 +152,9 @@ void SceneListTest::addSceneWithUntouchedDialog()
     QCOMPARE(shown.Width, 80);
     QCOMPARE(shown.Height, 60);
 
-    QCOMPARE(w.FScenario->SceneCount(), 2);
-    TObjetScene* scene = w.FScenario->GetScene(1);
-    QCOMPARE(w.FScene, scene);
+    QCOMPARE(w.FDocument->Scenario().SceneCount(), 2);
+    TObjetScene* scene = w.FDocument->Scenario().GetScene(1);
+    QCOMPARE(w.FDocument->CurrentScene(), scene);
     QCOMPARE(scene->Code, std::string("?"));
     QVERIFY(scene->Caption.empty() && scene->MusicFile.empty() && scene->AmbianceFile.empty());
     QCOMPARE(int(scene->Width), 80);
@@ -165,7 +167,7 @@ void SceneListTest::addSceneWithUntouchedDialog()
     QVERIFY(w.PanelEditeurTerrain->isVisible());
     QCOMPARE(w.TitreEditeurTerrain->text(), QStringLiteral("? - "));
     QVERIFY(w.BoutonConnecterDecors->isEnabled());
-    QVERIFY(w.FScenario->IsModified());
+    QVERIFY(w.FDocument->Scenario().IsModified());
     QVERIFY(f.Dialogs.AllUsed());
 }
 
@@ -187,7 +189,7 @@ void SceneListTest::addSceneTakesEveryControl()
         return TModalResult::Ok;
     }};
     f.Window->BoutonAjouterScene->click();
-    TObjetScene* scene = f.Window->FScene;
+    TObjetScene* scene = f.Window->FDocument->CurrentScene();
     QVERIFY(scene);
     QCOMPARE(scene->Caption, std::string("La grotte \xE9"));
     QCOMPARE(scene->MusicFile, std::string("grotte.mid"));
@@ -213,9 +215,9 @@ void SceneListTest::addSceneCancelledOrWithBadNumber()
     f.Window->BoutonAjouterScene->click();
     QCOMPARE(f.Dialogs.Errors.size(), 1);
     QVERIFY(f.Dialogs.Errors.at(0).contains(QStringLiteral("nord")));
-    QCOMPARE(f.Window->FScenario->SceneCount(), 0);
+    QCOMPARE(f.Window->FDocument->Scenario().SceneCount(), 0);
     QCOMPARE(f.Window->ListeScene->topLevelItemCount(), 0);
-    QVERIFY(!f.Window->FScenario->IsModified());
+    QVERIFY(!f.Window->FDocument->Scenario().IsModified());
     QVERIFY(f.Dialogs.AllUsed());
 }
 
@@ -230,7 +232,7 @@ void SceneListTest::editPresetsAndTakesBack()
     scene->StartDirection = 4;
     scene->ActiveAtStart = true;
     scene->SetSize(20, 30);
-    f.Window->FScenario->Modified = false;
+    f.Window->FDocument->Scenario().Modified = false;
     scene->Modified = false;
 
     TShown shown;
@@ -250,7 +252,7 @@ void SceneListTest::editPresetsAndTakesBack()
     QCOMPARE(shown.Width, 20);
     QCOMPARE(shown.Height, 30);
     // Cancel changes nothing.
-    QVERIFY(!f.Window->FScenario->IsModified());
+    QVERIFY(!f.Window->FDocument->Scenario().IsModified());
 
     f.Dialogs.DialogAnswers = {[](QDialog& Dialog) {
         auto& d = SceneDialog(Dialog);
@@ -265,7 +267,7 @@ void SceneListTest::editPresetsAndTakesBack()
     QCOMPARE(scene->MusicFile, std::string("n.mid"));
     QVERIFY(scene->AmbianceFile.empty());
     QVERIFY(!scene->ActiveAtStart);
-    QVERIFY(f.Window->FScenario->Modified);
+    QVERIFY(f.Window->FDocument->Scenario().Modified);
     QCOMPARE(f.Window->ListeScene->topLevelItem(0)->text(0), QStringLiteral("B"));
     QCOMPARE(f.Window->TitreEditeurTerrain->text(), QStringLiteral("B - a"));
 }
@@ -291,7 +293,7 @@ void SceneListTest::editNumbers()
     QFETCH(int, stored);
     TFixture f;
     TObjetScene* scene = f.AddScene(QStringLiteral("A"), QStringLiteral("avant"));
-    f.Window->FScenario->Modified = false;
+    f.Window->FDocument->Scenario().Modified = false;
     scene->Modified = false;
 
     f.Dialogs.DialogAnswers = {[&](QDialog& Dialog) {
@@ -317,7 +319,7 @@ void SceneListTest::editNumbers()
         QCOMPARE(scene->Caption, std::string("avant"));
         QCOMPARE(int(scene->StartX), 1);
         QCOMPARE(int(scene->Width), 80);
-        QVERIFY(!f.Window->FScenario->IsModified());
+        QVERIFY(!f.Window->FDocument->Scenario().IsModified());
         QCOMPARE(RowTexts(f.Window->ListeScene->topLevelItem(0)), (QStringList{"A", "avant", "", "1-1"}));
     }
     QVERIFY(f.Dialogs.AllUsed());
@@ -377,8 +379,8 @@ void SceneListTest::deleteCurrentScene()
     f.AddScene(QStringLiteral("A"), QStringLiteral("première"));
     f.AddScene(QStringLiteral("B"), QStringLiteral("Le \"donjon\""));
     w.Onglet->setCurrentIndex(2);
-    w.FScenario->Modified = false;
-    for (auto& scene : w.FScenario->Scenes)
+    w.FDocument->Scenario().Modified = false;
+    for (auto& scene : w.FDocument->Scenario().Scenes)
         scene->Modified = false;
 
     // Only the Delete key acts.
@@ -387,26 +389,26 @@ void SceneListTest::deleteCurrentScene()
     QTest::keyClick(w.ListeScene, Qt::Key_Delete);
     QCOMPARE(f.Dialogs.Questions,
              QStringList{QStringLiteral("Confimez vous la suppression de la scéne \"Le \"donjon\"\" ?")});
-    QCOMPARE(w.FScenario->SceneCount(), 2);
+    QCOMPARE(w.FDocument->Scenario().SceneCount(), 2);
 
     f.Dialogs.ConfirmAnswers = {TModalResult::Yes};
     QTest::keyClick(w.ListeScene, Qt::Key_Delete);
-    QCOMPARE(w.FScenario->SceneCount(), 1);
+    QCOMPARE(w.FDocument->Scenario().SceneCount(), 1);
     QCOMPARE(w.ListeScene->topLevelItemCount(), 1);
     QCOMPARE(w.ListeScene->topLevelItem(0)->text(0), QStringLiteral("A"));
-    QVERIFY(!w.FScene);
+    QVERIFY(!w.FDocument->CurrentScene());
     QVERIFY(w.PanelEditeurTerrain->isHidden());
     QCOMPARE(w.Onglet->currentIndex(), 0);
-    QCOMPARE(w.FSurface, 0);
-    QCOMPARE(w.FSurfaceGroup, -1);
-    QVERIFY(!w.FMouseMoveHandler);
+    QCOMPARE(w.FSurfaceChoice.Surface(), 0);
+    QCOMPARE(w.FSurfaceChoice.Group(), -1);
+    QVERIFY(!w.FMapView->Dragging());
     QCOMPARE(w.ArbreObjetDecors->topLevelItemCount() + w.ListeAction->topLevelItemCount(), 0);
-    QVERIFY(w.FScenario->IsModified());
+    QVERIFY(w.FDocument->Scenario().IsModified());
 
     // Delete with no current scene asks nothing; a click makes the row's scene current.
     QTest::keyClick(w.ListeScene, Qt::Key_Delete);
     ClickRow(w, 0);
-    QCOMPARE(w.FScene, w.FScenario->GetScene(0));
+    QCOMPARE(w.FDocument->CurrentScene(), w.FDocument->Scenario().GetScene(0));
     QVERIFY(w.PanelEditeurTerrain->isVisible());
     QVERIFY(f.Dialogs.AllUsed());
 }
@@ -429,14 +431,14 @@ void SceneListTest::selectingLoadsLibraryAndFillsPages()
 
     QTest::mouseClick(w.ListeScene->viewport(), Qt::LeftButton, {},
                       w.ListeScene->visualItemRect(w.ListeScene->topLevelItem(0)).center());
-    QCOMPARE(w.FScene, scene);
+    QCOMPARE(w.FDocument->CurrentScene(), scene);
     QVERIFY(!other->DecorsLibrary);
     QVERIFY(scene->DecorsLibrary);
     QCOMPARE(w.ListeGroupeSurface->count(), 2);
     QCOMPARE(w.ListeGroupeSurface->item(0)->text(), QStringLiteral("Herbe"));
     QCOMPARE(w.ListeGroupeSurface->item(1)->text(), QStringLiteral("Sable"));
-    QCOMPARE(w.FSurfaceGroup, -1);
-    QCOMPARE(w.FSurface, -1);
+    QCOMPARE(w.FSurfaceChoice.Group(), -1);
+    QCOMPARE(w.FSurfaceChoice.Surface(), -1);
     QCOMPARE(w.ArbreDecors->topLevelItemCount(), 3);
     QCOMPARE(w.ArbreDecors->topLevelItem(0)->text(0), QStringLiteral("Foret"));
     QCOMPARE(w.ArbreDecors->topLevelItem(0)->childCount(), 2);
@@ -460,15 +462,15 @@ void SceneListTest::selectingTheCurrentSceneReloadsNothing()
     a->DecorsFile = "lib.dec";
     ClickRow(w, 0);
     const TDecorsContainer* library = a->DecorsLibrary.get();
-    w.FSurfaceGroup = 1;
+    w.FSurfaceChoice.SetGroup(1);
     ClickRow(w, 0);
     QCOMPARE(a->DecorsLibrary.get(), library);
-    QCOMPARE(w.FSurfaceGroup, 1);
+    QCOMPARE(w.FSurfaceChoice.Group(), 1);
 
     // A click on empty space selects nothing and changes nothing.
     w.ListeScene->clearSelection();
-    w.ListeSceneClick();
-    QCOMPARE(w.FScene, a);
+    w.FScenePanel->ListeSceneClick();
+    QCOMPARE(w.FDocument->CurrentScene(), a);
     QVERIFY(!w.BoutonConnecterDecors->isEnabled());
 }
 
@@ -483,7 +485,7 @@ void SceneListTest::attachLibrary()
     lost->DecorsCode = "Fontaine";
     scene->DecorsObjects.emplace_back(kept);
     scene->DecorsObjects.emplace_back(lost);
-    w.FScenario->Modified = false;
+    w.FDocument->Scenario().Modified = false;
     scene->Modified = false;
 
     // Chosen in another folder: only the name is kept, and found in the working folder.
@@ -499,7 +501,7 @@ void SceneListTest::attachLibrary()
     QCOMPARE(w.ArbreDecors->topLevelItemCount(), 3);
     QVERIFY(kept->Decors);
     QVERIFY(!lost->Decors);
-    QVERIFY(w.FScenario->IsModified());
+    QVERIFY(w.FDocument->Scenario().IsModified());
 
     // A file missing from the working folder leaves an empty library.
     f.Dialogs.FileAnswers = {QStringLiteral("C:\\jeux\\absent.dec")};
@@ -523,9 +525,9 @@ void SceneListTest::attachLibraryWithoutCurrentScene()
     w.ListeScene->setCurrentItem(w.ListeScene->topLevelItem(0));
     f.Dialogs.FileAnswers = {Q(f.Dir.File("lib.dec"))};
     w.BoutonConnecterDecors->click();
-    QCOMPARE(w.FScenario->GetScene(0)->DecorsFile, std::string("lib.dec"));
-    QVERIFY(!w.FScenario->GetScene(0)->DecorsLibrary);
-    QVERIFY(!w.FScene);
+    QCOMPARE(w.FDocument->Scenario().GetScene(0)->DecorsFile, std::string("lib.dec"));
+    QVERIFY(!w.FDocument->Scenario().GetScene(0)->DecorsLibrary);
+    QVERIFY(!w.FDocument->CurrentScene());
     QVERIFY(f.Dialogs.AllUsed());
 }
 

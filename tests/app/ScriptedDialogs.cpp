@@ -3,12 +3,15 @@
 #include <QDialog>
 #include <QTabWidget>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "AssetEncoders.h"
 #include "DecorsFileWriter.h"
 #include "ListControls.h"
 #include "UnitFenetreScenario.h"
+#include "TScenarioDocument.h"
+#include "ScenePanel.h"
 #include "UnitScene.h"
 
 TScriptedDialogs::TScriptedDialogs() : FPrevious(SetUserDialogs(this)) {}
@@ -124,15 +127,21 @@ void WriteSampleLibrary(const std::string& FileName)
         throw std::runtime_error("cannot write " + FileName);
 }
 
+void CopySample(const std::string& Folder)
+{
+    for (const char* name : {"sample.sco", "sample.dec"})
+        std::filesystem::copy_file(std::filesystem::path(RPG_SAMPLE_DIR) / name, std::filesystem::path(Folder) / name);
+}
+
 void ShowSceneOnPage(TFenetreScenario& Window, TObjetScene* Scene, TToolPage Page)
 {
-    Window.FillSceneItem(new QTreeWidgetItem(Window.ListeScene), Scene);
+    Window.FScenePanel->FillSceneItem(new QTreeWidgetItem(Window.ListeScene), Scene);
     Window.resize(1000, 700);
     Window.show();
     Window.ListeScene->setCurrentItem(Window.ListeScene->topLevelItem(0));
-    Window.ListeSceneClick();
+    Window.FScenePanel->ListeSceneClick();
     Window.Onglet->setCurrentIndex(int(Page));
     QCoreApplication::processEvents();
-    Window.FScenario->Modified = false;
+    Window.FDocument->Scenario().Modified = false;
     Scene->Modified = false;
 }

@@ -66,6 +66,9 @@ private:
 // Foret), "Rocher" (none), "Sapin" (group Foret), "Puits" (group Village).
 void WriteSampleLibrary(const std::string& FileName);
 
+// Copies the sample made at build time, its scenario and its library, into Folder.
+void CopySample(const std::string& Folder);
+
 class TFenetreScenario;
 class TObjetScene;
 enum class TToolPage;

@@ -12,6 +12,8 @@
 #include "TestFiles.h"
 #include "UnitFenetreEditionBruitage.h"
 #include "UnitFenetreScenario.h"
+#include "TScenarioDocument.h"
+#include "SoundsPanel.h"
 #include "UnitScene.h"
 
 namespace {
@@ -46,7 +48,7 @@ struct TFixture {
 
     TFixture()
     {
-        Scene = Window.FScenario->AddScene("S", "");
+        Scene = Window.FDocument->Scenario().AddScene("S", "");
         Scene->SetSize(10, 10);
         const struct {
             const char *Code, *FileName, *Group;
@@ -90,7 +92,7 @@ struct TFixture {
         QVERIFY(Dialogs.AllUsed());
     }
 
-    bool Modified() const { return Window.FScenario->IsModified(); }
+    bool Modified() const { return Window.FDocument->Scenario().IsModified(); }
 };
 
 // Presses the Up (Steps > 0) or Down key in an up-down's edit, Steps times.
@@ -205,7 +207,7 @@ void SoundPanelTest::valuesTheDialogCannotShowAreKept()
     sound.Thickness = 200;
     sound.WaitMin = 301;
     sound.WaitAmplitude = 1000;
-    f.Window.FillSoundTree(f.Window.ArbreBruitage, f.Scene);
+    f.Window.FSoundsPanel->FillSoundTree();
     const TBruitage before = sound;
     f.Edit("Riviere_du_nord", [](TFenetreEditionBruitage& d) { d.Automatique->click(); });
     QCOMPARE(sound.Code, before.Code);

@@ -18,6 +18,9 @@
 #include "TestFiles.h"
 #include "UnitDecors.h"
 #include "UnitFenetreScenario.h"
+#include "TScenarioDocument.h"
+#include "ScenePanel.h"
+#include "SurfacePage.h"
 #include "UnitScene.h"
 
 namespace {
@@ -122,23 +125,23 @@ struct TFixture {
         Window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&Window));
         Select(0);
-        Window.FScenario->Modified = false;
+        Window.FDocument->Scenario().Modified = false;
         Scene->Modified = false;
     }
 
     TObjetScene* AddScene(const std::string& Code)
     {
-        TObjetScene* scene = Window.FScenario->AddScene(Code, "");
+        TObjetScene* scene = Window.FDocument->Scenario().AddScene(Code, "");
         scene->SetSize(6, 5);
         scene->DecorsFile = "terrain.dec";
-        Window.FillSceneItem(new QTreeWidgetItem(Window.ListeScene), scene);
+        Window.FScenePanel->FillSceneItem(new QTreeWidgetItem(Window.ListeScene), scene);
         return scene;
     }
 
     void Select(int SceneIndex)
     {
         Window.ListeScene->setCurrentItem(Window.ListeScene->topLevelItem(SceneIndex));
-        Window.ListeSceneClick();
+        Window.FScenePanel->ListeSceneClick();
         QCoreApplication::processEvents();
     }
 
@@ -159,13 +162,13 @@ struct TFixture {
     }
 
     uint16_t Word(int Col, int Row) const { return Scene->CellWord(Col, Row); }
-    bool Modified() const { return Window.FScenario->IsModified(); }
+    bool Modified() const { return Window.FDocument->Scenario().IsModified(); }
 
     // The 5-6-5 colours of the four quarters of cell (Col, Row) on the map.
     std::array<uint16_t, 4> CellQuarters(int Col, int Row)
     {
-        Window.FMapBuffer.Render(*Scene, 0, 0);
-        const TBitmap& buffer = Window.FMapBuffer.Bitmap;
+        Window.FMapView->FMapBuffer.Render(*Scene, 0, 0);
+        const TBitmap& buffer = Window.FMapView->FMapBuffer.Bitmap;
         const int x = Col * 142;
         const int y = Row * 72;
         return {uint16_t(buffer.Pixel(x + 30, y + 15)), uint16_t(buffer.Pixel(x + 110, y + 15)),
@@ -218,11 +221,11 @@ void SurfacePageTest::groupListsItsSurfaces()
     QVERIFY(w.PanelTexture->isHidden());
 
     f.ClickGroup(0);
-    QCOMPARE(w.FSurfaceGroup, 0);
-    QCOMPARE(w.FSurface, -1);
+    QCOMPARE(w.FSurfaceChoice.Group(), 0);
+    QCOMPARE(w.FSurfaceChoice.Surface(), -1);
     QCOMPARE(w.ListeSurface->count(), 2);
-    QCOMPARE(w.FSurfaceStrip.Width(), 71);
-    QCOMPARE(w.FSurfaceStrip.Height(), 72);
+    QCOMPARE(w.FSurfacePage->FSurfaceStrip.Width(), 71);
+    QCOMPARE(w.FSurfacePage->FSurfaceStrip.Height(), 72);
     QVERIFY(w.PanelTexture->isHidden());
 
     // Each item shows its surface at half size from (20, 4), as stored.
@@ -239,11 +242,11 @@ void SurfacePageTest::groupListsItsSurfaces()
     }
 
     f.ClickSurface(1);
-    QCOMPARE(w.FSurface, 2);
+    QCOMPARE(w.FSurfaceChoice.Surface(), 2);
     QVERIFY(w.PanelTexture->isVisible());
     // The group already chosen again: nothing is rebuilt, the panel stays.
     f.ClickGroup(0);
-    QCOMPARE(w.FSurface, 2);
+    QCOMPARE(w.FSurfaceChoice.Surface(), 2);
     QVERIFY(w.PanelTexture->isVisible());
     QCOMPARE(w.ListeSurface->currentRow(), 1);
 }
@@ -253,8 +256,8 @@ void SurfacePageTest::surfaceItemsFollowTheTextureSize()
     TFixture f;
     TFenetreScenario& w = f.Window;
     f.ClickGroup(1);
-    QCOMPARE(w.FSurfaceStrip.Width(), 50);
-    QCOMPARE(w.FSurfaceStrip.Height(), 2 * 25);
+    QCOMPARE(w.FSurfacePage->FSurfaceStrip.Width(), 50);
+    QCOMPARE(w.FSurfacePage->FSurfaceStrip.Height(), 2 * 25);
     QCoreApplication::processEvents();
     const QImage list = w.ListeSurface->viewport()->grab().toImage();
     for (int i = 0; i < 2; ++i) {
@@ -334,11 +337,11 @@ void SurfacePageTest::keyboardMovesTheSelection()
     TFenetreScenario& w = f.Window;
     f.ClickGroup(0);
     QTest::keyClick(w.ListeGroupeSurface, Qt::Key_Down);
-    QCOMPARE(w.FSurfaceGroup, 1);
-    QCOMPARE(w.FSurfaceStrip.Width(), 50);
+    QCOMPARE(w.FSurfaceChoice.Group(), 1);
+    QCOMPARE(w.FSurfacePage->FSurfaceStrip.Width(), 50);
     f.ClickSurface(0);
     QTest::keyClick(w.ListeSurface, Qt::Key_Down);
-    QCOMPARE(w.FSurface, 2);
+    QCOMPARE(w.FSurfaceChoice.Surface(), 2);
     QVERIFY(w.PanelTexture->isVisible());
 }
 
@@ -351,7 +354,7 @@ void SurfacePageTest::otherGroupKeepsTheSurfaceNumber()
     QTest::mouseClick(w.SB2, Qt::LeftButton);
     f.ClickGroup(1);
     QVERIFY(w.PanelTexture->isHidden());
-    QCOMPARE(w.FSurface, 2);
+    QCOMPARE(w.FSurfaceChoice.Surface(), 2);
     // The pencil paints the new group with the old number and orientation.
     f.ClickCell(Qt::LeftButton, 0, 0);
     QCOMPARE(f.Word(0, 0), uint16_t(0x4000 | 1 << 8 | 2));
@@ -390,9 +393,9 @@ void SurfacePageTest::pipetteOnPaintedCell()
     QTest::mouseClick(w.IconePipette, Qt::LeftButton);
 
     f.ClickCell(Qt::LeftButton, 3, 1);
-    QCOMPARE(w.FSurfaceGroup, 0);
+    QCOMPARE(w.FSurfaceChoice.Group(), 0);
     QCOMPARE(w.ListeGroupeSurface->currentRow(), 0);
-    QCOMPARE(w.FSurface, 2);
+    QCOMPARE(w.FSurfaceChoice.Surface(), 2);
     QCOMPARE(w.ListeSurface->currentRow(), 1);
     QVERIFY(w.SB4->isChecked());
     QVERIFY(w.FlipH->isChecked());
@@ -414,8 +417,8 @@ void SurfacePageTest::pipetteOnEmptyCell()
     f.ClickSurface(1);
     QTest::mouseClick(w.IconePipette, Qt::LeftButton);
     f.ClickCell(Qt::LeftButton, 0, 0);
-    QCOMPARE(w.FSurfaceGroup, 0);
-    QCOMPARE(w.FSurface, 0);
+    QCOMPARE(w.FSurfaceChoice.Group(), 0);
+    QCOMPARE(w.FSurfaceChoice.Surface(), 0);
     QVERIFY(!w.ListeSurface->currentItem());
     QVERIFY(w.ListeSurface->selectedItems().isEmpty());
     QVERIFY(w.PanelTexture->isHidden());
@@ -437,14 +440,14 @@ void SurfacePageTest::pipetteOnCellOfMissingGroup()
     QTest::mouseClick(w.IconePipette, Qt::LeftButton);
 
     f.ClickCell(Qt::LeftButton, 0, 0);
-    QCOMPARE(w.FSurfaceGroup, 1);
-    QCOMPARE(w.FSurface, 2);
+    QCOMPARE(w.FSurfaceChoice.Group(), 1);
+    QCOMPARE(w.FSurfaceChoice.Surface(), 2);
     QVERIFY(w.IconePipette->isChecked());
     QCOMPARE(f.Word(0, 0), uint16_t(0xC000 | 5 << 8 | 1));
 
     f.ClickCell(Qt::LeftButton, 1, 0);
-    QCOMPARE(w.FSurfaceGroup, 0);
-    QCOMPARE(w.FSurface, 0);
+    QCOMPARE(w.FSurfaceChoice.Group(), 0);
+    QCOMPARE(w.FSurfaceChoice.Surface(), 0);
     QCOMPARE(f.Word(1, 0), uint16_t(0xC000 | 9));
     QVERIFY(!f.Modified());
 }
@@ -492,11 +495,11 @@ void SurfacePageTest::selectionBeyondACellWord()
     for (const auto& c : cases) {
         for (QToolButton* tool : {w.IconeCrayon, w.IconePeindre}) {
             f.Scene->SetCell(0, 0, 0, 0, false, false);
-            w.FScenario->Modified = false;
+            w.FDocument->Scenario().Modified = false;
             w.ListeGroupeSurface->setCurrentRow(c.Group);
-            w.ListeGroupeSurfaceClick();
+            w.FSurfacePage->ListeGroupeSurfaceClick();
             w.ListeSurface->setCurrentRow(c.Row);
-            w.ListeSurfaceClick();
+            w.FSurfacePage->ListeSurfaceClick();
             tool->setChecked(true);
             f.ClickCell(Qt::LeftButton, 0, 0);
             // The bucket keeps the empty cell's orientation.
@@ -518,15 +521,15 @@ void SurfacePageTest::newCurrentSceneResetsTheSelection()
     QTest::mouseClick(w.IconePeindre, Qt::LeftButton);
 
     f.Select(1);
-    QCOMPARE(w.FSurfaceGroup, -1);
-    QCOMPARE(w.FSurface, -1);
+    QCOMPARE(w.FSurfaceChoice.Group(), -1);
+    QCOMPARE(w.FSurfaceChoice.Surface(), -1);
     QVERIFY(w.PanelTexture->isHidden());
     QCOMPARE(w.ListeSurface->count(), 0);
     // The tool and the orientation stay.
     QVERIFY(w.IconePeindre->isChecked());
     QVERIFY(!w.FlipH->isChecked() && !w.FlipV->isChecked());
     f.ClickCell(Qt::LeftButton, 0, 0);
-    QCOMPARE(w.FScene->CellWord(0, 0), uint16_t(0));
+    QCOMPARE(w.FDocument->CurrentScene()->CellWord(0, 0), uint16_t(0));
 }
 
 RPG_EDITOR_TEST_MAIN(SurfacePageTest)

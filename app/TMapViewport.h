@@ -1,0 +1,59 @@
+#pragma once
+// Where the map view stands on the map and how large it shows it: the one
+// place that converts between the view's widget pixels, map pixels,
+// position steps and terrain cells. The view scrolls by whole steps; the
+// zoom multiplies map pixels into widget pixels (1 shows them one for one).
+// Divisions into steps and cells truncate toward zero.
+
+#include <QPoint>
+#include <QSize>
+
+class TMapViewport {
+public:
+    static constexpr double MinZoom = 0.125;
+    static constexpr double MaxZoom = 4.0;
+
+    TMapViewport(int StepX = 24, int StepY = 12, int CellWidth = 142, int CellHeight = 72);
+
+    int StepX() const { return FStepX; }
+    int StepY() const { return FStepY; }
+    int CellWidth() const { return FCellWidth; }
+    int CellHeight() const { return FCellHeight; }
+
+    // The scroll position in steps: the step shown at the view's top-left corner.
+    int ScrollH() const { return FScrollH; }
+    int ScrollV() const { return FScrollV; }
+    void SetScroll(int H, int V);
+    double Zoom() const { return FZoom; }
+    // Sets the zoom, kept within MinZoom and MaxZoom.
+    void SetZoom(double Zoom);
+
+    // The map pixel shown at a widget pixel, and the widget pixel showing a map pixel.
+    QPoint WidgetToMap(QPoint Widget) const;
+    QPoint MapToWidget(QPoint Map) const;
+    // The step and the terrain cell a map pixel lies on.
+    QPoint MapToStep(QPoint Map) const;
+    QPoint MapToCell(QPoint Map) const;
+    // The top-left map pixel of a step and of a cell.
+    QPoint StepToMap(QPoint Step) const;
+    QPoint CellToMap(QPoint Cell) const;
+    // The widget pixel of a step's top-left corner.
+    QPoint StepToWidget(QPoint Step) const;
+    // The step under a widget pixel.
+    QPoint WidgetToStep(QPoint Widget) const { return MapToStep(WidgetToMap(Widget)); }
+    // A length of map pixels in widget pixels.
+    int ToWidget(int MapLength) const;
+    // The widget pixel at which the scene's map pixel (0, 0) is drawn.
+    QPoint RenderOrigin() const { return MapToWidget(QPoint(0, 0)); }
+
+    // The highest scroll position, in steps, for a scene of SceneCells cells
+    // (its width or height) seen through a view of View widget pixels.
+    int MaximumH(int SceneCells, int View) const;
+    int MaximumV(int SceneCells, int View) const;
+
+private:
+    int FStepX, FStepY, FCellWidth, FCellHeight;
+    int FScrollH = 0;
+    int FScrollV = 0;
+    double FZoom = 1.0;
+};
