@@ -93,8 +93,10 @@ int RunExtract(const std::vector<std::string>& argv)
     if (!found)
         throw TToolError{files[0] + ": no entry named " + files[1]};
     if (!sized) {
-        if (entry.Size > uint32_t(INT32_MAX))
-            throw TToolError{files[1] + ": the entry is larger than this reader can hold", zrUnsupported};
+        if (entry.Size > ArchiveEntryCap)
+            throw TToolError{files[1] + ": the entry holds " + std::to_string(entry.Size) + " bytes, more than the " +
+                                 std::to_string(ArchiveEntryCap >> 20) + " MiB extracted unless --size asks for them",
+                             zrUnsupported};
         size = entry.Size;
     }
 
@@ -104,13 +106,8 @@ int RunExtract(const std::vector<std::string>& argv)
     const int result = ExtractToMemory(files[0], buffer.get(), stored, int32_t(entry.HeaderOffset));
     std::fwrite(buffer.get(), 1, size_t(stored), stdout);
     std::fflush(stdout);
-    if (result != zrOk) {
-        static const char* const reasons[] = {"", "CRC-32 mismatch", "", "cannot read the data",
-                                              "bad local header or malformed data", "", "method not supported",
-                                              "entry is encrypted"};
-        std::fprintf(stderr, "rpg-tool: %s: %s\n", files[1].c_str(),
-                     result >= 0 && result < 8 ? reasons[result] : "extraction failed");
-    }
+    if (result != zrOk)
+        std::fprintf(stderr, "rpg-tool: %s: %s\n", files[1].c_str(), ZipResultText(result));
     return result;
 }
 
@@ -120,7 +117,8 @@ TCommandRegistration list({"zip list",
 TCommandRegistration extract({"zip extract",
                               "zip extract ARCHIVE NAME [--size N]\n"
                               "  Extracts the entry named NAME (any letter case) to standard output, through a\n"
-                              "  buffer of N bytes (default: the entry's size). Exits with the extraction's code.",
+                              "  buffer of N bytes (default: the entry's size; entries over 256 MiB only with\n"
+                              "  --size). Exits with the extraction's code.",
                               RunExtract});
 
 } // namespace
