@@ -17,7 +17,7 @@ std::vector<uint8_t> ReadWholeRecordFile(const std::string& fileName)
         throw TToolError{e.what()};
     }
     if (!opened)
-        throw TToolError{"cannot open " + fileName};
+        throw TToolError{"cannot open " + fileName + ": No such file or directory"};
     std::vector<uint8_t> data(RecordStream()->Memory(), RecordStream()->Memory() + RecordStream()->Size());
     CloseRecordFile();
     return data;

@@ -87,8 +87,10 @@ int RunExtract(const TArgs& args)
     if (!found)
         throw TToolError{files[0] + ": no entry named " + files[1]};
     if (!sized) {
-        if (entry.Size > uint32_t(INT32_MAX))
-            throw TToolError{files[1] + ": the entry is larger than this reader can hold", zrUnsupported};
+        if (entry.Size > ArchiveEntryCap)
+            throw TToolError{files[1] + ": the entry holds " + std::to_string(entry.Size) + " bytes, more than the " +
+                                 std::to_string(ArchiveEntryCap >> 20) + " MiB extracted unless --size asks for them",
+                             zrUnsupported};
         size = entry.Size;
     }
 
@@ -98,13 +100,8 @@ int RunExtract(const TArgs& args)
     const int result = ExtractToMemory(files[0], buffer.get(), stored, int32_t(entry.HeaderOffset));
     std::fwrite(buffer.get(), 1, size_t(stored), stdout);
     std::fflush(stdout);
-    if (result != zrOk) {
-        static const char* const reasons[] = {"", "CRC-32 mismatch", "", "cannot read the data",
-                                              "bad local header or malformed data", "", "method not supported",
-                                              "entry is encrypted"};
-        std::fprintf(stderr, "rpg-tool: %s: %s\n", files[1].c_str(),
-                     result >= 0 && result < 8 ? reasons[result] : "extraction failed");
-    }
+    if (result != zrOk)
+        std::fprintf(stderr, "rpg-tool: %s: %s\n", files[1].c_str(), ZipResultText(result));
     return result;
 }
 
@@ -125,7 +122,7 @@ TCommandRegistration extract({
     "Finds the first entry whose name equals NAME ignoring letter case (with / or \\ between folders) and "
     "extracts it into a buffer of N bytes; writes the bytes stored to standard output. The exit status is the "
     "extraction's result code.",
-    {{"size", "N", "size of the extraction buffer in bytes; without it the entry's uncompressed size", ""}},
+    {{"size", "N", "size of the extraction buffer in bytes; without it the entry's uncompressed size (entries over 256 MiB are extracted only with --size)", ""}},
     {{0, "the entry was extracted"},
      {1, "the data does not match its CRC-32"},
      {2, "bad arguments, the archive cannot be read, or no entry has that name"},
