@@ -132,8 +132,12 @@ std::vector<uint8_t> MapPicture(const uint32_t* Pixels, int Width, int Height, i
                 bytes[at] = uint8_t(1 + index);
                 const TColor& got = Nearest.Color(index);
                 for (int c = 0; c < 3; ++c) {
-                    // A little damping keeps the error from building up across flat areas.
-                    const int error = (want[c] - got.C[c]) * 15 / 16;
+                    // Damped, so that error does not build up across flat areas,
+                    // and not spread at all where it is large (at edges, or
+                    // where no colour is near), which would only add noise.
+                    int error = (want[c] - got.C[c]) * 13 / 16;
+                    if (error > 24 || error < -24)
+                        error = 0;
                     here[size_t(x + 1 + step)][size_t(c)] += error * 7;
                     below[size_t(x + 1 - step)][size_t(c)] += error * 3;
                     below[size_t(x + 1)][size_t(c)] += error * 5;
