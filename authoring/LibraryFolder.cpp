@@ -701,10 +701,14 @@ private:
             return false;
         }
         const int frameWidth = png.Width / P.Frames;
-        if ((width && P.Width != frameWidth) || (height && P.Height != png.Height)) {
-            Error(Path + (width && P.Width != frameWidth ? ".Width" : ".Height"),
-                  "the frames of the picture are " + std::to_string(frameWidth) + " x " + std::to_string(png.Height) +
-                      ", not " + std::to_string(P.Width) + " x " + std::to_string(P.Height));
+        if (width && P.Width != frameWidth) {
+            Error(Path + ".Width", "the picture's frames are " + std::to_string(frameWidth) + " pixels wide, not " +
+                                       std::to_string(P.Width));
+            return false;
+        }
+        if (height && P.Height != png.Height) {
+            Error(Path + ".Height", "the picture is " + std::to_string(png.Height) + " pixels high, not " +
+                                        std::to_string(P.Height));
             return false;
         }
         if (frameWidth > 65535 || png.Height > 65535) {
