@@ -665,10 +665,9 @@ private:
         const bool width = Field(O, "Width", Path, 0, 65535, P.Width);
         const bool height = Field(O, "Height", Path, 0, 65535, P.Height);
         const std::optional<TPaletteSource> palettes = Palettes(O, Path);
-        std::string image;
-        if (O.contains("Image"))
-            if (const auto t = Text(O["Image"], Path + ".Image"))
-                image = *t;
+        // The picture's path is a file name, not a library string: any UTF-8 will do.
+        if (O.contains("Image") && !O["Image"].isString())
+            Error(Path + ".Image", std::string("must be a string, not ") + TypeName(O["Image"]));
         if (FResult.Errors.size() != errors)
             return false;
 
@@ -687,7 +686,7 @@ private:
             Error(Path + ".Frames", "a picture holds at least 1 frame");
             return false;
         }
-        const QString file = FFolder.filePath(QString::fromStdString(O["Image"].toString().toStdString()));
+        const QString file = FFolder.filePath(O["Image"].toString());
         FResult.Inputs.push_back(file.toStdString());
         TPngPicture png;
         const std::string failure = ReadPngPicture(file.toStdString(), png);
@@ -811,7 +810,9 @@ TManifestReadResult ReadLibraryManifest(const std::string& ManifestFile, const T
         result.Errors.push_back("cannot read " + ManifestFile + ": " + file.errorString().toStdString());
         return result;
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3); // the byte order mark some editors put before UTF-8
     QJsonParseError parse;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse);
     if (parse.error != QJsonParseError::NoError) {

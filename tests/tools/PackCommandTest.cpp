@@ -253,6 +253,7 @@ TEST_F(PackManifest, BadManifestsAreReportedWithTheirPathAndNothingIsWritten)
          {"$.Sprites[0].Height: the picture is 2 pixels high, not 1"}},
         {R"({"Sprites": [{"Name": "S", "Image": "missing.png", "Frames": 1}]})", {"$.Sprites[0].Image: cannot read "}},
         {R"({"Sprites": [{"Name": "S", "Frames": 1}]})", {R"($.Sprites[0]: the key "Image" is missing)"}},
+        {R"({"Sprites": [{"Name": "S", "Frames": 1, "Image": ["two.png"]}]})", {"$.Sprites[0].Image: must be a string, not a list"}},
         {R"({"Sprites": [{"Name": "S", "Image": "two.png", "Frames": 2, "BandWidth": 0}]})",
          {"$.Sprites[0].BandWidth: must be at least 1 for a sprite with frames"}},
         {R"({"Textures": [{"Name": "T", "Image": "two.png", "Frames": 1, "Palettes": [[[1, 2, 3], [4, 5, 6]], [[7, 8, 256]]]}]})",
@@ -313,6 +314,14 @@ TEST_F(PackManifest, OnlyTheRequiredKeysGiveTheFormatsDefaults)
     EXPECT_EQ(t.FPixels, (std::vector<uint8_t>{1, 2, 0, 3, 2, 2, 1, 0}));
     EXPECT_EQ(t.FPalette.FPaletteCount, 2);
     EXPECT_EQ(t.FPalette.FColors[5], 0x030303u);
+}
+
+TEST_F(PackManifest, PictureNamesAreFileNamesAndAByteOrderMarkIsSkipped)
+{
+    fs::copy_file(dir.File("two.png"), dir.Path() / fs::u8path("\u6728.png"));
+    const TToolRun run = Pack("\xEF\xBB\xBF" R"({"Sprites": [{"Name": "S", "Image": "\u6728.png", "Frames": 2}]})");
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(Load()->FSprites.at(0)->FWidth, 2);
 }
 
 TEST_F(PackManifest, TrueColourPicturesAreReducedDeterministically)
