@@ -40,6 +40,14 @@ public:
         QMessageBox::critical(Parent, QStringLiteral("Erreur"), Text);
     }
 
+    void ShowErrorWithDetails(QWidget* Parent, const QString& Text, const QString& Details) override
+    {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Erreur"), Text, QMessageBox::Ok, Parent);
+        if (!Details.isEmpty())
+            box.setDetailedText(Details);
+        box.exec();
+    }
+
     bool ExecuteFileDialog(QWidget* Parent, TFileDialog& Dialog) override
     {
         QFileDialog box(Parent, Dialog.Title);

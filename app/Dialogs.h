@@ -33,6 +33,13 @@ public:
     virtual void ShowMessage(QWidget* Parent, const QString& Text) = 0;
     // The application's standard error box.
     virtual void ShowError(QWidget* Parent, const QString& Text) = 0;
+    // The error box with technical details the user may unfold; boxes that
+    // have no room for them show the text alone.
+    virtual void ShowErrorWithDetails(QWidget* Parent, const QString& Text, const QString& Details)
+    {
+        (void)Details;
+        ShowError(Parent, Text);
+    }
     virtual bool ExecuteFileDialog(QWidget* Parent, TFileDialog& Dialog) = 0;
     // Shows one of the edit dialogs modally; Ok or Cancel.
     virtual TModalResult ExecDialog(QDialog& Dialog) = 0;

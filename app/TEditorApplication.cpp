@@ -4,6 +4,7 @@
 #include <QTranslator>
 
 #include "Dialogs.h"
+#include "ErrorMessages.h"
 
 TEditorApplication::TEditorApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -24,7 +25,8 @@ bool TEditorApplication::notify(QObject* Receiver, QEvent* Event)
 
 void ShowException(const std::exception& E)
 {
-    UserDialogs().ShowError(QApplication::activeWindow(), QString::fromLocal8Bit(E.what()));
+    const TErrorMessage message = ErrorMessage(E);
+    UserDialogs().ShowErrorWithDetails(QApplication::activeWindow(), message.Text, message.Details);
 }
 
 void ShowUnknownException()

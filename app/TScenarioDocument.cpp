@@ -1,7 +1,6 @@
 #include "TScenarioDocument.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 
 #include "DecorsGroupMove.h"
@@ -99,15 +98,12 @@ bool TScenarioDocument::Open(const QString& FileName)
 
 void TScenarioDocument::Save()
 {
-    // One backup generation: the file as it was before this save.
-    const QString backup = FFileName + QStringLiteral(".bak");
-    if (QFileInfo::exists(backup) && !QFile::remove(backup))
-        throw EInOutError(QStringLiteral("Impossible de supprimer le fichier \"%1\".").arg(backup).toStdString());
-    if (QFileInfo::exists(FFileName) && !QFile::rename(FFileName, backup))
-        throw EInOutError(
-            QStringLiteral("Impossible de renommer \"%1\" en \"%2\".").arg(FFileName, backup).toStdString());
-    if (!FScenario->SaveToFile(NativePath(FFileName)))
-        throw EInOutError(QStringLiteral("Impossible de créer le fichier \"%1\".").arg(FFileName).toStdString());
+    // One backup generation: the file as it was before this save. The new
+    // file is complete on disk before either file is touched, so a failed
+    // save leaves the file and its ".bak" as they were.
+    const std::string path = NativePath(FFileName);
+    if (!FScenario->SaveWithBackup(path))
+        throw EInOutError("Cannot save \"" + path + "\": a record file is already open", TErrorKind::InputOutput, path);
     SetClean();
 }
 

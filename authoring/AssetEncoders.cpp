@@ -148,9 +148,11 @@ std::vector<uint8_t> EncodeSpriteBlock(const TSpriteSource& Sprite, TSpriteBlock
     CheckSize(Sprite.Height, 65535, "height");
     CheckSize(Sprite.BandWidth, 65535, "band width");
     const size_t frameSize = size_t(Sprite.Width) * size_t(Sprite.Height);
-    if (Sprite.BandWidth == 0 || Sprite.Pixels.size() != frameSize * size_t(Sprite.Frames))
+    // A band width of 0 is kept only without frames: the block of an emptied
+    // sprite, which the loader refuses as it refused the original.
+    if ((Sprite.BandWidth == 0 && Sprite.Frames > 0) || Sprite.Pixels.size() != frameSize * size_t(Sprite.Frames))
         throw std::invalid_argument("sprite pixels do not match its sizes");
-    const int bands = (Sprite.Width + Sprite.BandWidth - 1) / Sprite.BandWidth;
+    const int bands = Sprite.BandWidth == 0 ? 0 : (Sprite.Width + Sprite.BandWidth - 1) / Sprite.BandWidth;
     const int rectsPerFrame = bands == 1 ? 1 : bands + 1;
 
     // Rectangles and run streams of every band of every frame.

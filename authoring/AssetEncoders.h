@@ -23,7 +23,8 @@ struct TPaletteSource {
 };
 
 // Pictures of a sprite: Frames frames of Width x Height image bytes, frame
-// after frame, rows top first; byte 0 is transparent.
+// after frame, rows top first; byte 0 is transparent. BandWidth may be 0
+// only when there are no frames.
 struct TSpriteSource {
     std::string Name = "NO_NAME";
     int Width = 0;

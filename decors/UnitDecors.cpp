@@ -16,6 +16,13 @@ bool SameTextAscii(const std::string& A, const std::string& B)
     return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char a, char b) { return UpperAscii(a) == UpperAscii(b); });
 }
 
+std::string UpperText(std::string Text)
+{
+    for (char& c : Text)
+        c = UpperAscii(c);
+    return Text;
+}
+
 template <class T>
 T* ItemAt(const std::vector<std::unique_ptr<T>>& List, int Index)
 {
@@ -239,6 +246,10 @@ TDecors* TDecorsContainer::FindDecors(const std::string& Code) const
 
 TSprite* TDecorsContainer::FindSprite(const std::string& Name) const
 {
+    if (!FSpriteIndex.empty()) {
+        const auto found = FSpriteIndex.find(UpperText(Name));
+        return found == FSpriteIndex.end() ? nullptr : found->second;
+    }
     for (const auto& s : FSprites)
         if (SameTextAscii(s->FName, Name))
             return s.get();
@@ -247,6 +258,13 @@ TSprite* TDecorsContainer::FindSprite(const std::string& Name) const
 
 void TDecorsContainer::ResolveSprites()
 {
+    struct TIndexScope {
+        std::unordered_map<std::string, TSprite*>& Index;
+        ~TIndexScope() { Index.clear(); }
+    } scope{FSpriteIndex};
+    FSpriteIndex.reserve(FSprites.size());
+    for (const auto& s : FSprites)
+        FSpriteIndex.emplace(UpperText(s->FName), s.get()); // the first of a name stays
     for (const auto& d : FDecors)
         d->ResolveSprites(*this);
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "TBitmap.h"
@@ -108,10 +109,15 @@ public:
     // ignoring the case of the letters a to z; nullptr if none.
     TDecors* FindDecors(const std::string& Code) const;
     TSprite* FindSprite(const std::string& Name) const;
-    // Links every atom of every decors to its sprite.
+    // Links every atom of every decors to its sprite, through an index of the
+    // sprites by upper-cased name built once for the whole pass.
     void ResolveSprites();
 
     std::vector<std::unique_ptr<TDecors>> FDecors;
     std::vector<std::unique_ptr<TSprite>> FSprites;
     std::vector<std::unique_ptr<TTexture>> FTextures;
+
+private:
+    // The first sprite of each upper-cased name, while ResolveSprites runs.
+    std::unordered_map<std::string, TSprite*> FSpriteIndex;
 };

@@ -1,6 +1,8 @@
 #include "TObjetScenario.h"
 
 #include <algorithm>
+#include <new>
+#include <type_traits>
 
 #include "RecordErrors.h"
 #include "TObjetScene.h"
@@ -8,13 +10,10 @@
 
 namespace {
 
-// Closes the record file if an error leaves a load or save with it still open.
+// Closes the record file if an error or an early return leaves a load or save
+// with it still open; a file being written is then removed, never committed.
 struct TRecordFileCloser {
-    ~TRecordFileCloser()
-    {
-        if (RecordFileOpen())
-            CloseRecordFile();
-    }
+    ~TRecordFileCloser() { AbandonRecordFile(); }
 };
 
 constexpr size_t MaxCount = 65535;
@@ -25,13 +24,28 @@ void CheckCounts(const TObjetScenario& scenario)
 {
     auto check = [](size_t count, const char* what) {
         if (count > MaxCount)
-            throw EInOutError(std::string("Cannot save: more than 65535 ") + what);
+            throw EInOutError(std::string("Cannot save: more than 65535 ") + what, TErrorKind::TooLarge);
     };
     check(scenario.Scenes.size(), "scenes");
     for (const auto& scene : scenario.Scenes) {
         check(scene->DecorsObjects.size(), "decors objects in a scene");
         check(scene->Actions.size(), "actions in a scene");
         check(scene->Bruitages.size(), "sound effects in a scene");
+    }
+}
+
+// Rethrows the exception in flight; a failed allocation becomes an error of
+// kind OutOfMemory naming the file, so that the user is told which file and
+// why.
+template <class TError>
+[[noreturn]] void RethrowNamingFile(const std::string& FileName)
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw TError("Out of memory while " + std::string(std::is_same_v<TError, EReadError> ? "loading" : "saving") +
+                         " \"" + FileName + "\"",
+                     TErrorKind::OutOfMemory, FileName);
     }
 }
 
@@ -89,6 +103,16 @@ bool TObjetScenario::IsModified() const
 
 bool TObjetScenario::SaveToFile(const std::string& FileName)
 {
+    return Save(FileName, TReplaceMode::Overwrite);
+}
+
+bool TObjetScenario::SaveWithBackup(const std::string& FileName)
+{
+    return Save(FileName, TReplaceMode::KeepBackup);
+}
+
+bool TObjetScenario::Save(const std::string& FileName, TReplaceMode Mode)
+{
     CheckCounts(*this);
     // The scenes clear their flags as they are written; a save that fails
     // midway puts them back, so the unsaved changes are still reported.
@@ -97,7 +121,7 @@ bool TObjetScenario::SaveToFile(const std::string& FileName)
         sceneFlags.push_back(scene->Modified);
     try {
         TRecordFileCloser closer;
-        if (!CreateRecordFile(FileName))
+        if (!CreateRecordFile(FileName, Mode))
             return false;
         WriteString("VERS", "1.1");
         WriteString("TYPE", "SCENARIO");
@@ -110,13 +134,22 @@ bool TObjetScenario::SaveToFile(const std::string& FileName)
     } catch (...) {
         for (size_t i = 0; i < Scenes.size() && i < sceneFlags.size(); ++i)
             Scenes[i]->Modified = sceneFlags[i];
-        throw;
+        RethrowNamingFile<EInOutError>(FileName);
     }
     Modified = false;
     return true;
 }
 
 bool TObjetScenario::LoadFromFile(const std::string& FileName)
+{
+    try {
+        return Load(FileName);
+    } catch (...) {
+        RethrowNamingFile<EReadError>(FileName);
+    }
+}
+
+bool TObjetScenario::Load(const std::string& FileName)
 {
     TRecordFileCloser closer;
     if (!OpenRecordFile(FileName))
@@ -132,6 +165,7 @@ bool TObjetScenario::LoadFromFile(const std::string& FileName)
         CloseRecordFile();
         return false;
     }
+    CheckRecordLayout();
     ReadString("LIB", Title);
     ReadString("FM", MainMusic);
     uint16_t count = uint16_t(Scenes.size());

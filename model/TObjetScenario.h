@@ -9,6 +9,7 @@
 #include <vector>
 
 class TObjetScene;
+enum class TReplaceMode;
 
 class TObjetScenario {
 public:
@@ -30,10 +31,18 @@ public:
     // True when the scenario or any scene is modified.
     bool IsModified() const;
 
-    // Writes the scenario file; raises EInOutError when it cannot be written.
+    // Writes the scenario file, replacing FileName only once the new file is
+    // complete; raises EInOutError when it cannot be written, FileName then
+    // being untouched and the Modified flags as they were.
     bool SaveToFile(const std::string& FileName);
+    // SaveToFile keeping the file it replaces as FileName + ".bak" (one
+    // generation, the previous backup removed). The new file is written in
+    // full before either file is touched; after a failure FileName and its
+    // backup are as they were.
+    bool SaveWithBackup(const std::string& FileName);
     // Appends the scenes of a scenario file. False, reading nothing, when the
-    // file cannot be opened or is not a scenario; EReadError on a malformed file.
+    // file cannot be opened or is not a scenario; EReadError on a malformed or
+    // cut short file (the scenes read so far stay appended).
     bool LoadFromFile(const std::string& FileName);
 
     std::vector<std::unique_ptr<TObjetScene>> Scenes;
@@ -49,4 +58,8 @@ public:
     // no more cells than its file has bytes for (plus one largest grid); a
     // file that asks for more is refused instead of exhausting memory.
     size_t LoadCellBudget = SIZE_MAX;
+
+private:
+    bool Save(const std::string& FileName, TReplaceMode Mode);
+    bool Load(const std::string& FileName);
 };

@@ -5,30 +5,58 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "SystemCalls.h"
 #include "UnitUnzip.h"
 
 std::string ArchiveFileName;
 
 namespace {
 
-// The file being written: a temporary file beside the target, filled through
-// a buffer of our own so that many small records cost one system call.
+int SysMakeTemp(char* Pattern) { return ::mkstemp(Pattern); }
+int SysOpenFolder(const char* Path) { return ::open(Path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+ssize_t SysWrite(int Fd, const void* Data, size_t Count) { return ::write(Fd, Data, Count); }
+int SysFsync(int Fd) { return ::fsync(Fd); }
+int SysClose(int Fd) { return ::close(Fd); }
+int SysFchmod(int Fd, mode_t Mode) { return ::fchmod(Fd, Mode); }
+int SysRename(const char* From, const char* To) { return std::rename(From, To); }
+int SysUnlink(const char* Path) { return ::unlink(Path); }
+
+constexpr TSystemCalls SystemCallsOfTheSystem = {SysMakeTemp, SysOpenFolder, SysWrite, SysFsync,
+                                                 SysClose,    SysFchmod,     SysRename, SysUnlink};
+
+} // namespace
+
+const TSystemCalls& OperatingSystemCalls()
+{
+    return SystemCallsOfTheSystem;
+}
+
+TSystemCalls RecordSystemCalls = SystemCallsOfTheSystem;
+
+namespace {
+
+// The file being written: a temporary file beside the file it will replace,
+// filled through a buffer of our own so that many small records cost one
+// system call.
 struct TWriteTarget {
-    std::string FileName;
-    std::string TempName;
+    std::string FileName; // as the caller named it, for messages
+    std::string Target;   // the file replaced: FileName with its symbolic links followed
+    std::string TempName; // empty once the temporary file is gone or in place
+    TReplaceMode Mode = TReplaceMode::Overwrite;
     int Fd = -1;
     std::vector<uint8_t> Buffer;
     size_t Used = 0;
     uint64_t Written = 0;
 };
 
-// A field of the current section as found while scanning it.
+// A field of the current section.
 struct TFieldEntry {
     uint64_t Name;       // position of the name bytes
     uint8_t NameLength;
@@ -40,42 +68,41 @@ struct TRecordModule {
     std::optional<TWriteTarget> Write;
     std::unique_ptr<TMemoryStream> Stream;
     uint64_t SectionStart = 0;
-    // The fields of the current section scanned so far, in file order, so
-    // that the lookups of one section parse each record once. Scanning stops
-    // exactly where a lookup from the section start would.
+    // The fields of the current section in file order, scanned once when the
+    // section is first looked into, with an index by upper-cased name for
+    // sections too long to search one by one.
     std::vector<TFieldEntry> Fields;
-    uint64_t FieldsSection = UINT64_MAX; // SectionStart the list belongs to
-    uint64_t FieldsEnd = 0;              // position of the next record to scan
-    bool FieldsComplete = false;         // the scan reached the end of the section
-    uint64_t FieldNames = 0;             // NameBit of every field scanned
+    std::vector<uint32_t> Index;         // open addressing: 1 + position in Fields, 0 = free
+    uint64_t FieldsSection = UINT64_MAX; // SectionStart the fields belong to
+    uint64_t FieldsEnd = 0;              // the record after the section's fields
+    bool FieldsCut = false;              // the record at FieldsEnd is a field cut short
 };
 
 TRecordModule Module;
 
 constexpr size_t WriteBufferSize = 1 << 20;
+// Sections of at most this many fields are searched without the index.
+constexpr size_t IndexedSection = 8;
 
-std::string ErrnoText()
-{
-    return std::strerror(errno);
-}
-
-void DiscardWriteTarget()
+// Closes the file being written and removes it; never raises.
+void DiscardWriteTarget() noexcept
 {
     if (!Module.Write)
         return;
     if (Module.Write->Fd >= 0)
-        ::close(Module.Write->Fd);
-    ::unlink(Module.Write->TempName.c_str());
+        RecordSystemCalls.Close(Module.Write->Fd);
+    if (!Module.Write->TempName.empty())
+        RecordSystemCalls.Unlink(Module.Write->TempName.c_str());
     Module.Write.reset();
 }
 
-void ForgetFields()
+void ForgetFields() noexcept
 {
     Module.Fields.clear();
     Module.FieldsSection = UINT64_MAX;
 }
 
-void ResetModule()
+void ResetModule() noexcept
 {
     DiscardWriteTarget();
     Module.Stream.reset();
@@ -96,21 +123,24 @@ auto Guarded(F&& f) -> decltype(f())
     }
 }
 
-[[noreturn]] void RaiseWriteError(const std::string& what)
+// Raises the write error of the failed system call whose errno is Errno.
+[[noreturn]] void RaiseWriteError(int Errno, const std::string& what)
 {
     const std::string name = Module.Write ? Module.Write->FileName : std::string();
-    throw EInOutError("Cannot write \"" + name + "\": " + what);
+    throw EInOutError("Cannot write \"" + name + "\": " + what + ": " + std::strerror(Errno),
+                      ErrorKindOfErrno(Errno), name);
 }
 
 void WriteAll(const uint8_t* p, size_t left)
 {
     TWriteTarget& w = *Module.Write;
     while (left > 0) {
-        ssize_t n = ::write(w.Fd, p, left);
+        ssize_t n = RecordSystemCalls.Write(w.Fd, p, left);
         if (n < 0) {
-            if (errno == EINTR)
+            const int e = errno;
+            if (e == EINTR)
                 continue;
-            RaiseWriteError(ErrnoText() + " at offset " + std::to_string(w.Written));
+            RaiseWriteError(e, "write at offset " + std::to_string(w.Written));
         }
         p += n;
         left -= size_t(n);
@@ -166,29 +196,28 @@ size_t NameLength(std::string_view name)
     return name.size() > 255 ? 255 : name.size();
 }
 
-char UpperAscii(char c)
+uint8_t UpperAscii(uint8_t c)
 {
-    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+    return (c >= 'a' && c <= 'z') ? uint8_t(c - 'a' + 'A') : c;
 }
 
-bool SameName(const uint8_t* Data, const TFieldEntry& field, std::string_view Name)
+bool SameName(const uint8_t* stored, size_t storedLength, std::string_view Name)
 {
-    if (field.NameLength != Name.size())
+    if (storedLength != Name.size())
         return false;
-    const uint8_t* stored = Data + field.Name;
-    for (size_t i = 0; i < Name.size(); ++i)
-        if (UpperAscii(char(stored[i])) != UpperAscii(Name[i]))
+    for (size_t i = 0; i < storedLength; ++i)
+        if (UpperAscii(stored[i]) != UpperAscii(uint8_t(Name[i])))
             return false;
     return true;
 }
 
-// One of 64 bits for a name, the same for names equal but for letter case.
-uint64_t NameBit(const uint8_t* Name, size_t Length)
+// FNV-1a of the upper-cased name: equal for names equal but for letter case.
+uint64_t NameHash(const uint8_t* Name, size_t Length)
 {
-    if (Length == 0)
-        return 1;
-    const unsigned first = uint8_t(UpperAscii(char(Name[0]))), last = uint8_t(UpperAscii(char(Name[Length - 1])));
-    return uint64_t(1) << ((Length * 11 + first * 5 + last) & 63);
+    uint64_t h = 0xcbf29ce484222325u;
+    for (size_t i = 0; i < Length; ++i)
+        h = (h ^ UpperAscii(Name[i])) * 0x100000001b3u;
+    return h ^ (h >> 29);
 }
 
 uint32_t LittleEndian32(const uint8_t* p)
@@ -201,7 +230,8 @@ uint32_t LittleEndian32(const uint8_t* p)
     s.Seek(field.DataLength);
     s.ReadUInt32();
     throw EReadError("Field \"" + std::string(Name) + "\" of \"" + s.Name() + "\" at offset " +
-                     std::to_string(field.DataLength) + " runs past the end of the data");
+                         std::to_string(field.DataLength) + " runs past the end of the data",
+                     TErrorKind::CutShort, s.Name());
 }
 
 // Positions the stream at the data of a found field and returns its length.
@@ -227,57 +257,90 @@ constexpr int64_t NotFound = -1;
     s.ReadUInt32();
     s.Skip(s.ReadUInt8());
     throw EReadError("Field record of \"" + s.Name() + "\" at offset " + std::to_string(P) +
-                     " runs past the end of the data");
+                         " runs past the end of the data",
+                     TErrorKind::CutShort, s.Name());
 }
 
-// Looks Name up in the current section: the first field of that name, walking
-// the records from the section start up to the first record that is not a
-// field. On success the stream stands at the field's data and the data length
-// is returned; NotFound otherwise.
+// Lists the fields of the current section: the records from the section
+// start up to the first record that is not a field, or up to a field whose
+// header runs past the end (which a lookup that misses must then report).
+void ScanSection()
+{
+    TMemoryStream& s = *Module.Stream;
+    const uint8_t* const data = s.Memory();
+    const uint64_t size = s.Size();
+    Module.Fields.clear();
+    Module.FieldsSection = Module.SectionStart;
+    Module.FieldsCut = false;
+    uint64_t p = Module.SectionStart;
+    for (;;) {
+        if (p + 1 >= size || data[p] != 1)
+            break;
+        // Marker, 32-bit record size, name length, name.
+        if (size - p < 6 || size - p - 6 < data[p + 5]) {
+            Module.FieldsCut = true;
+            break;
+        }
+        const uint8_t nameLength = data[p + 5];
+        Module.Fields.push_back({p + 6, nameLength, p + 6 + nameLength});
+        p += uint64_t(LittleEndian32(data + p + 1)) + 5;
+    }
+    Module.FieldsEnd = p;
+
+    Module.Index.clear();
+    const size_t count = Module.Fields.size();
+    if (count <= IndexedSection)
+        return;
+    size_t slots = 16;
+    while (slots < 2 * count)
+        slots *= 2;
+    Module.Index.assign(slots, 0);
+    for (size_t i = 0; i < count; ++i) {
+        const TFieldEntry& field = Module.Fields[i];
+        size_t slot = NameHash(data + field.Name, field.NameLength) & (slots - 1);
+        for (;; slot = (slot + 1) & (slots - 1)) {
+            const uint32_t held = Module.Index[slot];
+            if (held == 0) {
+                Module.Index[slot] = uint32_t(i + 1);
+                break;
+            }
+            // The first field of a name wins.
+            const TFieldEntry& other = Module.Fields[held - 1];
+            if (SameName(data + other.Name, other.NameLength,
+                         std::string_view(reinterpret_cast<const char*>(data + field.Name), field.NameLength)))
+                break;
+        }
+    }
+}
+
+// Looks Name up in the current section: the first field of that name. On
+// success the stream stands at the field's data and the data length is
+// returned; NotFound otherwise.
 int64_t FindField(std::string_view Name)
 {
     if (!Module.Open || !Module.Stream)
         return NotFound;
     TMemoryStream& s = *Module.Stream;
-    if (Module.FieldsSection != Module.SectionStart) {
-        Module.Fields.clear();
-        Module.FieldsSection = Module.SectionStart;
-        Module.FieldsEnd = Module.SectionStart;
-        Module.FieldsComplete = false;
-        Module.FieldNames = 0;
-    }
+    if (Module.FieldsSection != Module.SectionStart)
+        ScanSection();
     const uint8_t* const data = s.Memory();
-    // Fields are mostly read in file order, so the name is usually not among
-    // those scanned yet; the name bits tell without comparing.
-    const uint64_t bit = NameBit(reinterpret_cast<const uint8_t*>(Name.data()), Name.size());
-    if (Module.FieldNames & bit)
+    if (Module.Index.empty()) {
         for (const TFieldEntry& field : Module.Fields)
-            if (SameName(data, field, Name))
+            if (SameName(data + field.Name, field.NameLength, Name))
                 return EnterField(s, field, Name);
-    if (Module.FieldsComplete)
-        return NotFound;
-    const uint64_t size = s.Size();
-    uint64_t p = Module.FieldsEnd;
-    for (;;) {
-        if (p + 1 >= size || data[p] != 1) {
-            Module.FieldsComplete = true;
-            return NotFound;
+    } else {
+        const size_t mask = Module.Index.size() - 1;
+        size_t slot = NameHash(reinterpret_cast<const uint8_t*>(Name.data()), Name.size()) & mask;
+        for (uint32_t held; (held = Module.Index[slot]) != 0; slot = (slot + 1) & mask) {
+            const TFieldEntry& field = Module.Fields[held - 1];
+            if (SameName(data + field.Name, field.NameLength, Name))
+                return EnterField(s, field, Name);
         }
-        // Marker, 32-bit record size, name length, name.
-        if (size - p < 6 || size - p - 6 < data[p + 5])
-            RaiseCutRecord(s, p);
-        const uint8_t nameLength = data[p + 5];
-        const uint64_t next = p + uint64_t(LittleEndian32(data + p + 1)) + 5;
-        TFieldEntry& field = Module.Fields.emplace_back();
-        field.Name = p + 6;
-        field.NameLength = nameLength;
-        field.DataLength = p + 6 + nameLength;
-        Module.FieldsEnd = next;
-        Module.FieldNames |= NameBit(data + p + 6, nameLength);
-        if (SameName(data, field, Name))
-            return EnterField(s, field, Name);
-        p = next;
     }
+    // A walk through the section would have run into the cut record.
+    if (Module.FieldsCut)
+        RaiseCutRecord(s, Module.FieldsEnd);
+    return NotFound;
 }
 
 // Copies the found field's data into a target of fixed width, first byte first.
@@ -300,6 +363,131 @@ std::string FolderOf(const std::string& fileName)
     return folder.empty() ? std::string(".") : folder.string();
 }
 
+// FileName with the symbolic links that name it followed, so that writing
+// replaces the file they lead to and keeps the links.
+std::string FollowLinks(const std::string& FileName)
+{
+    namespace fs = std::filesystem;
+    fs::path path = FileName;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(path, ec)))
+            break;
+        const fs::path to = fs::read_symlink(path, ec);
+        if (ec)
+            break;
+        path = to.is_absolute() ? to : path.parent_path() / to;
+    }
+    return path.string();
+}
+
+bool Exists(const std::string& Path)
+{
+    struct stat info {};
+    return ::lstat(Path.c_str(), &info) == 0;
+}
+
+// A name for mkstemp beside File: ".NAME.XXXXXX" in File's folder.
+std::string TempPattern(const std::string& File)
+{
+    return FolderOf(File) + "/." + std::filesystem::path(File).filename().string() + ".XXXXXX";
+}
+
+// Makes the renames in File's folder durable.
+void SyncFolder(const std::string& File)
+{
+    const TSystemCalls& sys = RecordSystemCalls;
+    const std::string folder = FolderOf(File);
+    const int fd = sys.OpenFolder(folder.c_str());
+    if (fd < 0) {
+        const int e = errno;
+        RaiseWriteError(e, "open folder \"" + folder + "\"");
+    }
+    if (sys.Fsync(fd) != 0 && errno != EINVAL) {
+        const int e = errno;
+        sys.Close(fd);
+        RaiseWriteError(e, "sync folder \"" + folder + "\"");
+    }
+    if (sys.Close(fd) != 0) {
+        const int e = errno;
+        RaiseWriteError(e, "close folder \"" + folder + "\"");
+    }
+}
+
+// Moves the complete temporary file over the target, keeping the file it
+// replaces as Target + ".bak" (one generation). The previous backup waits
+// under a temporary name until the new file is in place and the folder
+// synced; a failure at any step puts the files back as they were.
+void CommitWithBackup(TWriteTarget& w)
+{
+    const TSystemCalls& sys = RecordSystemCalls;
+    const std::string backup = w.Target + ".bak";
+    const bool hadTarget = Exists(w.Target), hadBackup = Exists(backup);
+    std::string aside = TempPattern(backup);
+    bool asideMade = false, backupAside = false, targetMoved = false, tempMoved = false;
+    try {
+        if (hadBackup) {
+            const int fd = sys.MakeTemp(aside.data());
+            if (fd < 0) {
+                const int e = errno;
+                RaiseWriteError(e, "create \"" + aside + "\"");
+            }
+            asideMade = true;
+            if (sys.Close(fd) != 0) {
+                const int e = errno;
+                RaiseWriteError(e, "close \"" + aside + "\"");
+            }
+            if (sys.Rename(backup.c_str(), aside.c_str()) != 0) {
+                const int e = errno;
+                RaiseWriteError(e, "move the old backup \"" + backup + "\" aside");
+            }
+            backupAside = true;
+        }
+        if (hadTarget) {
+            if (sys.Rename(w.Target.c_str(), backup.c_str()) != 0) {
+                const int e = errno;
+                RaiseWriteError(e, "rename \"" + w.Target + "\" to \"" + backup + "\"");
+            }
+            targetMoved = true;
+        }
+        if (sys.Rename(w.TempName.c_str(), w.Target.c_str()) != 0) {
+            const int e = errno;
+            RaiseWriteError(e, "rename \"" + w.TempName + "\" to \"" + w.Target + "\"");
+        }
+        tempMoved = true;
+        SyncFolder(w.Target);
+        if (backupAside && sys.Unlink(aside.c_str()) != 0) {
+            const int e = errno;
+            RaiseWriteError(e, "remove the old backup \"" + aside + "\"");
+        }
+    } catch (...) {
+        if (targetMoved)
+            sys.Rename(backup.c_str(), w.Target.c_str());
+        else if (tempMoved)
+            sys.Rename(w.Target.c_str(), w.TempName.c_str());
+        if (backupAside)
+            sys.Rename(aside.c_str(), backup.c_str());
+        else if (asideMade)
+            sys.Unlink(aside.c_str());
+        throw;
+    }
+    w.TempName.clear();
+}
+
+void Commit(TWriteTarget& w)
+{
+    if (w.Mode == TReplaceMode::KeepBackup) {
+        CommitWithBackup(w);
+        return;
+    }
+    if (RecordSystemCalls.Rename(w.TempName.c_str(), w.Target.c_str()) != 0) {
+        const int e = errno;
+        RaiseWriteError(e, "rename \"" + w.TempName + "\" to \"" + w.Target + "\"");
+    }
+    w.TempName.clear();
+    SyncFolder(w.Target);
+}
+
 } // namespace
 
 bool RecordFileOpen()
@@ -317,29 +505,45 @@ uint32_t SectionStart()
     return uint32_t(Module.SectionStart);
 }
 
-bool CreateRecordFile(const std::string& FileName)
+bool CreateRecordFile(const std::string& FileName, TReplaceMode Mode)
 {
     if (Module.Open || FileName.empty())
         return false;
-    const std::string base = std::filesystem::path(FileName).filename().string();
-    std::string temp = FolderOf(FileName) + "/." + base + ".XXXXXX";
-    std::vector<char> pattern(temp.begin(), temp.end());
-    pattern.push_back('\0');
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        throw EInOutError("Cannot create \"" + FileName + "\": " + ErrnoText());
-    // mkstemp makes the file private; give it the permissions of a new file.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-
+    // Everything the file needs is allocated before it is created, so that no
+    // failure can leave it behind unnoticed.
     TWriteTarget target;
     target.FileName = FileName;
-    target.TempName = pattern.data();
-    target.Fd = fd;
+    target.Target = FollowLinks(FileName);
+    target.TempName = TempPattern(target.Target);
+    target.Mode = Mode;
     target.Buffer.resize(WriteBufferSize);
+    // The new file gets the permission bits of the one it replaces, or those
+    // of a new file.
+    mode_t mode = 0;
+    struct stat info {};
+    if (::stat(target.Target.c_str(), &info) == 0) {
+        mode = info.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
     Module.Write = std::move(target);
+    TWriteTarget& w = *Module.Write;
+    w.Fd = RecordSystemCalls.MakeTemp(w.TempName.data());
+    if (w.Fd < 0) {
+        const int e = errno;
+        w.TempName.clear();
+        Module.Write.reset();
+        throw EInOutError("Cannot create \"" + FileName + "\": " + std::strerror(e), ErrorKindOfErrno(e), FileName);
+    }
     Module.Open = true;
+    Guarded([&] {
+        if (RecordSystemCalls.Fchmod(w.Fd, mode) != 0) {
+            const int e = errno;
+            RaiseWriteError(e, "set the permissions of \"" + w.TempName + "\"");
+        }
+    });
     return true;
 }
 
@@ -354,28 +558,38 @@ bool OpenRecordFile(const std::string& FileName)
         return false;
     }
     std::FILE* f = std::fopen(FileName.c_str(), "rb");
-    if (!f)
-        throw EReadError("Cannot read \"" + FileName + "\": " + ErrnoText());
+    if (!f) {
+        const int e = errno;
+        throw EReadError("Cannot read \"" + FileName + "\": " + std::strerror(e), ErrorKindOfErrno(e), FileName);
+    }
     std::vector<uint8_t> data;
-    struct stat info {};
-    if (::fstat(::fileno(f), &info) == 0 && S_ISREG(info.st_mode))
-        data.reserve(size_t(info.st_size));
-    bool failed = false;
-    for (;;) {
-        // Read into the reserved room, growing only when the file grew meanwhile.
-        const size_t room = data.capacity() > data.size() ? data.capacity() - data.size() : size_t(1) << 16;
-        const size_t old = data.size();
-        data.resize(old + room);
-        const size_t n = std::fread(data.data() + old, 1, room, f);
-        data.resize(old + n);
-        if (n < room) {
-            failed = std::ferror(f) != 0;
-            break;
+    int failure = 0;
+    try {
+        struct stat info {};
+        if (::fstat(::fileno(f), &info) == 0 && S_ISREG(info.st_mode))
+            data.reserve(size_t(info.st_size));
+        for (;;) {
+            // Read into the reserved room, growing only when the file grew meanwhile.
+            const size_t room = data.capacity() > data.size() ? data.capacity() - data.size() : size_t(1) << 16;
+            const size_t old = data.size();
+            data.resize(old + room);
+            const size_t n = std::fread(data.data() + old, 1, room, f);
+            data.resize(old + n);
+            if (n < room) {
+                if (std::ferror(f))
+                    failure = errno ? errno : EIO;
+                break;
+            }
         }
+    } catch (...) {
+        std::fclose(f);
+        throw;
     }
     std::fclose(f);
-    if (failed)
-        throw EReadError("Cannot read \"" + FileName + "\" at offset " + std::to_string(data.size()));
+    if (failure)
+        throw EReadError("Cannot read \"" + FileName + "\" at offset " + std::to_string(data.size()) + ": " +
+                             std::strerror(failure),
+                         ErrorKindOfErrno(failure), FileName);
     return OpenRecordMemory(std::move(data), FileName);
 }
 
@@ -398,25 +612,70 @@ bool CloseRecordFile()
         Guarded([] {
             FlushBuffer();
             TWriteTarget& w = *Module.Write;
-            if (::fsync(w.Fd) != 0 && errno != EINVAL)
-                RaiseWriteError(ErrnoText());
+            if (RecordSystemCalls.Fsync(w.Fd) != 0 && errno != EINVAL) {
+                const int e = errno;
+                RaiseWriteError(e, "sync");
+            }
             const int fd = w.Fd;
             w.Fd = -1;
-            if (::close(fd) != 0)
-                RaiseWriteError(ErrnoText());
-            if (std::rename(w.TempName.c_str(), w.FileName.c_str()) != 0)
-                RaiseWriteError(ErrnoText());
-            Module.Write.reset();
+            if (RecordSystemCalls.Close(fd) != 0) {
+                const int e = errno;
+                RaiseWriteError(e, "close");
+            }
+            Commit(w);
         });
     }
     ResetModule();
     return true;
 }
 
+void AbandonRecordFile() noexcept
+{
+    ResetModule();
+}
+
 void FinalizeRecordModule()
 {
     ResetModule();
     ArchiveFileName.clear();
+}
+
+void CheckRecordLayout()
+{
+    if (!Module.Open || !Module.Stream)
+        return;
+    const TMemoryStream& s = *Module.Stream;
+    const uint8_t* const data = s.Memory();
+    const uint64_t size = s.Size();
+    uint64_t p = 0;
+    while (p < size) {
+        const uint64_t left = size - p;
+        uint64_t length;
+        if (data[p] == 0)
+            length = left < 2 ? UINT64_MAX : 2 + uint64_t(data[p + 1]);
+        else
+            length = left < 5 ? UINT64_MAX : 5 + uint64_t(LittleEndian32(data + p + 1));
+        if (length > left) {
+            const std::string name = s.Name();
+            Guarded([&]() -> bool {
+                throw EReadError("Record of \"" + name + "\" at offset " + std::to_string(p) +
+                                     " runs past the end of the data (" + std::to_string(size) + " bytes)",
+                                 TErrorKind::CutShort, name);
+            });
+        }
+        p += length;
+    }
+}
+
+bool RecordFileExists(const std::string& FileName)
+{
+    if (FileName.empty())
+        return false;
+    std::error_code ec;
+    if (std::filesystem::exists(FileName, ec))
+        return true;
+    TZipEntry entry;
+    return !ArchiveFileName.empty() && FindArchiveEntry(FileName, entry);
 }
 
 bool WriteSection(std::string_view Name)

@@ -9,8 +9,13 @@
 // The module keeps its state at module level: one record file is open at a
 // time, for writing or for reading. Whenever a call raises an error (EReadError
 // or EInOutError), the module is closed before the error leaves it, so the
-// next open works; an interrupted write removes its temporary file and leaves
-// any existing file of that name untouched.
+// next open works.
+//
+// A written file replaces its target only when it is complete: the records go
+// to a temporary file beside the target, which only CloseRecordFile, once
+// everything is written and synced, moves into place. Every other way out
+// (an error, AbandonRecordFile) removes the temporary file and leaves the
+// target untouched.
 
 #include <cstdint>
 #include <string>
@@ -23,17 +28,31 @@
 // means no archive.
 extern std::string ArchiveFileName;
 
-// Opens FileName for writing. The records go to a temporary file in the same
-// folder, which CloseRecordFile moves into place. False when a record file is
-// already open or FileName is empty.
-bool CreateRecordFile(const std::string& FileName);
+// What closing a written file does with the file it replaces.
+enum class TReplaceMode {
+    Overwrite,  // the new file takes its place
+    KeepBackup, // it becomes FileName + ".bak", replacing the previous backup
+};
+
+// Opens FileName for writing. The records go to a temporary file beside it
+// (beside the file a symbolic link leads to: the link is kept), with the
+// permission bits of the file it replaces, or those of a new file. False when
+// a record file is already open or FileName is empty; EInOutError when the
+// system refuses.
+bool CreateRecordFile(const std::string& FileName, TReplaceMode Mode = TReplaceMode::Overwrite);
 // Opens FileName for reading (the file on disk, else an archive entry of the
 // same name when ArchiveFileName is set). False when a file is already open,
 // FileName is empty or nothing of that name is found.
 bool OpenRecordFile(const std::string& FileName);
-// Closes the open file (a written file is moved into place). False when
-// nothing is open.
+// Closes the open file. A written file is flushed, synced and moved into
+// place (with KeepBackup, after the old file became the backup), then its
+// folder is synced; when any step fails, EInOutError is raised and the files
+// are as they were before CreateRecordFile. False when nothing is open.
 bool CloseRecordFile();
+// Closes whatever is open without moving a written file into place (its
+// temporary file is removed). Never raises: meant for the ways out of a load
+// or save that did not reach CloseRecordFile.
+void AbandonRecordFile() noexcept;
 // True while a record file is open in either mode.
 bool RecordFileOpen();
 
@@ -77,6 +96,15 @@ uint32_t SectionStart();
 // uses it). False when a record file is already open.
 bool OpenRecordMemory(std::vector<uint8_t> Data, std::string_view Name);
 
-// Closes whatever is open without moving a written file into place (its
-// temporary file is removed) and empties ArchiveFileName.
+// AbandonRecordFile, and empties ArchiveFileName.
 void FinalizeRecordModule();
+
+// Raises EReadError (CutShort) and closes the module unless the records of
+// the file open for reading cover it exactly: a record whose size runs past
+// the end, or bytes after the last record too few to form one, show a file
+// cut short. A file cut exactly between two records passes.
+void CheckRecordLayout();
+
+// True when OpenRecordFile would find FileName: on disk, or as an archive
+// entry when ArchiveFileName is set (the entry is not extracted).
+bool RecordFileExists(const std::string& FileName);

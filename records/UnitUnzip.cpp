@@ -346,7 +346,7 @@ int ExtractToMemory(const std::string& ArchiveName, void* Buffer, int32_t& Size,
     return result;
 }
 
-bool ArchiveFallback(const std::string& FileName)
+bool FindArchiveEntry(const std::string& FileName, TZipEntry& Entry)
 {
     std::error_code ec;
     if (ArchiveFileName.empty() || !std::filesystem::exists(ArchiveFileName, ec))
@@ -356,23 +356,69 @@ bool ArchiveFallback(const std::string& FileName)
     const std::string wanted = UpperAscii(cut == std::string::npos ? FileName : FileName.substr(cut + 1));
     if (wanted.empty())
         return false;
-
-    TZipEntry entry;
     bool found = false;
-    for (int r = FindFirstEntry(ArchiveFileName, entry); r == 0; r = FindNextEntry(entry)) {
-        if (UpperAscii(entry.FileName) == wanted) {
+    for (int r = FindFirstEntry(ArchiveFileName, Entry); r == 0; r = FindNextEntry(Entry)) {
+        if (UpperAscii(Entry.FileName) == wanted) {
             found = true;
             break;
         }
     }
-    CloseEntrySearch(entry);
-    if (!found || entry.Size > uint32_t(INT32_MAX))
-        return false;
+    CloseEntrySearch(Entry);
+    return found;
+}
 
-    std::vector<uint8_t> data;
-    TZipVectorOutput output(data, entry.Size);
-    if (ExtractEntry(ArchiveFileName, entry.HeaderOffset, output, entry.Size) != zrOk)
+const char* ZipResultText(int Result)
+{
+    switch (Result) {
+    case zrOk:
+        return "extracted";
+    case zrBadCrc:
+        return "CRC-32 mismatch";
+    case zrCannotRead:
+        return "cannot read the data";
+    case zrBadHeader:
+        return "bad local header or malformed data";
+    case zrUnsupported:
+        return "method not supported";
+    case zrEncrypted:
+        return "entry is encrypted";
+    default:
+        return "extraction failed";
+    }
+}
+
+namespace {
+
+std::string FallbackRefusal;
+
+} // namespace
+
+const std::string& ArchiveFallbackRefusal()
+{
+    return FallbackRefusal;
+}
+
+bool ArchiveFallback(const std::string& FileName)
+{
+    FallbackRefusal.clear();
+    TZipEntry entry;
+    if (!FindArchiveEntry(FileName, entry))
         return false;
+    const std::string where = "entry \"" + std::string(entry.FileName) + "\" of \"" + ArchiveFileName + "\"";
+    if (entry.Size > ArchiveEntryCap) {
+        FallbackRefusal = where + " holds " + std::to_string(entry.Size) + " bytes, more than the " +
+                          std::to_string(ArchiveEntryCap >> 20) + " MiB an archive entry may hold";
+        return false;
+    }
+    // The buffer is sized once from the entry's size; data running on past it
+    // makes the extraction fail rather than grow it.
+    std::vector<uint8_t> data(entry.Size);
+    TZipBufferOutput output(data.data(), data.size());
+    const int result = ExtractEntry(ArchiveFileName, entry.HeaderOffset, output, entry.Size);
+    if (result != zrOk) {
+        FallbackRefusal = where + ": " + ZipResultText(result);
+        return false;
+    }
     data.resize(output.Count());
     return OpenRecordMemory(std::move(data), FileName);
 }

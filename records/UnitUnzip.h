@@ -77,9 +77,23 @@ void CloseEntrySearch(TZipEntry& Entry);
 // that runs on past a stated size the buffer holds gives 1. Returns a
 // TZipResult.
 int ExtractToMemory(const std::string& ArchiveName, void* Buffer, int32_t& Size, int32_t HeaderOffset);
+// What a TZipResult means, in a few English words.
+const char* ZipResultText(int Result);
 
-// Opens the top-level entry of ArchiveFileName whose name equals the file-name
-// part of FileName (ignoring the case of a to z) as the record module's read
-// file. False when the archive or the entry is missing, or the entry does not
-// extract cleanly; the record module then stays closed.
+// The largest entry the archive fallback extracts: the whole entry is held in
+// memory.
+constexpr uint32_t ArchiveEntryCap = uint32_t(256) << 20;
+
+// Fills Entry with the top-level entry of ArchiveFileName whose name equals
+// the file-name part of FileName (ignoring the case of a to z); false when the
+// archive or the entry is missing. Nothing is extracted.
+bool FindArchiveEntry(const std::string& FileName, TZipEntry& Entry);
+
+// Opens that entry as the record module's read file, extracting it once into
+// a buffer of the entry's size. False when the archive or the entry is
+// missing, the entry is over ArchiveEntryCap (refused before anything is
+// inflated) or does not extract cleanly; the record module then stays closed.
 bool ArchiveFallback(const std::string& FileName);
+// Why the last ArchiveFallback found an entry but opened nothing; empty after
+// one that opened its entry or found none.
+const std::string& ArchiveFallbackRefusal();

@@ -1,13 +1,16 @@
-// Makes the bundled sample: a decors library of procedural pictures and a
-// scenario of two painted, furnished scenes that uses it.
+// Makes the bundled sample in two steps around rpg-tool pack: the sources of
+// a decors library (procedural pictures as PNG files and the manifest), then,
+// once the library is packed, a scenario of two painted, furnished scenes
+// that uses it.
 //
-// usage: rpg_make_sample OUTPUT_FOLDER
+// usage: rpg_make_sample sources FOLDER   (writes FOLDER/library.json and its pictures)
+//        rpg_make_sample scenario FOLDER  (writes FOLDER/sample.sco, reading FOLDER/sample.dec)
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include "DecorsFileWriter.h"
+#include "LibraryFolder.h"
 #include "SampleArt.h"
 #include "UnitScene.h"
 
@@ -46,16 +49,17 @@ TAtomSource Atom(const std::string& sprite, int baseY, int dx = 0, int dy = 0, i
     return a;
 }
 
-void WriteLibrary(const std::string& fileName)
+// Writes the library's sources into folder; false (with a message) on failure.
+bool WriteLibrarySources(const std::string& folder)
 {
-    TDecorsLibrarySource lib;
+    TLibrarySources lib;
     const TArtPicture sprites[] = {MakeTreeSprite(),     MakePineSprite(),    MakeRockSprite(),
                                    MakeHouseSprite(),    MakeTorchSprite(),   MakeFountainSprite(),
                                    MakeFlowersSprite(),  MakeBirdsSprite()};
     for (const TArtPicture& s : sprites)
-        lib.SpriteBlocks.push_back(EncodeSpriteArt(s));
+        lib.Sprites.push_back(SpriteSourceOf(s));
     for (const TArtPicture& t : {MakeGrassTexture(), MakeSandTexture(), MakeWaterTexture(), MakePavingTexture()})
-        lib.TextureBlocks.push_back(EncodeTextureArt(t));
+        lib.Textures.push_back(TextureSourceOf(t));
 
     TDecorsSource arbre = Decors("ARBRE", "Vegetation", 2, 0, 0, 0, 1);
     arbre.Atoms.push_back(Atom("Arbre", 5));
@@ -78,7 +82,10 @@ void WriteLibrary(const std::string& fileName)
     TDecorsSource oiseaux = Decors("OISEAUX", "Animaux", 1, 0, 0, 0, 0);
     oiseaux.Atoms.push_back(Atom("Oiseaux", 0, 0, -140, 1, 3));
     lib.Decors = {arbre, sapin, bosquet, rocher, maison, torche, fontaine, fleurs, oiseaux};
-    WriteDecorsFile(fileName, lib);
+    const TFolderWriteResult written = WriteLibraryFolder(lib, folder, nullptr, {});
+    for (const std::string& e : written.Errors)
+        std::fprintf(stderr, "rpg_make_sample: %s\n", e.c_str());
+    return written.Errors.empty();
 }
 
 // Cell word of tile (1..) of a texture, in the texture's own orientation.
@@ -213,26 +220,26 @@ void MakeBeach(TObjetScene& s)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+    const std::string step = argc == 3 ? argv[1] : "";
+    if (step != "sources" && step != "scenario") {
+        std::fprintf(stderr, "usage: %s sources|scenario FOLDER\n", argv[0]);
         return 2;
     }
-    const std::filesystem::path folder = argv[1];
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = argv[2];
     try {
-        WriteLibrary((folder / LibraryName).string());
+        if (step == "sources")
+            return WriteLibrarySources(folder.string()) ? 0 : 1;
         TObjetScenario scenario;
         scenario.Title = "Le village et la plage";
         scenario.MainMusic = "theme.mid";
         MakeVillage(*scenario.AddScene("VILLAGE", "Le village"));
         MakeBeach(*scenario.AddScene("PLAGE", "La plage"));
         // Put the objects in drawing order, as the editor keeps them.
-        for (const auto& scene : scenario.Scenes) {
-            const std::string cwd = std::filesystem::current_path().string();
-            std::filesystem::current_path(folder);
+        const std::string cwd = std::filesystem::current_path().string();
+        std::filesystem::current_path(folder);
+        for (const auto& scene : scenario.Scenes)
             scene->LoadDecorsLibrary();
-            std::filesystem::current_path(cwd);
-        }
+        std::filesystem::current_path(cwd);
         scenario.SaveToFile((folder / "sample.sco").string());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "rpg_make_sample: %s\n", e.what());

@@ -418,7 +418,7 @@ TPaletteSource PaletteOf(const TArtPicture& art)
 
 } // namespace
 
-std::vector<uint8_t> EncodeSpriteArt(const TArtPicture& art)
+TSpriteSource SpriteSourceOf(const TArtPicture& art)
 {
     TSpriteSource s;
     s.Name = art.Name;
@@ -428,10 +428,10 @@ std::vector<uint8_t> EncodeSpriteArt(const TArtPicture& art)
     s.Frames = art.Frames;
     s.Pixels = art.Pixels;
     s.Palette = PaletteOf(art);
-    return EncodeSpriteBlock(s);
+    return s;
 }
 
-std::vector<uint8_t> EncodeTextureArt(const TArtPicture& art)
+TTextureSource TextureSourceOf(const TArtPicture& art)
 {
     TTextureSource t;
     t.Name = art.Name;
@@ -440,5 +440,15 @@ std::vector<uint8_t> EncodeTextureArt(const TArtPicture& art)
     t.Frames = art.Frames;
     t.Pixels = art.Pixels;
     t.Palette = PaletteOf(art);
-    return EncodeTextureBlock(t);
+    return t;
+}
+
+std::vector<uint8_t> EncodeSpriteArt(const TArtPicture& art)
+{
+    return EncodeSpriteBlock(SpriteSourceOf(art));
+}
+
+std::vector<uint8_t> EncodeTextureArt(const TArtPicture& art)
+{
+    return EncodeTextureBlock(TextureSourceOf(art));
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "AssetEncoders.h"
+
 using TRgb = std::array<uint8_t, 3>;
 
 // A picture of Frames frames of Width x Height image bytes, row after row, top
@@ -39,6 +41,8 @@ TArtPicture MakeFountainSprite(); // 4 frames of splashing water
 TArtPicture MakeFlowersSprite();  // lies flat on the ground
 TArtPicture MakeBirdsSprite();    // 2 frames of flapping wings
 
-// The picture as a sprite block (bands of 32 pixels) or a texture block.
+// The picture as a sprite (bands of 32 pixels) or a texture, and as its block.
+TSpriteSource SpriteSourceOf(const TArtPicture& art);
+TTextureSource TextureSourceOf(const TArtPicture& art);
 std::vector<uint8_t> EncodeSpriteArt(const TArtPicture& art);
 std::vector<uint8_t> EncodeTextureArt(const TArtPicture& art);

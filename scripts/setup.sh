@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev
   xvfb xauth
   zip unzip p7zip-full
+  pngquant
   clang libclang-rt-14-dev
 )
 

@@ -9,24 +9,6 @@ uint8_t* TZipBufferOutput::Room(size_t Wanted, size_t& Granted)
     return FBuffer + FCount;
 }
 
-uint8_t* TZipVectorOutput::Room(size_t Wanted, size_t& Granted)
-{
-    Granted = std::min(Wanted, FLimit - FCount);
-    if (FData.size() < FCount + Granted) {
-        // Grow geometrically, but never past what the entry may hold.
-        const size_t grown = std::max(FCount + Granted, std::min(FLimit, FData.size() * 2));
-        FData.resize(grown);
-    }
-    return FData.data() + FCount;
-}
-
-void TZipVectorOutput::Commit(size_t Count)
-{
-    FCount += Count;
-    if (FCount == FLimit)
-        FData.resize(FCount);
-}
-
 bool TZipWriter::Write(const uint8_t* Data, size_t Count)
 {
     while (Count > 0) {

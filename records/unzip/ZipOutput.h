@@ -37,22 +37,6 @@ private:
     size_t FCount = 0;
 };
 
-// A vector that grows with the data, up to Limit bytes, so that a size read
-// from an archive never decides alone how much memory is taken.
-class TZipVectorOutput : public TZipOutput {
-public:
-    TZipVectorOutput(std::vector<uint8_t>& Data, size_t Limit) : FData(Data), FLimit(Limit) { FData.clear(); }
-    uint8_t* Room(size_t Wanted, size_t& Granted) override;
-    void Commit(size_t Count) override;
-    size_t Capacity() const override { return FLimit; }
-    size_t Count() const { return FCount; }
-
-private:
-    std::vector<uint8_t>& FData;
-    size_t FLimit;
-    size_t FCount = 0;
-};
-
 // Stores the decoded bytes and sums them into the CRC-32. Once more bytes
 // come than the destination has room for, it is full: the rest is dropped and
 // the decoder stops.

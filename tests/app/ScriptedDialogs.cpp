@@ -41,6 +41,13 @@ void TScriptedDialogs::ShowMessage(QWidget*, const QString& Text)
 void TScriptedDialogs::ShowError(QWidget*, const QString& Text)
 {
     Errors << Text;
+    ErrorDetails << QString();
+}
+
+void TScriptedDialogs::ShowErrorWithDetails(QWidget*, const QString& Text, const QString& Details)
+{
+    Errors << Text;
+    ErrorDetails << Details;
 }
 
 bool TScriptedDialogs::ExecuteFileDialog(QWidget*, TFileDialog& Dialog)

@@ -35,12 +35,14 @@ public:
     QStringList Questions;
     QStringList Messages;
     QStringList Errors;
+    QStringList ErrorDetails; // one per error, empty when it had none
     std::vector<TFileDialog> FileDialogs;
     QStringList Unexpected;
 
     TModalResult Confirm(QWidget* Parent, const QString& Text, TConfirmButtons Buttons) override;
     void ShowMessage(QWidget* Parent, const QString& Text) override;
     void ShowError(QWidget* Parent, const QString& Text) override;
+    void ShowErrorWithDetails(QWidget* Parent, const QString& Text, const QString& Details) override;
     bool ExecuteFileDialog(QWidget* Parent, TFileDialog& Dialog) override;
     TModalResult ExecDialog(QDialog& Dialog) override;
 

@@ -3,6 +3,7 @@
 #include "AssetFixtures.h"
 #include "DecorsFileWriter.h"
 #include "TestFiles.h"
+#include "TestLibraries.h"
 
 namespace {
 
@@ -17,24 +18,7 @@ std::string Zeros(int n)
 TEST(LibraryCommand, ListsALibraryExactly)
 {
     TScratchDir dir;
-    std::mt19937 rng(1);
-    TSpriteSource flame = RandomSprite(rng, 40, 20, 16, 3, 12, 2);
-    flame.Name = "Flamme";
-    TTextureSource grass = RandomTexture(rng, 142, 72, 2, 30);
-    grass.Name = "Herbe \xE9t\xE9"; // code page 1252 comes out as UTF-8
-    TDecorsLibrarySource lib;
-    TDecorsSource torch;
-    torch.Code = "TORCHE";
-    torch.Group = "Lumi\xE8res";
-    torch.ColumnStart[10] = -1;
-    torch.ColumnLength[10] = 2;
-    torch.Atoms = {{"FLAMME", -2, 3, 1, 2, 40, 3, 5}, {"missing", 0, 0, 0, 0, 0, 0, 0}};
-    TDecorsSource flat;
-    flat.Code = "TAPIS";
-    flat.DepthMode = 0;
-    lib.Decors = {torch, flat};
-    lib.SpriteBlocks = {EncodeSpriteBlock(flame), {1, 2, 3}};
-    lib.TextureBlocks = {EncodeTextureBlock(grass)};
+    const TDecorsLibrarySource lib = ListingLibrary();
     ASSERT_TRUE(WriteDecorsFile(dir.File("lib.dec"), lib));
 
     const TToolRun run = RunTool({"library", "lib.dec"}, dir.Path().string());

@@ -1,5 +1,7 @@
 #include "Command.h"
 
+#include <QCommandLineParser>
+#include <QStringList>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -22,35 +24,89 @@ const std::vector<TCommand>& Commands()
     return t;
 }
 
-bool TArgs::Option(const std::string& name, std::string& value)
+namespace {
+
+// Arguments are bytes; Latin-1 maps each byte to one character and back, so
+// file names that are not valid in the locale's encoding come through intact.
+QString FromBytes(const std::string& Bytes)
 {
-    for (size_t i = 0; i < FArgs.size(); ++i) {
-        if (FArgs[i] != name)
-            continue;
-        if (i + 1 >= FArgs.size())
-            throw TToolError{"option " + name + " needs a value"};
-        value = FArgs[i + 1];
-        FArgs.erase(FArgs.begin() + long(i), FArgs.begin() + long(i) + 2);
-        return true;
+    return QString::fromLatin1(Bytes.data(), qsizetype(Bytes.size()));
+}
+
+std::string ToBytes(const QString& Text)
+{
+    return Text.toLatin1().toStdString();
+}
+
+std::string Dashed(const QString& Name)
+{
+    return (Name.size() == 1 ? "-" : "--") + ToBytes(Name);
+}
+
+} // namespace
+
+TArgs::TArgs(const TCommand& Command, const std::vector<std::string>& Arguments, bool OptionsBeforeFilesOnly)
+    : FCommand(Command)
+{
+    QCommandLineParser parser;
+    // "-o" is a name of its own, never a bundle of one-letter flags.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    if (OptionsBeforeFilesOnly)
+        parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    parser.addOption(help);
+    for (const TOption& o : Command.Options) {
+        QCommandLineOption option(FromBytes(o.Name));
+        if (!o.ValueName.empty())
+            option.setValueName(FromBytes(o.ValueName));
+        parser.addOption(option);
     }
-    return false;
+    QStringList list{QStringLiteral("rpg-tool")};
+    for (const std::string& a : Arguments)
+        list << FromBytes(a);
+    if (!parser.parse(list)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        std::string message = unknown.isEmpty() ? ToBytes(parser.errorText()) : "unknown option " + Dashed(unknown.first());
+        // Qt's "Missing value after '--scene'." in the style of the other messages.
+        if (!message.empty() && message.back() == '.')
+            message.pop_back();
+        if (!message.empty() && message[0] >= 'A' && message[0] <= 'Z')
+            message[0] = char(message[0] - 'A' + 'a');
+        const std::string where = Command.Name.empty() ? "" : Command.Name + " ";
+        throw TToolError{message + " (try rpg-tool " + where + "--help)"};
+    }
+    FHelp = parser.isSet(help);
+    for (const TOption& o : Command.Options) {
+        const QString name = FromBytes(o.Name);
+        if (!parser.isSet(name))
+            continue;
+        FValues[o.Name] = o.ValueName.empty() ? std::string() : ToBytes(parser.value(name));
+    }
+    for (const QString& file : parser.positionalArguments())
+        FFiles.push_back(ToBytes(file));
 }
 
-bool TArgs::Flag(const std::string& name)
+bool TArgs::IsSet(const std::string& Name) const
 {
-    auto it = std::find(FArgs.begin(), FArgs.end(), name);
-    if (it == FArgs.end())
-        return false;
-    FArgs.erase(it);
-    return true;
+    return FValues.count(Name) != 0;
 }
 
-std::vector<std::string> TArgs::Positional()
+std::string TArgs::Value(const std::string& Name) const
 {
-    for (const std::string& a : FArgs)
-        if (a.size() > 1 && a[0] == '-')
-            throw TToolError{"unknown option " + a};
-    return FArgs;
+    auto given = FValues.find(Name);
+    if (given != FValues.end())
+        return given->second;
+    for (const TOption& o : FCommand.Options)
+        if (o.Name == Name)
+            return o.Default;
+    return std::string();
+}
+
+const std::vector<std::string>& TArgs::Files(size_t Count, const std::string& Usage) const
+{
+    if (FFiles.size() != Count)
+        throw TToolError{Usage};
+    return FFiles;
 }
 
 long long ParseInteger(const std::string& text, const std::string& what)

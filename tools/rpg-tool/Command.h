@@ -1,7 +1,10 @@
 #pragma once
-// The command table of rpg-tool. A command file defines its entry point and
-// registers it with a static TCommandRegistration.
+// The command table of rpg-tool. A command file declares each of its commands
+// once (synopsis, description, options with their defaults and help, exit
+// statuses) and registers it with a static TCommandRegistration; the same
+// declaration drives the parsing, COMMAND --help and the manual page.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,31 +22,61 @@ struct TToolError {
     int Code = ExitUsage;
 };
 
+// One option of a command: "--name VALUE", or "-n VALUE" for a one-letter name.
+struct TOption {
+    std::string Name;      // "scene", or "o" for -o
+    std::string ValueName; // "N"; empty for a flag
+    std::string Help;
+    std::string Default;   // the value when the option is absent, shown by --help when not empty
+};
+
+struct TExitStatus {
+    int Code;
+    std::string Meaning;
+};
+
+class TArgs;
+
 struct TCommand {
-    std::string Name;          // "records", or "zip list" for a two-word command
-    std::string Usage;         // printed by --help
-    int (*Run)(const std::vector<std::string>& Args); // arguments after the command name
+    std::string Name;        // "records", or "zip list" for a two-word command
+    std::string Synopsis;    // what follows the name in a usage line
+    std::string Summary;     // one line for rpg-tool --help
+    std::string Description; // paragraphs separated by blank lines
+    std::vector<TOption> Options;
+    std::vector<TExitStatus> ExitStatuses;
+    int (*Run)(const TArgs& Args);
 };
 
 struct TCommandRegistration {
     explicit TCommandRegistration(TCommand Command);
 };
 
+// Every registered command, sorted by name.
 const std::vector<TCommand>& Commands();
 
-// Argument helpers: options of the form "--name VALUE".
+// The arguments of one command run, parsed against its declaration.
 class TArgs {
 public:
-    explicit TArgs(const std::vector<std::string>& args) : FArgs(args) {}
-    // Takes "--name VALUE" out of the arguments; false when absent.
-    bool Option(const std::string& name, std::string& value);
-    // Takes a flag without value out of the arguments.
-    bool Flag(const std::string& name);
-    // The remaining positional arguments; an unknown option is an error.
-    std::vector<std::string> Positional();
+    // Parses Arguments (those after the command's name); raises TToolError
+    // for an unknown option or a missing value. With OptionsBeforeFilesOnly,
+    // everything from the first argument that is not an option on is a file.
+    TArgs(const TCommand& Command, const std::vector<std::string>& Arguments, bool OptionsBeforeFilesOnly = false);
+
+    // True when the option was given.
+    bool IsSet(const std::string& Name) const;
+    // The option's last value, or its declared default when it was not given.
+    std::string Value(const std::string& Name) const;
+    // The arguments that are not options, in order.
+    const std::vector<std::string>& Files() const { return FFiles; }
+    // The same, after checking there are exactly Count; raises TToolError(Usage) otherwise.
+    const std::vector<std::string>& Files(size_t Count, const std::string& Usage) const;
+    bool HelpRequested() const { return FHelp; }
 
 private:
-    std::vector<std::string> FArgs;
+    const TCommand& FCommand;
+    std::map<std::string, std::string> FValues;
+    std::vector<std::string> FFiles;
+    bool FHelp = false;
 };
 
 // Parses a decimal or 0x hexadecimal integer, or raises TToolError naming what.

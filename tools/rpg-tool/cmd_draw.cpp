@@ -31,29 +31,21 @@ TPixelFormat FormatOf(const std::string& Text)
     }
 }
 
-int RunDraw(const std::vector<std::string>& argv)
+int RunDraw(const TArgs& args)
 {
-    TArgs args(argv);
-    std::string spriteText, textureText, frameText = "0", bppText = "16", sizeText = "320x240", atText = "0,0";
-    std::string flagsText = "7", translucencyText = "0", paletteText = "0", clipText, fillText = "0", raw, png;
-    const bool isSprite = args.Option("--sprite", spriteText);
-    const bool isTexture = args.Option("--texture", textureText);
-    args.Option("--frame", frameText);
-    args.Option("--bpp", bppText);
-    args.Option("--size", sizeText);
-    args.Option("--at", atText);
-    args.Option("--flags", flagsText);
-    args.Option("--translucency", translucencyText);
-    args.Option("--palette", paletteText);
-    const bool hasClip = args.Option("--clip", clipText);
-    args.Option("--fill", fillText);
-    const bool bottomUp = args.Flag("--bottom-up");
-    args.Option("--raw", raw);
-    args.Option("-o", png);
-    const std::vector<std::string> files = args.Positional();
+    const bool isSprite = args.IsSet("sprite"), isTexture = args.IsSet("texture");
+    const std::string spriteText = args.Value("sprite"), textureText = args.Value("texture");
+    const std::string frameText = args.Value("frame"), bppText = args.Value("bpp"), sizeText = args.Value("size");
+    const std::string atText = args.Value("at"), flagsText = args.Value("flags");
+    const std::string translucencyText = args.Value("translucency"), paletteText = args.Value("palette");
+    const bool hasClip = args.IsSet("clip");
+    const std::string clipText = args.Value("clip"), fillText = args.Value("fill");
+    const bool bottomUp = args.IsSet("bottom-up");
+    const std::string raw = args.Value("raw"), png = args.Value("o");
+    const std::vector<std::string>& files = args.Files();
     if (files.size() != 1 || isSprite == isTexture)
         throw TToolError{"draw needs FILE.dec and one of --sprite I or --texture I"};
-    if (raw.empty() == png.empty())
+    if (args.IsSet("raw") == args.IsSet("o"))
         throw TToolError{"draw needs one of --raw OUT or -o OUT.png"};
 
     const std::string& indexText = isSprite ? spriteText : textureText;
@@ -94,18 +86,40 @@ int RunDraw(const std::vector<std::string>& argv)
     const TSmallRect* clipArg = hasClip ? &clip : nullptr;
     const int result = sprite ? sprite->DrawEx(&bitmap, x, y, frame, mode, clipArg) : texture->DrawEx(&bitmap, x, y, frame, mode, clipArg);
     std::printf("result %d\n", result);
-    if (!raw.empty())
+    if (args.IsSet("raw"))
         WriteRawImage(bitmap, raw);
     else
         WritePng(bitmap, png);
     return ExitOk;
 }
 
-TCommandRegistration registration({"draw",
-                                   "draw FILE.dec (--sprite I | --texture I) [--frame F] [--bpp B] [--size WxH] [--at X,Y] "
-                                   "[--flags N] [--translucency T] [--palette P] [--clip L,T,R,B] [--fill V] [--bottom-up] "
-                                   "(--raw OUT | -o OUT.png)\n"
-                                   "  Draws one frame of a sprite or texture with the drawing routine.",
-                                   RunDraw});
+TCommandRegistration registration({
+    "draw", "FILE.dec (--sprite I | --texture I) [options] (--raw OUT | -o OUT.png)",
+    "draws one sprite or texture frame into a new bitmap",
+    "Draws one frame of sprite or texture number I (from 0, in library order) into a new bitmap with the "
+    "drawing routine (DrawEx), prints the draw's result code as \"result N\" and writes the bitmap, also when "
+    "the draw was refused.\n\n"
+    "--raw writes the pixels top row first, width x bytes-per-pixel bytes a row, no padding, multi-byte pixels "
+    "little-endian (a 32-bit pixel as the bytes blue, green, red, fourth byte). -o writes a PNG of the same "
+    "picture.",
+    {{"sprite", "I", "the sprite to draw, from 0", ""},
+     {"texture", "I", "the texture to draw, from 0", ""},
+     {"frame", "F", "frame number", "0"},
+     {"bpp", "B", "destination: 8, 15 (5-5-5), 16 (5-6-5), 24 (bytes blue, green, red) or 32", "16"},
+     {"size", "WxH", "bitmap size in pixels", "320x240"},
+     {"at", "X,Y", "top-left corner of the frame box", "0,0"},
+     {"flags", "N", "draw flags: bit 0 top-to-bottom, bit 1 left-to-right, bit 2 unrotated", "7"},
+     {"translucency", "T", "translucency 0 to 255 (sprites refuse 128 and above)", "0"},
+     {"palette", "P", "palette index", "0"},
+     {"clip", "L,T,R,B", "clip rectangle, inclusive; without it the asset's own", ""},
+     {"fill", "V", "initial value of every pixel, decimal or 0x hex, in the destination's format", "0"},
+     {"bottom-up", "", "stores the bitmap's rows bottom-up (negative row step)", ""},
+     {"raw", "OUT", "writes the raw pixels to OUT", ""},
+     {"o", "OUT.png", "writes a PNG picture to OUT.png", ""}},
+    {{0, "the bitmap was written, whatever the draw's result code"},
+     {2, "bad arguments, the library cannot be opened, no such sprite or texture, or the output cannot be "
+         "written"},
+     {4, "the library is cut short or malformed"}},
+    RunDraw});
 
 } // namespace

@@ -47,12 +47,9 @@ void PrintDecors(TJsonWriter& j, const TDecorsContainer& lib, const TDecors& d)
     j.EndArray().EndObject();
 }
 
-int RunLibrary(const std::vector<std::string>& argv)
+int RunLibrary(const TArgs& args)
 {
-    TArgs args(argv);
-    const std::vector<std::string> files = args.Positional();
-    if (files.size() != 1)
-        throw TToolError{"library needs one FILE.dec"};
+    const std::vector<std::string>& files = args.Files(1, "library needs one FILE.dec");
     TDecorsContainer lib;
     LoadLibraryOrExit(lib, files[0]);
 
@@ -79,7 +76,15 @@ int RunLibrary(const std::vector<std::string>& argv)
     return ExitOk;
 }
 
-TCommandRegistration registration({"library", "library FILE.dec\n  Prints a decors library with its sprites and textures as one JSON object.",
-                                   RunLibrary});
+TCommandRegistration registration({
+    "library", "FILE.dec", "prints a decors library with its sprites and textures as one JSON object",
+    "Loads a decors library with its graphics, as a scene does, and prints its decors (with their atoms and "
+    "footprints), sprites and textures as one JSON object. An atom's Sprite is the index of its resolved sprite "
+    "in Sprites, or null; a sprite's or texture's Result is the asset loader's result code (0 on success).",
+    {},
+    {{0, "the library was read"},
+     {2, "bad arguments, or the file cannot be opened"},
+     {4, "the library is cut short or malformed"}},
+    RunLibrary});
 
 } // namespace

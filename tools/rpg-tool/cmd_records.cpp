@@ -17,7 +17,7 @@ std::vector<uint8_t> ReadWholeRecordFile(const std::string& fileName)
         throw TToolError{e.what()};
     }
     if (!opened)
-        throw TToolError{"cannot open " + fileName};
+        throw TToolError{"cannot open " + fileName + ": No such file or directory"};
     std::vector<uint8_t> data(RecordStream()->Memory(), RecordStream()->Memory() + RecordStream()->Size());
     CloseRecordFile();
     return data;
@@ -42,12 +42,9 @@ uint32_t Le32(const uint8_t* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-int RunRecords(const std::vector<std::string>& argv)
+int RunRecords(const TArgs& args)
 {
-    TArgs args(argv);
-    std::vector<std::string> files = args.Positional();
-    if (files.size() != 1)
-        throw TToolError{"records needs one FILE"};
+    const std::vector<std::string>& files = args.Files(1, "records needs one FILE");
     const std::vector<uint8_t> data = ReadWholeRecordFile(files[0]);
     const uint64_t size = data.size();
     uint64_t p = 0;
@@ -93,6 +90,18 @@ int RunRecords(const std::vector<std::string>& argv)
     return ExitOk;
 }
 
-TCommandRegistration registration({"records", "records FILE\n  Lists the raw records of a tagged record file as JSON Lines.", RunRecords});
+TCommandRegistration registration({
+    "records", "FILE", "lists the raw records of any tagged record file, as JSON Lines",
+    "Lists the raw records of any tagged record file, one JSON object per line: "
+    "{\"kind\":\"section\",\"offset\":N,\"name\":\"SCE\"} for a section and "
+    "{\"kind\":\"field\",\"offset\":N,\"name\":\"LIB\",\"size\":D,\"hex\":\"3f3f\"} for a field, with the hex "
+    "of its data bytes in lower case (the first 64 bytes followed by ... for longer data). Names are shown as "
+    "stored.\n\n"
+    "A record that runs past the end of the file prints {\"kind\":\"truncated\",\"offset\":N} as its last line.",
+    {},
+    {{0, "every record was listed"},
+     {1, "a record runs past the end of the file"},
+     {2, "bad arguments, or the file cannot be read"}},
+    RunRecords});
 
 } // namespace

@@ -50,12 +50,9 @@ void DumpScene(TJsonWriter& j, const TObjetScene& s)
     j.EndObject();
 }
 
-int RunDump(const std::vector<std::string>& argv)
+int RunDump(const TArgs& args)
 {
-    TArgs args(argv);
-    std::vector<std::string> files = args.Positional();
-    if (files.size() != 1)
-        throw TToolError{"dump needs one FILE.sco"};
+    const std::vector<std::string>& files = args.Files(1, "dump needs one FILE.sco");
     TObjetScenario scenario;
     LoadScenarioOrExit(scenario, files[0]);
     TJsonWriter j;
@@ -68,12 +65,9 @@ int RunDump(const std::vector<std::string>& argv)
     return ExitOk;
 }
 
-int RunResave(const std::vector<std::string>& argv)
+int RunResave(const TArgs& args)
 {
-    TArgs args(argv);
-    std::vector<std::string> files = args.Positional();
-    if (files.size() != 2)
-        throw TToolError{"resave needs IN.sco and OUT.sco"};
+    const std::vector<std::string>& files = args.Files(2, "resave needs IN.sco and OUT.sco");
     std::error_code ec;
     if (files[0] == files[1] || std::filesystem::equivalent(files[0], files[1], ec))
         throw TToolError{"OUT may not be IN"};
@@ -87,7 +81,30 @@ int RunResave(const std::vector<std::string>& argv)
     return ExitOk;
 }
 
-TCommandRegistration dump({"dump", "dump FILE.sco\n  Prints a scenario as one JSON object.", RunDump});
-TCommandRegistration resave({"resave", "resave IN.sco OUT.sco\n  Loads a scenario and saves it with the editor's writer.", RunResave});
+const std::vector<TExitStatus> ScenarioExitStatuses = {
+    {0, "the scenario was read"},
+    {2, "bad arguments, or the file cannot be read"},
+    {3, "the file is not a scenario (its TYPE is not SCENARIO)"},
+    {4, "the scenario is malformed or cut short"},
+};
+
+TCommandRegistration dump({
+    "dump", "FILE.sco", "prints a scenario as one JSON object",
+    "Loads the scenario as the editor's Open does and prints it as one JSON object: the title, the main music "
+    "and every scene with its cells (row-major), decors objects, actions and sound effects.\n\n"
+    "The decors library is not loaded, so objects keep file order and TextureNames is what the file holds. "
+    "Nothing is printed when the file is not a scenario or is malformed.",
+    {}, ScenarioExitStatuses, RunDump});
+
+TCommandRegistration resave({
+    "resave", "IN.sco OUT.sco", "loads a scenario and saves it with the editor's writer",
+    "Loads IN as dump does and saves it to OUT with the editor's own scenario writer (no decors library is "
+    "loaded, so no texture name fields are written). OUT may not be IN.",
+    {},
+    {{0, "the scenario was saved"},
+     {2, "bad arguments, IN cannot be read, OUT is IN or cannot be written"},
+     {3, "IN is not a scenario"},
+     {4, "IN is malformed or cut short"}},
+    RunResave});
 
 } // namespace

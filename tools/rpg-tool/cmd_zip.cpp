@@ -19,12 +19,9 @@ void CheckArchive(int result, const std::string& archive)
         throw TToolError{archive + ": the end of central directory record lies too close to the start"};
 }
 
-int RunList(const std::vector<std::string>& argv)
+int RunList(const TArgs& args)
 {
-    TArgs args(argv);
-    const std::vector<std::string> files = args.Positional();
-    if (files.size() != 1)
-        throw TToolError{"zip list needs one ARCHIVE"};
+    const std::vector<std::string>& files = args.Files(1, "zip list needs one ARCHIVE");
     TZipEntry entry;
     int r = FindFirstEntry(files[0], entry);
     CheckArchive(r, files[0]);
@@ -60,14 +57,11 @@ bool SameName(const char* entryName, const std::string& wanted)
     return name == wanted || UpperAscii(Cp1252ToUtf8(entryName)) == wanted;
 }
 
-int RunExtract(const std::vector<std::string>& argv)
+int RunExtract(const TArgs& args)
 {
-    TArgs args(argv);
-    std::string sizeText;
-    const bool sized = args.Option("--size", sizeText);
-    const std::vector<std::string> files = args.Positional();
-    if (files.size() != 2)
-        throw TToolError{"zip extract needs ARCHIVE and NAME"};
+    const bool sized = args.IsSet("size");
+    const std::string sizeText = args.Value("size");
+    const std::vector<std::string>& files = args.Files(2, "zip extract needs ARCHIVE and NAME");
     long long size = 0;
     if (sized) {
         size = ParseInteger(sizeText, "size");
@@ -93,8 +87,10 @@ int RunExtract(const std::vector<std::string>& argv)
     if (!found)
         throw TToolError{files[0] + ": no entry named " + files[1]};
     if (!sized) {
-        if (entry.Size > uint32_t(INT32_MAX))
-            throw TToolError{files[1] + ": the entry is larger than this reader can hold", zrUnsupported};
+        if (entry.Size > ArchiveEntryCap)
+            throw TToolError{files[1] + ": the entry holds " + std::to_string(entry.Size) + " bytes, more than the " +
+                                 std::to_string(ArchiveEntryCap >> 20) + " MiB extracted unless --size asks for them",
+                             zrUnsupported};
         size = entry.Size;
     }
 
@@ -104,23 +100,36 @@ int RunExtract(const std::vector<std::string>& argv)
     const int result = ExtractToMemory(files[0], buffer.get(), stored, int32_t(entry.HeaderOffset));
     std::fwrite(buffer.get(), 1, size_t(stored), stdout);
     std::fflush(stdout);
-    if (result != zrOk) {
-        static const char* const reasons[] = {"", "CRC-32 mismatch", "", "cannot read the data",
-                                              "bad local header or malformed data", "", "method not supported",
-                                              "entry is encrypted"};
-        std::fprintf(stderr, "rpg-tool: %s: %s\n", files[1].c_str(),
-                     result >= 0 && result < 8 ? reasons[result] : "extraction failed");
-    }
+    if (result != zrOk)
+        std::fprintf(stderr, "rpg-tool: %s: %s\n", files[1].c_str(), ZipResultText(result));
     return result;
 }
 
-TCommandRegistration list({"zip list",
-                           "zip list ARCHIVE\n  Lists the entries of a ZIP archive, one JSON object per line.",
-                           RunList});
-TCommandRegistration extract({"zip extract",
-                              "zip extract ARCHIVE NAME [--size N]\n"
-                              "  Extracts the entry named NAME (any letter case) to standard output, through a\n"
-                              "  buffer of N bytes (default: the entry's size). Exits with the extraction's code.",
-                              RunExtract});
+TCommandRegistration list({
+    "zip list", "ARCHIVE", "lists the entries of a ZIP archive, as JSON Lines",
+    "Prints one JSON object per line per entry of the archive, in central directory order: name (as the reader "
+    "delivers it, with backslashes between folders), method, size, compressedSize, crc, headerOffset, time, "
+    "attributes and flags.",
+    {},
+    {{0, "at least one entry was listed"},
+     {1, "the central directory holds no valid entry"},
+     {2, "the archive cannot be opened or read, has no end-of-central-directory record, or that record lies "
+         "less than 46 bytes from the start of the file"}},
+    RunList});
+
+TCommandRegistration extract({
+    "zip extract", "ARCHIVE NAME [--size N]", "extracts one entry of a ZIP archive to standard output",
+    "Finds the first entry whose name equals NAME ignoring letter case (with / or \\ between folders) and "
+    "extracts it into a buffer of N bytes; writes the bytes stored to standard output. The exit status is the "
+    "extraction's result code.",
+    {{"size", "N", "size of the extraction buffer in bytes; without it the entry's uncompressed size (entries over 256 MiB are extracted only with --size)", ""}},
+    {{0, "the entry was extracted"},
+     {1, "the data does not match its CRC-32"},
+     {2, "bad arguments, the archive cannot be read, or no entry has that name"},
+     {3, "the data cannot be read"},
+     {4, "bad local header or malformed data"},
+     {6, "the compression method is not supported"},
+     {7, "the entry is encrypted"}},
+    RunExtract});
 
 } // namespace

@@ -7,22 +7,11 @@
 #include <vector>
 
 #include "Command.h"
+#include "Help.h"
 #include "RecordErrors.h"
 #include "UnitDivers.h"
 
 namespace {
-
-void PrintHelp()
-{
-    std::printf("Usage: rpg-tool [--archive ZIP] COMMAND [ARGS...]\n"
-                "       rpg-tool --help | --version | COMMAND --help\n\n"
-                "Reads and checks scenario files, decors library files and ZIP archives.\n\n"
-                "Global options:\n"
-                "  --archive ZIP  look up data files missing on disk inside this ZIP archive\n\n"
-                "Commands:\n");
-    for (const TCommand& c : Commands())
-        std::printf("  %s\n", c.Usage.substr(0, c.Usage.find('\n')).c_str());
-}
 
 int Fail(const std::string& message, int code = ExitUsage)
 {
@@ -30,63 +19,82 @@ int Fail(const std::string& message, int code = ExitUsage)
     return code;
 }
 
+bool IsHelp(const std::string& Arg)
+{
+    return Arg == "--help" || Arg == "-h";
+}
+
+// The command named by the first one or two words of Words; Used is set to
+// the number of words its name takes. Raises TToolError for an unknown name;
+// null when Words asks for the help of a group ("zip --help").
+const TCommand* FindCommand(const std::vector<std::string>& Words, size_t& Used)
+{
+    bool isGroup = false;
+    for (const TCommand& c : Commands()) {
+        const size_t space = c.Name.find(' ');
+        if (space == std::string::npos) {
+            if (Words[0] == c.Name) {
+                Used = 1;
+                return &c;
+            }
+        } else if (Words[0] == c.Name.substr(0, space)) {
+            isGroup = true;
+            if (Words.size() > 1 && Words[1] == c.Name.substr(space + 1)) {
+                Used = 2;
+                return &c;
+            }
+        }
+    }
+    if (!isGroup)
+        throw TToolError{"unknown command " + Words[0] + " (try rpg-tool --help)"};
+    if (Words.size() < 2)
+        throw TToolError{Words[0] + " needs a command (try rpg-tool " + Words[0] + " --help)"};
+    if (IsHelp(Words[1]))
+        return nullptr;
+    throw TToolError{"unknown command " + Words[0] + " " + Words[1] + " (try rpg-tool " + Words[0] + " --help)"};
+}
+
+int Run(const std::vector<std::string>& Arguments)
+{
+    const TArgs global(GlobalOptions(), Arguments, true);
+    if (global.HelpRequested()) {
+        std::fputs(ToolHelp().c_str(), stdout);
+        return ExitOk;
+    }
+    if (global.IsSet("version")) {
+        std::printf("rpg-tool %s\n", RPG_VERSION);
+        return ExitOk;
+    }
+    if (global.IsSet("man")) {
+        std::fputs(ManPage().c_str(), stdout);
+        return ExitOk;
+    }
+    if (global.IsSet("archive"))
+        ArchiveFileName = global.Value("archive");
+    const std::vector<std::string>& words = global.Files();
+    if (words.empty())
+        throw TToolError{"no command given (try rpg-tool --help)"};
+
+    size_t used = 0;
+    const TCommand* command = FindCommand(words, used);
+    if (!command) {
+        std::fputs(GroupHelp(words[0]).c_str(), stdout);
+        return ExitOk;
+    }
+    const TArgs args(*command, std::vector<std::string>(words.begin() + long(used), words.end()));
+    if (args.HelpRequested()) {
+        std::fputs(CommandHelp(*command).c_str(), stdout);
+        return ExitOk;
+    }
+    return command->Run(args);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    size_t i = 0;
-    while (i < args.size() && args[i].size() > 1 && args[i][0] == '-') {
-        if (args[i] == "--help" || args[i] == "-h") {
-            PrintHelp();
-            return ExitOk;
-        }
-        if (args[i] == "--version") {
-            std::printf("rpg-tool %s\n", RPG_VERSION);
-            return ExitOk;
-        }
-        if (args[i] == "--archive") {
-            if (i + 1 >= args.size())
-                return Fail("option --archive needs a value");
-            ArchiveFileName = args[i + 1];
-            i += 2;
-            continue;
-        }
-        return Fail("unknown option " + args[i]);
-    }
-    if (i >= args.size())
-        return Fail("no command given (try rpg-tool --help)");
-
-    const TCommand* command = nullptr;
-    size_t words = 0;
-    for (const TCommand& c : Commands()) {
-        const size_t space = c.Name.find(' ');
-        if (space == std::string::npos) {
-            if (args[i] == c.Name && !command) {
-                command = &c;
-                words = 1;
-            }
-        } else if (i + 1 < args.size() && args[i] == c.Name.substr(0, space) && args[i + 1] == c.Name.substr(space + 1)) {
-            command = &c;
-            words = 2;
-            break;
-        }
-    }
-    if (!command) {
-        std::string name = args[i];
-        if (i + 1 < args.size() && args[i] == "zip")
-            name += " " + args[i + 1];
-        return Fail("unknown command " + name);
-    }
-    std::vector<std::string> rest(args.begin() + long(i + words), args.end());
-    for (const std::string& a : rest) {
-        if (a == "--help" || a == "-h") {
-            std::printf("Usage: rpg-tool %s\n", command->Usage.c_str());
-            return ExitOk;
-        }
-    }
     try {
-        return command->Run(rest);
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const TToolError& e) {
         return Fail(e.Message, e.Code);
     } catch (const ERecordError& e) {
