@@ -27,6 +27,19 @@ std::vector<TObjetDecors*> GroupObjects(const TObjetScene& Scene, const std::str
     return objects;
 }
 
+// An edit reaches only what stands in the model: an object a command holds
+// after its deletion, which a drag in progress may still point at, is left alone.
+bool InScene(const TObjetDecors& Obj)
+{
+    return Obj.Scene && IndexOfItem(Obj.Scene->DecorsObjects, &Obj) >= 0;
+}
+
+template <class T>
+bool InList(const std::vector<std::unique_ptr<T>>& List, const T& Item)
+{
+    return IndexOfItem(List, &Item) >= 0;
+}
+
 } // namespace
 
 TScenarioDocument::TScenarioDocument(QObject* Parent)
@@ -411,6 +424,8 @@ TObjetDecors* TScenarioDocument::PlaceDecors(TObjetScene& Scene, TDecors* Decors
 
 bool TScenarioDocument::MoveDecorsObject(TObjetDecors& Obj, int X, int Y)
 {
+    if (!InScene(Obj))
+        return false;
     TObjetScene& scene = *Obj.Scene;
     TMoveDecorsCommand::TPlaces before = TMoveDecorsCommand::PlacesOf({&Obj});
     TDecorsOrder order = DecorsOrder(scene);
@@ -437,7 +452,7 @@ bool TScenarioDocument::MoveDecorsGroup(TObjetScene& Scene, const std::string& G
 
 bool TScenarioDocument::RenameDecorsObject(TObjetDecors& Obj, const std::string& DecorsCode, const std::string& Code)
 {
-    if (Obj.DecorsCode == DecorsCode && Obj.Code == Code)
+    if (!InScene(Obj) || (Obj.DecorsCode == DecorsCode && Obj.Code == Code))
         return false;
     std::vector<TEditDecorsCommand::TFields> before{TEditDecorsCommand::FieldsOf(Obj)};
     Obj.DecorsCode = DecorsCode;
@@ -466,6 +481,8 @@ void TScenarioDocument::RenameDecorsGroup(TObjetScene& Scene, const std::vector<
 
 void TScenarioDocument::MirrorDecorsObject(TObjetDecors& Obj)
 {
+    if (!InScene(Obj))
+        return;
     std::vector<TEditDecorsCommand::TFields> before{TEditDecorsCommand::FieldsOf(Obj)};
     Obj.Reversed = !Obj.Reversed;
     emit DecorsObjectsChanged(Obj.Scene, {&Obj}, TDecorsChange::Mirror);
@@ -475,6 +492,8 @@ void TScenarioDocument::MirrorDecorsObject(TObjetDecors& Obj)
 
 void TScenarioDocument::SetDecorsGroup(TObjetDecors& Obj, const std::string& Group)
 {
+    if (!InScene(Obj))
+        return;
     std::vector<TEditDecorsCommand::TFields> before{TEditDecorsCommand::FieldsOf(Obj)};
     Obj.Group = Group;
     emit DecorsObjectsChanged(Obj.Scene, {&Obj}, TDecorsChange::Group);
@@ -490,7 +509,7 @@ void TScenarioDocument::AddDecorsGroup(TObjetScene& Scene, const std::string& Na
 
 bool TScenarioDocument::DeleteDecorsObject(TObjetDecors& Obj)
 {
-    if (IndexOfItem(Obj.Scene->DecorsObjects, &Obj) < 0)
+    if (!InScene(Obj))
         return false;
     Push(new TDecorsPresenceCommand(*this, *Obj.Scene, QStringLiteral("Suppression d'un objet"), {&Obj}, false));
     return true;
@@ -535,7 +554,7 @@ void TScenarioDocument::ChangeItem(T& Item, const T& Values, const QString& Text
 
 bool TScenarioDocument::MoveAction(TAction& Action, int X, int Y)
 {
-    if (!FScene || X < 0 || Y < 0 || (X == Action.X && Y == Action.Y))
+    if (!FScene || !InList(FScene->Actions, Action) || X < 0 || Y < 0 || (X == Action.X && Y == Action.Y))
         return false;
     TAction moved = Action;
     moved.X = uint16_t(X);
@@ -546,7 +565,8 @@ bool TScenarioDocument::MoveAction(TAction& Action, int X, int Y)
 
 bool TScenarioDocument::ResizeAction(TAction& Action, int Width, int Height)
 {
-    if (!FScene || Width <= 0 || Height <= 0 || (Width == Action.Width && Height == Action.Height))
+    if (!FScene || !InList(FScene->Actions, Action) || Width <= 0 || Height <= 0 ||
+        (Width == Action.Width && Height == Action.Height))
         return false;
     TAction resized = Action;
     resized.Width = uint16_t(Width);
@@ -558,7 +578,7 @@ bool TScenarioDocument::ResizeAction(TAction& Action, int Width, int Height)
 void TScenarioDocument::EditAction(TAction& Action, const std::string& Code, const std::string& Caption,
                                    const std::string& ObjectCode, uint8_t Directions)
 {
-    if (!FScene)
+    if (!FScene || !InList(FScene->Actions, Action))
         return;
     TAction edited = Action;
     edited.Code = Code;
@@ -570,7 +590,7 @@ void TScenarioDocument::EditAction(TAction& Action, const std::string& Code, con
 
 bool TScenarioDocument::DeleteAction(TAction& Action)
 {
-    if (!FScene || IndexOfItem(FScene->Actions, &Action) < 0)
+    if (!FScene || !InList(FScene->Actions, Action))
         return false;
     Push(new TItemPresenceCommand<TAction>(*this, *FScene, QStringLiteral("Suppression d'une action"), &Action,
                                            false, -1));
@@ -591,7 +611,7 @@ TBruitage* TScenarioDocument::AddSound(TObjetScene& Scene, const TBruitage& Valu
 
 bool TScenarioDocument::MoveSound(TBruitage& Sound, int X, int Y)
 {
-    if (!FScene || X < 0 || Y < 0 || (X == Sound.X && Y == Sound.Y))
+    if (!FScene || !InList(FScene->Bruitages, Sound) || X < 0 || Y < 0 || (X == Sound.X && Y == Sound.Y))
         return false;
     TBruitage moved = Sound;
     moved.X = uint16_t(X);
@@ -604,7 +624,7 @@ bool TScenarioDocument::EditSound(TBruitage& Sound, const TBruitage& Values)
 {
     const TBruitage& v = Values;
     const TBruitage& s = Sound;
-    if (!FScene || (v.Code == s.Code && v.FileName == s.FileName && v.Group == s.Group && v.X == s.X && v.Y == s.Y &&
+    if (!FScene || !InList(FScene->Bruitages, Sound) || (v.Code == s.Code && v.FileName == s.FileName && v.Group == s.Group && v.X == s.X && v.Y == s.Y &&
                     v.Radius == s.Radius && v.Thickness == s.Thickness && v.Automatic == s.Automatic &&
                     v.Repeating == s.Repeating && v.WaitMin == s.WaitMin && v.WaitAmplitude == s.WaitAmplitude))
         return false;
@@ -614,7 +634,7 @@ bool TScenarioDocument::EditSound(TBruitage& Sound, const TBruitage& Values)
 
 bool TScenarioDocument::DeleteSound(TBruitage& Sound)
 {
-    if (!FScene || IndexOfItem(FScene->Bruitages, &Sound) < 0)
+    if (!FScene || !InList(FScene->Bruitages, Sound))
         return false;
     Push(new TItemPresenceCommand<TBruitage>(*this, *FScene, QStringLiteral("Suppression d'un bruitage"), &Sound,
                                              false, -1));

@@ -521,6 +521,19 @@ void DocumentTest::deletedObjectsStayValidForUndo()
     QVERIFY(DecorsOrder(scene) == order);
     QCOMPARE(obj->Decors, scene.DecorsLibrary->FindDecors(obj->DecorsCode));
     QCOMPARE(scene.GetAction(0), action);
+
+    // A zone being drawn when its drawing is undone: the drag that goes on
+    // edits nothing, and the next edit lets the undone zone go.
+    d.BeginGesture();
+    TAction* drawn = d.AddAction(scene, 3, 3);
+    d.Undo();
+    const int steps = d.History().count();
+    QVERIFY(!d.ResizeAction(*drawn, 4, 4));
+    QVERIFY(!d.MoveAction(*drawn, 5, 5));
+    QCOMPARE(d.History().count(), steps);
+    d.BeginGesture();
+    QVERIFY(d.MoveAction(*action, 1, 1));
+    QVERIFY(!d.CanRedo());
 }
 
 void DocumentTest::historyBoundDropsTheOldest()
