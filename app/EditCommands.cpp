@@ -80,6 +80,11 @@ TDocumentCommand::TDocumentCommand(TScenarioDocument& Document, TObjetScene* Sce
 {
 }
 
+TDocumentCommand::~TDocumentCommand()
+{
+    FDocument.FRecordedBytes -= FAccounted;
+}
+
 void TDocumentCommand::redo()
 {
     // The first redo is the push of an edit the document has made already.
@@ -105,7 +110,7 @@ void TDocumentCommand::undo()
 
 size_t TDocumentCommand::RecordedBytes() const
 {
-    return sizeof(*this) + size_t(text().size()) * sizeof(QChar);
+    return FForgotten ? sizeof(*this) : sizeof(*this) + size_t(text().size()) * sizeof(QChar);
 }
 
 void TDocumentCommand::RunOnPush()
@@ -129,7 +134,8 @@ bool TDocumentCommand::SameGesture(const QUndoCommand* Other) const
 
 TPaintCellsCommand::TPaintCellsCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
                                        TCellPatch Patch, bool Mergeable)
-    : TDocumentCommand(Document, &Scene, Text), FPatch(std::move(Patch)), FMergeable(Mergeable)
+    : TDocumentCommand(Document, &Scene, Text), FPatch(std::move(Patch)), FCells(CellsOf(FPatch.Bounds(Scene.Width))),
+      FMergeable(Mergeable)
 {
 }
 
@@ -139,6 +145,7 @@ bool TPaintCellsCommand::mergeWith(const QUndoCommand* Other)
     if (!FMergeable || !other || !SameGesture(other) || other->text() != text())
         return false;
     FPatch.Append(other->FPatch);
+    FCells |= other->FCells;
     return true;
 }
 
@@ -149,7 +156,7 @@ size_t TPaintCellsCommand::RecordedBytes() const
 
 void TPaintCellsCommand::Changed()
 {
-    emit FDocument.CellsChanged(FScene, CellsOf(FPatch.Bounds(FScene->Width)));
+    emit FDocument.CellsChanged(FScene, FCells);
 }
 
 void TPaintCellsCommand::Redo()

@@ -6,6 +6,7 @@
 // taken out of the scene stay alive in the command that took them, so that
 // the pointers the views and the other commands hold stay valid.
 
+#include <QRect>
 #include <QUndoCommand>
 #include <memory>
 #include <string>
@@ -14,7 +15,6 @@
 #include "SceneEdits.h"
 #include "TScenarioDocument.h"
 
-class QRect;
 
 // A rectangle of cells as the signals carry it.
 QRect CellsOf(const TCellRect& Rect);
@@ -27,13 +27,15 @@ public:
     // Scene is the scene the edit is made in, made current again whenever
     // the command is undone or redone; nullptr for the scenario as a whole.
     TDocumentCommand(TScenarioDocument& Document, TObjetScene* Scene, const QString& Text);
+    ~TDocumentCommand() override;
 
     void redo() final;
     void undo() final;
 
     // Memory the command holds to undo and redo, in bytes.
     virtual size_t RecordedBytes() const;
-    // Frees what the command holds; the history never undoes it again.
+    // Frees what the command holds; the history never undoes it again, and
+    // it holds nothing but itself.
     void Forget();
     bool Forgotten() const { return FForgotten; }
 
@@ -52,9 +54,12 @@ protected:
     int FGesture;
 
 private:
+    friend class TScenarioDocument;
     // The document has carried the edit out before pushing the command.
     bool FDone = true;
     bool FForgotten = false;
+    // The bytes the document counts for this command.
+    size_t FAccounted = 0;
 };
 
 // Ids of the commands that merge: the moves of one gesture.
@@ -78,6 +83,8 @@ private:
     void Changed();
 
     TCellPatch FPatch;
+    // The rectangle of the cells the patch changes.
+    QRect FCells;
     bool FMergeable;
 };
 

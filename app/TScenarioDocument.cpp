@@ -324,6 +324,8 @@ void TScenarioDocument::Undo()
     if (!CanUndo())
         return;
     FHistory.undo();
+    // What it holds changes with the side it stands on (a deletion undone gives its objects back).
+    Account(*CommandAt(FHistory.index()));
     if (FDeferredError)
         std::rethrow_exception(std::exchange(FDeferredError, nullptr));
 }
@@ -333,6 +335,7 @@ void TScenarioDocument::Redo()
     if (!CanRedo())
         return;
     FHistory.redo();
+    Account(*CommandAt(FHistory.index() - 1));
     if (FDeferredError)
         std::rethrow_exception(std::exchange(FDeferredError, nullptr));
 }
@@ -347,15 +350,22 @@ void TScenarioDocument::SetHistoryLimits(int Commands, size_t Bytes)
 
 size_t TScenarioDocument::RecordedBytes() const
 {
-    size_t bytes = 0;
-    for (int i = FirstKeptCommand(); i < FHistory.count(); ++i)
-        bytes += CommandAt(i)->RecordedBytes();
-    return bytes;
+    return FRecordedBytes;
+}
+
+void TScenarioDocument::Account(TDocumentCommand& Command)
+{
+    const size_t bytes = Command.RecordedBytes();
+    FRecordedBytes += bytes - Command.FAccounted;
+    Command.FAccounted = bytes;
 }
 
 void TScenarioDocument::Push(TDocumentCommand* Command)
 {
     FHistory.push(Command);
+    // The command pushed, or the one it merged into, has its size now.
+    if (FHistory.index() > 0)
+        Account(*CommandAt(FHistory.index() - 1));
     TrimHistory();
     if (FDeferredError)
         std::rethrow_exception(std::exchange(FDeferredError, nullptr));
@@ -365,12 +375,11 @@ void TScenarioDocument::TrimHistory()
 {
     // The newest command always stays, whatever it holds.
     int first = FirstKeptCommand();
-    size_t bytes = RecordedBytes();
     bool dropped = false;
-    while (bytes > FByteLimit && first < FHistory.index() - 1) {
+    while (FRecordedBytes > FByteLimit && first < FHistory.index() - 1) {
         TDocumentCommand* oldest = CommandAt(first);
-        bytes -= std::min(bytes, oldest->RecordedBytes());
         oldest->Forget();
+        Account(*oldest);
         ++first;
         dropped = true;
     }

@@ -212,6 +212,9 @@ signals:
     void SelectionChanged();
 
 private:
+    friend class TDocumentCommand;
+    // Counts what the command holds now in the history's bytes.
+    void Account(TDocumentCommand& Command);
     // Puts a command the document has already carried out on the history.
     void Push(TDocumentCommand* Command);
     // Gives Item the values Values as one command.
@@ -238,6 +241,9 @@ private:
     std::unordered_map<const TObjetScene*, TDecorsOrder> FOrdersLeft;
     int FGesture = 0;
     size_t FByteLimit = HistoryByteLimit;
+    // What the commands hold, as last counted; each command takes its part
+    // away when it goes.
+    size_t FRecordedBytes = 0;
     bool FModified = false;
     // An error of a library load while a command was undone or redone.
     std::exception_ptr FDeferredError;

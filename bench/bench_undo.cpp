@@ -1,0 +1,284 @@
+// What the editor's history costs. Undo and redo of a bucket fill over a
+// whole 200 x 200 scene, against the fill itself. A pencil click and a drag
+// step at 1,000 objects made through the document, which records them, against
+// the same model edit made directly; each with the full-HD render the map
+// view makes after it, and without. The memory that 1,000 recorded edits of
+// the sample hold.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <malloc.h>
+#include <random>
+#include <unistd.h>
+
+#include "BenchStats.h"
+#include "TScenarioDocument.h"
+#include "TerrainPainting.h"
+#include "UnitDecors.h"
+#include "UnitScene.h"
+
+namespace {
+
+constexpr int ViewWidth = 1920;
+constexpr int ViewHeight = 1080;
+// The view's top-left step, in the middle of a 200 x 200 scene.
+constexpr int ViewX = 400;
+constexpr int ViewY = 500;
+
+// A working folder holding a copy of the sample, made once; the document
+// opens libraries by name from the working folder.
+void EnterSampleFolder()
+{
+    static bool entered = false;
+    if (entered)
+        return;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rpg-bench-undo-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"sample.sco", "sample.dec"})
+        std::filesystem::copy_file(std::filesystem::path(RPG_SAMPLE_DIR) / name, folder / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::current_path(folder);
+    entered = true;
+}
+
+// A document whose current scene is a fully painted 200 x 200 scene of the
+// sample's textures with Objects objects of its decors spread around the view.
+struct TBenchDocument {
+    TScenarioDocument Document;
+    TObjetScene* Scene;
+    TSceneBuffer Buffer;
+
+    explicit TBenchDocument(int Objects, uint16_t Word = 0)
+    {
+        EnterSampleFolder();
+        std::mt19937 rng(7);
+        Scene = Document.Scenario().AddScene("BENCH", "");
+        Scene->DecorsFile = "sample.dec";
+        Scene->SetSize(200, 200);
+        for (uint16_t& cell : Scene->Cells)
+            cell = Word ? Word : uint16_t(0xC000 | (rng() % 4) << 8 | (1 + rng() % 3));
+        const char* codes[] = {"ARBRE", "SAPIN", "ROCHER", "MAISON", "TORCHE", "FONTAINE"};
+        for (int i = 0; i < Objects; ++i) {
+            auto obj = std::make_unique<TObjetDecors>(Scene);
+            obj->DecorsCode = codes[rng() % 6];
+            obj->X = uint16_t(ViewX - 4 + rng() % (ViewWidth / 24 + 8));
+            obj->Y = uint16_t(ViewY - 8 + rng() % (ViewHeight / 12 + 16));
+            Scene->DecorsObjects.push_back(std::move(obj));
+        }
+        Document.SetCurrentScene(Scene);
+        Document.SetClean();
+        Buffer.SetSize(ViewWidth, ViewHeight);
+    }
+
+    void Render() { Buffer.Render(*Scene, -ViewX * 24, -ViewY * 12); }
+};
+
+// --- A bucket fill over a whole scene
+
+void BM_FillWholeScene(benchmark::State& state)
+{
+    TBenchDocument bench(0, 0xC101);
+    int surface = 2;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FillArea(*bench.Scene, 100, 100, 1, surface));
+        surface = 3 - surface;
+    }
+}
+
+void BM_UndoWholeSceneFill(benchmark::State& state)
+{
+    TBenchDocument bench(0, 0xC101);
+    bench.Document.FillArea(*bench.Scene, 100, 100, 1, 2);
+    for (auto _ : state) {
+        bench.Document.Undo();
+        state.PauseTiming();
+        bench.Document.Redo();
+        state.ResumeTiming();
+    }
+}
+
+void BM_RedoWholeSceneFill(benchmark::State& state)
+{
+    TBenchDocument bench(0, 0xC101);
+    bench.Document.FillArea(*bench.Scene, 100, 100, 1, 2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.Document.Undo();
+        state.ResumeTiming();
+        bench.Document.Redo();
+    }
+}
+
+// --- A pencil click: one cell, then the view's render
+
+void PencilClick(benchmark::State& state, bool Recorded, bool Render)
+{
+    TBenchDocument bench(int(state.range(0)));
+    const int col = ViewX * 24 / 142 + 3;
+    const int row = ViewY * 12 / 72 + 3;
+    uint16_t word = 0xC101;
+    for (auto _ : state) {
+        word = word == 0xC101 ? 0xC202 : 0xC101;
+        if (Recorded) {
+            // Each click is a press of its own, as the map view begins it.
+            bench.Document.BeginGesture();
+            bench.Document.PaintCell(*bench.Scene, col, row, word, TCellPaint::Pencil);
+        } else {
+            bench.Scene->Cells[size_t(col) + size_t(row) * 200] = word;
+            benchmark::ClobberMemory();
+        }
+        if (Render)
+            bench.Render();
+    }
+}
+
+void BM_PencilClick(benchmark::State& state)
+{
+    PencilClick(state, false, true);
+}
+void BM_PencilClickRecorded(benchmark::State& state)
+{
+    PencilClick(state, true, true);
+}
+void BM_PencilCell(benchmark::State& state)
+{
+    PencilClick(state, false, false);
+}
+void BM_PencilCellRecorded(benchmark::State& state)
+{
+    PencilClick(state, true, false);
+}
+
+// --- A drag step of an object: a move and its re-sort, then the view's render
+
+void DragStep(benchmark::State& state, bool Recorded, bool Render)
+{
+    TBenchDocument bench(int(state.range(0)));
+    TObjetDecors* dragged = bench.Scene->GetDecorsObject(bench.Scene->DecorsObjectCount() / 2);
+    // One long drag: its steps merge into one command.
+    bench.Document.BeginGesture();
+    int direction = 1;
+    for (auto _ : state) {
+        if (Recorded)
+            bench.Document.MoveDecorsObject(*dragged, dragged->X + direction, dragged->Y + direction);
+        else
+            bench.Scene->MoveDecorsObject(dragged, dragged->X + direction, dragged->Y + direction);
+        direction = -direction;
+        if (Render)
+            bench.Render();
+    }
+}
+
+void BM_DragStep(benchmark::State& state)
+{
+    DragStep(state, false, true);
+}
+void BM_DragStepRecorded(benchmark::State& state)
+{
+    DragStep(state, true, true);
+}
+void BM_DragMove(benchmark::State& state)
+{
+    DragStep(state, false, false);
+}
+void BM_DragMoveRecorded(benchmark::State& state)
+{
+    DragStep(state, true, false);
+}
+
+// --- The memory of 1,000 recorded edits of the sample
+
+size_t HeapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+void BM_ThousandEditsOfTheSample(benchmark::State& state)
+{
+    for (auto _ : state) {
+        EnterSampleFolder();
+        TScenarioDocument document;
+        document.SetHistoryLimits(2000, size_t(1) << 30);
+        if (!document.Open(QStringLiteral("sample.sco")))
+            state.SkipWithError("the sample does not open");
+        document.SetCurrentScene(document.Scenario().GetScene(0));
+        TObjetScene& scene = *document.CurrentScene();
+        std::mt19937 rng(11);
+        auto pick = [&](int n) { return int(rng() % uint32_t(n)); };
+        const size_t heapBefore = HeapInUse();
+        // Edits that change the model without growing it, so that what the
+        // heap gains is what the history holds.
+        while (document.History().count() < 1000) {
+            document.BeginGesture();
+            TObjetDecors& obj = *scene.DecorsObjects[size_t(pick(scene.DecorsObjectCount()))];
+            TAction& action = *scene.Actions[size_t(pick(scene.ActionCount()))];
+            TBruitage& sound = *scene.Bruitages[size_t(pick(scene.BruitageCount()))];
+            switch (pick(8)) {
+            case 0:
+                document.PaintCell(scene, pick(scene.Width), pick(scene.Height),
+                                   uint16_t(0xC000 | pick(4) << 8 | (1 + pick(3))), TCellPaint::Pencil);
+                break;
+            case 1:
+                document.FillArea(scene, pick(scene.Width), pick(scene.Height), pick(4), 1 + pick(3));
+                break;
+            case 2:
+                for (int step = 0; step < 5; ++step)
+                    document.MoveDecorsObject(obj, pick(80), pick(80));
+                break;
+            case 3:
+                document.MoveDecorsGroup(scene, obj.Group, pick(3) - 1, pick(3) - 1);
+                break;
+            case 4:
+                document.MirrorDecorsObject(obj);
+                break;
+            case 5:
+                document.MoveAction(action, pick(60), pick(60));
+                break;
+            case 6:
+                document.MoveSound(sound, pick(60), pick(60));
+                break;
+            default:
+                document.EditAction(action, action.Code, action.Caption, action.ObjectCode, uint8_t(pick(256)));
+                break;
+            }
+        }
+        state.counters["commands"] = document.History().count();
+        state.counters["recorded_MB"] = double(document.RecordedBytes()) / (1 << 20);
+        state.counters["heap_MB"] = double(HeapInUse() - heapBefore) / (1 << 20);
+        state.counters["of_budget"] = double(HeapInUse() - heapBefore) / (10 << 20);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_FillWholeScene)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_UndoWholeSceneFill)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_RedoWholeSceneFill)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_PencilClick)->Arg(1000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_PencilClickRecorded)->Arg(1000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_PencilCell)->Arg(1000)->Unit(benchmark::kNanosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_PencilCellRecorded)->Arg(1000)->Unit(benchmark::kNanosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_DragStep)->Arg(1000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_DragStepRecorded)->Arg(1000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_DragMove)->Arg(1000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_DragMoveRecorded)->Arg(1000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_ThousandEditsOfTheSample)->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nRatios to the same edit without the history:\n");
+    reporter.PrintRatio("undo of a whole-scene fill", "BM_UndoWholeSceneFill", "BM_FillWholeScene");
+    reporter.PrintRatio("redo of a whole-scene fill", "BM_RedoWholeSceneFill", "BM_FillWholeScene");
+    reporter.PrintRatio("pencil click, render included (at most 1.05)", "BM_PencilClickRecorded/1000",
+                        "BM_PencilClick/1000");
+    reporter.PrintRatio("drag step, render included (at most 1.05)", "BM_DragStepRecorded/1000", "BM_DragStep/1000");
+    reporter.PrintRatio("drag step, move and sort alone", "BM_DragMoveRecorded/1000", "BM_DragMove/1000");
+    reporter.PrintRatio("pencil cell alone", "BM_PencilCellRecorded/1000", "BM_PencilCell/1000");
+    benchmark::Shutdown();
+    return 0;
+}
