@@ -158,8 +158,13 @@ void TObjetDecorsTree::ObjectsRemoved(TObjetScene* Scene, const TDecorsOrder& Ob
 {
     if (Scene != FDocument.CurrentScene())
         return;
+    // The tree would select a neighbour of a deleted node: the document's
+    // selection stays what it is.
+    FShowingSelection = true;
     for (const TObjetDecors* obj : Objects)
         delete FindNodeByData(FTree, obj);
+    FShowingSelection = false;
+    ShowSelection();
 }
 
 void TObjetDecorsTree::ObjectsChanged(TObjetScene* Scene, const TDecorsOrder& Objects, TDecorsChange What)

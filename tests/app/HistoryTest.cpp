@@ -169,6 +169,9 @@ void HistoryTest::listsFollowUndo()
     w.ArbreObjetDecors->setCurrentItem(FindNodeByData(w.ArbreObjetDecors, fountain));
     QTest::keyClick(w.ArbreObjetDecors, Qt::Key_Delete);
     QVERIFY(!FindNodeByData(w.ArbreObjetDecors, fountain));
+    // Nothing else is selected in its place, neither in the tree nor for the map.
+    QVERIFY(!SelectedNode(w.ArbreObjetDecors));
+    QVERIFY(!f.Document.Selection().DecorsObject && !f.Document.Selection().DecorsGroupSelected);
     QCOMPARE(f.UndoText(), QStringLiteral("Annuler Suppression d'un objet"));
     // Undone, the object's node is back under its group; redone, it goes again.
     w.MenuAnnuler->trigger();
