@@ -71,8 +71,16 @@ void TSoundsPanel::SoundRemoved(TObjetScene* Scene, TBruitage* Sound)
 {
     if (Scene != FDocument.CurrentScene())
         return;
+    // The tree would select a neighbour of the deleted node (also when that
+    // node is only its current one): the selection stays what it was.
+    QTreeWidgetItem* node = FindNodeByData(FArbreBruitage, Sound);
+    QTreeWidgetItem* selected = SelectedNode(FArbreBruitage);
     FShowingSelection = true;
-    delete FindNodeByData(FArbreBruitage, Sound);
+    delete node;
+    if (selected == node)
+        FArbreBruitage->clearSelection();
+    else if (SelectedNode(FArbreBruitage) != selected)
+        FArbreBruitage->setCurrentItem(selected);
     FShowingSelection = false;
     ShowSelection();
 }

@@ -206,6 +206,17 @@ void HistoryTest::listsFollowUndo()
     w.MenuAnnuler->trigger();
     QCOMPARE(QPoint(sound->X, sound->Y), at);
     QVERIFY(FindNodeByData(w.ArbreBruitage, sound));
+
+    // Deleted, the only sound of its group leaves nothing selected (not the
+    // group); undone, it is back in its group.
+    w.ArbreBruitage->setCurrentItem(FindNodeByData(w.ArbreBruitage, sound));
+    QTest::keyClick(w.ArbreBruitage, Qt::Key_Delete);
+    QVERIFY(!FindNodeByData(w.ArbreBruitage, sound));
+    QVERIFY(w.ArbreBruitage->selectedItems().isEmpty());
+    w.MenuAnnuler->trigger();
+    const QTreeWidgetItem* soundNode = FindNodeByData(w.ArbreBruitage, sound);
+    QVERIFY(soundNode && soundNode->parent());
+    QCOMPARE(soundNode->parent()->text(0), QStringLiteral("Place"));
 }
 
 void HistoryTest::deletedSceneComesBack()
