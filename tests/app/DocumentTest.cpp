@@ -314,6 +314,7 @@ private slots:
     void historyNamesTheCommand();
     void undoShowsTheSceneOfTheEdit();
     void deletedObjectsStayValidForUndo();
+    void returningToASceneKeepsItsOrder();
     void historyBoundDropsTheOldest();
     void saveAndFileCommandsSetTheCleanState();
 };
@@ -534,6 +535,21 @@ void DocumentTest::deletedObjectsStayValidForUndo()
     d.BeginGesture();
     QVERIFY(d.MoveAction(*action, 1, 1));
     QVERIFY(!d.CanRedo());
+}
+
+void DocumentTest::returningToASceneKeepsItsOrder()
+{
+    // The village's order after its first sort is not one the sort keeps:
+    // leaving it and coming back must not sort it again.
+    TSampleFixture f;
+    TScenarioDocument& d = f.Document;
+    TObjetScene& village = f.Scene();
+    const TDecorsOrder order = DecorsOrder(village);
+    d.SetCurrentScene(d.Scenario().GetScene(1));
+    d.SetCurrentScene(&village);
+    QVERIFY(DecorsOrder(village) == order);
+    QVERIFY(village.DecorsObjects.front()->Decors);
+    QVERIFY(!d.IsModified());
 }
 
 void DocumentTest::historyBoundDropsTheOldest()
