@@ -296,6 +296,9 @@ void TFenetreScenario::CreateScenePanel()
     StatusText = new QLabel(StatusBar);
     StatusText->setObjectName(QStringLiteral("StatusText"));
     StatusBar->addWidget(StatusText, 1);
+    StatusBibliotheque = new QLabel(StatusBar);
+    StatusBibliotheque->setObjectName(QStringLiteral("StatusBibliotheque"));
+    StatusBar->addPermanentWidget(StatusBibliotheque);
 }
 
 void TFenetreScenario::CreateMapEditor()
@@ -629,6 +632,8 @@ void TFenetreScenario::UpdateSceneControls()
     BoutonConnecterDecors->setEnabled(SelectedNode(ListeScene) != nullptr);
     if (FScene)
         TitreEditeurTerrain->setText(FromCp1252(FScene->Code + " - " + FScene->Caption));
+    else
+        StatusBibliotheque->clear();
 }
 
 TModalResult TFenetreScenario::AskSaveChanges()
@@ -854,7 +859,14 @@ void TFenetreScenario::SelectScene()
 
 void TFenetreScenario::LoadSceneLibrary()
 {
-    FScene->LoadDecorsLibrary();
+    const bool loaded = FScene->LoadDecorsLibrary();
+    if (loaded)
+        StatusBibliotheque->clear();
+    else if (FScene->DecorsFile.empty())
+        StatusBibliotheque->setText(QStringLiteral("Aucune bibliothèque de décors pour cette scène"));
+    else
+        StatusBibliotheque->setText(
+            QStringLiteral("Bibliothèque de décors introuvable : %1").arg(FromCp1252(FScene->DecorsFile)));
     FSurfaceGroup = -1;
     FSurface = -1;
     // The orientation buttons show a surface of the old library until one is chosen anew.
