@@ -116,7 +116,7 @@ int RunDraw(const TArgs& args)
 }
 
 TCommandRegistration registration({
-    "draw", "FILE.dec (--sprite I | --texture I) [options] (--raw OUT | -o OUT.png)",
+    "draw", "FILE.dec (--sprite I | --texture I) [options] (--raw OUT | -o OUT)",
     "draws one sprite or texture frame into a new bitmap",
     "Draws one frame of sprite or texture number I (from 0, in library order) into a new bitmap with the "
     "drawing routine (DrawEx), prints the draw's result code as \"result N\" and writes the bitmap, also when "

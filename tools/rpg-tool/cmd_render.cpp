@@ -106,7 +106,7 @@ std::vector<TOption> RenderOptions()
 }
 
 TCommandRegistration registration({
-    "render", "FILE.sco --scene N [options] (--raw OUT | -o OUT.png)", "renders a scene to a picture as the map view does",
+    "render", "FILE.sco --scene N [options] (--raw OUT | -o OUT)", "renders a scene to a picture as the map view does",
     "Renders scene N (from 0) of the scenario as the map view does: loads the scene's decors library with its "
     "graphics, sizes the 16-bit back buffer, fills it with white, then renders K times with the origin at the "
     "scroll position. The animation tick starts at 0, so the first render draws with tick 1. Only the scene and "
