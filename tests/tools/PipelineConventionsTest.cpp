@@ -84,6 +84,12 @@ bool AllWhite(const std::vector<uint8_t>& Raw)
 }
 
 const std::string Png = "\x89PNG\r\n\x1a\n";
+// An rpg-tool built without the editor has no picture writers.
+#ifdef RPG_TOOL_PICTURES
+constexpr bool HasPictureOutput = true;
+#else
+constexpr bool HasPictureOutput = false;
+#endif
 // The whole 3 x 2 scene: 426 x 144 pixels of 2 bytes.
 constexpr size_t WholeRawSize = 3 * 142 * 144 * 2;
 
@@ -113,6 +119,7 @@ TEST_F(PipelineConventions, HoldForEveryCommand)
         TCheck Check = nullptr;
         std::string Cwd = "";
         std::string Stdout = "";
+        bool Picture = false; // needs rpg-tool's picture writers
     };
     const std::vector<TCase> cases = {
         // An output that is an input, through any path or link, is refused.
@@ -140,13 +147,14 @@ TEST_F(PipelineConventions, HoldForEveryCommand)
         {"zip extract to a full disk", {"zip", "extract", "arch.zip", "note.txt"}, 2, errHas(noStdout), "", fullDisk},
         {"help to a full disk", {"--help"}, 2, errHas(noStdout), "", fullDisk},
         {"a picture to a full disk",
-         {"render", "data/scene.sco", "--scene", "0", "-o", "-"}, 2, errHas(noStdout), "", fullDisk},
+         {"render", "data/scene.sco", "--scene", "0", "-o", "-"}, 2, errHas(noStdout), "", fullDisk, true},
         // "-" is standard output; a draw's result line then goes to standard error.
         {"render -o -", {"render", "data/scene.sco", "--scene", "0", "-o", "-"}, 0,
          [&](const TToolRun& r, const fs::path& cwd) {
              EXPECT_TRUE(StartsWith(Bytes(r.Out), Png));
              noFile("-")(r, cwd);
-         }},
+         },
+         "", "", true},
         {"draw --raw -", {"draw", "data/lib.dec", "--sprite", "0", "--size", "4x3", "--raw", "-"}, 0,
          [](const TToolRun& r, const fs::path&) {
              EXPECT_EQ(r.Out.size(), 4u * 3u * 2u);
@@ -161,12 +169,16 @@ TEST_F(PipelineConventions, HoldForEveryCommand)
          [](const TToolRun& r, const fs::path&) { EXPECT_EQ(r.Out.rfind("{\"Title\"", 0), 0u) << r.Out; }},
         // The picture format follows the suffix; an unknown one is refused
         // before the scenario is even read.
-        {".bmp", {"render", "data/scene.sco", "--scene", "0", "-o", "out.bmp"}, 0, fileStarts("out.bmp", "BM")},
-        {".ppm", {"render", "data/scene.sco", "--scene", "0", "-o", "out.ppm"}, 0, fileStarts("out.ppm", "P6")},
-        {".jpg", {"render", "data/scene.sco", "--scene", "0", "-o", "out.jpg"}, 0, fileStarts("out.jpg", "\xFF\xD8")},
-        {".PNG", {"draw", "data/lib.dec", "--texture", "0", "-o", "OUT.PNG"}, 0, fileStarts("OUT.PNG", Png)},
+        {".bmp", {"render", "data/scene.sco", "--scene", "0", "-o", "out.bmp"},
+         0, fileStarts("out.bmp", "BM"), "", "", true},
+        {".ppm", {"render", "data/scene.sco", "--scene", "0", "-o", "out.ppm"},
+         0, fileStarts("out.ppm", "P6"), "", "", true},
+        {".jpg", {"render", "data/scene.sco", "--scene", "0", "-o", "out.jpg"},
+         0, fileStarts("out.jpg", "\xFF\xD8"), "", "", true},
+        {".PNG", {"draw", "data/lib.dec", "--texture", "0", "-o", "OUT.PNG"},
+         0, fileStarts("OUT.PNG", Png), "", "", true},
         {"--format over the suffix", {"render", "data/scene.sco", "--scene", "0", "--format", "bmp", "-o", "f.png"}, 0,
-         fileStarts("f.png", "BM")},
+         fileStarts("f.png", "BM"), "", "", true},
         {"unknown suffix", {"render", "missing.sco", "--scene", "0", "-o", "out.gif"}, 2,
          [&](const TToolRun& r, const fs::path& cwd) {
              errHas("picture format")(r, cwd);
@@ -211,6 +223,8 @@ TEST_F(PipelineConventions, HoldForEveryCommand)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
+        if (c.Picture && !HasPictureOutput)
+            continue;
         const fs::path cwd = Root.Path() / c.Cwd;
         const TToolRun run = RunTool(c.Args, cwd.string(), c.Stdout);
         EXPECT_EQ(run.ExitCode, c.Exit) << run.Err;
@@ -228,6 +242,8 @@ TEST_F(PipelineConventions, HoldForEveryCommand)
 
 TEST_F(PipelineConventions, AnOutputFileIsReplacedWholeAndALinkStaysALink)
 {
+    if (!HasPictureOutput)
+        GTEST_SKIP() << "rpg-tool has no picture output";
     fs::create_directories(Root.Path() / "pictures");
     WriteFileBytes(Root.File("pictures/real.png"), Bytes("old"));
     fs::permissions(Root.Path() / "pictures/real.png", fs::perms(0640));
