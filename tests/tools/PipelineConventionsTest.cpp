@@ -23,8 +23,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// An rpg-tool built without the editor has no picture writers.
+#ifdef RPG_TOOL_PICTURES
+constexpr bool HasPictureOutput = true;
+#else
+constexpr bool HasPictureOutput = false;
+#endif
+
 // A scene of 3 x 2 cells painted with the one texture of "lib.dec", the
-// library beside it in "data/", and links and copies of both around them.
+// library beside it in "data/", links and copies of both around them, and
+// the library unpacked into "unpacked/".
 class PipelineConventions : public ::testing::Test {
 protected:
     void SetUp() override
@@ -61,6 +69,11 @@ protected:
         WriteFileBytes(Root.File("arch.zip"), zip.Build());
         for (const char* input : {"data/scene.sco", "data/lib.dec", "arch.zip"})
             Inputs[input] = ReadFileBytes(Root.File(input));
+        if (HasPictureOutput) {
+            const TToolRun unpack = RunTool({"unpack", "data/lib.dec", "unpacked"}, Root.Path().string());
+            ASSERT_EQ(unpack.ExitCode, 0) << unpack.Err;
+            Inputs["unpacked/library.json"] = ReadFileBytes(Root.File("unpacked/library.json"));
+        }
     }
 
     TScratchDir Root;
@@ -84,12 +97,6 @@ bool AllWhite(const std::vector<uint8_t>& Raw)
 }
 
 const std::string Png = "\x89PNG\r\n\x1a\n";
-// An rpg-tool built without the editor has no picture writers.
-#ifdef RPG_TOOL_PICTURES
-constexpr bool HasPictureOutput = true;
-#else
-constexpr bool HasPictureOutput = false;
-#endif
 // The whole 3 x 2 scene: 426 x 144 pixels of 2 bytes.
 constexpr size_t WholeRawSize = 3 * 142 * 144 * 2;
 
@@ -136,6 +143,8 @@ TEST_F(PipelineConventions, HoldForEveryCommand)
         {"render onto the archive",
          {"--archive", "arch.zip", "render", "data/scene.sco", "--scene", "0", "--raw", "arch.zip"}, 2,
          errHas(isInput)},
+        {"pack onto its manifest", {"pack", "unpacked/library.json", "-o", "./unpacked/library.json"}, 2,
+         errHas(isInput), "", "", true},
         {"dump appended to its input",
          {"dump", "data/scene.sco"}, 2, errHas("standard output is"), "", ">>data/scene.sco"},
         // Standard output on a full disk is an error, also when the data is
@@ -146,6 +155,7 @@ TEST_F(PipelineConventions, HoldForEveryCommand)
         {"zip list to a full disk", {"zip", "list", "arch.zip"}, 2, errHas(noStdout), "", fullDisk},
         {"zip extract to a full disk", {"zip", "extract", "arch.zip", "note.txt"}, 2, errHas(noStdout), "", fullDisk},
         {"help to a full disk", {"--help"}, 2, errHas(noStdout), "", fullDisk},
+        {"pack to a full disk", {"pack", "unpacked/library.json", "-o", "-"}, 2, errHas(noStdout), "", fullDisk, true},
         {"a picture to a full disk",
          {"render", "data/scene.sco", "--scene", "0", "-o", "-"}, 2, errHas(noStdout), "", fullDisk, true},
         // "-" is standard output; a draw's result line then goes to standard error.
