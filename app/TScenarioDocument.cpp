@@ -168,9 +168,10 @@ void TScenarioDocument::SetCurrentScene(TObjetScene* Scene)
     FSelection = {};
     emit SelectionChanged();
     std::exception_ptr error;
+    FLibraryFound = false;
     if (FScene) {
         try {
-            FScene->LoadDecorsLibrary();
+            FLibraryFound = FScene->LoadDecorsLibrary();
         } catch (...) {
             error = std::current_exception();
         }
@@ -202,8 +203,9 @@ void TScenarioDocument::ReloadLibrary()
 {
     if (!FScene)
         return;
+    FLibraryFound = false;
     try {
-        FScene->LoadDecorsLibrary();
+        FLibraryFound = FScene->LoadDecorsLibrary();
     } catch (...) {
         if (!FDeferredError)
             FDeferredError = std::current_exception();

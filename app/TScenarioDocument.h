@@ -56,6 +56,8 @@ public:
     // The scene shown in the map view and the tool pages, or nullptr.
     TObjetScene* CurrentScene() const { return FScene; }
     const TDocumentSelection& Selection() const { return FSelection; }
+    // Whether the current scene's decors library file was found and read at its last load.
+    bool LibraryFound() const { return FLibraryFound; }
 
     // --- Files. Each starts an empty history.
 
@@ -239,6 +241,7 @@ private:
     // The drawing order of the scenes that stopped being current, given back
     // when they are current again.
     std::unordered_map<const TObjetScene*, TDecorsOrder> FOrdersLeft;
+    bool FLibraryFound = false;
     int FGesture = 0;
     size_t FByteLimit = HistoryByteLimit;
     // What the commands hold, as last counted; each command takes its part

@@ -307,6 +307,9 @@ void TFenetreScenario::CreateScenePanel()
     StatusText = new QLabel(StatusBar);
     StatusText->setObjectName(QStringLiteral("StatusText"));
     StatusBar->addWidget(StatusText, 1);
+    StatusBibliotheque = new QLabel(StatusBar);
+    StatusBibliotheque->setObjectName(QStringLiteral("StatusBibliotheque"));
+    StatusBar->addPermanentWidget(StatusBibliotheque);
 }
 
 void TFenetreScenario::CreateMapEditor()
@@ -581,10 +584,18 @@ void TFenetreScenario::BindHandlers()
         if (!Scene)
             Onglet->setCurrentIndex(0);
     });
+    // The library's decors, and a word in the status bar when its file was not found.
     auto listLibrary = [this](TObjetScene* Scene) {
         ArbreDecors->clear();
         if (Scene && Scene->DecorsLibrary)
             FillDecorsTree(ArbreDecors, *Scene->DecorsLibrary, ListeIcone);
+        if (!Scene || FDocument->LibraryFound())
+            StatusBibliotheque->clear();
+        else if (Scene->DecorsFile.empty())
+            StatusBibliotheque->setText(QStringLiteral("Aucune bibliothèque de décors pour cette scène"));
+        else
+            StatusBibliotheque->setText(
+                QStringLiteral("Bibliothèque de décors introuvable : %1").arg(FromCp1252(Scene->DecorsFile)));
     };
     connect(d, &TScenarioDocument::CurrentSceneChanged, this, listLibrary);
     connect(d, &TScenarioDocument::LibraryLoaded, this, listLibrary);

@@ -126,6 +126,8 @@ public:
     QPushButton* BoutonConnecterDecors;
     QStatusBar* StatusBar;
     QLabel* StatusText;
+    // Names the current scene's decors library when it could not be opened.
+    QLabel* StatusBibliotheque;
 
     QFrame* PanelEditeurTerrain;
     QLabel* TitreEditeurTerrain;

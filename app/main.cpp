@@ -1,10 +1,45 @@
-// rpg-editor [FILE.sco]: the scenario editor, started on the file given or empty.
+// rpg-editor [--scene N] [FILE.sco]: the scenario editor, started on the file
+// given or empty.
 
+#include <QTimer>
+#include <cstdio>
+
+#include "EditorCommandLine.h"
 #include "TEditorApplication.h"
 #include "UnitFenetreScenario.h"
 
+namespace {
+
+// Prints Text on Stream; false when it could not be written (a full disk).
+bool Print(std::FILE* Stream, const QString& Text)
+{
+    const QByteArray bytes = Text.toLocal8Bit();
+    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), Stream) == size_t(bytes.size()) &&
+           std::fflush(Stream) == 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    // The command line is read before the application object, which needs a
+    // display: --help and --version answer without one.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const TEditorCommandLine commandLine = ParseEditorCommandLine(arguments);
+    switch (commandLine.Action) {
+    case TEditorCommandLine::acHelp:
+        return Print(stdout, EditorHelpText()) ? 0 : 2;
+    case TEditorCommandLine::acVersion:
+        return Print(stdout, QStringLiteral("rpg-editor " RPG_VERSION "\n")) ? 0 : 2;
+    case TEditorCommandLine::acUsageError:
+        Print(stderr, QStringLiteral("rpg-editor: %1\n%2\n").arg(commandLine.Error, EditorUsageLine()));
+        return 2;
+    case TEditorCommandLine::acRun:
+        break;
+    }
+
     TEditorApplication application(argc, argv);
     TFenetreScenario window;
     // Leaves the event loop at once: quit() would first ask the main window
@@ -12,9 +47,10 @@ int main(int argc, char** argv)
     QObject::connect(
         &window, &TFenetreScenario::TerminateRequested, &application, [] { QCoreApplication::exit(0); },
         Qt::QueuedConnection);
+    SizeForFirstStart(window);
     window.show();
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() > 1)
-        RunGuarded([&] { window.OpenScenario(arguments.at(1)); });
+    // Opened once the loop runs, so that the window is on screen under any
+    // message the opening shows.
+    QTimer::singleShot(0, &window, [&] { OpenFromCommandLine(window, commandLine); });
     return application.exec();
 }

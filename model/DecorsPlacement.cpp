@@ -2,6 +2,7 @@
 // keeping them in drawing order.
 
 #include <algorithm>
+#include <filesystem>
 
 #include "TObjetScenario.h"
 #include "TObjetScene.h"
@@ -145,6 +146,19 @@ void TObjetScene::FreeDecorsLibrary()
     DecorsLibrary.reset();
 }
 
+std::string TObjetScene::DecorsLibraryPath() const
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (DecorsFile.empty() || fs::is_regular_file(DecorsFile, ec) || !Scenario)
+        return DecorsFile;
+    const fs::path folder = fs::path(Scenario->FileName).parent_path();
+    if (folder.empty())
+        return DecorsFile;
+    const fs::path beside = folder / DecorsFile;
+    return fs::is_regular_file(beside, ec) ? beside.string() : DecorsFile;
+}
+
 bool TObjetScene::LoadDecorsLibrary()
 {
     FreeDecorsLibrary();
@@ -160,7 +174,7 @@ bool TObjetScene::LoadDecorsLibrary()
     };
     bool result = false;
     try {
-        result = DecorsLibrary->LoadFromFile(DecorsFile, true, true);
+        result = DecorsLibrary->LoadFromFile(DecorsLibraryPath(), true, true);
     } catch (...) {
         link();
         throw;

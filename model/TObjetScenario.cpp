@@ -92,6 +92,7 @@ void TObjetScenario::Clear()
 {
     Title.clear();
     MainMusic.clear();
+    FileName.clear();
     Scenes.clear();
     Modified = false;
 }
@@ -137,6 +138,7 @@ bool TObjetScenario::Save(const std::string& FileName, TReplaceMode Mode)
         RethrowNamingFile<EInOutError>(FileName);
     }
     Modified = false;
+    this->FileName = FileName;
     return true;
 }
 
@@ -154,6 +156,7 @@ bool TObjetScenario::Load(const std::string& FileName)
     TRecordFileCloser closer;
     if (!OpenRecordFile(FileName))
         return false;
+    this->FileName = FileName;
     struct TBudget {
         size_t& Budget;
         ~TBudget() { Budget = SIZE_MAX; }

@@ -26,7 +26,7 @@ public:
     // Removes and frees Scene; its former index, or -1 when it was not a scene of this scenario.
     int RemoveScene(TObjetScene* Scene);
     int IndexOfScene(const TObjetScene* Scene) const;
-    // Empties the title and the main music, frees every scene, clears Modified.
+    // Empties the title, the main music and the file name, frees every scene, clears Modified.
     void Clear();
     // True when the scenario or any scene is modified.
     bool IsModified() const;
@@ -46,6 +46,9 @@ public:
     bool LoadFromFile(const std::string& FileName);
 
     std::vector<std::unique_ptr<TObjetScene>> Scenes;
+    // The file the scenario was last read from or saved to, empty for a new
+    // one; its scenes' decors libraries are also looked up in its folder.
+    std::string FileName;
     std::string Title;
     std::string MainMusic;
     bool Modified = false;

@@ -57,8 +57,13 @@ public:
     void LoadFromRecordFile();
 
     // Decors placement and drawing order.
-    // Loads DecorsFile with its graphics, links the objects and sorts them;
-    // the library stays attached even when its file failed to load.
+    // The file LoadDecorsLibrary reads: DecorsFile from the current folder
+    // when it is there, else from the folder of the scenario's file when it is
+    // there, else DecorsFile as it stands (for the archive fallback).
+    std::string DecorsLibraryPath() const;
+    // Loads the library at DecorsLibraryPath with its graphics, links the
+    // objects and sorts them; false when the file cannot be opened. The
+    // library stays attached even when its file failed to load.
     bool LoadDecorsLibrary();
     // Frees the library and unlinks the objects from it.
     void FreeDecorsLibrary();

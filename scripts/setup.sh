@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the editor need, when
-# they are missing. Runs apt-get update first when something must be installed.
+# Installs the Debian packages that the build, the tests and the editor use,
+# when they are missing. Runs apt-get update first when something must be
+# installed.
 set -euo pipefail
 
 packages=(
+  # The build.
   cmake g++ make pkg-config
   zlib1g-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qt6-base-dev qt6-translations-l10n
-  libsdl2-dev
-  xvfb xauth
-  zip unzip p7zip-full
-  pngquant
+  qt6-base-dev
+  # The editor's system dialogs in French.
+  qt6-translations-l10n
+  # The tests and the benchmarks (SDL2 and pngquant are the peers of the
+  # blitters and of rpg-tool pack).
+  libgtest-dev libbenchmark-dev libsdl2-dev pngquant
+  python3
+  # ZIP archives made by other tools for the ZIP reader's tests.
+  zip p7zip-full
+  # The install and package tests: desktop entry, MIME type, manual pages,
+  # Debian package.
+  desktop-file-utils shared-mime-info groff-base dpkg-dev file
+  # The fuzzers.
   clang libclang-rt-14-dev
 )
 

@@ -58,7 +58,7 @@ static std::string Slurp(const std::string& fileName)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TToolRun RunTool(const std::vector<std::string>& args, const std::string& cwd)
+TToolRun RunTool(const std::vector<std::string>& args, const std::string& cwd, const std::string& StdoutRedirect)
 {
     TScratchDir out;
     std::string cmd = "cd " + ShellQuote(cwd) + " && " + ShellQuote(RPG_TOOL_PATH);
@@ -66,8 +66,13 @@ TToolRun RunTool(const std::vector<std::string>& args, const std::string& cwd)
         cmd += ' ';
         cmd += ShellQuote(a);
     }
-    cmd += " >";
-    cmd += ShellQuote(out.File("out"));
+    if (StdoutRedirect.empty()) {
+        cmd += " >";
+        cmd += ShellQuote(out.File("out"));
+    } else {
+        cmd += ' ';
+        cmd += StdoutRedirect;
+    }
     cmd += " 2>";
     cmd += ShellQuote(out.File("err"));
     cmd += " </dev/null";

@@ -28,7 +28,9 @@ struct TToolRun {
     std::string Err;
 };
 // Runs rpg-tool with the arguments (quoted for the shell) in folder cwd.
-TToolRun RunTool(const std::vector<std::string>& args, const std::string& cwd = ".");
+// StdoutRedirect, when given, is the shell redirection of its standard output
+// (">/dev/full", ">>FILE") in place of the capture into Out.
+TToolRun RunTool(const std::vector<std::string>& args, const std::string& cwd = ".", const std::string& StdoutRedirect = "");
 
 // Folder of the project's committed test data (tests/data).
 std::string TestDataDir();

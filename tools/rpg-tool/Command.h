@@ -2,7 +2,23 @@
 // The command table of rpg-tool. A command file declares each of its commands
 // once (synopsis, description, options with their defaults and help, exit
 // statuses) and registers it with a static TCommandRegistration; the same
-// declaration drives the parsing, COMMAND --help and the manual page.
+// declaration drives the parsing, COMMAND --help and the manual page:
+//
+//   int RunShow(const TArgs& Args)
+//   {
+//       const std::vector<std::string>& files = Args.Files(1, "show needs one FILE.dec");
+//       AddInput(files[0]);                        // Output.h: no output may replace it
+//       const long long n = ParseInteger(Args.Value("count"), "--count");
+//       ...
+//       PrintStdout(text);                         // checked writes to standard output
+//       return ExitOk;
+//   }
+//   TCommandRegistration registration({
+//       "show", "FILE.dec [--count N]", "one line for rpg-tool --help",
+//       "Paragraphs for show --help and the manual page.\n\nA second paragraph.",
+//       {{"count", "N", "what --count does", "1"}},   // name, value name, help, default
+//       {{0, "when it exits 0"}, {2, "when it exits 2"}},
+//       RunShow});
 
 #include <map>
 #include <string>

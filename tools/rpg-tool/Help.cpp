@@ -16,8 +16,13 @@ const char* const Conventions[] = {
     "line starting with \"rpg-tool: \" to standard error and exit 2, unless a command says otherwise. Warnings "
     "print one line starting with \"rpg-tool: warning: \" and leave the exit status as it is.",
     "--opt=value is the same as --opt value; -- ends the options, so that what follows is a file name even when "
-    "it starts with -.",
-    "Relative file names inside data files (a scene's decors library) are looked up in the current folder.",
+    "it starts with -. An output file named - (for -o and --raw) is standard output.",
+    "Nothing is ever written to a file that the command reads: an output that names one of its inputs (through "
+    "any path or link) is refused with exit 2 before anything is written. An output file is written whole or not "
+    "at all: a failed write leaves the file that was there. A failed write to standard output (a full disk, for "
+    "example) is an error: one line on standard error, exit 2.",
+    "Relative file names inside data files (a scene's decors library) are looked up in the current folder, then "
+    "in the folder of the scenario file.",
 };
 
 const std::vector<TExitStatus> ToolExitStatuses = {

@@ -5,8 +5,8 @@
 
 #include "Command.h"
 #include "LibraryLoad.h"
-#include "Png.h"
-#include "RawImage.h"
+#include "Output.h"
+#include "Picture.h"
 #include "TBitmap.h"
 #include "UnitDecors.h"
 
@@ -31,6 +31,27 @@ TPixelFormat FormatOf(const std::string& Text)
     }
 }
 
+std::vector<TOption> DrawOptions()
+{
+    std::vector<TOption> options = {
+        {"sprite", "I", "the sprite to draw, from 0", ""},
+        {"texture", "I", "the texture to draw, from 0", ""},
+        {"frame", "F", "frame number", "0"},
+        {"bpp", "B", "destination: 8, 15 (5-5-5), 16 (5-6-5), 24 (bytes blue, green, red) or 32", "16"},
+        {"size", "WxH", "bitmap size in pixels", "320x240"},
+        {"at", "X,Y", "top-left corner of the frame box", "0,0"},
+        {"flags", "N", "draw flags: bit 0 top-to-bottom, bit 1 left-to-right, bit 2 unrotated", "7"},
+        {"translucency", "T", "translucency 0 to 255 (sprites refuse 128 and above)", "0"},
+        {"palette", "P", "palette index", "0"},
+        {"clip", "L,T,R,B", "clip rectangle, inclusive; without it the asset's own", ""},
+        {"fill", "V", "initial value of every pixel, decimal or 0x hex, in the destination's format", "0"},
+        {"bottom-up", "", "stores the bitmap's rows bottom-up (negative row step)", ""},
+    };
+    for (TOption& o : PictureOptions("writes the raw pixels to OUT"))
+        options.push_back(std::move(o));
+    return options;
+}
+
 int RunDraw(const TArgs& args)
 {
     const bool isSprite = args.IsSet("sprite"), isTexture = args.IsSet("texture");
@@ -41,12 +62,11 @@ int RunDraw(const TArgs& args)
     const bool hasClip = args.IsSet("clip");
     const std::string clipText = args.Value("clip"), fillText = args.Value("fill");
     const bool bottomUp = args.IsSet("bottom-up");
-    const std::string raw = args.Value("raw"), png = args.Value("o");
     const std::vector<std::string>& files = args.Files();
     if (files.size() != 1 || isSprite == isTexture)
         throw TToolError{"draw needs FILE.dec and one of --sprite I or --texture I"};
-    if (args.IsSet("raw") == args.IsSet("o"))
-        throw TToolError{"draw needs one of --raw OUT or -o OUT.png"};
+    AddInput(files[0]);
+    const TPictureOutput output = PictureOutputOf(args, "draw");
 
     const std::string& indexText = isSprite ? spriteText : textureText;
     const long long index = InRange(ParseInteger(indexText, isSprite ? "--sprite" : "--texture"), 0, 65535,
@@ -85,37 +105,27 @@ int RunDraw(const TArgs& args)
     const int16_t x = int16_t(at[0]), y = int16_t(at[1]);
     const TSmallRect* clipArg = hasClip ? &clip : nullptr;
     const int result = sprite ? sprite->DrawEx(&bitmap, x, y, frame, mode, clipArg) : texture->DrawEx(&bitmap, x, y, frame, mode, clipArg);
-    std::printf("result %d\n", result);
-    if (args.IsSet("raw"))
-        WriteRawImage(bitmap, raw);
+    // A picture on standard output leaves the result line to standard error.
+    const std::string resultLine = "result " + std::to_string(result) + "\n";
+    if (output.FileName == "-")
+        std::fputs(resultLine.c_str(), stderr);
     else
-        WritePng(bitmap, png);
+        PrintStdout(resultLine);
+    WritePicture(bitmap, output);
     return ExitOk;
 }
 
 TCommandRegistration registration({
-    "draw", "FILE.dec (--sprite I | --texture I) [options] (--raw OUT | -o OUT.png)",
+    "draw", "FILE.dec (--sprite I | --texture I) [options] (--raw OUT | -o OUT)",
     "draws one sprite or texture frame into a new bitmap",
     "Draws one frame of sprite or texture number I (from 0, in library order) into a new bitmap with the "
     "drawing routine (DrawEx), prints the draw's result code as \"result N\" and writes the bitmap, also when "
     "the draw was refused.\n\n"
     "--raw writes the pixels top row first, width x bytes-per-pixel bytes a row, no padding, multi-byte pixels "
-    "little-endian (a 32-bit pixel as the bytes blue, green, red, fourth byte). -o writes a PNG of the same "
-    "picture.",
-    {{"sprite", "I", "the sprite to draw, from 0", ""},
-     {"texture", "I", "the texture to draw, from 0", ""},
-     {"frame", "F", "frame number", "0"},
-     {"bpp", "B", "destination: 8, 15 (5-5-5), 16 (5-6-5), 24 (bytes blue, green, red) or 32", "16"},
-     {"size", "WxH", "bitmap size in pixels", "320x240"},
-     {"at", "X,Y", "top-left corner of the frame box", "0,0"},
-     {"flags", "N", "draw flags: bit 0 top-to-bottom, bit 1 left-to-right, bit 2 unrotated", "7"},
-     {"translucency", "T", "translucency 0 to 255 (sprites refuse 128 and above)", "0"},
-     {"palette", "P", "palette index", "0"},
-     {"clip", "L,T,R,B", "clip rectangle, inclusive; without it the asset's own", ""},
-     {"fill", "V", "initial value of every pixel, decimal or 0x hex, in the destination's format", "0"},
-     {"bottom-up", "", "stores the bitmap's rows bottom-up (negative row step)", ""},
-     {"raw", "OUT", "writes the raw pixels to OUT", ""},
-     {"o", "OUT.png", "writes a PNG picture to OUT.png", ""}},
+    "little-endian (a 32-bit pixel as the bytes blue, green, red, fourth byte). -o writes the same picture as "
+    "PNG, BMP, PPM or JPEG. With the picture on standard output (- for OUT), the result line goes to standard "
+    "error.",
+    DrawOptions(),
     {{0, "the bitmap was written, whatever the draw's result code"},
      {2, "bad arguments, the library cannot be opened, no such sprite or texture, or the output cannot be "
          "written"},

@@ -4,6 +4,7 @@
 
 #include "Command.h"
 #include "Json.h"
+#include "Output.h"
 #include "LibraryLoad.h"
 #include "UnitDecors.h"
 
@@ -50,6 +51,7 @@ void PrintDecors(TJsonWriter& j, const TDecorsContainer& lib, const TDecors& d)
 int RunLibrary(const TArgs& args)
 {
     const std::vector<std::string>& files = args.Files(1, "library needs one FILE.dec");
+    AddInput(files[0]);
     TDecorsContainer lib;
     LoadLibraryOrExit(lib, files[0]);
 
@@ -72,7 +74,7 @@ int RunLibrary(const TArgs& args)
         j.Key("Result").Int(t->FLoadResult).EndObject();
     }
     j.EndArray().EndObject();
-    std::printf("%s\n", j.Text().c_str());
+    PrintStdout(j.Text() + "\n");
     return ExitOk;
 }
 

@@ -9,6 +9,7 @@
 
 #include "Command.h"
 #include "DecorsFileWriter.h"
+#include "Output.h"
 #include "RecordErrors.h"
 
 #ifdef RPG_TOOL_PNG
@@ -41,8 +42,7 @@ void WriteToStandardOutput(const TDecorsLibrarySource& Library)
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof())
         throw TToolError{"cannot read back " + temp.string()};
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
-        throw TToolError{"cannot write to standard output"};
+    PrintStdout(bytes);
 }
 
 #endif
@@ -66,13 +66,10 @@ int RunPack(const TArgs& args)
     if (!read.Errors.empty())
         return ExitUsage;
 
-    if (output != "-") {
-        for (const std::string& in : read.Inputs) {
-            std::error_code ec;
-            if (std::filesystem::equivalent(output, in, ec))
-                throw TToolError{output + " is the input " + in + "; nothing written"};
-        }
-    }
+    AddInput(manifest);
+    for (const std::string& in : read.Inputs)
+        AddInput(in);
+    RefuseInput(output);
     std::vector<size_t> oversized;
     TDecorsLibrarySource library;
     try {

@@ -4,6 +4,7 @@
 
 #include "Command.h"
 #include "Json.h"
+#include "Output.h"
 #include "UnitDivers.h"
 
 namespace {
@@ -45,12 +46,13 @@ uint32_t Le32(const uint8_t* p)
 int RunRecords(const TArgs& args)
 {
     const std::vector<std::string>& files = args.Files(1, "records needs one FILE");
+    AddInput(files[0]);
     const std::vector<uint8_t> data = ReadWholeRecordFile(files[0]);
     const uint64_t size = data.size();
     uint64_t p = 0;
     TJsonWriter json;
     auto line = [&] {
-        std::printf("%s\n", json.Text().c_str());
+        PrintStdout(json.Text() + "\n");
         json.Clear();
     };
     auto truncated = [&] {

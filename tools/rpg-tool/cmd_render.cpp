@@ -1,10 +1,12 @@
 // rpg-tool render FILE.sco --scene N: a scene drawn as the map view draws it.
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
 #include "Command.h"
-#include "Png.h"
-#include "RawImage.h"
+#include "Output.h"
+#include "Picture.h"
 #include "ScenarioLoad.h"
 #include "UnitDivers.h"
 #include "UnitScene.h"
@@ -12,24 +14,59 @@
 namespace {
 
 constexpr int ExitNoSuchScene = 5;
+// The back buffer is at least 6 x 6 pixels and at most the largest scene, 200
+// x 200 cells.
+constexpr long long MinSide = 6, MaxWidth = 200 * 142, MaxHeight = 200 * 72;
+
+void CheckSize(long long Width, long long Height, const std::string& Text)
+{
+    if (Width < MinSide || Height < MinSide || Width > MaxWidth || Height > MaxHeight)
+        throw TToolError{"bad --size: " + Text + " (6x6 to " + std::to_string(MaxWidth) + "x" +
+                         std::to_string(MaxHeight) + ")"};
+}
+
+// Loads the scene's decors library; a library that cannot be found is a
+// warning, as the picture is still the scene's, without its graphics.
+void LoadLibraryOrWarn(TObjetScene& Scene, const std::string& SceneText)
+{
+    bool loaded = false;
+    try {
+        loaded = Scene.LoadDecorsLibrary();
+    } catch (const ERecordError& e) {
+        throw TToolError{Scene.DecorsLibraryPath() + ": " + e.what(), ExitMalformed};
+    }
+    if (loaded) {
+        AddInput(Scene.DecorsLibraryPath());
+        return;
+    }
+    std::string where = "the current folder";
+    const std::string folder = std::filesystem::path(Scene.Scenario->FileName).parent_path().string();
+    if (!folder.empty())
+        where += " nor in " + folder;
+    const std::string what = Scene.DecorsFile.empty()
+                                 ? "scene " + SceneText + " names no decors library"
+                                 : "decors library " + Scene.DecorsFile + " of scene " + SceneText + " not found in " + where;
+    Warn(what + "; its terrain and decors are missing from the picture");
+}
 
 int RunRender(const TArgs& args)
 {
     const std::string sceneText = args.Value("scene"), sizeText = args.Value("size");
     const std::string scrollText = args.Value("scroll"), rendersText = args.Value("renders");
-    const std::string raw = args.Value("raw"), png = args.Value("o");
     const std::vector<std::string>& files = args.Files();
     if (files.size() != 1 || !args.IsSet("scene"))
         throw TToolError{"render needs FILE.sco and --scene N"};
-    if (args.IsSet("raw") == args.IsSet("o"))
-        throw TToolError{"render needs one of --raw OUT or -o OUT.png"};
+    AddInput(files[0]);
+    const TPictureOutput output = PictureOutputOf(args, "render");
     const long long sceneIndex = ParseInteger(sceneText, "--scene");
-    const std::vector<long long> size = ParseIntegers(sizeText, 'x', 2, "--size");
+    const bool whole = sizeText == "whole";
+    std::vector<long long> size = {0, 0};
+    if (!whole) {
+        size = ParseIntegers(sizeText, 'x', 2, "--size");
+        CheckSize(size[0], size[1], sizeText);
+    }
     const std::vector<long long> scroll = ParseIntegers(scrollText, ',', 2, "--scroll");
     const long long renders = ParseInteger(rendersText, "--renders");
-    // The back buffer is at least 6 x 6 pixels.
-    if (size[0] <= 5 || size[1] <= 5 || size[0] > 16384 || size[1] > 16384)
-        throw TToolError{"bad --size: " + sizeText + " (6x6 to 16384x16384)"};
     if (renders < 0 || renders > 1000000)
         throw TToolError{"bad --renders: " + rendersText};
     if (scroll[0] < 0 || scroll[1] < 0 || scroll[0] > 100000 || scroll[1] > 100000)
@@ -40,36 +77,45 @@ int RunRender(const TArgs& args)
     TObjetScene* scene = sceneIndex >= 0 ? scenario.GetScene(int(sceneIndex)) : nullptr;
     if (!scene)
         throw TToolError{"no scene " + sceneText + " in " + files[0], ExitNoSuchScene};
-    try {
-        scene->LoadDecorsLibrary();
-    } catch (const ERecordError& e) {
-        throw TToolError{scene->DecorsFile + ": " + e.what(), ExitMalformed};
+    if (whole) {
+        size = {(long long)scene->Width * scenario.CellWidth, (long long)scene->Height * scenario.CellHeight};
+        CheckSize(size[0], size[1], "whole, " + std::to_string(size[0]) + "x" + std::to_string(size[1]));
     }
+    LoadLibraryOrWarn(*scene, sceneText);
     TSceneBuffer buffer;
     buffer.SetSize(int(size[0]), int(size[1]));
     buffer.Bitmap.Fill(0xFFFF);
     for (long long i = 0; i < renders; ++i)
         buffer.Render(*scene, int32_t(-scroll[0] * scenario.StepX), int32_t(-scroll[1] * scenario.StepY));
-    if (args.IsSet("raw"))
-        WriteRawImage(buffer.Bitmap, raw);
-    else
-        WritePng(buffer.Bitmap, png);
+    WritePicture(buffer.Bitmap, output);
     return ExitOk;
 }
 
+std::vector<TOption> RenderOptions()
+{
+    std::vector<TOption> options = {
+        {"scene", "N", "the scene to render, from 0", ""},
+        {"size", "WxH", "back buffer size in pixels; whole: the whole scene, Width x 142 by Height x 72 pixels",
+         "640x480"},
+        {"scroll", "H,V", "scroll position in grid steps", "0,0"},
+        {"renders", "K", "number of renders; the output is the back buffer after the last", "1"},
+    };
+    for (TOption& o : PictureOptions("writes the raw 5-6-5 pixels to OUT"))
+        options.push_back(std::move(o));
+    return options;
+}
+
 TCommandRegistration registration({
-    "render", "FILE.sco --scene N [options] (--raw OUT | -o OUT.png)", "renders a scene to a picture as the map view does",
+    "render", "FILE.sco --scene N [options] (--raw OUT | -o OUT)", "renders a scene to a picture as the map view does",
     "Renders scene N (from 0) of the scenario as the map view does: loads the scene's decors library with its "
     "graphics, sizes the 16-bit back buffer, fills it with white, then renders K times with the origin at the "
     "scroll position. The animation tick starts at 0, so the first render draws with tick 1. Only the scene and "
     "its decors are drawn (no markers, no grid).\n\n"
-    "--raw writes the 5-6-5 words top row first, little-endian, no padding. -o writes a PNG of the same picture.",
-    {{"scene", "N", "the scene to render, from 0", ""},
-     {"size", "WxH", "back buffer size in pixels", "640x480"},
-     {"scroll", "H,V", "scroll position in grid steps", "0,0"},
-     {"renders", "K", "number of renders; the output is the back buffer after the last", "1"},
-     {"raw", "OUT", "writes the raw 5-6-5 pixels to OUT", ""},
-     {"o", "OUT.png", "writes a PNG picture to OUT.png", ""}},
+    "The scene's decors library is looked up in the current folder, then in the folder of the scenario file; "
+    "when neither has it, a warning says so and the picture shows the scene without its terrain and decors.\n\n"
+    "--raw writes the 5-6-5 words top row first, little-endian, no padding. -o writes the same picture as PNG, "
+    "BMP, PPM or JPEG.",
+    RenderOptions(),
     {{0, "the picture was written"},
      {2, "bad arguments, the scenario cannot be read, or the output cannot be written"},
      {3, "the file is not a scenario"},

@@ -1,10 +1,10 @@
 // rpg-tool dump FILE.sco and rpg-tool resave IN.sco OUT.sco.
 
 #include <cstdio>
-#include <filesystem>
 
 #include "Command.h"
 #include "Json.h"
+#include "Output.h"
 #include "ScenarioLoad.h"
 #include "UnitDivers.h"
 #include "UnitScene.h"
@@ -53,6 +53,7 @@ void DumpScene(TJsonWriter& j, const TObjetScene& s)
 int RunDump(const TArgs& args)
 {
     const std::vector<std::string>& files = args.Files(1, "dump needs one FILE.sco");
+    AddInput(files[0]);
     TObjetScenario scenario;
     LoadScenarioOrExit(scenario, files[0]);
     TJsonWriter j;
@@ -61,16 +62,15 @@ int RunDump(const TArgs& args)
     for (const auto& scene : scenario.Scenes)
         DumpScene(j, *scene);
     j.EndArray().EndObject();
-    std::printf("%s\n", j.Text().c_str());
+    PrintStdout(j.Text() + "\n");
     return ExitOk;
 }
 
 int RunResave(const TArgs& args)
 {
     const std::vector<std::string>& files = args.Files(2, "resave needs IN.sco and OUT.sco");
-    std::error_code ec;
-    if (files[0] == files[1] || std::filesystem::equivalent(files[0], files[1], ec))
-        throw TToolError{"OUT may not be IN"};
+    AddInput(files[0]);
+    RefuseInput(files[1]);
     TObjetScenario scenario;
     LoadScenarioOrExit(scenario, files[0]);
     try {

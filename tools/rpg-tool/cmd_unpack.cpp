@@ -6,6 +6,7 @@
 
 #include "Command.h"
 #include "LibraryLoad.h"
+#include "Output.h"
 #include "UnitDecors.h"
 
 #ifdef RPG_TOOL_PNG
@@ -17,6 +18,7 @@ namespace {
 int RunUnpack(const TArgs& args)
 {
     const std::vector<std::string>& files = args.Files(2, "unpack needs FILE.dec and DIR");
+    AddInput(files[0]);
 #ifdef RPG_TOOL_PNG
     TDecorsContainer library;
     LoadLibraryOrExit(library, files[0]);

@@ -6,6 +6,7 @@
 
 #include "Command.h"
 #include "Json.h"
+#include "Output.h"
 #include "UnitUnzip.h"
 
 namespace {
@@ -22,6 +23,7 @@ void CheckArchive(int result, const std::string& archive)
 int RunList(const TArgs& args)
 {
     const std::vector<std::string>& files = args.Files(1, "zip list needs one ARCHIVE");
+    AddInput(files[0]);
     TZipEntry entry;
     int r = FindFirstEntry(files[0], entry);
     CheckArchive(r, files[0]);
@@ -34,7 +36,7 @@ int RunList(const TArgs& args)
         j.Key("size").Int(entry.Size).Key("compressedSize").Int(entry.CompressedSize).Key("crc").Int(entry.Crc);
         j.Key("headerOffset").Int(entry.HeaderOffset).Key("time").Int(entry.Time);
         j.Key("attributes").Int(entry.Attributes).Key("flags").Int(entry.Flags).EndObject();
-        std::printf("%s\n", j.Text().c_str());
+        PrintStdout(j.Text() + "\n");
     }
     return ExitOk;
 }
@@ -62,6 +64,7 @@ int RunExtract(const TArgs& args)
     const bool sized = args.IsSet("size");
     const std::string sizeText = args.Value("size");
     const std::vector<std::string>& files = args.Files(2, "zip extract needs ARCHIVE and NAME");
+    AddInput(files[0]);
     long long size = 0;
     if (sized) {
         size = ParseInteger(sizeText, "size");
@@ -98,8 +101,7 @@ int RunExtract(const TArgs& args)
     std::unique_ptr<uint8_t[]> buffer(new uint8_t[size_t(size) + 1]);
     int32_t stored = int32_t(size);
     const int result = ExtractToMemory(files[0], buffer.get(), stored, int32_t(entry.HeaderOffset));
-    std::fwrite(buffer.get(), 1, size_t(stored), stdout);
-    std::fflush(stdout);
+    WriteStdout(buffer.get(), size_t(stored));
     if (result != zrOk)
         std::fprintf(stderr, "rpg-tool: %s: %s\n", files[1].c_str(), ZipResultText(result));
     return result;

@@ -8,6 +8,7 @@
 
 #include "Command.h"
 #include "Help.h"
+#include "Output.h"
 #include "RecordErrors.h"
 #include "UnitDivers.h"
 
@@ -58,19 +59,21 @@ int Run(const std::vector<std::string>& Arguments)
 {
     const TArgs global(GlobalOptions(), Arguments, true);
     if (global.HelpRequested()) {
-        std::fputs(ToolHelp().c_str(), stdout);
+        PrintStdout(ToolHelp());
         return ExitOk;
     }
     if (global.IsSet("version")) {
-        std::printf("rpg-tool %s\n", RPG_VERSION);
+        PrintStdout("rpg-tool " RPG_VERSION "\n");
         return ExitOk;
     }
     if (global.IsSet("man")) {
-        std::fputs(ManPage().c_str(), stdout);
+        PrintStdout(ManPage());
         return ExitOk;
     }
-    if (global.IsSet("archive"))
+    if (global.IsSet("archive")) {
         ArchiveFileName = global.Value("archive");
+        AddInput(ArchiveFileName);
+    }
     const std::vector<std::string>& words = global.Files();
     if (words.empty())
         throw TToolError{"no command given (try rpg-tool --help)"};
@@ -78,12 +81,12 @@ int Run(const std::vector<std::string>& Arguments)
     size_t used = 0;
     const TCommand* command = FindCommand(words, used);
     if (!command) {
-        std::fputs(GroupHelp(words[0]).c_str(), stdout);
+        PrintStdout(GroupHelp(words[0]));
         return ExitOk;
     }
     const TArgs args(*command, std::vector<std::string>(words.begin() + long(used), words.end()));
     if (args.HelpRequested()) {
-        std::fputs(CommandHelp(*command).c_str(), stdout);
+        PrintStdout(CommandHelp(*command));
         return ExitOk;
     }
     return command->Run(args);
@@ -93,13 +96,19 @@ int Run(const std::vector<std::string>& Arguments)
 
 int main(int argc, char** argv)
 {
+    int status = ExitOk;
     try {
-        return Run(std::vector<std::string>(argv + 1, argv + argc));
+        status = Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const TToolError& e) {
-        return Fail(e.Message, e.Code);
+        status = Fail(e.Message, e.Code);
     } catch (const ERecordError& e) {
-        return Fail(e.what(), ExitMalformed);
+        status = Fail(e.what(), ExitMalformed);
     } catch (const std::exception& e) {
-        return Fail(e.what());
+        status = Fail(e.what());
     }
+    // What is still buffered for standard output can fail too, at exit.
+    std::string error;
+    if (!FinishStdout(error))
+        status = Fail(error);
+    return status;
 }

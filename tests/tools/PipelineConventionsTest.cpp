@@ -1,0 +1,311 @@
+// The conventions every rpg-tool command follows in a pipeline or a build
+// script, through the built program: no output onto an input, checked writes
+// to standard output, "-", --opt=value, --, picture formats from the suffix,
+// the decors library looked up beside the scenario, --size whole and
+// COMMAND --help.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "AssetFixtures.h"
+#include "DecorsFileWriter.h"
+#include "TestFiles.h"
+#include "TestZip.h"
+#include "UnitScene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An rpg-tool built without the editor has no picture writers.
+#ifdef RPG_TOOL_PICTURES
+constexpr bool HasPictureOutput = true;
+#else
+constexpr bool HasPictureOutput = false;
+#endif
+
+// A scene of 3 x 2 cells painted with the one texture of "lib.dec", the
+// library beside it in "data/", links and copies of both around them, and
+// the library unpacked into "unpacked/".
+class PipelineConventions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::mt19937 rng(17);
+        fs::create_directories(Root.Path() / "data");
+        TDecorsLibrarySource lib;
+        TTextureSource texture = RandomTexture(rng, 142, 72, 1, 200);
+        texture.Name = "TERRE";
+        lib.TextureBlocks.push_back(EncodeTextureBlock(texture));
+        TSpriteSource sprite = RandomSprite(rng, 12, 9, 4, 1, 30, 1);
+        sprite.Name = "ARBRE";
+        lib.SpriteBlocks.push_back(EncodeSpriteBlock(sprite));
+        ASSERT_TRUE(WriteDecorsFile(Root.File("data/lib.dec"), lib));
+
+        TObjetScenario scenario;
+        TObjetScene* scene = scenario.AddScene("S", "");
+        scene->DecorsFile = "lib.dec";
+        scene->SetSize(3, 2);
+        for (uint16_t& cell : scene->Cells)
+            cell = 0xC001;
+        ASSERT_TRUE(scenario.SaveToFile(Root.File("data/scene.sco")));
+
+        fs::create_symlink("data/scene.sco", Root.Path() / "link.sco");
+        fs::create_hard_link(Root.Path() / "data/lib.dec", Root.Path() / "hard.dec");
+        fs::copy_file(Root.Path() / "data/scene.sco", Root.Path() / "-odd.sco");
+        fs::create_directories(Root.Path() / "nolib");
+        fs::copy_file(Root.Path() / "data/scene.sco", Root.Path() / "nolib/scene.sco");
+        // A library of the same name in the working folder, with nothing in it.
+        fs::create_directories(Root.Path() / "cwdlib");
+        ASSERT_TRUE(WriteDecorsFile(Root.File("cwdlib/lib.dec"), TDecorsLibrarySource{}));
+        TTestZip zip;
+        zip.Add("NOTE.TXT", TestBytes("hello"), 0);
+        WriteFileBytes(Root.File("arch.zip"), zip.Build());
+        for (const char* input : {"data/scene.sco", "data/lib.dec", "arch.zip"})
+            Inputs[input] = ReadFileBytes(Root.File(input));
+        if (HasPictureOutput) {
+            const TToolRun unpack = RunTool({"unpack", "data/lib.dec", "unpacked"}, Root.Path().string());
+            ASSERT_EQ(unpack.ExitCode, 0) << unpack.Err;
+            Inputs["unpacked/library.json"] = ReadFileBytes(Root.File("unpacked/library.json"));
+        }
+    }
+
+    TScratchDir Root;
+    std::map<std::string, std::vector<uint8_t>> Inputs;
+};
+
+std::vector<uint8_t> Bytes(const std::string& Text)
+{
+    return std::vector<uint8_t>(Text.begin(), Text.end());
+}
+
+bool StartsWith(const std::vector<uint8_t>& Data, const std::string& Magic)
+{
+    return Data.size() >= Magic.size() &&
+           std::equal(Magic.begin(), Magic.end(), Data.begin(), [](char m, uint8_t d) { return uint8_t(m) == d; });
+}
+
+bool AllWhite(const std::vector<uint8_t>& Raw)
+{
+    return !Raw.empty() && std::all_of(Raw.begin(), Raw.end(), [](uint8_t b) { return b == 0xFF; });
+}
+
+const std::string Png = "\x89PNG\r\n\x1a\n";
+// The whole 3 x 2 scene: 426 x 144 pixels of 2 bytes.
+constexpr size_t WholeRawSize = 3 * 142 * 144 * 2;
+
+TEST_F(PipelineConventions, HoldForEveryCommand)
+{
+    using TCheck = std::function<void(const TToolRun&, const fs::path&)>;
+    auto errHas = [](std::string text) -> TCheck {
+        return [text](const TToolRun& r, const fs::path&) { EXPECT_NE(r.Err.find(text), std::string::npos) << r.Err; };
+    };
+    auto fileStarts = [](std::string name, std::string magic) -> TCheck {
+        return [name, magic](const TToolRun&, const fs::path& cwd) {
+            EXPECT_TRUE(StartsWith(ReadFileBytes((cwd / name).string()), magic)) << name;
+        };
+    };
+    auto noFile = [](std::string name) -> TCheck {
+        return [name](const TToolRun&, const fs::path& cwd) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(cwd / name))) << name;
+        };
+    };
+    const std::string fullDisk = ">/dev/full";
+    const std::string noStdout = "cannot write to standard output";
+    const std::string isInput = "is an input of this command";
+    struct TCase {
+        std::string What;
+        std::vector<std::string> Args;
+        int Exit;
+        TCheck Check = nullptr;
+        std::string Cwd = "";
+        std::string Stdout = "";
+        bool Picture = false; // needs rpg-tool's picture writers
+    };
+    const std::vector<TCase> cases = {
+        // An output that is an input, through any path or link, is refused.
+        {"render onto its scenario",
+         {"render", "data/scene.sco", "--scene", "0", "-o", "data/scene.sco"}, 2, errHas(isInput)},
+        {"render onto a symbolic link to it",
+         {"render", "data/scene.sco", "--scene", "0", "--raw", "link.sco"}, 2, errHas(isInput)},
+        {"render onto the library it found beside the scenario",
+         {"render", "data/scene.sco", "--scene", "0", "--raw", "./data/../data/lib.dec"}, 2, errHas(isInput)},
+        {"render onto a hard link to that library",
+         {"render", "data/scene.sco", "--scene", "0", "--raw", "hard.dec"}, 2, errHas(isInput)},
+        {"draw onto its library", {"draw", "hard.dec", "--sprite", "0", "-o", "data/lib.dec"}, 2, errHas(isInput)},
+        {"resave onto a link to its input", {"resave", "data/scene.sco", "link.sco"}, 2, errHas(isInput)},
+        {"render onto the archive",
+         {"--archive", "arch.zip", "render", "data/scene.sco", "--scene", "0", "--raw", "arch.zip"}, 2,
+         errHas(isInput)},
+        {"pack onto its manifest", {"pack", "unpacked/library.json", "-o", "./unpacked/library.json"}, 2,
+         errHas(isInput), "", "", true},
+        {"dump appended to its input",
+         {"dump", "data/scene.sco"}, 2, errHas("standard output is"), "", ">>data/scene.sco"},
+        // Standard output on a full disk is an error, also when the data is
+        // still buffered at exit.
+        {"dump to a full disk", {"dump", "data/scene.sco"}, 2, errHas(noStdout), "", fullDisk},
+        {"library to a full disk", {"library", "data/lib.dec"}, 2, errHas(noStdout), "", fullDisk},
+        {"records to a full disk", {"records", "data/lib.dec"}, 2, errHas(noStdout), "", fullDisk},
+        {"zip list to a full disk", {"zip", "list", "arch.zip"}, 2, errHas(noStdout), "", fullDisk},
+        {"zip extract to a full disk", {"zip", "extract", "arch.zip", "note.txt"}, 2, errHas(noStdout), "", fullDisk},
+        {"help to a full disk", {"--help"}, 2, errHas(noStdout), "", fullDisk},
+        {"pack to a full disk", {"pack", "unpacked/library.json", "-o", "-"}, 2, errHas(noStdout), "", fullDisk, true},
+        {"a picture to a full disk",
+         {"render", "data/scene.sco", "--scene", "0", "-o", "-"}, 2, errHas(noStdout), "", fullDisk, true},
+        // "-" is standard output; a draw's result line then goes to standard error.
+        {"render -o -", {"render", "data/scene.sco", "--scene", "0", "-o", "-"}, 0,
+         [&](const TToolRun& r, const fs::path& cwd) {
+             EXPECT_TRUE(StartsWith(Bytes(r.Out), Png));
+             noFile("-")(r, cwd);
+         },
+         "", "", true},
+        {"draw --raw -", {"draw", "data/lib.dec", "--sprite", "0", "--size", "4x3", "--raw", "-"}, 0,
+         [](const TToolRun& r, const fs::path&) {
+             EXPECT_EQ(r.Out.size(), 4u * 3u * 2u);
+             EXPECT_NE(r.Err.find("result 0"), std::string::npos) << r.Err;
+         }},
+        // --opt=value and --.
+        {"--opt=value", {"render", "data/scene.sco", "--scene=0", "--size=10x8", "--raw=eq.raw"}, 0,
+         [](const TToolRun&, const fs::path& cwd) { EXPECT_EQ(fs::file_size(cwd / "eq.raw"), 10u * 8u * 2u); }},
+        {"-- before a file named like an option", {"render", "--scene", "0", "--raw", "dash.raw", "--", "-odd.sco"}, 0,
+         [](const TToolRun&, const fs::path& cwd) { EXPECT_EQ(fs::file_size(cwd / "dash.raw"), 640u * 480u * 2u); }},
+        {"dump -- -odd.sco", {"dump", "--", "-odd.sco"}, 0,
+         [](const TToolRun& r, const fs::path&) { EXPECT_EQ(r.Out.rfind("{\"Title\"", 0), 0u) << r.Out; }},
+        // The picture format follows the suffix; an unknown one is refused
+        // before the scenario is even read.
+        {".bmp", {"render", "data/scene.sco", "--scene", "0", "-o", "out.bmp"},
+         0, fileStarts("out.bmp", "BM"), "", "", true},
+        {".ppm", {"render", "data/scene.sco", "--scene", "0", "-o", "out.ppm"},
+         0, fileStarts("out.ppm", "P6"), "", "", true},
+        {".jpg", {"render", "data/scene.sco", "--scene", "0", "-o", "out.jpg"},
+         0, fileStarts("out.jpg", "\xFF\xD8"), "", "", true},
+        {".PNG", {"draw", "data/lib.dec", "--texture", "0", "-o", "OUT.PNG"},
+         0, fileStarts("OUT.PNG", Png), "", "", true},
+        {"--format over the suffix", {"render", "data/scene.sco", "--scene", "0", "--format", "bmp", "-o", "f.png"}, 0,
+         fileStarts("f.png", "BM"), "", "", true},
+        {"unknown suffix", {"render", "missing.sco", "--scene", "0", "-o", "out.gif"}, 2,
+         [&](const TToolRun& r, const fs::path& cwd) {
+             errHas("picture format")(r, cwd);
+             noFile("out.gif")(r, cwd);
+         }},
+        {"no suffix", {"draw", "data/lib.dec", "--sprite", "0", "-o", "out"}, 2, noFile("out")},
+        {"--format with --raw",
+         {"render", "data/scene.sco", "--scene", "0", "--format", "png", "--raw", "x.raw"}, 2, noFile("x.raw")},
+        // The scene's library: the working folder first, then beside the
+        // scenario; a warning when neither has it. Without a library the
+        // scene's cells stay white.
+        {"library beside the scenario",
+         {"render", "data/scene.sco", "--scene", "0", "--size", "whole", "--raw", "beside.raw"}, 0,
+         [](const TToolRun& r, const fs::path& cwd) {
+             EXPECT_EQ(r.Err, "");
+             EXPECT_FALSE(AllWhite(ReadFileBytes((cwd / "beside.raw").string())));
+         }},
+        {"library in the working folder wins",
+         {"render", "../data/scene.sco", "--scene", "0", "--size", "whole", "--raw", "cwd.raw"}, 0,
+         [](const TToolRun& r, const fs::path& cwd) {
+             EXPECT_EQ(r.Err, "");
+             EXPECT_TRUE(AllWhite(ReadFileBytes((cwd / "cwd.raw").string())));
+         },
+         "cwdlib"},
+        {"library nowhere", {"render", "scene.sco", "--scene", "0", "--size", "whole", "--raw", "white.raw"}, 0,
+         [](const TToolRun& r, const fs::path& cwd) {
+             EXPECT_EQ(r.Err.rfind("rpg-tool: warning: ", 0), 0u) << r.Err;
+             EXPECT_NE(r.Err.find("lib.dec"), std::string::npos) << r.Err;
+             EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1);
+             EXPECT_TRUE(AllWhite(ReadFileBytes((cwd / "white.raw").string())));
+         },
+         "nolib"},
+        // --size whole is Width x 142 by Height x 72.
+        {"--size whole", {"render", "data/scene.sco", "--scene", "0", "--size", "whole", "--raw", "whole.raw"}, 0,
+         [](const TToolRun&, const fs::path& cwd) {
+             const std::vector<uint8_t> whole = ReadFileBytes((cwd / "whole.raw").string());
+             EXPECT_EQ(whole.size(), WholeRawSize);
+             const TToolRun sized =
+                 RunTool({"render", "data/scene.sco", "--scene", "0", "--size", "426x144", "--raw", "-"}, cwd.string());
+             EXPECT_EQ(Bytes(sized.Out), whole);
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        if (c.Picture && !HasPictureOutput)
+            continue;
+        const fs::path cwd = Root.Path() / c.Cwd;
+        const TToolRun run = RunTool(c.Args, cwd.string(), c.Stdout);
+        EXPECT_EQ(run.ExitCode, c.Exit) << run.Err;
+        if (c.Exit != 0) {
+            EXPECT_EQ(run.Err.rfind("rpg-tool: ", 0), 0u) << run.Err;
+            EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+        }
+        if (c.Check)
+            c.Check(run, cwd);
+        for (const auto& [name, bytes] : Inputs)
+            EXPECT_EQ(ReadFileBytes(Root.File(name)), bytes) << name << " changed";
+        EXPECT_TRUE(fs::is_symlink(Root.Path() / "link.sco"));
+    }
+}
+
+TEST_F(PipelineConventions, AnOutputFileIsReplacedWholeAndALinkStaysALink)
+{
+    if (!HasPictureOutput)
+        GTEST_SKIP() << "rpg-tool has no picture output";
+    fs::create_directories(Root.Path() / "pictures");
+    WriteFileBytes(Root.File("pictures/real.png"), Bytes("old"));
+    fs::permissions(Root.Path() / "pictures/real.png", fs::perms(0640));
+    fs::create_symlink("pictures/real.png", Root.Path() / "shown.png");
+    TToolRun run = RunTool({"render", "data/scene.sco", "--scene", "0", "-o", "shown.png"}, Root.Path().string());
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_TRUE(fs::is_symlink(Root.Path() / "shown.png"));
+    EXPECT_TRUE(StartsWith(ReadFileBytes(Root.File("pictures/real.png")), Png));
+    EXPECT_EQ(fs::status(Root.Path() / "pictures/real.png").permissions(), fs::perms(0640));
+    // A write that cannot be done leaves no temporary file behind.
+    run = RunTool({"render", "data/scene.sco", "--scene", "0", "-o", "absent/x.png"}, Root.Path().string());
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Root.Path() / "pictures"), fs::directory_iterator()), 1);
+}
+
+TEST_F(PipelineConventions, EveryCommandExplainsItselfWithItsOptionsAndExitStatus)
+{
+    const TToolRun help = RunTool({"--help"});
+    ASSERT_EQ(help.ExitCode, 0);
+    // The commands are read from the list rpg-tool --help prints, so that a
+    // new command is held to the same help.
+    std::vector<std::vector<std::string>> commands;
+    std::istringstream lines(help.Out.substr(help.Out.find("\nCommands")));
+    std::string line;
+    std::getline(lines, line);
+    std::getline(lines, line);
+    while (std::getline(lines, line) && !line.empty()) {
+        if (line.rfind("  ", 0) != 0 || line[2] == ' ')
+            continue;
+        std::istringstream words(line);
+        std::string first, second;
+        words >> first >> second;
+        commands.push_back(first == "zip" ? std::vector<std::string>{first, second} : std::vector<std::string>{first});
+    }
+    ASSERT_GE(commands.size(), 8u) << help.Out;
+    for (std::vector<std::string> command : commands) {
+        const std::string name = command.size() == 2 ? command[0] + " " + command[1] : command[0];
+        SCOPED_TRACE(name);
+        command.push_back("--help");
+        const TToolRun run = RunTool(command);
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_EQ(run.Out.rfind("Usage: rpg-tool", 0), 0u) << run.Out;
+        EXPECT_NE(run.Out.find(name), std::string::npos);
+        EXPECT_NE(run.Out.find("Exit status:\n  0  "), std::string::npos) << run.Out;
+        EXPECT_NE(run.Out.find("-h, --help"), std::string::npos);
+    }
+    const TToolRun render = RunTool({"render", "--help"});
+    for (const char* shown : {"--size WxH", "(default: 640x480)", "whole", "--scroll H,V", "(default: 0,0)", "  5  "})
+        EXPECT_NE(render.Out.find(shown), std::string::npos) << shown;
+    const TToolRun zip = RunTool({"zip", "--help"});
+    EXPECT_EQ(zip.ExitCode, 0);
+    EXPECT_NE(zip.Out.find("zip extract ARCHIVE NAME"), std::string::npos) << zip.Out;
+}
+
+} // namespace
