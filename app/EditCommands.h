@@ -62,8 +62,9 @@ private:
     size_t FAccounted = 0;
 };
 
-// Ids of the commands that merge: the moves of one gesture.
-enum TMergeId { miPaint = 1, miMoveDecors, miAddAction, miChangeAction, miMoveSound };
+// Ids of the commands that merge: the steps of one gesture. A zone drawn with
+// the right button shares its id with the resizes that stretch it.
+enum TMergeId { miPaint = 1, miMoveDecors, miChangeAction, miMoveSound };
 
 // Cell words changed by the pencil, the right button or the bucket.
 class TPaintCellsCommand : public TDocumentCommand {
