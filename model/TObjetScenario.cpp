@@ -114,13 +114,14 @@ bool TObjetScenario::SaveWithBackup(const std::string& FileName)
 
 bool TObjetScenario::Save(const std::string& FileName, TReplaceMode Mode)
 {
-    CheckCounts(*this);
     // The scenes clear their flags as they are written; a save that fails
     // midway puts them back, so the unsaved changes are still reported.
     std::vector<bool> sceneFlags;
-    for (const auto& scene : Scenes)
-        sceneFlags.push_back(scene->Modified);
     try {
+        CheckCounts(*this);
+        sceneFlags.reserve(Scenes.size());
+        for (const auto& scene : Scenes)
+            sceneFlags.push_back(scene->Modified);
         TRecordFileCloser closer;
         if (!CreateRecordFile(FileName, Mode))
             return false;

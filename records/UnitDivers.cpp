@@ -393,11 +393,10 @@ std::string TempPattern(const std::string& File)
     return FolderOf(File) + "/." + std::filesystem::path(File).filename().string() + ".XXXXXX";
 }
 
-// Makes the renames in File's folder durable.
-void SyncFolder(const std::string& File)
+// Makes the renames in a folder durable.
+void SyncFolder(const std::string& folder)
 {
     const TSystemCalls& sys = RecordSystemCalls;
-    const std::string folder = FolderOf(File);
     const int fd = sys.OpenFolder(folder.c_str());
     if (fd < 0) {
         const int e = errno;
@@ -424,6 +423,7 @@ void CommitWithBackup(TWriteTarget& w)
     const std::string backup = w.Target + ".bak";
     const bool hadTarget = Exists(w.Target), hadBackup = Exists(backup);
     std::string aside = TempPattern(backup);
+    const std::string folder = FolderOf(w.Target);
     bool asideMade = false, backupAside = false, targetMoved = false, tempMoved = false;
     try {
         if (hadBackup) {
@@ -455,7 +455,7 @@ void CommitWithBackup(TWriteTarget& w)
             RaiseWriteError(e, "rename \"" + w.TempName + "\" to \"" + w.Target + "\"");
         }
         tempMoved = true;
-        SyncFolder(w.Target);
+        SyncFolder(folder);
         if (backupAside && sys.Unlink(aside.c_str()) != 0) {
             const int e = errno;
             RaiseWriteError(e, "remove the old backup \"" + aside + "\"");
@@ -474,18 +474,21 @@ void CommitWithBackup(TWriteTarget& w)
     w.TempName.clear();
 }
 
+// Both commits allocate everything they need before the first rename, so
+// that only a failure of the system can stop them midway.
 void Commit(TWriteTarget& w)
 {
     if (w.Mode == TReplaceMode::KeepBackup) {
         CommitWithBackup(w);
         return;
     }
+    const std::string folder = FolderOf(w.Target);
     if (RecordSystemCalls.Rename(w.TempName.c_str(), w.Target.c_str()) != 0) {
         const int e = errno;
         RaiseWriteError(e, "rename \"" + w.TempName + "\" to \"" + w.Target + "\"");
     }
     w.TempName.clear();
-    SyncFolder(w.Target);
+    SyncFolder(folder);
 }
 
 } // namespace
