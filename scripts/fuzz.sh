@@ -36,11 +36,12 @@ status=0
 for name in "${targets[@]}"; do
   corpus=$build/corpus/$name
   artifacts=$build/artifacts/$name
-  kept=tests/data/fuzz/$name
-  mkdir -p "$corpus" "$artifacts" "$seeds/$name" "$kept"
+  mkdir -p "$corpus" "$artifacts" "$seeds/$name"
+  inputs=("$corpus" "$seeds/$name")
+  [ -d "tests/data/fuzz/$name" ] && inputs+=("tests/data/fuzz/$name")
   echo "== $name: ${seconds}s"
   if ! "$build/fuzz/$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -max_len=1048576 \
-       -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" "$seeds/$name" "$kept" \
+       -print_final_stats=1 -artifact_prefix="$artifacts/" "${inputs[@]}" \
        > "$build/$name.log" 2>&1; then
     echo "$name: FINDING (see $build/$name.log and $artifacts/)"
     tail -n 40 "$build/$name.log"
