@@ -169,13 +169,13 @@ bool TObjetScenario::Load(const std::string& FileName)
         CloseRecordFile();
         return false;
     }
-    CheckRecordLayout();
     ReadString("LIB", Title);
     ReadString("FM", MainMusic);
     uint16_t count = uint16_t(Scenes.size());
     ReadWord("NBR", count);
     for (uint16_t i = 0; i < count; ++i)
         AddScene("", "")->LoadFromRecordFile();
+    CheckRecordLayout();
     CloseRecordFile();
     Modified = false;
     return true;

@@ -102,7 +102,9 @@ void FinalizeRecordModule();
 // Raises EReadError (CutShort) and closes the module unless the records of
 // the file open for reading cover it exactly: a record whose size runs past
 // the end, or bytes after the last record too few to form one, show a file
-// cut short. A file cut exactly between two records passes.
+// cut short. A file cut exactly between two records passes. The sections
+// walked by the reads so far are not walked again, so a load that calls it
+// at its end pays only for the records it did not read.
 void CheckRecordLayout();
 
 // True when OpenRecordFile would find FileName: on disk, or as an archive

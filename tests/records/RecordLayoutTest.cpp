@@ -71,34 +71,39 @@ TEST_F(RecordLayout, AFileMustEndWithItsLastRecord)
     }
 }
 
-TEST_F(RecordLayout, LongSectionsFindTheFirstFieldOfANameInAnyCase)
+TEST_F(RecordLayout, SectionsShortAndLongFindTheFirstFieldOfANameInAnyCase)
 {
-    TRecordBytes r;
-    r.Section("BIG");
-    for (int i = 0; i < 200; ++i)
-        r.Word(Numbered("F", i), uint16_t(i));
-    r.Word("f7", 1000).Word("Dup", 1).Word("DUP", 2).Section("NEXT").Word("F7", 77);
-    ASSERT_TRUE(OpenRecordMemory(r.Bytes(), "big.rec"));
-    std::string name;
-    ASSERT_TRUE(ReadSection(name));
-    uint16_t v = 0;
-    for (int i : {199, 0, 7, 100, 7}) {
-        EXPECT_TRUE(ReadWord(Numbered("f", i), v));
-        EXPECT_EQ(v, i);
+    for (int fields : {3, 200}) {
+        SCOPED_TRACE(fields);
+        TRecordBytes r;
+        r.Section("BIG");
+        for (int i = 0; i < fields; ++i)
+            r.Word(Numbered("F", i), uint16_t(i));
+        r.Word("Dup", 1).Word("B", 9).Word("DUP", 2).Word("f1", 1000).Section("NEXT").Word("F1", 77);
+        ASSERT_TRUE(OpenRecordMemory(r.Bytes(), "big.rec"));
+        std::string name;
+        ASSERT_TRUE(ReadSection(name));
+        uint16_t v = 0;
+        for (int i : {fields - 1, 0, 1, fields / 2, 1}) {
+            EXPECT_TRUE(ReadWord(Numbered("f", i), v));
+            EXPECT_EQ(v, i);
+        }
+        // After "B", the search meets the second "DUP" first.
+        EXPECT_TRUE(ReadWord("b", v));
+        EXPECT_TRUE(ReadWord("dup", v));
+        EXPECT_EQ(v, 1);
+        v = 555;
+        EXPECT_FALSE(ReadWord(Numbered("F", fields), v));
+        EXPECT_FALSE(ReadWord("", v));
+        EXPECT_EQ(v, 555);
+        // The next section starts after the fields of this one.
+        ASSERT_TRUE(ReadSection(name));
+        EXPECT_EQ(name, "NEXT");
+        EXPECT_TRUE(ReadWord("f1", v));
+        EXPECT_EQ(v, 77);
+        EXPECT_FALSE(ReadWord("F0", v));
+        EXPECT_TRUE(CloseRecordFile());
     }
-    EXPECT_TRUE(ReadWord("dup", v));
-    EXPECT_EQ(v, 1);
-    v = 555;
-    EXPECT_FALSE(ReadWord("F200", v));
-    EXPECT_FALSE(ReadWord("", v));
-    EXPECT_EQ(v, 555);
-    // The next section starts after the indexed one.
-    ASSERT_TRUE(ReadSection(name));
-    EXPECT_EQ(name, "NEXT");
-    EXPECT_TRUE(ReadWord("f7", v));
-    EXPECT_EQ(v, 77);
-    EXPECT_FALSE(ReadWord("F0", v));
-    EXPECT_TRUE(CloseRecordFile());
 }
 
 TEST_F(RecordLayout, ALookupThatWouldWalkIntoACutRecordFails)
