@@ -117,8 +117,10 @@ bool TObjetScenario::Save(const std::string& FileName, TReplaceMode Mode)
     // The scenes clear their flags as they are written; a save that fails
     // midway puts them back, so the unsaved changes are still reported.
     std::vector<bool> sceneFlags;
+    std::string savedName; // taken over without allocating once the file is in place
     try {
         CheckCounts(*this);
+        savedName = FileName;
         sceneFlags.reserve(Scenes.size());
         for (const auto& scene : Scenes)
             sceneFlags.push_back(scene->Modified);
@@ -139,7 +141,7 @@ bool TObjetScenario::Save(const std::string& FileName, TReplaceMode Mode)
         RethrowNamingFile<EInOutError>(FileName);
     }
     Modified = false;
-    this->FileName = FileName;
+    this->FileName.swap(savedName);
     return true;
 }
 
