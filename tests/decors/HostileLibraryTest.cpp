@@ -31,3 +31,28 @@ TEST(HostileLibrary, ManyAtomsWithoutTheirSpriteAmongManySprites)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SpriteIndex, AtomsFindTheFirstSpriteOfTheirNameIgnoringOnlyTheCaseOfAToZ)
+{
+    TDecorsContainer library;
+    const char* names[] = {"Tronc", "TRONC", "\xE9t\xE9", "\xC9T\xC9"};
+    for (const char* name : names)
+        library.AddSprite()->FName = name;
+    TDecors* decors = library.AddDecors();
+    for (const char* code : {"tronc", "\xE9T\xE9", "\xC9t\xC9", "branche"}) {
+        decors->FAtoms.push_back(std::make_unique<TAtome>());
+        decors->FAtoms.back()->FCode = code;
+    }
+    library.ResolveSprites();
+    EXPECT_EQ(decors->GetAtom(0)->FSprite, library.SpriteByIndex(0));
+    EXPECT_EQ(decors->GetAtom(1)->FSprite, library.SpriteByIndex(2)); // é stays é
+    EXPECT_EQ(decors->GetAtom(2)->FSprite, library.SpriteByIndex(3));
+    EXPECT_EQ(decors->GetAtom(3)->FSprite, nullptr);
+    // Outside a resolve, single lookups give the same answers.
+    EXPECT_EQ(library.FindSprite("TRONC"), library.SpriteByIndex(0));
+    EXPECT_EQ(library.FindSprite("\xE9T\xE9"), library.SpriteByIndex(2));
+}
+
+} // namespace
