@@ -10,12 +10,6 @@
 
 namespace {
 
-// Closes the record file if an error or an early return leaves a load or save
-// with it still open; a file being written is then removed, never committed.
-struct TRecordFileCloser {
-    ~TRecordFileCloser() { AbandonRecordFile(); }
-};
-
 constexpr size_t MaxCount = 65535;
 
 // Counts are stored as 16-bit words: a list that does not fit would make a
@@ -124,7 +118,7 @@ bool TObjetScenario::Save(const std::string& FileName, TReplaceMode Mode)
         sceneFlags.reserve(Scenes.size());
         for (const auto& scene : Scenes)
             sceneFlags.push_back(scene->Modified);
-        TRecordFileCloser closer;
+        const TRecordFileGuard guard;
         if (!CreateRecordFile(FileName, Mode))
             return false;
         WriteString("VERS", "1.1");
@@ -156,7 +150,7 @@ bool TObjetScenario::LoadFromFile(const std::string& FileName)
 
 bool TObjetScenario::Load(const std::string& FileName)
 {
-    TRecordFileCloser closer;
+    const TRecordFileGuard guard;
     if (!OpenRecordFile(FileName))
         return false;
     this->FileName = FileName;

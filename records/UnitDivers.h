@@ -53,6 +53,15 @@ bool CloseRecordFile();
 // temporary file is removed). Never raises: meant for the ways out of a load
 // or save that did not reach CloseRecordFile.
 void AbandonRecordFile() noexcept;
+// Abandons the record file when it leaves scope, so that a load or save that
+// an error or an early return interrupts leaves nothing open and no temporary
+// file; after CloseRecordFile it does nothing.
+struct TRecordFileGuard {
+    TRecordFileGuard() = default;
+    TRecordFileGuard(const TRecordFileGuard&) = delete;
+    TRecordFileGuard& operator=(const TRecordFileGuard&) = delete;
+    ~TRecordFileGuard() { AbandonRecordFile(); }
+};
 // True while a record file is open in either mode.
 bool RecordFileOpen();
 

@@ -8,9 +8,12 @@
 #include <cerrno>
 #include <map>
 
+#include "AssetFixtures.h"
+#include "DecorsFileWriter.h"
 #include "FaultInjection.h"
 #include "TestFiles.h"
 #include "UnitDivers.h"
+#include "UnitDecors.h"
 #include "UnitScene.h"
 
 namespace {
@@ -261,6 +264,40 @@ TEST_F(SaveFaults, EveryAllocationOfALoadMayFail)
         }
     }
     EXPECT_GT(n, 10u);
+}
+
+// The asset loaders read the library's record stream directly, outside the
+// record module's own error handling: whatever they raise, the module must be
+// closed again, or the editor could save nothing more.
+TEST_F(SaveFaults, EveryAllocationOfALibraryLoadLeavesTheRecordModuleClosed)
+{
+    std::mt19937 rng(3);
+    TDecorsLibrarySource lib;
+    lib.Decors.resize(1);
+    lib.Decors[0].Code = "ARBRE";
+    lib.SpriteBlocks = {EncodeSpriteBlock(RandomSprite(rng, 12, 10, 4, 2, 9))};
+    lib.TextureBlocks = {EncodeTextureBlock(RandomTexture(rng, 14, 8, 2, 9))};
+    ASSERT_TRUE(WriteDecorsFile(Dir.File("lib.dec"), lib));
+    TObjetScene* scene = Scenario.GetScene(0);
+    ASSERT_NE(scene, nullptr);
+    scene->DecorsFile = Dir.File("lib.dec");
+    size_t n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE(n);
+        FailAllocation(n);
+        try {
+            scene->LoadDecorsLibrary();
+        } catch (...) {
+        }
+        const bool failed = AllocationFailed();
+        FailAllocation(0);
+        ASSERT_FALSE(RecordFileOpen());
+        if (!failed)
+            break;
+    }
+    EXPECT_GT(n, 5u);
+    ASSERT_EQ(scene->DecorsLibrary->SpriteCount(), 1);
+    EXPECT_TRUE(Save(TReplaceMode::Overwrite));
 }
 
 } // namespace
