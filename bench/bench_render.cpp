@@ -108,6 +108,59 @@ void BM_RenderView(benchmark::State& state)
 }
 BENCHMARK(BM_RenderView)->Unit(benchmark::kMillisecond);
 
+// A scenario file of one painted 200 x 200 scene with 65,535 decors objects,
+// all on one step of the view or at random steps over the whole scene,
+// written once to the temporary folder.
+const std::string& CrowdFile(bool OneStep)
+{
+    static std::string files[2];
+    std::string& file = files[OneStep ? 1 : 0];
+    if (!file.empty())
+        return file;
+    file = (std::filesystem::temp_directory_path() / (OneStep ? "rpg-bench-crowd-step.sco" : "rpg-bench-crowd-spread.sco")).string();
+    std::mt19937 rng(OneStep ? 17 : 19);
+    TObjetScenario scenario;
+    TObjetScene* scene = scenario.AddScene("FOULE", "");
+    scene->DecorsFile = LibraryFile();
+    scene->SetSize(200, 200);
+    for (uint16_t& cell : scene->Cells)
+        cell = uint16_t((rng() % 4) << 14 | (rng() % 4) << 8 | (1 + rng() % 3));
+    const int stepsX = 200 * 142 / 24, stepsY = 200 * 72 / 12;
+    for (int i = 0; i < 65535; ++i) {
+        auto o = std::make_unique<TObjetDecors>(scene);
+        o->DecorsCode = DecorsCode(int(rng() % 6));
+        o->X = uint16_t(OneStep ? TBenchScene::ViewX + 40 : int(rng() % stepsX));
+        o->Y = uint16_t(OneStep ? TBenchScene::ViewY + 45 : int(rng() % stepsY));
+        o->Reversed = rng() % 2;
+        scene->DecorsObjects.push_back(std::move(o));
+    }
+    scenario.SaveToFile(file);
+    return file;
+}
+
+// Opening such a file as the editor does (the scenario, then the scene's
+// library, which links and sorts the objects) and rendering one full-HD view.
+void BM_OpenAndRenderCrowd(benchmark::State& state)
+{
+    const bool oneStep = state.range(0) != 0;
+    const std::string& file = CrowdFile(oneStep);
+    for (auto _ : state) {
+        auto scenario = std::make_unique<TObjetScenario>();
+        scenario->LoadFromFile(file);
+        TObjetScene* scene = scenario->GetScene(0);
+        scene->LoadDecorsLibrary();
+        TSceneBuffer buffer;
+        buffer.SetSize(ViewWidth, ViewHeight);
+        buffer.Render(*scene, -TBenchScene::ViewX * 24, -TBenchScene::ViewY * 12);
+        benchmark::DoNotOptimize(buffer.Bitmap.Bits());
+        state.PauseTiming();
+        scenario.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(oneStep ? "65,535 objects on one step" : "65,535 objects at random steps");
+}
+BENCHMARK(BM_OpenAndRenderCrowd)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // One step of dragging an object: move it one step, which re-sorts, then render.
 void DragStep(benchmark::State& state, bool render)
 {

@@ -126,8 +126,12 @@ struct TRandomScene {
                 const auto& p = piles[size_t(pick(0, 2))];
                 o->X = uint16_t(p.first);
                 o->Y = uint16_t(p.second);
+            } else if (Shape == TShape::Wide && pick(0, 4) == 0) {
+                // Far corners: rows and columns of the sort span more than 16 bits.
+                o->X = uint16_t(pick(0, 1) ? pick(0, 3) : 65535 - pick(0, 3));
+                o->Y = uint16_t(pick(0, 1) ? pick(0, 3) : 65535 - pick(0, 3));
             } else {
-                o->X = uint16_t(pick(0, spread) + (Shape == TShape::Wide && pick(0, 9) == 0 ? 65000 : 0));
+                o->X = uint16_t(pick(0, spread));
                 o->Y = uint16_t(pick(0, spread));
             }
             o->Reversed = pick(0, 1);
