@@ -17,8 +17,6 @@
 
 class TBitmap;
 
-enum class TDestKind : uint8_t { None, K8, K15, K16, K24, K32 };
-
 struct TDestination {
     uint8_t* Row0 = nullptr; // first byte of picture row 0
     ptrdiff_t RowStep = 0;   // bytes from a row to the row below (negative bottom-up)
@@ -66,6 +64,9 @@ class TPalette;
 // The colour table a draw into a destination of this kind looks image bytes
 // up in, from palette base Base (the table is built on first use).
 const void* PaletteLookup(TPalette& Palette, TDestKind Kind, int32_t Base);
+// The version of the table PaletteLookup returned last for Kind (0 for 8-bit
+// destinations, which need none).
+uint64_t PaletteLookupVersion(const TPalette& Palette, TDestKind Kind);
 
 // Pixel access per destination kind. Values are 16-bit words for 15-bit and
 // 16-bit kinds and $00RRGGBB quads for 24-bit and 32-bit kinds.
@@ -166,6 +167,112 @@ inline void PutEightWords(uint8_t* P, uint64_t Q, const uint16_t* Lookup)
 #endif
 }
 
+// Copies N bytes from S to D, which do not overlap, with 16-byte moves, the
+// last move overlapping the one before (a run of pixels is short: no call).
+inline void CopyPixels(uint8_t* D, const uint8_t* S, size_t N)
+{
+#if defined(__SSE2__)
+    if (N >= 16) {
+        // As CopyPixelsWide: past a few moves, stores aligned to 16 bytes
+        // between the first and last 16 bytes.
+        size_t i = 0;
+        if (N >= 64) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(D), _mm_loadu_si128(reinterpret_cast<const __m128i*>(S)));
+            i = 16 - (reinterpret_cast<uintptr_t>(D) & 15);
+        }
+        for (; i + 16 < N; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(D + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(D + N - 16), _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + N - 16)));
+        return;
+    }
+#endif
+    if (N >= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, S, 8);
+        std::memcpy(&b, S + N - 8, 8);
+        std::memcpy(D, &a, 8);
+        std::memcpy(D + N - 8, &b, 8);
+    } else if (N >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, S, 4);
+        std::memcpy(&b, S + N - 4, 4);
+        std::memcpy(D, &a, 4);
+        std::memcpy(D + N - 4, &b, 4);
+    } else {
+        for (size_t i = 0; i < N; ++i)
+            D[i] = S[i];
+    }
+}
+
+// Copies Count pixels of Bytes bytes to D from S backwards: D[k] = S[-k].
+template <int Bytes>
+inline void CopyPixelsBackwards(uint8_t* D, const uint8_t* S, int Count)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    if constexpr (Bytes == 2) {
+        for (; k + 8 <= Count; k += 8) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S - 2 * (k + 7)));
+            v = _mm_shufflelo_epi16(v, 0x1B);
+            v = _mm_shufflehi_epi16(v, 0x1B);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(D + 2 * k), _mm_shuffle_epi32(v, 0x4E));
+        }
+    } else if constexpr (Bytes == 4) {
+        for (; k + 4 <= Count; k += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S - 4 * (k + 3)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(D + 4 * k), _mm_shuffle_epi32(v, 0x1B));
+        }
+    }
+#endif
+    for (; k < Count; ++k)
+        std::memcpy(D + Bytes * k, S - Bytes * k, Bytes);
+}
+
+// The copy loops of prepared frames are compiled twice where the processor
+// may have AVX2: RPG_WIDE_COPIES marks the copy that inlines everything it
+// calls and copies with CopyPixelsWide, and WideCopies() says whether this
+// processor runs it.
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define RPG_HAVE_WIDE_COPIES 1
+#define RPG_WIDE_COPIES __attribute__((target("avx2"), flatten))
+// On where the processor has AVX2; tests turn it off to check the other loops.
+inline bool& WideCopies()
+{
+    static bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+// CopyPixels with 32-byte moves.
+__attribute__((target("avx2"))) inline void CopyPixelsWide(uint8_t* D, const uint8_t* S, size_t N)
+{
+    if (N < 32) {
+        CopyPixels(D, S, N);
+        return;
+    }
+    // Past a few moves: the first 32 bytes, then stores aligned to 32 bytes
+    // (a store that crosses a cache line costs two), then the last 32.
+    size_t i = 0;
+    if (N >= 128) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S)));
+        i = 32 - (reinterpret_cast<uintptr_t>(D) & 31);
+    }
+    for (; i + 32 < N; i += 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + i)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + N - 32), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + N - 32)));
+}
+#else
+#define RPG_WIDE_COPIES
+inline bool& WideCopies()
+{
+    static bool wide = false;
+    return wide;
+}
+inline void CopyPixelsWide(uint8_t* D, const uint8_t* S, size_t N)
+{
+    CopyPixels(D, S, N);
+}
+#endif
+
 // Mixes source S and destination D with weights Ws + Wd = 1 << Shift, red
 // and blue together in one integer, green in another.
 template <uint32_t RedBlue, uint32_t Green, int Shift>
@@ -183,8 +290,10 @@ inline uint32_t MixPixel(uint32_t S, uint32_t D, uint32_t Ws, uint32_t Wd)
 template <TDestKind K>
 struct TOpaqueWriter {
     using IO = TPixelIO<K>;
+    static constexpr TDestKind Kind = K;
     const typename IO::TEntry* Lookup;
     void operator()(uint8_t* P, uint8_t V) const { IO::Store(P, Lookup[V]); }
+    void Mix(uint8_t* P, uint32_t S) const { IO::Store(P, S); }
     void Four(uint8_t* P, uint32_t Q) const
     {
         if constexpr (IO::Bytes == 1) {
@@ -217,6 +326,7 @@ struct TOpaqueWriter {
 template <TDestKind K>
 struct TGeneralWriter {
     using IO = TPixelIO<K>;
+    static constexpr TDestKind Kind = K;
     const uint64_t* Weighted;
     uint32_t Level;
     void operator()(uint8_t* P, uint8_t V) const
@@ -225,6 +335,15 @@ struct TGeneralWriter {
         const uint32_t d = IO::Load(P);
         const uint32_t rb = ((uint32_t(w) + (d & IO::RedBlue) * Level) >> IO::LevelShift) & IO::RedBlue;
         const uint32_t g = ((uint32_t(w >> 32) + (d & IO::Green) * Level) >> IO::LevelShift) & IO::Green;
+        IO::Store(P, rb | g);
+    }
+    // The same for a colour S already looked up.
+    void Mix(uint8_t* P, uint32_t S) const
+    {
+        const uint32_t ws = (1u << IO::LevelShift) - Level;
+        const uint32_t d = IO::Load(P);
+        const uint32_t rb = (((S & IO::RedBlue) * ws + (d & IO::RedBlue) * Level) >> IO::LevelShift) & IO::RedBlue;
+        const uint32_t g = (((S & IO::Green) * ws + (d & IO::Green) * Level) >> IO::LevelShift) & IO::Green;
         IO::Store(P, rb | g);
     }
     // Fills Table (256 entries) with the weighted source terms of Lookup.
@@ -243,10 +362,13 @@ struct TGeneralWriter {
 template <TDestKind K, int Eighths>
 struct TEighthWriter {
     using IO = TPixelIO<K>;
+    static constexpr TDestKind Kind = K;
     const typename IO::TEntry* Lookup;
-    void operator()(uint8_t* P, uint8_t V) const
+    void operator()(uint8_t* P, uint8_t V) const { Mix(P, Lookup[V]); }
+    // The same for a colour S already looked up.
+    void Mix(uint8_t* P, uint32_t s) const
     {
-        const uint32_t s = Lookup[V], d = IO::Load(P);
+        const uint32_t d = IO::Load(P);
         if constexpr ((K == TDestKind::K15 || K == TDestKind::K16) && Eighths == 4) {
             // The lowest bit of each component is cleared before halving.
             constexpr uint32_t low = K == TDestKind::K15 ? 0x7BDE : 0xF7DE;

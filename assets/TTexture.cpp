@@ -63,6 +63,16 @@ int TTexture::Load(TMemoryStream& Stream)
     return trOk;
 }
 
+size_t TTexture::PreparedBytes(TPixelFormat Format) const
+{
+    return FFrames.Bytes(KindOfFormat(Format));
+}
+
+uint64_t TTexture::Preparations(TPixelFormat Format) const
+{
+    return FFrames.Preparations(KindOfFormat(Format));
+}
+
 int TTexture::Draw(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame)
 {
     return Draw(Bitmap, X, Y, Frame, FLeftToRight, FTopToBottom);

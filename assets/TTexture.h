@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "DrawTypes.h"
+#include "TFrameCache.h"
 #include "TPalette.h"
+#include "TTrackedVector.h"
 
 class TBitmap;
 class TMemoryStream;
+enum class TPixelFormat : uint8_t;
 
 class TTexture {
 public:
@@ -43,6 +46,14 @@ public:
     // clipped to *Clip (nullptr: FClipRect). 0, also when nothing is visible.
     int DrawEx(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TDrawMode Mode, const TSmallRect* Clip);
 
+    // Bytes of the frames prepared for bitmaps of Format, and how many frames
+    // were prepared for it so far (each draw prepares the frame it needs when
+    // the store does not hold it). Frames are prepared for 15-, 16- and 24-bit
+    // bitmaps; 8-bit ones take the image bytes and 32-bit ones are written
+    // through the palette's quads, which would cost four times the pixels.
+    size_t PreparedBytes(TPixelFormat Format) const;
+    uint64_t Preparations(TPixelFormat Format) const;
+
     TPalette FPalette;
     uint16_t FFrameCount = 0;
     uint16_t FWidth = 0;
@@ -53,11 +64,16 @@ public:
     bool FUnrotated = true;
     uint8_t FPaletteIndex = 0;
     int32_t FFrameSize = 0;        // W x H, bytes per frame
-    std::vector<uint8_t> FPixels;  // FFrameCount frames of FFrameSize bytes
+    TTrackedVector<uint8_t> FPixels; // FFrameCount frames of FFrameSize bytes
     TSmallRect FClipRect = DefaultClipRect;
     std::string FName = "NO_NAME"; // cp1252, at most 23 characters
     int FLoadResult = 0;           // result of the last LoadFromStream
 
 private:
     int Load(TMemoryStream& Stream);
+    // The frame converted for Kind (W x H pixels, rows top first), or nullptr
+    // when it is drawn through the palette.
+    const uint8_t* PreparedFrame(TDestKind Kind, const void* Lookup, uint64_t LookupVersion, int Frame);
+
+    TFrameCache FFrames;
 };

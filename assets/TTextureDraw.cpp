@@ -2,10 +2,16 @@
 // clipped, mirrored, flipped or turned. The loops walk the destination row
 // by row, so writes are always contiguous; the source is read forwards,
 // backwards or with a stride of a whole frame row for turned frames.
+//
+// Into 15-, 16- and 24-bit bitmaps an unturned frame is drawn from its
+// pixels converted once (TFrameCache): a row is one copy, or one copy
+// backwards when mirrored.
 
 #include <bit>
 #include <cstddef>
 #include <cstring>
+
+#include <utility>
 
 #include "Blit.h"
 #include "TBitmap.h"
@@ -105,7 +111,63 @@ void CopyFrame(const TCopyJob& J, const void* Lookup)
         CopyRows<K, TSourceWalk::Strided>(J, Lookup);
 }
 
+// Rows of a frame converted to pixels of Bytes bytes, W a row.
+template <int Bytes, bool Wide>
+inline void CopyPreparedRows(const TCopyJob& J, const uint8_t* Frame)
+{
+    const size_t rowBytes = size_t(J.Count) * Bytes;
+    for (int y = 0; y < J.Rows; ++y) {
+        const uint8_t* s = Frame + (J.Source + y * J.SourceRowStep) * Bytes;
+        uint8_t* d = J.Row0 + J.Dest + y * J.DestRowStep;
+        if (J.SourceStep != 1)
+            CopyPixelsBackwards<Bytes>(d, s, J.Count);
+        else if constexpr (Wide)
+            CopyPixelsWide(d, s, rowBytes);
+        else
+            CopyPixels(d, s, rowBytes);
+    }
+}
+
+template <int Bytes>
+RPG_WIDE_COPIES void CopyPreparedRowsWide(const TCopyJob& J, const uint8_t* Frame)
+{
+    CopyPreparedRows<Bytes, true>(J, Frame);
+}
+
+template <int Bytes>
+void DrawPreparedRows(const TCopyJob& J, const uint8_t* Frame)
+{
+    if (WideCopies())
+        CopyPreparedRowsWide<Bytes>(J, Frame);
+    else
+        CopyPreparedRows<Bytes, true>(J, Frame);
+}
+
 } // namespace
+
+const uint8_t* TTexture::PreparedFrame(TDestKind Kind, const void* Lookup, uint64_t LookupVersion, int Frame)
+{
+    if (Kind != TDestKind::K15 && Kind != TDestKind::K16 && Kind != TDestKind::K24)
+        return nullptr;
+    const TFrameSource source{LookupVersion, FPixels.Version(), 0, FWidth, FHeight, 0, FFrameCount};
+    TFrameCache::TStore& store = FFrames.Store(Kind, source, FFrameCount);
+    if (store.States[size_t(Frame)] == TFrameCache::TState::Prepared)
+        return reinterpret_cast<const uint8_t*>(store.Frames[size_t(Frame)].data());
+    const size_t pixels = size_t(FWidth) * FHeight;
+    const uint8_t* src = std::as_const(FPixels).data() + size_t(Frame) * pixels;
+    if (Kind == TDestKind::K24) {
+        const uint32_t* quads = static_cast<const uint32_t*>(Lookup);
+        uint8_t* out = FFrames.AddFrame(store, Frame, pixels * 3);
+        for (size_t i = 0; i < pixels; ++i)
+            TPixelIO<TDestKind::K24>::Store(out + 3 * i, quads[src[i]]);
+        return out;
+    }
+    const uint16_t* words = static_cast<const uint16_t*>(Lookup);
+    uint8_t* out = FFrames.AddFrame(store, Frame, pixels * 2);
+    for (size_t i = 0; i < pixels; ++i)
+        std::memcpy(out + 2 * i, &words[src[i]], 2);
+    return out;
+}
 
 int TTexture::DrawEx(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TDrawMode Mode, const TSmallRect* Clip)
 {
@@ -113,7 +175,8 @@ int TTexture::DrawEx(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TDra
     if (!Bitmap || Frame >= FFrameCount || Mode.PaletteIndex >= FPalette.FPaletteCount)
         return trBadDraw;
     // A frame whose pixels are missing cannot be drawn.
-    if (FPixels.size() < (size_t(Frame) + 1) * frameSize)
+    const TTrackedVector<uint8_t>& pixels = FPixels;
+    if (pixels.size() < (size_t(Frame) + 1) * frameSize)
         return trBadDraw;
     const TDestination dest = DestinationOf(*Bitmap);
     if (Bitmap->BitsPerPixel() < 8 || dest.Kind == TDestKind::None)
@@ -152,7 +215,7 @@ int TTexture::DrawEx(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TDra
         job.SourceStep = topToBottom ? w : -w;
         job.SourceRowStep = leftToRight ? 1 : -1;
     }
-    job.Frame = FPixels.data() + size_t(Frame) * frameSize;
+    job.Frame = pixels.data() + size_t(Frame) * frameSize;
     job.Source = ptrdiff_t(j) * w + i;
     job.Row0 = dest.Row0;
     job.Dest = dest.Offset(x0, y0);
@@ -160,6 +223,15 @@ int TTexture::DrawEx(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TDra
     job.Count = x1 - x0 + 1;
     job.Rows = y1 - y0 + 1;
 
+    if (unrotated) {
+        if (const uint8_t* prepared = PreparedFrame(dest.Kind, lookup, PaletteLookupVersion(FPalette, dest.Kind), Frame)) {
+            if (dest.Kind == TDestKind::K24)
+                DrawPreparedRows<3>(job, prepared);
+            else
+                DrawPreparedRows<2>(job, prepared);
+            return trOk;
+        }
+    }
     switch (dest.Kind) {
     case TDestKind::K8: CopyFrame<TDestKind::K8>(job, lookup); break;
     case TDestKind::K15: CopyFrame<TDestKind::K15>(job, lookup); break;
