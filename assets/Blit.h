@@ -205,26 +205,38 @@ inline void CopyPixels(uint8_t* D, const uint8_t* S, size_t N)
 }
 
 // Copies Count pixels of Bytes bytes to D from S backwards: D[k] = S[-k].
+// Like CopyPixels, whole blocks with the last overlapping the one before.
 template <int Bytes>
 inline void CopyPixelsBackwards(uint8_t* D, const uint8_t* S, int Count)
 {
-    int k = 0;
 #if defined(__SSE2__)
     if constexpr (Bytes == 2) {
-        for (; k + 8 <= Count; k += 8) {
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S - 2 * (k + 7)));
-            v = _mm_shufflelo_epi16(v, 0x1B);
-            v = _mm_shufflehi_epi16(v, 0x1B);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(D + 2 * k), _mm_shuffle_epi32(v, 0x4E));
+        if (Count >= 8) {
+            auto block = [D, S](int k) {
+                __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S - 2 * (k + 7)));
+                v = _mm_shufflelo_epi16(v, 0x1B);
+                v = _mm_shufflehi_epi16(v, 0x1B);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(D + 2 * k), _mm_shuffle_epi32(v, 0x4E));
+            };
+            for (int k = 0; k + 8 < Count; k += 8)
+                block(k);
+            block(Count - 8);
+            return;
         }
     } else if constexpr (Bytes == 4) {
-        for (; k + 4 <= Count; k += 4) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S - 4 * (k + 3)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(D + 4 * k), _mm_shuffle_epi32(v, 0x1B));
+        if (Count >= 4) {
+            auto block = [D, S](int k) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S - 4 * (k + 3)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(D + 4 * k), _mm_shuffle_epi32(v, 0x1B));
+            };
+            for (int k = 0; k + 4 < Count; k += 4)
+                block(k);
+            block(Count - 4);
+            return;
         }
     }
 #endif
-    for (; k < Count; ++k)
+    for (int k = 0; k < Count; ++k)
         std::memcpy(D + Bytes * k, S - Bytes * k, Bytes);
 }
 
@@ -260,8 +272,46 @@ __attribute__((target("avx2"))) inline void CopyPixelsWide(uint8_t* D, const uin
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + i)));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + N - 32), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + N - 32)));
 }
+// 32 bytes of 2- or 4-byte pixels from S - 32 + Bytes up to S, reversed, at D.
+template <int Bytes>
+__attribute__((target("avx2"))) inline void MoveBackwardsWide(uint8_t* D, const uint8_t* S)
+{
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S - 32 + Bytes));
+    if constexpr (Bytes == 2) {
+        // Words reversed within each 16-byte half, then the halves exchanged.
+        const __m256i words = _mm256_setr_epi8(14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1, 14, 15, 12, 13, 10, 11,
+                                               8, 9, 6, 7, 4, 5, 2, 3, 0, 1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D), _mm256_permute4x64_epi64(_mm256_shuffle_epi8(v, words), 0x4E));
+    } else {
+        const __m256i quads = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D), _mm256_permutevar8x32_epi32(v, quads));
+    }
+}
+
+// CopyPixelsBackwards with 32-byte moves for 2- and 4-byte pixels.
+template <int Bytes>
+__attribute__((target("avx2"))) inline void CopyPixelsBackwardsWide(uint8_t* D, const uint8_t* S, int Count)
+{
+    constexpr int block = 32 / Bytes;
+    if constexpr (Bytes == 3) {
+        CopyPixelsBackwards<Bytes>(D, S, Count);
+    } else {
+        if (Count < block) {
+            CopyPixelsBackwards<Bytes>(D, S, Count);
+            return;
+        }
+        for (int k = 0; k + block < Count; k += block)
+            MoveBackwardsWide<Bytes>(D + Bytes * k, S - Bytes * k);
+        MoveBackwardsWide<Bytes>(D + Bytes * (Count - block), S - Bytes * (Count - block));
+    }
+}
 #else
 #define RPG_WIDE_COPIES
+template <int Bytes>
+inline void CopyPixelsBackwardsWide(uint8_t* D, const uint8_t* S, int Count)
+{
+    CopyPixelsBackwards<Bytes>(D, S, Count);
+}
 inline bool& WideCopies()
 {
     static bool wide = false;

@@ -330,8 +330,8 @@ struct TRunsJob {
 
 // Draws the runs of a prepared frame (pixels of Bytes bytes), clipped; Put
 // writes a run of Count pixels at D from S, forwards or, for Backwards,
-// from S down. An unmirrored frame that lies inside the clip is drawn
-// without clipping, its pixels read in one stream.
+// from S down. A frame that lies inside the clip is drawn without clipping,
+// its pixels read in one stream.
 template <int Bytes, class FPut>
 inline void DrawRuns(const TRunsJob& J, FPut&& Put)
 {
@@ -351,14 +351,25 @@ inline void DrawRuns(const TRunsJob& J, FPut&& Put)
     const int colHi = leftToRight ? c.Right - J.X : J.X + J.W - 1 - c.Left;
     const ptrdiff_t rowStep = topToBottom ? J.Dest.RowStep : -J.Dest.RowStep;
     const int firstY = topToBottom ? J.Y : J.Y + J.H - 1;
-    if (leftToRight && rowLo <= h.Top && rowHi >= h.Top + h.Rows - 1 && colLo <= h.Left && colHi >= h.Right) {
-        uint8_t* row = J.Dest.Row0 + J.Dest.Offset(J.X, firstY) + (h.Top * rowStep);
+    if (rowLo <= h.Top && rowHi >= h.Top + h.Rows - 1 && colLo <= h.Left && colHi >= h.Right) {
         const uint8_t* s = pixels;
-        for (int r = 0; r < h.Rows; ++r, row += rowStep)
-            for (uint32_t k = rowRun[r]; k < rowRun[r + 1]; ++k) {
-                Put(row + ptrdiff_t(runs[k].Column) * Bytes, s, runs[k].Length, false);
-                s += size_t(runs[k].Length) * Bytes;
-            }
+        if (leftToRight) {
+            uint8_t* row = J.Dest.Row0 + J.Dest.Offset(J.X, firstY) + h.Top * rowStep;
+            for (int r = 0; r < h.Rows; ++r, row += rowStep)
+                for (uint32_t k = rowRun[r]; k < rowRun[r + 1]; ++k) {
+                    Put(row + ptrdiff_t(runs[k].Column) * Bytes, s, runs[k].Length, false);
+                    s += size_t(runs[k].Length) * Bytes;
+                }
+        } else {
+            // Frame column c lands at X + W - 1 - c: a run ends where it starts.
+            uint8_t* row = J.Dest.Row0 + J.Dest.Offset(J.X + J.W - 1, firstY) + h.Top * rowStep;
+            for (int r = 0; r < h.Rows; ++r, row += rowStep)
+                for (uint32_t k = rowRun[r]; k < rowRun[r + 1]; ++k) {
+                    const int length = runs[k].Length;
+                    s += size_t(length) * Bytes;
+                    Put(row - ptrdiff_t(runs[k].Column + length - 1) * Bytes, s - Bytes, length, true);
+                }
+        }
         return;
     }
     const int first = std::max(rowLo, h.Top), last = std::min(rowHi, h.Top + h.Rows - 1);
@@ -384,7 +395,9 @@ template <int Bytes, bool Wide>
 inline void CopyRuns(const TRunsJob& J)
 {
     DrawRuns<Bytes>(J, [](uint8_t* d, const uint8_t* s, int count, bool backwards) {
-        if (backwards)
+        if (backwards && Wide)
+            CopyPixelsBackwardsWide<Bytes>(d, s, count);
+        else if (backwards)
             CopyPixelsBackwards<Bytes>(d, s, count);
         else if constexpr (Wide)
             CopyPixelsWide(d, s, size_t(count) * Bytes);

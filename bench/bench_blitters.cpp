@@ -339,21 +339,24 @@ RPG_BENCH(BM_Screen_SDL565)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     std::printf("Sprite %d x %d, %.1f %% transparent\n", SpriteWidth, SpriteHeight, 100 * Pictures().Transparency());
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios, time of the other over ours (above 1: ours is faster):\n");
-    reporter.PrintRatio("texture frame", "BM_Texture_SDL", "BM_Texture_Ours");
-    reporter.PrintRatio("texture frame", "BM_Texture_SDL565", "BM_Texture_Ours");
-    for (const char* t : {"0", "64", "37"}) {
-        const std::string ours = std::string("BM_Sprite_Ours/") + t;
-        reporter.PrintRatio(std::string("sprite, translucency ") + t, std::string("BM_Sprite_SDL/") + t, ours);
-        reporter.PrintRatio(std::string("sprite, translucency ") + t, std::string("BM_Sprite_SDL565/") + t, ours);
-    }
-    reporter.PrintRatio("1920 x 1080 of texture frames", "BM_Screen_SDL", "BM_Screen_Ours");
-    reporter.PrintRatio("1920 x 1080 of texture frames", "BM_Screen_SDL565", "BM_Screen_Ours");
-    reporter.PrintRatio("1920 x 1080 of texture frames", "BM_Screen_Memset", "BM_Screen_Ours");
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv, "Ratios, time of the other over ours (above 1: ours is faster):", [](const TRatioReporter& r) {
+        r.PrintRatio("texture frame", "BM_Texture_SDL", "BM_Texture_Ours");
+        r.PrintRatio("texture frame", "BM_Texture_SDL565", "BM_Texture_Ours");
+        for (const char* t : {"0", "64", "37"}) {
+            const std::string ours = std::string("BM_Sprite_Ours/") + t;
+            r.PrintRatio(std::string("sprite, translucency ") + t, std::string("BM_Sprite_SDL/") + t, ours);
+            r.PrintRatio(std::string("sprite, translucency ") + t, std::string("BM_Sprite_SDL565/") + t, ours);
+        }
+        r.PrintRatio("1920 x 1080 of texture frames", "BM_Screen_SDL", "BM_Screen_Ours");
+        r.PrintRatio("1920 x 1080 of texture frames", "BM_Screen_SDL565", "BM_Screen_Ours");
+        r.PrintRatio("1920 x 1080 of texture frames", "BM_Screen_Memset", "BM_Screen_Ours");
+        // What the draws into 5-6-5 bitmaps prepared.
+        const TPictures& p = Pictures();
+        std::printf("\nPrepared for 5-6-5: sprite %zu bytes (%.2f x its band data), texture %zu bytes (%.2f x its pixels)\n",
+                    p.Sprite.PreparedBytes(TPixelFormat::pf16bit),
+                    double(p.Sprite.PreparedBytes(TPixelFormat::pf16bit)) / double(p.Sprite.FData.size()),
+                    p.Texture.PreparedBytes(TPixelFormat::pf16bit),
+                    double(p.Texture.PreparedBytes(TPixelFormat::pf16bit)) / double(p.Texture.FPixels.size()));
+    });
 }
