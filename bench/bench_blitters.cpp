@@ -3,8 +3,9 @@
 // at the end as a ratio to its SDL2 counterpart (above 1: ours is faster).
 //
 // Pictures: a 142 x 72 texture frame; a 128 x 160 sprite of which about 40 %
-// is transparent, drawn opaque and at translucency 64 and 37; a 1920 x 1080
-// buffer covered with texture frames, also compared with one memset of it.
+// is transparent, drawn opaque and at translucency 64 and 37, and mirrored;
+// a 1920 x 1080 buffer covered with texture frames, also compared with one
+// memset of it. The memory prepared for the pictures is printed at the end.
 
 #include <benchmark/benchmark.h>
 
@@ -150,6 +151,21 @@ void BM_Sprite_Ours(benchmark::State& state)
     s.FTranslucency = 0;
 }
 
+// The same sprite mirrored; SDL would blit a mirrored copy made beforehand,
+// at the cost of its plain blit.
+void BM_SpriteMirrored_Ours(benchmark::State& state)
+{
+    TBitmap dest = MakeDest(DestWidth, DestHeight);
+    TSprite& s = Pictures().Sprite;
+    s.FLeftToRight = false;
+    for (auto _ : state) {
+        s.Draw(&dest, 100, 100, 0);
+        benchmark::DoNotOptimize(dest.Bits());
+        benchmark::ClobberMemory();
+    }
+    s.FLeftToRight = true;
+}
+
 void BM_Screen_Ours(benchmark::State& state)
 {
     TBitmap dest = MakeDest(ScreenWidth, ScreenHeight);
@@ -179,6 +195,7 @@ void BM_Screen_Memset(benchmark::State& state)
 
 RPG_BENCH(BM_Texture_Ours);
 RPG_BENCH(BM_Sprite_Ours)->Arg(0)->Arg(64)->Arg(37);
+RPG_BENCH(BM_SpriteMirrored_Ours);
 RPG_BENCH(BM_Screen_Ours)->Unit(benchmark::kMicrosecond);
 RPG_BENCH(BM_Screen_Memset)->Unit(benchmark::kMicrosecond);
 
@@ -348,6 +365,7 @@ int main(int argc, char** argv)
             r.PrintRatio(std::string("sprite, translucency ") + t, std::string("BM_Sprite_SDL/") + t, ours);
             r.PrintRatio(std::string("sprite, translucency ") + t, std::string("BM_Sprite_SDL565/") + t, ours);
         }
+        r.PrintRatio("sprite mirrored (SDL: a mirrored copy)", "BM_Sprite_SDL565/0", "BM_SpriteMirrored_Ours");
         r.PrintRatio("1920 x 1080 of texture frames", "BM_Screen_SDL", "BM_Screen_Ours");
         r.PrintRatio("1920 x 1080 of texture frames", "BM_Screen_SDL565", "BM_Screen_Ours");
         r.PrintRatio("1920 x 1080 of texture frames", "BM_Screen_Memset", "BM_Screen_Ours");
