@@ -39,6 +39,8 @@ public:
     // 0 for a vector never changed since it was made empty.
     uint64_t Version() const { return FVersion; }
     const std::vector<T>& Items() const { return FItems; }
+    // Read as a plain vector, for code that copies the contents.
+    operator const std::vector<T>&() const { return FItems; }
 
     size_t size() const { return FItems.size(); }
     bool empty() const { return FItems.empty(); }
