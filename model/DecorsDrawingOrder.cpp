@@ -2,11 +2,12 @@
 //
 // The sort keeps the list in chunks of a few dozen to a few hundred objects,
 // each chunk holding its objects' keys column by column and a summary of
-// them. Finding the first object that A goes before walks the chunk
-// summaries from the front and looks inside a chunk only when its summary
-// says that one of its objects may qualify; inside, whole columns are tested
-// at once, and the full comparison runs only for footprints that meet A's.
-// Moving an object shifts the two chunks it leaves and enters.
+// them. Finding the first object that A goes before skips, by halves, the
+// front chunks whose summaries together hold nothing that may qualify, then
+// looks inside a chunk only when its own summary says one of its objects
+// may; inside, eight objects are tested at once on 16-bit columns, and the
+// full comparison runs only for footprints that meet A's. Moving an object
+// shifts the two chunks it leaves and enters.
 //
 // Two kinds of summary serve two kinds of scene. Objects whose keys are
 // equal compare alike with every object, so when a scene has few distinct
