@@ -261,6 +261,19 @@ __attribute__((target("avx2"))) inline void CopyPixelsWide(uint8_t* D, const uin
         CopyPixels(D, S, N);
         return;
     }
+    // A source just above the destination modulo 4 KB makes each load wait
+    // for the store before it, which the processor cannot tell apart by the
+    // address bits it compares: such a copy goes from the end down.
+    if (N >= 64 && ((reinterpret_cast<uintptr_t>(S) - reinterpret_cast<uintptr_t>(D)) & 4095) < 256) {
+        size_t i = N;
+        while (i > 64) {
+            i -= 32;
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + i)));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i - 32), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + i - 32)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S)));
+        return;
+    }
     // Past a few moves: the first 32 bytes, then stores aligned to 32 bytes
     // (a store that crosses a cache line costs two), then the last 32.
     size_t i = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -41,6 +42,36 @@ struct TTwins {
     }
     bool Loaded() const { return Texture && TextureCopy && Sprite && SpriteCopy; }
 };
+
+TEST(FrameCache, CopyLoopsWriteEveryByteAndNothingElse)
+{
+    // Every length up to 600 bytes, from sources at every small distance
+    // above and below the destination modulo 4 KB (where the wide copy goes
+    // from the end), forwards and backwards, both widths where they exist.
+    std::vector<uint8_t> memory(3 * 8192);
+    std::mt19937 rng(34);
+    for (uint8_t& b : memory)
+        b = uint8_t(rng());
+    uint8_t* const dest = memory.data() + 8192 + 96;
+    for (bool wide : {false, WideCopies()}) {
+        for (int distance : {-4096, -300, -32, 0, 2, 30, 64, 250, 258, 1000}) {
+            const uint8_t* source = memory.data() + 4096 + 8192 + 96 + distance + 4096 * (distance < 0);
+            for (size_t n = 1; n <= 600; n += n < 70 ? 1 : 7) {
+                std::vector<uint8_t> before(dest - 64, dest + n + 64), expected = before;
+                std::memcpy(expected.data() + 64, source, n);
+                wide ? CopyPixelsWide(dest, source, n) : CopyPixels(dest, source, n);
+                ASSERT_TRUE(std::equal(expected.begin(), expected.end(), dest - 64)) << wide << " " << distance << " " << n;
+                const int count = int(n / 2);
+                for (int k = 0; k < count; ++k)
+                    std::memcpy(expected.data() + 64 + 2 * k, source + 2 * (count - 1) - 2 * k, 2);
+                wide ? CopyPixelsBackwardsWide<2>(dest, source + 2 * (count - 1), count)
+                     : CopyPixelsBackwards<2>(dest, source + 2 * (count - 1), count);
+                ASSERT_TRUE(std::equal(expected.begin(), expected.end(), dest - 64)) << "backwards " << wide << " " << n;
+                std::copy(before.begin(), before.end(), dest - 64);
+            }
+        }
+    }
+}
 
 TEST(FrameCache, FramesAreKeptAcrossDrawsAndPreparedAgainWhenTheirSourceChanges)
 {
