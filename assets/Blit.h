@@ -285,6 +285,32 @@ __attribute__((target("avx2"))) inline void CopyPixelsWide(uint8_t* D, const uin
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + i)));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + N - 32), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + N - 32)));
 }
+// CopyPixelsWide for the long rows of textures: from 256 bytes on, four
+// loads and then their four stores, which keeps the stores from waiting on
+// loads behind them. (Sprite runs are short; the plain loop suits them.)
+__attribute__((target("avx2"))) inline void CopyRowWide(uint8_t* D, const uint8_t* S, size_t N)
+{
+    if (N < 256 || ((reinterpret_cast<uintptr_t>(S) - reinterpret_cast<uintptr_t>(D)) & 4095) < 256) {
+        CopyPixelsWide(D, S, N);
+        return;
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(D), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S)));
+    size_t i = 32 - (reinterpret_cast<uintptr_t>(D) & 31);
+    for (; i + 128 < N; i += 128) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + i + 32));
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + i + 64));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + i + 96));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i), a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i + 32), b);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i + 64), c);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i + 96), d);
+    }
+    for (; i + 32 < N; i += 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + i)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + N - 32), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + N - 32)));
+}
+
 // 32 bytes of 2- or 4-byte pixels from S - 32 + Bytes up to S, reversed, at D.
 template <int Bytes>
 __attribute__((target("avx2"))) inline void MoveBackwardsWide(uint8_t* D, const uint8_t* S)
@@ -331,6 +357,10 @@ __attribute__((target("avx2"))) inline void CopyPixelsBackwardsWide(uint8_t* D, 
 }
 #else
 #define RPG_WIDE_COPIES
+inline void CopyRowWide(uint8_t* D, const uint8_t* S, size_t N)
+{
+    CopyPixels(D, S, N);
+}
 template <int Bytes>
 inline void CopyPixelsBackwardsWide(uint8_t* D, const uint8_t* S, int Count)
 {

@@ -116,7 +116,7 @@ inline void CopyPreparedRows(const TCopyJob& J, const uint8_t* Frame)
         else if (J.SourceStep != 1)
             CopyPixelsBackwards<Bytes>(d, s, J.Count);
         else if constexpr (Wide)
-            CopyPixelsWide(d, s, rowBytes);
+            CopyRowWide(d, s, rowBytes);
         else
             CopyPixels(d, s, rowBytes);
     }

@@ -45,7 +45,7 @@ struct TTwins {
 
 TEST(FrameCache, CopyLoopsWriteEveryByteAndNothingElse)
 {
-    // Every length up to 600 bytes, from sources at every small distance
+    // Every length up to 600 bytes (texture rows too), from sources at every small distance
     // above and below the destination modulo 4 KB (where the wide copy goes
     // from the end), forwards and backwards, both widths where they exist.
     std::vector<uint8_t> memory(3 * 8192);
@@ -61,6 +61,9 @@ TEST(FrameCache, CopyLoopsWriteEveryByteAndNothingElse)
                 std::memcpy(expected.data() + 64, source, n);
                 wide ? CopyPixelsWide(dest, source, n) : CopyPixels(dest, source, n);
                 ASSERT_TRUE(std::equal(expected.begin(), expected.end(), dest - 64)) << wide << " " << distance << " " << n;
+                std::copy(before.begin(), before.end(), dest - 64);
+                wide ? CopyRowWide(dest, source, n) : CopyPixels(dest, source, n);
+                ASSERT_TRUE(std::equal(expected.begin(), expected.end(), dest - 64)) << "row " << wide << " " << distance << " " << n;
                 const int count = int(n / 2);
                 for (int k = 0; k < count; ++k)
                     std::memcpy(expected.data() + 64 + 2 * k, source + 2 * (count - 1) - 2 * k, 2);
