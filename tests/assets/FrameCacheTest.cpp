@@ -45,9 +45,10 @@ struct TTwins {
 
 TEST(FrameCache, CopyLoopsWriteEveryByteAndNothingElse)
 {
-    // Every length up to 600 bytes (texture rows too), from sources at every small distance
-    // above and below the destination modulo 4 KB (where the wide copy goes
-    // from the end), forwards and backwards, both widths where they exist.
+    // Every length up to 600 bytes, from sources at several distances above
+    // and below the destination modulo 4 KB (where the wide copies go from
+    // the end), forwards (runs and texture rows) and backwards, both widths
+    // where they exist.
     std::vector<uint8_t> memory(3 * 8192);
     std::mt19937 rng(34);
     for (uint8_t& b : memory)
@@ -58,7 +59,7 @@ TEST(FrameCache, CopyLoopsWriteEveryByteAndNothingElse)
             const uint8_t* source = memory.data() + 4096 + 8192 + 96 + distance + 4096 * (distance < 0);
             for (size_t n = 1; n <= 600; n += n < 70 ? 1 : 7) {
                 std::vector<uint8_t> before(dest - 64, dest + n + 64), expected = before;
-                std::memcpy(expected.data() + 64, source, n);
+                std::copy_n(source, n, expected.begin() + 64);
                 wide ? CopyPixelsWide(dest, source, n) : CopyPixels(dest, source, n);
                 ASSERT_TRUE(std::equal(expected.begin(), expected.end(), dest - 64)) << wide << " " << distance << " " << n;
                 std::copy(before.begin(), before.end(), dest - 64);
@@ -66,7 +67,7 @@ TEST(FrameCache, CopyLoopsWriteEveryByteAndNothingElse)
                 ASSERT_TRUE(std::equal(expected.begin(), expected.end(), dest - 64)) << "row " << wide << " " << distance << " " << n;
                 const int count = int(n / 2);
                 for (int k = 0; k < count; ++k)
-                    std::memcpy(expected.data() + 64 + 2 * k, source + 2 * (count - 1) - 2 * k, 2);
+                    std::copy_n(source + 2 * (count - 1) - 2 * k, 2, expected.begin() + 64 + 2 * k);
                 wide ? CopyPixelsBackwardsWide<2>(dest, source + 2 * (count - 1), count)
                      : CopyPixelsBackwards<2>(dest, source + 2 * (count - 1), count);
                 ASSERT_TRUE(std::equal(expected.begin(), expected.end(), dest - 64)) << "backwards " << wide << " " << n;
