@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 
@@ -58,20 +59,25 @@ TEST(FrameCache, CopyLoopsWriteEveryByteAndNothingElse)
         for (int distance : {-4096, -300, -32, 0, 2, 30, 64, 250, 258, 1000}) {
             const uint8_t* source = memory.data() + 4096 + 8192 + 96 + distance + 4096 * (distance < 0);
             for (size_t n = 1; n <= 600; n += n < 70 ? 1 : 7) {
-                std::vector<uint8_t> before(dest - 64, dest + n + 64), expected = before;
+                // The destination with 64 bytes either side, as it was and as it must become.
+                std::array<uint8_t, 600 + 128> before{}, expected{};
+                std::copy(dest - 64, dest + n + 64, before.begin());
+                expected = before;
                 std::copy_n(source, n, expected.begin() + 64);
+                auto same = [&] { return std::equal(expected.begin(), expected.begin() + long(n) + 128, dest - 64); };
+                auto restore = [&] { std::copy(before.begin(), before.begin() + long(n) + 128, dest - 64); };
                 wide ? CopyPixelsWide(dest, source, n) : CopyPixels(dest, source, n);
-                ASSERT_TRUE(std::equal(expected.begin(), expected.end(), dest - 64)) << wide << " " << distance << " " << n;
-                std::copy(before.begin(), before.end(), dest - 64);
+                ASSERT_TRUE(same()) << wide << " " << distance << " " << n;
+                restore();
                 wide ? CopyRowWide(dest, source, n) : CopyPixels(dest, source, n);
-                ASSERT_TRUE(std::equal(expected.begin(), expected.end(), dest - 64)) << "row " << wide << " " << distance << " " << n;
+                ASSERT_TRUE(same()) << "row " << wide << " " << distance << " " << n;
                 const int count = int(n / 2);
                 for (int k = 0; k < count; ++k)
                     std::copy_n(source + 2 * (count - 1) - 2 * k, 2, expected.begin() + 64 + 2 * k);
                 wide ? CopyPixelsBackwardsWide<2>(dest, source + 2 * (count - 1), count)
                      : CopyPixelsBackwards<2>(dest, source + 2 * (count - 1), count);
-                ASSERT_TRUE(std::equal(expected.begin(), expected.end(), dest - 64)) << "backwards " << wide << " " << n;
-                std::copy(before.begin(), before.end(), dest - 64);
+                ASSERT_TRUE(same()) << "backwards " << wide << " " << n;
+                restore();
             }
         }
     }
