@@ -394,10 +394,8 @@ inline uint32_t MixPixel(uint32_t S, uint32_t D, uint32_t Ws, uint32_t Wd)
 template <TDestKind K>
 struct TOpaqueWriter {
     using IO = TPixelIO<K>;
-    static constexpr TDestKind Kind = K;
     const typename IO::TEntry* Lookup;
     void operator()(uint8_t* P, uint8_t V) const { IO::Store(P, Lookup[V]); }
-    void Mix(uint8_t* P, uint32_t S) const { IO::Store(P, S); }
     void Four(uint8_t* P, uint32_t Q) const
     {
         if constexpr (IO::Bytes == 1) {
@@ -430,7 +428,6 @@ struct TOpaqueWriter {
 template <TDestKind K>
 struct TGeneralWriter {
     using IO = TPixelIO<K>;
-    static constexpr TDestKind Kind = K;
     const uint64_t* Weighted;
     uint32_t Level;
     void operator()(uint8_t* P, uint8_t V) const
@@ -439,15 +436,6 @@ struct TGeneralWriter {
         const uint32_t d = IO::Load(P);
         const uint32_t rb = ((uint32_t(w) + (d & IO::RedBlue) * Level) >> IO::LevelShift) & IO::RedBlue;
         const uint32_t g = ((uint32_t(w >> 32) + (d & IO::Green) * Level) >> IO::LevelShift) & IO::Green;
-        IO::Store(P, rb | g);
-    }
-    // The same for a colour S already looked up.
-    void Mix(uint8_t* P, uint32_t S) const
-    {
-        const uint32_t ws = (1u << IO::LevelShift) - Level;
-        const uint32_t d = IO::Load(P);
-        const uint32_t rb = (((S & IO::RedBlue) * ws + (d & IO::RedBlue) * Level) >> IO::LevelShift) & IO::RedBlue;
-        const uint32_t g = (((S & IO::Green) * ws + (d & IO::Green) * Level) >> IO::LevelShift) & IO::Green;
         IO::Store(P, rb | g);
     }
     // Fills Table (256 entries) with the weighted source terms of Lookup.
@@ -466,13 +454,10 @@ struct TGeneralWriter {
 template <TDestKind K, int Eighths>
 struct TEighthWriter {
     using IO = TPixelIO<K>;
-    static constexpr TDestKind Kind = K;
     const typename IO::TEntry* Lookup;
-    void operator()(uint8_t* P, uint8_t V) const { Mix(P, Lookup[V]); }
-    // The same for a colour S already looked up.
-    void Mix(uint8_t* P, uint32_t s) const
+    void operator()(uint8_t* P, uint8_t V) const
     {
-        const uint32_t d = IO::Load(P);
+        const uint32_t s = Lookup[V], d = IO::Load(P);
         if constexpr ((K == TDestKind::K15 || K == TDestKind::K16) && Eighths == 4) {
             // The lowest bit of each component is cleared before halving.
             constexpr uint32_t low = K == TDestKind::K15 ? 0x7BDE : 0xF7DE;

@@ -10,9 +10,9 @@
 // malformed band simply ends. Rows are bounded by the visible row count in
 // all three, and pixel addresses are formed only for pixels inside the clip.
 //
-// Into 15-, 16-, 24- and 32-bit bitmaps an unturned frame is drawn from its
-// runs prepared once (TFrameCache): the pixels that the bands would write,
-// converted, and cut into runs along whole frame rows, so that an opaque run
+// Into 15-, 16-, 24- and 32-bit bitmaps an unturned opaque frame is drawn
+// from its runs prepared once (TFrameCache): the pixels that the bands would
+// write, converted, and cut into runs along whole frame rows, so that a run
 // is one copy and a mirrored one a copy backwards. A frame whose bands would
 // write a pixel twice (bands that overlap, in a malformed block) is drawn
 // from its bands every time.
@@ -22,7 +22,6 @@
 #include <climits>
 #include <cstddef>
 #include <cstring>
-#include <type_traits>
 #include <utility>
 
 #include "Blit.h"
@@ -412,26 +411,13 @@ RPG_WIDE_COPIES void CopyRunsWide(const TRunsJob& J)
     CopyRuns<Bytes, true>(J);
 }
 
-template <TDestKind K, class TWriter>
-void DrawPrepared(const TRunsJob& J, const TWriter& Writer)
+template <int Bytes>
+void CopyPreparedRuns(const TRunsJob& J)
 {
-    constexpr int bytes = TPixelIO<K>::Bytes;
-    if constexpr (std::is_same_v<TWriter, TOpaqueWriter<K>>) {
-        if (WideCopies())
-            CopyRunsWide<bytes>(J);
-        else
-            CopyRuns<bytes, false>(J);
-    } else {
-        const TWriter put = Writer;
-        DrawRuns<bytes>(J, [&put](uint8_t* d, const uint8_t* s, int count, bool backwards) {
-            const ptrdiff_t step = backwards ? -bytes : bytes;
-            for (int k = 0; k < count; ++k, d += bytes, s += step) {
-                uint32_t v = 0;
-                std::memcpy(&v, s, bytes);
-                put.Mix(d, v);
-            }
-        });
-    }
+    if (WideCopies())
+        CopyRunsWide<Bytes>(J);
+    else
+        CopyRuns<Bytes, false>(J);
 }
 
 } // namespace
@@ -595,13 +581,18 @@ int TSprite::DrawEx(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TDraw
         return srOk;
 
     const TBlendClass blend = BlendClassOf(dest.Kind, Mode.Translucency);
-    if (Mode.Flags & dfUnrotated) {
+    // Opaque draws copy prepared runs; translucent ones mix from the bands,
+    // whose loops mix four pixels at a time at the half level.
+    if ((Mode.Flags & dfUnrotated) && blend.Eighths == 0 && blend.Level == 0) {
         if (const uint8_t* prepared = PreparedFrame(dest.Kind, lookup, PaletteLookupVersion(FPalette, dest.Kind), Frame)) {
-            WithWriter(dest.Kind, blend, lookup, [&](const auto& put) {
-                constexpr TDestKind kind = std::remove_cvref_t<decltype(put)>::Kind;
-                if constexpr (kind != TDestKind::K8)
-                    DrawPrepared<kind>(TRunsJob{prepared, dest, clip, X, Y, FWidth, FHeight, Mode.Flags}, put);
-            });
+            const TRunsJob job{prepared, dest, clip, X, Y, FWidth, FHeight, Mode.Flags};
+            switch (dest.Kind) {
+            case TDestKind::K15:
+            case TDestKind::K16: CopyPreparedRuns<2>(job); break;
+            case TDestKind::K24: CopyPreparedRuns<3>(job); break;
+            case TDestKind::K32: CopyPreparedRuns<4>(job); break;
+            default: break;
+            }
             return srOk;
         }
     }

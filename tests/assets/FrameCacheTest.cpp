@@ -159,8 +159,7 @@ TEST(FrameCache, ColourCyclingPreparesEachStepAndDrawsAsTheReference)
     for (TPixelFormat format : CachedFormats) {
         for (int step = 0; step < 6; ++step) {
             EXPECT_TRUE(DrawsAsTheReference(*t.Texture, *t.TextureCopy, format, 0, TDrawMode{}, uint32_t(step))) << step;
-            EXPECT_TRUE(DrawsAsTheReference(*t.Sprite, *t.SpriteCopy, format, 0, TDrawMode{40, dfDefault, 0}, uint32_t(step)))
-                << step;
+            EXPECT_TRUE(DrawsAsTheReference(*t.Sprite, *t.SpriteCopy, format, 0, TDrawMode{}, uint32_t(step))) << step;
         }
         EXPECT_GE(t.Sprite->Preparations(format), 6u) << "each step cycles the colours";
     }
