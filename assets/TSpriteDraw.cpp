@@ -573,8 +573,9 @@ int TSprite::DrawEx(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TDraw
     if (!PrepareClip(Clip ? *Clip : FClipRect, dest, clip) || bands < 1)
         return srNotDrawn;
     bool anyBand = false;
+    const TSmallRect* rects = std::as_const(FRects).data() + size_t(Frame) * size_t(RectsPerFrame()) + (bands == 1 ? 0 : 1);
     for (int b = 0; b < bands && !anyBand; ++b)
-        anyBand = BandRect(Frame, b).Right >= 0;
+        anyBand = rects[b].Right >= 0;
     if (!anyBand)
         return srNotDrawn;
     if (dest.Kind == TDestKind::None)
