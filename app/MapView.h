@@ -4,6 +4,9 @@
 // the pointer readout, and the mouse handed to the tool of the active page.
 // It redraws when the document announces a change of the scene it shows.
 // Every conversion between the view and the map goes through its viewport.
+// It zooms from 12.5 % to 400 %: at 100 % the picture is the renderer's,
+// zoomed out it is drawn at the smaller scale from reduced frames, zoomed in
+// magnified without smoothing; always in the screen's device pixels.
 
 #include <QObject>
 #include <QRect>
@@ -12,6 +15,7 @@
 
 #include "TMapTool.h"
 #include "TMapViewport.h"
+#include "TReducedFrames.h"
 #include "TSceneRenderer.h"
 #include "TZone.h"
 
@@ -21,6 +25,7 @@ class QScrollBar;
 class TBitmap;
 class TObjetScene;
 class TScenarioDocument;
+struct TDocumentSelection;
 
 // The tool pages, in the order of their tabs.
 enum class TToolPage { Surface, Decors, Action, Bruitage };
@@ -36,14 +41,24 @@ QString PositionText(int MapX, int MapY, int StepX, int StepY);
 // Copies the 16-bit back buffer to (0, 0) of Canvas, reading its memory in place.
 void DrawBackBuffer(QPainter& Canvas, const TBitmap& BackBuffer);
 
-// The markers of Page for the scene, where the viewport shows them.
-void DrawMarkers(QPainter& Canvas, const TObjetScene& Scene, TToolPage Page, const TMapViewport& Viewport);
+// The markers of Page for the scene, where the viewport shows them, each
+// outlined in black so that it stands out on busy terrain (the decors marker
+// at 100 % keeps its own look: a red box filling its step but for one pixel).
+// The items of Selection on that page stand out in yellow, a decors object
+// with the box its picture covers.
+void DrawMarkers(QPainter& Canvas, const TObjetScene& Scene, TToolPage Page, const TMapViewport& Viewport,
+                 const TDocumentSelection* Selection = nullptr);
+
+// "Zoom : 25 %", "Zoom : 12,5 %".
+QString ZoomText(double Zoom);
 
 // The dotted grid over a view Width x Height pixels: terrain cells, moving
 // with the scroll, on the surface page; steps on the other pages.
 void DrawGrid(QPainter& Canvas, TToolPage Page, const TMapViewport& Viewport, int Width, int Height);
 
 class TMapView : public QObject {
+    Q_OBJECT
+
 public:
     TMapView(TScenarioDocument& Document, TZone* Zone, QScrollBar* ScrollHorizontal, QScrollBar* ScrollVertical,
              QLabel* StatusText);
@@ -65,6 +80,30 @@ public:
     bool Dragging() const;
     void EndDrag();
 
+    double Zoom() const { return FViewport.Zoom(); }
+    // Sets the zoom level nearest Zoom, the map point under the widget point
+    // Anchor staying where it is as nearly as whole steps allow.
+    void SetZoom(double Zoom, QPoint Anchor);
+    // The same about the view's centre.
+    void SetZoom(double Zoom);
+    void ZoomIn();
+    void ZoomOut();
+    void ActualSize();
+    // Scrolls so that the map pixel Map, or the step Step, stands at the
+    // view's centre, as far as the scroll range allows.
+    void ShowMapPoint(QPoint Map);
+    void ShowStep(QPoint Step);
+    // The map pixels the view shows, from its top-left corner.
+    QRect VisibleMapRect() const;
+    // Scrolls by a distance in widget pixels, as far as the range allows; the
+    // part short of a whole step is kept for the next call.
+    void ScrollBy(QPointF Widget);
+    // The wheel: scrolls (horizontally with Shift), zooms with Ctrl.
+    void ZoneWheel(QPoint At, QPoint AngleDelta, QPoint PixelDelta, Qt::KeyboardModifiers Keys);
+    // Frames reduced for the zoomed-out picture; dropped when the current
+    // scene or its library changes.
+    TReducedFrames& ReducedFrames() { return FReducedFrames; }
+
     // Repaints the whole map from the model.
     void ZonePaint();
     void ZonePaint(QPainter& Canvas);
@@ -78,10 +117,34 @@ public:
     bool ZoneDragOver(QObject* Source, int X, int Y);
     void ZoneDragDrop(QObject* Source, int X, int Y);
 
-    // The map's back buffer, the size of the paint box, with its animation tick.
+    // The map's back buffer, the size of the paint box in device pixels at
+    // the scale it is rendered at, with its animation tick.
     TSceneBuffer FMapBuffer;
 
+    // Pixels of wheel travel a notch scrolls.
+    static constexpr int WheelNotchPixels = 60;
+
+signals:
+    // The scroll position, the zoom or the view's size changed.
+    void ViewChanged();
+
 private:
+    // How the picture is made for the zoom and the screen: rendered at
+    // 1 / Reduction of full size (1: full size), then magnified Magnify times
+    // into device pixels; the buffer's pixel (0, 0) shows the rendered
+    // pixel Offset counted from the scene's top-left corner.
+    struct TRenderPlan {
+        int Reduction = 1;
+        double Magnify = 1;
+        double DevicePixelRatio = 1;
+        QSize Buffer;
+        QPoint Offset;
+    };
+    TRenderPlan RenderPlan() const;
+    // Sets the scroll bars' ranges for the zoom and the view's size.
+    void UpdateScrollRanges();
+    // Moves both bars, each kept within its range; true when the view moved.
+    bool SetScroll(int H, int V);
     TMapMouseEvent EventAt(int X, int Y, Qt::MouseButton Button, TShiftState Shift) const;
     TMapTool* ActiveTool() const { return Tool(FPage); }
     // A scene became current: a white buffer, the view at the scene's top-left.
@@ -100,4 +163,12 @@ private:
     TMapTool* FDropTool = nullptr;
     TToolPage FPage = TToolPage::Surface;
     bool FGridVisible = false;
+    TReducedFrames FReducedFrames;
+    // Wheel travel and pan motion short of a whole step, in widget pixels.
+    QPointF FScrollRest;
+    int FZoomTurn = 0;
+    // A middle-button drag: where it started and the scroll position then.
+    bool FPanning = false;
+    QPoint FPanStart;
+    QPoint FPanScroll;
 };

@@ -4,6 +4,7 @@
 #include <QDropEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "TEditorApplication.h"
 
@@ -58,6 +59,17 @@ void TZone::resizeEvent(QResizeEvent* Event)
     QWidget::resizeEvent(Event);
     if (OnResize)
         RunGuarded(OnResize);
+}
+
+void TZone::wheelEvent(QWheelEvent* Event)
+{
+    if (!OnWheel) {
+        Event->ignore();
+        return;
+    }
+    const QPoint at = Event->position().toPoint();
+    RunGuarded([&] { OnWheel(at, Event->angleDelta(), Event->pixelDelta(), Event->modifiers()); });
+    Event->accept();
 }
 
 void TZone::dragEnterEvent(QDragEnterEvent* Event)

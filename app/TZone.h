@@ -27,6 +27,9 @@ public:
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseUp;
     std::function<void()> OnResize;
+    // The wheel over the map at (X, Y): its turn in eighths of a degree and,
+    // from a touchpad, in pixels (null when the device gives none).
+    std::function<void(QPoint At, QPoint AngleDelta, QPoint PixelDelta, Qt::KeyboardModifiers Keys)> OnWheel;
     // Whether a drag from Source may be dropped at (X, Y).
     std::function<bool(QObject* Source, int X, int Y)> OnDragOver;
     std::function<void(QObject* Source, int X, int Y)> OnDragDrop;
@@ -37,6 +40,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
+    void wheelEvent(QWheelEvent* Event) override;
     void dragEnterEvent(QDragEnterEvent* Event) override;
     void dragMoveEvent(QDragMoveEvent* Event) override;
     void dropEvent(QDropEvent* Event) override;

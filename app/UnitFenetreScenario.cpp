@@ -4,6 +4,11 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -29,8 +34,11 @@
 #include "ActionsPanel.h"
 #include "Cp1252.h"
 #include "DecorsPlacement.h"
+#include "ExportImage.h"
+#include <QRadioButton>
 #include "ListControls.h"
 #include "ObjetDecorsTree.h"
+#include "Overview.h"
 #include "ScenePanel.h"
 #include "SoundPlacement.h"
 #include "SoundsPanel.h"
@@ -90,6 +98,17 @@ QAction* MenuSeparator(QMenu* Menu, const char* Name)
     return separator;
 }
 
+// The first local .sco file a drag carries, or an empty string.
+QString DroppedScenario(const QMimeData* Data)
+{
+    if (!Data || !Data->hasUrls())
+        return {};
+    for (const QUrl& url : Data->urls())
+        if (url.isLocalFile() && url.toLocalFile().endsWith(QStringLiteral(".sco"), Qt::CaseInsensitive))
+            return url.toLocalFile();
+    return {};
+}
+
 QToolButton* SpeedButton(const char* Name, QWidget* Parent)
 {
     auto* button = new QToolButton(Parent);
@@ -131,6 +150,11 @@ TFenetreScenario::TFenetreScenario(QWidget* Parent) : QMainWindow(Parent)
     FenetreSauver.Title = QStringLiteral("Enregistrer sous");
     FenetreSauver.DefaultExt = QStringLiteral("sco");
     FenetreSauver.Filter = QStringLiteral("Fichier scénario|*.sco");
+    FenetreExporter.Kind = TFileDialog::fdSave;
+    FenetreExporter.Title = QStringLiteral("Exporter l'image");
+    FenetreExporter.DefaultExt = QStringLiteral("png");
+    FenetreExporter.Filter = QStringLiteral("Image PNG|*.png");
+    setAcceptDrops(true);
 
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
@@ -144,12 +168,15 @@ TFenetreScenario::TFenetreScenario(QWidget* Parent) : QMainWindow(Parent)
     FenetreEditionAction = new TFenetreEditionAction(this);
     FenetreEditionBruitage = new TFenetreEditionBruitage(this);
     FenetreEditionScenario = new TFenetreEditionScenario(this);
+    FenetreExportImage = new TFenetreExportImage(this);
     for (QDialog* dialog : std::initializer_list<QDialog*>{FenetreEditionScene, FenetreEditionAction,
-                                                            FenetreEditionBruitage, FenetreEditionScenario})
+                                                            FenetreEditionBruitage, FenetreEditionScenario,
+                                                            FenetreExportImage})
         dialog->setFont(font);
 
     FDocument = std::make_unique<TScenarioDocument>();
     CreateViews();
+    CreateOverview();
     BindHandlers();
     FormCreate();
 }
@@ -160,6 +187,7 @@ TFenetreScenario::~TFenetreScenario()
     // The views point into the document, which goes last: they go first.
     // The map view goes without a word to its tools, which may be gone.
     FDocument->disconnect(this);
+    delete FOverview;
     delete FMapView;
     delete FScenePanel;
     delete FSurfacePage;
@@ -185,6 +213,8 @@ void TFenetreScenario::CreateMenus()
     MenuCharger = MenuItem(MenuFichier, "MenuCharger", QStringLiteral("&Ouvrir..."), Qt::CTRL | Qt::Key_O);
     MenuSauver = MenuItem(MenuFichier, "MenuSauver", QStringLiteral("&Enregistrer"), Qt::CTRL | Qt::Key_S);
     MenuSauverSous = MenuItem(MenuFichier, "MenuSauverSous", QStringLiteral("Enregistrer &sous..."));
+    MenuExporterImage = MenuItem(MenuFichier, "MenuExporterImage", QStringLiteral("Exporter l'image..."));
+    MenuExporterImage->setEnabled(false);
     N1 = MenuSeparator(MenuFichier, "N1");
     MenuProprietes = MenuItem(MenuFichier, "MenuProprietes", QStringLiteral("Propriétés..."), Qt::CTRL | Qt::Key_P);
     N3 = MenuSeparator(MenuFichier, "N3");
@@ -216,6 +246,13 @@ void TFenetreScenario::CreateMenus()
     MenuAfficherGrille =
         MenuItem(Affichage1, "MenuAfficherGrille", QStringLiteral("Afficher la grille"), Qt::CTRL | Qt::Key_G);
     MenuAfficherGrille->setCheckable(true);
+    N6 = MenuSeparator(Affichage1, "N6");
+    MenuZoomAvant = MenuItem(Affichage1, "MenuZoomAvant", QStringLiteral("Zoom avant"));
+    // Ctrl++ needs Shift on most keyboards; Ctrl+= is the same key without it.
+    MenuZoomAvant->setShortcuts({Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal});
+    MenuZoomArriere = MenuItem(Affichage1, "MenuZoomArriere", QStringLiteral("Zoom arrière"), Qt::CTRL | Qt::Key_Minus);
+    MenuTailleReelle = MenuItem(Affichage1, "MenuTailleReelle", QStringLiteral("Taille réelle"), Qt::CTRL | Qt::Key_0);
+    N7 = MenuSeparator(Affichage1, "N7");
 }
 
 void TFenetreScenario::CreateToolBar()
@@ -310,6 +347,9 @@ void TFenetreScenario::CreateScenePanel()
     StatusBibliotheque = new QLabel(StatusBar);
     StatusBibliotheque->setObjectName(QStringLiteral("StatusBibliotheque"));
     StatusBar->addPermanentWidget(StatusBibliotheque);
+    StatusZoom = new QLabel(ZoomText(1.0), StatusBar);
+    StatusZoom->setObjectName(QStringLiteral("StatusZoom"));
+    StatusBar->addPermanentWidget(StatusZoom);
 }
 
 void TFenetreScenario::CreateMapEditor()
@@ -419,6 +459,21 @@ void TFenetreScenario::CreateMapEditor()
     CreatePageDecors();
     CreatePageAction();
     CreatePageBruitage();
+}
+
+void TFenetreScenario::CreateOverview()
+{
+    VueEnsemble = new QDockWidget(QStringLiteral("Vue d'ensemble"), this);
+    VueEnsemble->setObjectName(QStringLiteral("VueEnsemble"));
+    VueEnsemble->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                             QDockWidget::DockWidgetFloatable);
+    FOverview = new TOverview(*FDocument, *FMapView, VueEnsemble);
+    VueEnsemble->setWidget(FOverview);
+    addDockWidget(Qt::RightDockWidgetArea, VueEnsemble);
+    MenuVueEnsemble = VueEnsemble->toggleViewAction();
+    MenuVueEnsemble->setObjectName(QStringLiteral("MenuVueEnsemble"));
+    MenuVueEnsemble->setText(QStringLiteral("Vue d'ensemble"));
+    Affichage1->addAction(MenuVueEnsemble);
 }
 
 void TFenetreScenario::CreatePageSurface()
@@ -556,6 +611,11 @@ void TFenetreScenario::BindHandlers()
     connect(MenuSauver, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuEnregistrerClick));
     connect(ToolButton2, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuEnregistrerClick));
     connect(MenuSauverSous, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuEnregistrerSousClick));
+    connect(MenuExporterImage, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuExporterImageClick));
+    connect(MenuZoomAvant, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuZoomAvantClick));
+    connect(MenuZoomArriere, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuZoomArriereClick));
+    connect(MenuTailleReelle, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuTailleReelleClick));
+    connect(FMapView, &TMapView::ViewChanged, this, [this] { StatusZoom->setText(ZoomText(FMapView->Zoom())); });
     connect(MenuProprietes, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuProprietesClick));
     connect(MenuQuitter, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuQuitterClick));
     for (QAction* item : MenuFile)
@@ -581,6 +641,7 @@ void TFenetreScenario::BindHandlers()
     // pages start again from the first.
     connect(d, &TScenarioDocument::CurrentSceneChanged, this, [this](TObjetScene* Scene) {
         PanelEditeurTerrain->setVisible(Scene != nullptr);
+        MenuExporterImage->setEnabled(Scene != nullptr);
         if (!Scene)
             Onglet->setCurrentIndex(0);
     });
@@ -854,4 +915,73 @@ void TFenetreScenario::MenuAfficherGrilleClick()
 {
     // The item ticks and unticks itself when chosen.
     FMapView->SetGridVisible(MenuAfficherGrille->isChecked());
+}
+
+void TFenetreScenario::MenuZoomAvantClick()
+{
+    FMapView->ZoomIn();
+}
+
+void TFenetreScenario::MenuZoomArriereClick()
+{
+    FMapView->ZoomOut();
+}
+
+void TFenetreScenario::MenuTailleReelleClick()
+{
+    FMapView->ActualSize();
+}
+
+// --- Picture export and dropped files
+
+void TFenetreScenario::MenuExporterImageClick()
+{
+    const TObjetScene* scene = FDocument->CurrentScene();
+    if (!scene || UserDialogs().ExecDialog(*FenetreExportImage) != TModalResult::Ok)
+        return;
+    const bool whole = FenetreExportImage->SceneEntiere->isChecked();
+    FenetreExporter.FileName.clear();
+    if (!FenetreExporter.Execute(this))
+        return;
+    FMapView->EndDrag();
+    if (whole)
+        ExportScenePicture(this, *scene, FenetreExporter.FileName);
+    else
+        ExportViewPicture(Zone->grab().toImage(), FenetreExporter.FileName);
+}
+
+void TFenetreScenario::DropScenario(const QString& FileName)
+{
+    if (AskSaveChanges() != TModalResult::Yes)
+        return;
+    CloseScenario();
+    OpenScenario(FileName);
+}
+
+void TFenetreScenario::dragEnterEvent(QDragEnterEvent* Event)
+{
+    if (!DroppedScenario(Event->mimeData()).isEmpty())
+        Event->acceptProposedAction();
+    else
+        QMainWindow::dragEnterEvent(Event);
+}
+
+void TFenetreScenario::dragMoveEvent(QDragMoveEvent* Event)
+{
+    if (!DroppedScenario(Event->mimeData()).isEmpty())
+        Event->acceptProposedAction();
+    else
+        QMainWindow::dragMoveEvent(Event);
+}
+
+void TFenetreScenario::dropEvent(QDropEvent* Event)
+{
+    const QString file = DroppedScenario(Event->mimeData());
+    if (file.isEmpty()) {
+        QMainWindow::dropEvent(Event);
+        return;
+    }
+    Event->acceptProposedAction();
+    // The drag's source waits for the drop to end: the file opens afterwards.
+    QTimer::singleShot(0, this, [this, file] { RunGuarded([&] { DropScenario(file); }); });
 }

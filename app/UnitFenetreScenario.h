@@ -17,6 +17,7 @@
 
 class QAction;
 class QCheckBox;
+class QDockWidget;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -33,6 +34,8 @@ class QToolButton;
 class TActionPlacement;
 class TActionsPanel;
 class TDecorsPlacement;
+class TFenetreExportImage;
+class TOverview;
 class TFenetreEditionAction;
 class TFenetreEditionBruitage;
 class TFenetreEditionScenario;
@@ -71,6 +74,10 @@ public:
     void MenuEnregistrerClick();
     void MenuEnregistrerSousClick();
     void MenuQuitterClick();
+    // Writes the current scene, or the view as shown, as a PNG picture.
+    void MenuExporterImageClick();
+    // Opens a scenario file dropped on the window, as Open does.
+    void DropScenario(const QString& FileName);
     void MenuProprietesClick();
     void MenuParametreClick();
     // Takes back the last edit, or makes again the last one taken back.
@@ -82,6 +89,9 @@ public:
     void OngletChange();
     void IconeAnimationClick();
     void MenuAfficherGrilleClick();
+    void MenuZoomAvantClick();
+    void MenuZoomArriereClick();
+    void MenuTailleReelleClick();
 
     // Components.
     QMenuBar* MenuPrincipale;
@@ -91,6 +101,7 @@ public:
     QAction* MenuCharger;
     QAction* MenuSauver;
     QAction* MenuSauverSous;
+    QAction* MenuExporterImage;
     QAction* N1;
     QAction* MenuProprietes;
     QAction* N3;
@@ -106,6 +117,13 @@ public:
     QAction* MenuParametre;
     QMenu* Affichage1;
     QAction* MenuAfficherGrille;
+    QAction* N6;
+    QAction* MenuZoomAvant;
+    QAction* MenuZoomArriere;
+    QAction* MenuTailleReelle;
+    QAction* N7;
+    // Shows and hides the overview dock.
+    QAction* MenuVueEnsemble;
 
     QToolBar* BarreIcone;
     QAction* ToolButton1;
@@ -128,6 +146,10 @@ public:
     QLabel* StatusText;
     // Names the current scene's decors library when it could not be opened.
     QLabel* StatusBibliotheque;
+    // The map's zoom, "Zoom : 100 %".
+    QLabel* StatusZoom;
+    // The overview dock, "Vue d'ensemble".
+    QDockWidget* VueEnsemble;
 
     QFrame* PanelEditeurTerrain;
     QLabel* TitreEditeurTerrain;
@@ -175,6 +197,8 @@ public:
 
     TFileDialog FenetreOuvrir;
     TFileDialog FenetreSauver;
+    TFileDialog FenetreExporter;
+    TFenetreExportImage* FenetreExportImage;
     QTimer* Timer;
     TListeIcone ListeIcone;
 
@@ -196,6 +220,7 @@ public:
     TObjetDecorsTree* FObjetDecorsTree = nullptr;
     TActionsPanel* FActionsPanel = nullptr;
     TSoundsPanel* FSoundsPanel = nullptr;
+    TOverview* FOverview = nullptr;
     std::unique_ptr<TSurfaceTool> FSurfaceTool;
     std::unique_ptr<TDecorsPlacement> FDecorsPlacement;
     std::unique_ptr<TActionPlacement> FActionPlacement;
@@ -207,6 +232,10 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
+    // A .sco file dragged from the desktop may be dropped anywhere on the window.
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dragMoveEvent(QDragMoveEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
 
 private:
     void FormCreate();
@@ -214,6 +243,7 @@ private:
     void CreateToolBar();
     void CreateScenePanel();
     void CreateMapEditor();
+    void CreateOverview();
     void CreatePageSurface();
     void CreatePageDecors();
     void CreatePageAction();

@@ -2,6 +2,7 @@
 // rendered scene, tool dispatch, drag plumbing and the animation timer.
 
 #include <QAction>
+#include <QDockWidget>
 #include <QImage>
 #include <QLabel>
 #include <QScrollBar>
@@ -107,6 +108,8 @@ struct TFixture {
         sound->Thickness = 1;
         Window.FScenePanel->FillSceneItem(new QTreeWidgetItem(Window.ListeScene), Scene);
 
+        // The map takes the width the overview would share with it.
+        Window.VueEnsemble->hide();
         Window.resize(1000, 700);
         Window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&Window));
