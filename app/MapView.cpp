@@ -335,12 +335,9 @@ void TMapView::SetZoom(double Zoom, QPoint Anchor)
     FScrollRest = QPointF();
     UpdateScrollRanges();
     const QPoint scroll = FViewport.ScrollShowing(map, QPointF(Anchor));
-    if (!SetScroll(scroll.x(), scroll.y())) {
-        // The bars did not move, so nothing else repaints.
-        PanelZoneResize();
-        ZonePaint();
-        emit ViewChanged();
-    }
+    SetScroll(scroll.x(), scroll.y());
+    PanelZoneResize();
+    ZonePaint();
 }
 
 void TMapView::SetZoom(double Zoom)
@@ -515,12 +512,11 @@ void TMapView::ZonePaint(QPainter& Canvas)
         DrawBackBuffer(Canvas, buffer);
     } else if (buffer.Width() > 0 && buffer.Height() > 0 && !buffer.BottomUp()) {
         // Magnified pixel for pixel, never smoothed.
-        QImage image(buffer.ScanLine(0), buffer.Width(), buffer.Height(), qsizetype(buffer.RowBytes()),
-                     QImage::Format_RGB16);
-        image.setDevicePixelRatio(plan.DevicePixelRatio / plan.Magnify);
+        const QImage image(buffer.ScanLine(0), buffer.Width(), buffer.Height(), qsizetype(buffer.RowBytes()),
+                           QImage::Format_RGB16);
         Canvas.save();
         Canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        Canvas.drawImage(QPointF(0, 0), image);
+        Canvas.drawImage(QRectF(0, 0, buffer.Width() * shown, buffer.Height() * shown), image);
         Canvas.restore();
     }
     DrawMarkers(Canvas, *scene, FPage, FViewport, &FDocument.Selection());
