@@ -16,13 +16,14 @@
 #include "TBitmap.h"
 #include "TObjetScenario.h"
 #include "TObjetScene.h"
+#include "TScaledRenderer.h"
 #include "TSceneRenderer.h"
 #include "UnitDecors.h"
 
 namespace {
 
 // About this many bytes of back buffer a band.
-constexpr size_t BandBytes = size_t(4) << 20;
+constexpr size_t BandBytes = size_t(2) << 20;
 
 // The animation state of every atom of a library, taken before the bands and
 // given back after them.
@@ -308,6 +309,27 @@ private:
     std::deque<std::future<TPiece>> FJobs;
 };
 
+// One render of a band, as RenderScene renders it: the objects whose picture
+// lies outside the band only move their animation on, as their draw would.
+void RenderBand(const TObjetScene& Scene, TBitmap& Band, int32_t OriginX, int32_t OriginY, int32_t Tick,
+                const std::vector<TPixelBox>& Extents)
+{
+    Scene.DrawTerrain(Band, OriginX, OriginY, 0, 0, Band.Width(), Band.Height());
+    for (size_t i = 0; i < Scene.DecorsObjects.size(); ++i) {
+        const TObjetDecors& obj = *Scene.DecorsObjects[i];
+        const TPixelBox& e = Extents[i];
+        const bool outside = !e.Empty() && (e.Right + OriginX <= 0 || e.Left + OriginX >= Band.Width() ||
+                                            e.Bottom + OriginY <= 0 || e.Top + OriginY >= Band.Height());
+        if (!outside) {
+            obj.Draw(Band, OriginX, OriginY, Tick);
+            continue;
+        }
+        for (const auto& atom : obj.Decors->FAtoms)
+            if (atom->FSprite)
+                atom->Animate(Tick);
+    }
+}
+
 std::unique_ptr<TPictureEncoder> EncoderFor(TPictureFileFormat Format, const TByteSink& Out)
 {
     switch (Format) {
@@ -317,6 +339,19 @@ std::unique_ptr<TPictureEncoder> EncoderFor(TPictureFileFormat Format, const TBy
     case TPictureFileFormat::Ppm: return std::make_unique<TPpmEncoder>(Out);
     }
     return nullptr;
+}
+
+// Without a decors library a render draws nothing: the bands stay white.
+bool PlainBands(const TScenePictureRequest& Request, int BandRows,
+                const std::function<bool(const TBitmap& Band, int Top, int Rows)>& Band)
+{
+    TBitmap band(TPixelFormat::pf16bit);
+    band.SetSize(Request.Width, std::max(BandRows, 2));
+    band.Fill(0xFFFF);
+    for (int top = 0; top < Request.Height; top += BandRows)
+        if (!Band(band, top, std::min(BandRows, Request.Height - top)))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -338,7 +373,12 @@ bool RenderPictureBands(const TObjetScene& Scene, const TScenePictureRequest& Re
     if (bandRows <= 0)
         bandRows = int(std::clamp(BandBytes / (size_t(Request.Width) * 2), size_t(16), size_t(4096)));
     bandRows = std::min(bandRows, Request.Height);
+    if (!Scene.DecorsLibrary)
+        return PlainBands(Request, bandRows, Band);
     const TAnimationState animation(Scene.DecorsLibrary.get());
+    std::vector<TPixelBox> extents;
+    for (const auto& obj : Scene.DecorsObjects)
+        extents.push_back(DecorsObjectExtent(*obj));
     // The routines address two rows at least.
     TBitmap band(TPixelFormat::pf16bit);
     band.SetSize(Request.Width, std::max(bandRows, 2));
@@ -348,7 +388,7 @@ bool RenderPictureBands(const TObjetScene& Scene, const TScenePictureRequest& Re
         animation.Restart();
         band.Fill(0xFFFF);
         for (int k = 1; k <= Request.Renders; ++k)
-            RenderScene(Scene, band, Request.OriginX, Request.OriginY - top, k);
+            RenderBand(Scene, band, Request.OriginX, Request.OriginY - top, k, extents);
         if (!Band(band, top, rows))
             return false;
     }

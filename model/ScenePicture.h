@@ -22,7 +22,7 @@ struct TScenePictureRequest {
     int32_t OriginX = 0;
     int32_t OriginY = 0;
     int Renders = 1;
-    // Rows rendered and encoded at a time; 0 chooses about 4 MB of back buffer.
+    // Rows rendered and encoded at a time; 0 chooses about 2 MB of back buffer.
     int BandRows = 0;
 };
 
