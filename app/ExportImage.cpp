@@ -87,6 +87,7 @@ bool ExportScenePicture(QWidget* Parent, const TObjetScene& Scene, const QString
     QProgressDialog progress(QStringLiteral("Exportation de l'image..."), QStringLiteral("Annuler"), 0,
                              request.Height, Parent);
     progress.setObjectName(QStringLiteral("ProgressionExport"));
+    progress.setWindowTitle(QStringLiteral("Exporter l'image"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     progress.setAutoClose(false);
