@@ -78,7 +78,7 @@ void BM_RepaintZoomedOut(benchmark::State& state)
     ReducedCount[level] = frames.Count();
     state.counters["reduced_KB"] = double(frames.ByteSize()) / 1024;
 }
-BENCHMARK(BM_RepaintZoomedOut)->Arg(8)->Arg(4)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintZoomedOut)->Arg(8)->Arg(4)->Arg(2)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 // The peer: the same view drawn at full size.
 void BM_RepaintFullSize(benchmark::State& state)
@@ -91,7 +91,7 @@ void BM_RepaintFullSize(benchmark::State& state)
         benchmark::DoNotOptimize(view.Bitmap.Bits());
     }
 }
-BENCHMARK(BM_RepaintFullSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintFullSize)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 // The whole scene as a file, to a sink that only counts the bytes.
 void WholePicture(benchmark::State& state, TPictureFileFormat Format)
@@ -116,8 +116,8 @@ void BM_WholeSceneRaw(benchmark::State& state)
 {
     WholePicture(state, TPictureFileFormat::Raw565);
 }
-BENCHMARK(BM_WholeScenePng)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_WholeSceneRaw)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WholeScenePng)->Unit(benchmark::kMillisecond)->Iterations(1)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_WholeSceneRaw)->Unit(benchmark::kMillisecond)->Iterations(1)->ComputeStatistics("min", Fastest);
 
 } // namespace
 
@@ -133,7 +133,7 @@ int main(int argc, char** argv)
     reporter.PrintRatio("12.5 % against full size", "BM_RepaintZoomedOut/8", "BM_RepaintFullSize");
     reporter.PrintRatio("25 % against full size", "BM_RepaintZoomedOut/4", "BM_RepaintFullSize");
     reporter.PrintRatio("50 % against full size", "BM_RepaintZoomedOut/2", "BM_RepaintFullSize");
-    reporter.PrintRatio("whole scene PNG against raw", "BM_WholeScenePng", "BM_WholeSceneRaw");
+    reporter.PrintRatio("whole scene PNG against raw", "BM_WholeScenePng/iterations:1", "BM_WholeSceneRaw/iterations:1");
     benchmark::Shutdown();
     return 0;
 }
