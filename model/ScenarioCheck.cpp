@@ -122,7 +122,10 @@ struct TCheckedLibrary {
 
 class TChecker {
 public:
-    explicit TChecker(const TObjetScenario& Scenario) : FScenario(Scenario) {}
+    TChecker(const TObjetScenario& Scenario, std::vector<std::string>* FilesRead)
+        : FScenario(Scenario), FFilesRead(FilesRead)
+    {
+    }
 
     std::vector<TFinding> Run()
     {
@@ -173,6 +176,12 @@ private:
         f.Index = Index;
     }
 
+    void Read(const std::string& Path)
+    {
+        if (FFilesRead)
+            FFilesRead->push_back(Path);
+    }
+
     // Name looked up as the game does: the current folder, then the folder of
     // the scenario's file, then the archive when one is set.
     TFileState LookUp(const std::string& Name)
@@ -181,10 +190,12 @@ private:
         if (known != FFiles.end())
             return known->second;
         bool present = false;
-        auto readable = [&present](const fs::path& path) {
+        auto readable = [this, &present](const fs::path& path) {
             std::error_code ec;
-            if (fs::is_regular_file(path, ec) && std::ifstream(path, std::ios::binary))
+            if (fs::is_regular_file(path, ec) && std::ifstream(path, std::ios::binary)) {
+                Read(path.string());
                 return true;
+            }
             present = present || fs::exists(path, ec);
             return false;
         };
@@ -224,6 +235,7 @@ private:
         TCheckedLibrary& lib = it->second;
         if (!first || path.empty())
             return lib;
+        Read(path);
         try {
             if (lib.Container.LoadFromFile(path, true, true))
                 lib.State = TLibraryState::Loaded;
@@ -434,6 +446,7 @@ private:
     }
 
     const TObjetScenario& FScenario;
+    std::vector<std::string>* FFilesRead;
     std::vector<TFinding> FFindings;
     std::map<std::string, TCheckedLibrary> FLibraries;
     std::unordered_map<std::string, TFileState> FFiles;
@@ -463,9 +476,9 @@ std::vector<TFindingKind> FindingKinds()
     return kinds;
 }
 
-std::vector<TFinding> CheckScenario(const TObjetScenario& Scenario)
+std::vector<TFinding> CheckScenario(const TObjetScenario& Scenario, std::vector<std::string>* FilesRead)
 {
-    return TChecker(Scenario).Run();
+    return TChecker(Scenario, FilesRead).Run();
 }
 
 bool HasErrors(const std::vector<TFinding>& Findings)

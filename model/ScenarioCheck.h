@@ -75,8 +75,11 @@ std::vector<TFindingKind> FindingKinds();
 // the current folder, then beside the scenario's file, then in the record
 // module's archive when one is set. Findings are ordered by scene (the
 // scenario's own first), kind, then position (row, then column), and in list
-// order among equals. Must not be called while a record file is open.
-std::vector<TFinding> CheckScenario(const TObjetScenario& Scenario);
+// order among equals. FilesRead, when given, receives the path of every
+// library opened and every music, ambiance or sound file found, for a caller
+// that must not write onto them. Must not be called while a record file is
+// open.
+std::vector<TFinding> CheckScenario(const TObjetScenario& Scenario, std::vector<std::string>* FilesRead = nullptr);
 
 // True when at least one finding is an error.
 bool HasErrors(const std::vector<TFinding>& Findings);
