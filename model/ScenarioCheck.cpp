@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -83,6 +84,12 @@ std::string Quoted(const std::string& Text)
     return "\xAB " + Text + " \xBB";
 }
 
+// How the messages name an action or a sound effect by its code.
+std::string CodeLabel(const std::string& Code)
+{
+    return Code.empty() ? std::string("sans code") : Quoted(Code);
+}
+
 std::string Position(int X, int Y)
 {
     std::string text(1, '(');
@@ -93,13 +100,34 @@ std::string Position(int X, int Y)
     return text;
 }
 
-std::string UpperCode(std::string Code)
+char UpperAscii(char C)
 {
-    for (char& c : Code)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return Code;
+    return C >= 'a' && C <= 'z' ? char(C - 'a' + 'A') : C;
 }
+
+// Codes compared as the editor compares decors codes: ignoring the case of
+// the letters a to z. Sets and maps of codes hash and compare them so; their
+// keys are views of the codes in the scenario and the libraries, which
+// outlive the check.
+struct TCodeHash {
+    size_t operator()(std::string_view Code) const
+    {
+        size_t h = 14695981039346656037ull;
+        for (char c : Code)
+            h = (h ^ uint8_t(UpperAscii(c))) * 1099511628211ull;
+        return h;
+    }
+};
+struct TCodeEqual {
+    bool operator()(std::string_view A, std::string_view B) const
+    {
+        return A.size() == B.size() &&
+               std::equal(A.begin(), A.end(), B.begin(), [](char a, char b) { return UpperAscii(a) == UpperAscii(b); });
+    }
+};
+using TCodeSet = std::unordered_set<std::string_view, TCodeHash, TCodeEqual>;
+template <class T>
+using TCodeMap = std::unordered_map<std::string_view, T, TCodeHash, TCodeEqual>;
 
 enum class TFileState { Found, Missing, Unreadable };
 
@@ -117,7 +145,7 @@ enum class TLibraryState { Unnamed, Missing, Unreadable, Malformed, Loaded };
 struct TCheckedLibrary {
     TLibraryState State = TLibraryState::Unnamed;
     TDecorsContainer Container;
-    std::unordered_set<std::string> DecorsCodes; // upper-cased
+    TCodeSet DecorsCodes;
 };
 
 class TChecker {
@@ -130,11 +158,11 @@ public:
     std::vector<TFinding> Run()
     {
         CheckFile(TFindingKind::MissingMusic, -1, "Musique principale", FScenario.MainMusic);
-        std::unordered_map<std::string, int> sceneCodes;
+        TCodeMap<int> sceneCodes;
         for (int i = 0; i < FScenario.SceneCount(); ++i) {
             const TObjetScene& scene = *FScenario.Scenes[size_t(i)];
             if (!scene.Code.empty()) {
-                const auto [first, unique] = sceneCodes.emplace(UpperCode(scene.Code), i);
+                const auto [first, unique] = sceneCodes.emplace(scene.Code, i);
                 if (!unique)
                     Add(TFindingKind::DuplicateSceneCode, i,
                         "Le code de " + SceneWord + " " + Quoted(scene.Code) + " " + DejaCelui + " de la " +
@@ -248,7 +276,7 @@ private:
         if (lib.State == TLibraryState::Loaded) {
             lib.Container.ResolveSprites();
             for (const auto& d : lib.Container.FDecors)
-                lib.DecorsCodes.insert(UpperCode(d->FCode));
+                lib.DecorsCodes.insert(d->FCode);
             CheckLibraryContents(lib.Container, Scene.DecorsFile, SceneIndex);
         }
         return lib;
@@ -327,26 +355,32 @@ private:
 
     void CheckCells(int Index, const TObjetScene& Scene, const TDecorsContainer& Library)
     {
+        // The highest tile each of the 64 texture indices may name: -1 for an
+        // index the library lacks, every tile for a texture that did not load
+        // (it is told once, not at every cell).
         const int textures = Library.TextureCount();
-        for (int r = 0; r < Scene.Height; ++r)
-            for (int c = 0; c < Scene.Width; ++c) {
-                const uint16_t word = Scene.Cells[size_t(c) + size_t(r) * Scene.Width];
-                const int tile = word & 0xFF, texture = (word >> 8) & 0x3F;
-                if (tile == 0)
-                    continue;
-                if (texture >= textures) {
-                    AddAt(TFindingKind::UnknownTexture, Index, TFindingUnit::Cell, c, r,
-                          "La case nomme la texture n\xB0 " + std::to_string(texture) + ", la " + LibraryWord +
-                              (textures == 0 ? " n'a aucune texture" : " n'en a que " + std::to_string(textures)));
-                    continue;
-                }
-                // A texture that did not load is told once, not at every cell.
-                const TTexture& t = *Library.FTextures[size_t(texture)];
-                if (t.FLoadResult >= 0 && tile > t.FFrameCount)
-                    AddAt(TFindingKind::UnknownTile, Index, TFindingUnit::Cell, c, r,
-                          "La case nomme l'image " + std::to_string(tile) + " de la texture " + Quoted(t.FName) +
-                              ", qui n'en a que " + std::to_string(t.FFrameCount));
-            }
+        int lastTile[64];
+        for (int t = 0; t < 64; ++t) {
+            const TTexture* texture = Library.TextureByIndex(t);
+            lastTile[t] = !texture ? -1 : texture->FLoadResult < 0 ? 255 : texture->FFrameCount;
+        }
+        const size_t width = Scene.Width;
+        for (size_t i = 0; i < Scene.Cells.size(); ++i) {
+            const uint16_t word = Scene.Cells[i];
+            const int tile = word & 0xFF, texture = (word >> 8) & 0x3F;
+            if (tile == 0 || tile <= lastTile[texture])
+                continue;
+            const int c = int(i % width), r = int(i / width);
+            if (lastTile[texture] < 0)
+                AddAt(TFindingKind::UnknownTexture, Index, TFindingUnit::Cell, c, r,
+                      "La case nomme la texture n\xB0 " + std::to_string(texture) + ", la " + LibraryWord +
+                          (textures == 0 ? " n'a aucune texture" : " n'en a que " + std::to_string(textures)));
+            else
+                AddAt(TFindingKind::UnknownTile, Index, TFindingUnit::Cell, c, r,
+                      "La case nomme l'image " + std::to_string(tile) + " de la texture " +
+                          Quoted(Library.FTextures[size_t(texture)]->FName) + ", qui n'en a que " +
+                          std::to_string(lastTile[texture]));
+        }
     }
 
     // A doubled code is told at each later holder, naming the first one's step.
@@ -354,12 +388,13 @@ private:
     void CheckCodes(TFindingKind Kind, int Index, const std::vector<std::unique_ptr<T>>& List, TFindingSubject Subject,
                     const std::string& What, const std::string& Holder)
     {
-        std::unordered_map<std::string, size_t> first;
+        TCodeMap<size_t> first;
+        first.reserve(List.size());
         for (size_t i = 0; i < List.size(); ++i) {
             const T& item = *List[i];
             if (item.Code.empty())
                 continue;
-            const auto [it, unique] = first.emplace(UpperCode(item.Code), i);
+            const auto [it, unique] = first.emplace(item.Code, i);
             if (unique)
                 continue;
             const T& other = *List[it->second];
@@ -369,24 +404,26 @@ private:
         }
     }
 
-    void CheckObjects(int Index, const TObjetScene& Scene, const std::unordered_set<std::string>* DecorsCodes)
+    void CheckObjects(int Index, const TObjetScene& Scene, const TCodeSet* DecorsCodes)
     {
         for (size_t i = 0; i < Scene.DecorsObjects.size(); ++i) {
             const TObjetDecors& o = *Scene.DecorsObjects[i];
-            const std::string decors = "le " + DecorsWord + " " + Quoted(o.DecorsCode);
-            const std::string label =
-                o.Code.empty() ? "L'objet du " + decors : "L'objet " + Quoted(o.Code) + " (" + decors + ")";
+            // The messages are made only for the objects at fault.
+            auto decors = [&o] { return "le " + DecorsWord + " " + Quoted(o.DecorsCode); };
+            auto label = [&o, &decors] {
+                return o.Code.empty() ? "L'objet du " + decors() : "L'objet " + Quoted(o.Code) + " (" + decors() + ")";
+            };
             auto add = [&](TFindingKind Kind, const std::string& Message) {
                 AddFor(Kind, Index, TFindingSubject::DecorsObject, int(i), o.X, o.Y, Message);
             };
-            if (DecorsCodes && !DecorsCodes->count(UpperCode(o.DecorsCode)))
+            if (DecorsCodes && !DecorsCodes->count(o.DecorsCode))
                 add(TFindingKind::IsolatedObject, (o.Code.empty() ? "Un objet" : "L'objet " + Quoted(o.Code)) +
-                                                      " montre " + decors + ", absent de la " + LibraryWord + " " +
+                                                      " montre " + decors() + ", absent de la " + LibraryWord + " " +
                                                       Quoted(Scene.DecorsFile));
             if (!Inside(o.X, o.Y))
-                add(TFindingKind::ObjectOutside, label + " " + HorsDeLaScene + FExtent);
+                add(TFindingKind::ObjectOutside, label() + " " + HorsDeLaScene + FExtent);
             else if (o.X == 0 && o.Y == 0)
-                add(TFindingKind::ObjectAtOrigin, label + " est au pas (0, 0), o\xF9 il n'est jamais dessin\xE9");
+                add(TFindingKind::ObjectAtOrigin, label() + " est au pas (0, 0), o\xF9 il n'est jamais dessin\xE9");
         }
         CheckCodes(TFindingKind::DuplicateObjectCode, Index, Scene.DecorsObjects, TFindingSubject::DecorsObject,
                    "d'objet", "de l'objet");
@@ -394,26 +431,27 @@ private:
 
     void CheckActions(int Index, const TObjetScene& Scene)
     {
-        std::unordered_set<std::string> objectCodes;
+        TCodeSet objectCodes;
+        objectCodes.reserve(Scene.DecorsObjects.size());
         for (const auto& o : Scene.DecorsObjects)
             if (!o->Code.empty())
-                objectCodes.insert(UpperCode(o->Code));
+                objectCodes.insert(o->Code);
         for (size_t i = 0; i < Scene.Actions.size(); ++i) {
             const TAction& a = *Scene.Actions[i];
-            const std::string label = "L'action " + (a.Code.empty() ? std::string("sans code") : Quoted(a.Code));
+            auto label = [&a] { return "L'action " + CodeLabel(a.Code); };
             auto add = [&](TFindingKind Kind, const std::string& Message) {
                 AddFor(Kind, Index, TFindingSubject::Action, int(i), a.X, a.Y, Message);
             };
             if (a.Width == 0 || a.Height == 0)
-                add(TFindingKind::ZeroSizeAction, label + " a une taille nulle (" + std::to_string(a.Width) + " x " +
+                add(TFindingKind::ZeroSizeAction, label() + " a une taille nulle (" + std::to_string(a.Width) + " x " +
                                                       std::to_string(a.Height) + " pas)");
             if (!Inside(a.X, a.Y))
-                add(TFindingKind::ActionOutside, label + " " + HorsDeLaScene + FExtent);
+                add(TFindingKind::ActionOutside, label() + " " + HorsDeLaScene + FExtent);
             else if (!Inside(a.X + std::max<int>(a.Width, 1) - 1, a.Y + std::max<int>(a.Height, 1) - 1))
-                add(TFindingKind::ActionPartlyOutside, label + " d\xE9" "borde de la " + SceneWord + FExtent);
-            if (!a.ObjectCode.empty() && !objectCodes.count(UpperCode(a.ObjectCode)))
+                add(TFindingKind::ActionPartlyOutside, label() + " d\xE9" "borde de la " + SceneWord + FExtent);
+            if (!a.ObjectCode.empty() && !objectCodes.count(a.ObjectCode))
                 add(TFindingKind::UnknownActionObject,
-                    label + " concerne l'objet " + Quoted(a.ObjectCode) + ", absent de la " + SceneWord);
+                    label() + " concerne l'objet " + Quoted(a.ObjectCode) + ", absent de la " + SceneWord);
         }
         CheckCodes(TFindingKind::DuplicateActionCode, Index, Scene.Actions, TFindingSubject::Action, "d'action",
                    "de l'action");
@@ -423,22 +461,22 @@ private:
     {
         for (size_t i = 0; i < Scene.Bruitages.size(); ++i) {
             const TBruitage& b = *Scene.Bruitages[i];
-            const std::string label = "Le bruitage " + (b.Code.empty() ? std::string("sans code") : Quoted(b.Code));
+            auto label = [&b] { return "Le bruitage " + CodeLabel(b.Code); };
             auto add = [&](TFindingKind Kind, const std::string& Message) {
                 AddFor(Kind, Index, TFindingSubject::Bruitage, int(i), b.X, b.Y, Message);
             };
             if (b.Radius == 0)
-                add(TFindingKind::ZeroRadiusBruitage, label + " a un rayon nul");
+                add(TFindingKind::ZeroRadiusBruitage, label() + " a un rayon nul");
             if (!Inside(b.X, b.Y))
-                add(TFindingKind::BruitageOutside, label + " " + HorsDeLaScene + FExtent);
+                add(TFindingKind::BruitageOutside, label() + " " + HorsDeLaScene + FExtent);
             if (b.FileName.empty()) {
-                add(TFindingKind::MissingSoundFile, label + " ne nomme aucun fichier son");
+                add(TFindingKind::MissingSoundFile, label() + " ne nomme aucun fichier son");
             } else {
                 const TFileState state = LookUp(b.FileName);
                 if (state != TFileState::Found)
                     add(TFindingKind::MissingSoundFile,
-                        "Le fichier son " + Quoted(b.FileName) + " du bruitage " +
-                            (b.Code.empty() ? std::string("sans code") : Quoted(b.Code)) + " " + Unfound(state));
+                        "Le fichier son " + Quoted(b.FileName) + " du bruitage " + CodeLabel(b.Code) + " " +
+                            Unfound(state));
             }
         }
         CheckCodes(TFindingKind::DuplicateBruitageCode, Index, Scene.Bruitages, TFindingSubject::Bruitage,
