@@ -197,11 +197,28 @@ private:
         f.Y = Y;
         return f;
     }
-    void AddFor(TFindingKind Kind, int Scene, TFindingSubject Subject, int Index, int X, int Y, std::string Message)
+    static void SetSubject(TFinding& Finding, const TObjetDecors& Item)
     {
-        TFinding& f = AddAt(Kind, Scene, TFindingUnit::Step, X, Y, std::move(Message));
-        f.Subject = Subject;
+        Finding.Subject = TFindingSubject::DecorsObject;
+        Finding.DecorsObject = &Item;
+    }
+    static void SetSubject(TFinding& Finding, const TAction& Item)
+    {
+        Finding.Subject = TFindingSubject::Action;
+        Finding.Action = &Item;
+    }
+    static void SetSubject(TFinding& Finding, const TBruitage& Item)
+    {
+        Finding.Subject = TFindingSubject::Bruitage;
+        Finding.Bruitage = &Item;
+    }
+    // A finding about Item, number Index of its list, at its step.
+    template <class T>
+    void AddFor(TFindingKind Kind, int Scene, const T& Item, int Index, std::string Message)
+    {
+        TFinding& f = AddAt(Kind, Scene, TFindingUnit::Step, Item.X, Item.Y, std::move(Message));
         f.Index = Index;
+        SetSubject(f, Item);
     }
 
     void Read(const std::string& Path)
@@ -385,8 +402,8 @@ private:
 
     // A doubled code is told at each later holder, naming the first one's step.
     template <typename T>
-    void CheckCodes(TFindingKind Kind, int Index, const std::vector<std::unique_ptr<T>>& List, TFindingSubject Subject,
-                    const std::string& What, const std::string& Holder)
+    void CheckCodes(TFindingKind Kind, int Index, const std::vector<std::unique_ptr<T>>& List, const std::string& What,
+                    const std::string& Holder)
     {
         TCodeMap<size_t> first;
         first.reserve(List.size());
@@ -398,7 +415,7 @@ private:
             if (unique)
                 continue;
             const T& other = *List[it->second];
-            AddFor(Kind, Index, Subject, int(i), item.X, item.Y,
+            AddFor(Kind, Index, item, int(i),
                    "Le code " + What + " " + Quoted(item.Code) + " " + DejaCelui + " " + Holder + " au pas " +
                        Position(other.X, other.Y));
         }
@@ -414,7 +431,7 @@ private:
                 return o.Code.empty() ? "L'objet du " + decors() : "L'objet " + Quoted(o.Code) + " (" + decors() + ")";
             };
             auto add = [&](TFindingKind Kind, const std::string& Message) {
-                AddFor(Kind, Index, TFindingSubject::DecorsObject, int(i), o.X, o.Y, Message);
+                AddFor(Kind, Index, o, int(i), Message);
             };
             if (DecorsCodes && !DecorsCodes->count(o.DecorsCode))
                 add(TFindingKind::IsolatedObject, (o.Code.empty() ? "Un objet" : "L'objet " + Quoted(o.Code)) +
@@ -425,8 +442,7 @@ private:
             else if (o.X == 0 && o.Y == 0)
                 add(TFindingKind::ObjectAtOrigin, label() + " est au pas (0, 0), o\xF9 il n'est jamais dessin\xE9");
         }
-        CheckCodes(TFindingKind::DuplicateObjectCode, Index, Scene.DecorsObjects, TFindingSubject::DecorsObject,
-                   "d'objet", "de l'objet");
+        CheckCodes(TFindingKind::DuplicateObjectCode, Index, Scene.DecorsObjects, "d'objet", "de l'objet");
     }
 
     void CheckActions(int Index, const TObjetScene& Scene)
@@ -440,7 +456,7 @@ private:
             const TAction& a = *Scene.Actions[i];
             auto label = [&a] { return "L'action " + CodeLabel(a.Code); };
             auto add = [&](TFindingKind Kind, const std::string& Message) {
-                AddFor(Kind, Index, TFindingSubject::Action, int(i), a.X, a.Y, Message);
+                AddFor(Kind, Index, a, int(i), Message);
             };
             if (a.Width == 0 || a.Height == 0)
                 add(TFindingKind::ZeroSizeAction, label() + " a une taille nulle (" + std::to_string(a.Width) + " x " +
@@ -453,8 +469,7 @@ private:
                 add(TFindingKind::UnknownActionObject,
                     label() + " concerne l'objet " + Quoted(a.ObjectCode) + ", absent de la " + SceneWord);
         }
-        CheckCodes(TFindingKind::DuplicateActionCode, Index, Scene.Actions, TFindingSubject::Action, "d'action",
-                   "de l'action");
+        CheckCodes(TFindingKind::DuplicateActionCode, Index, Scene.Actions, "d'action", "de l'action");
     }
 
     void CheckBruitages(int Index, const TObjetScene& Scene)
@@ -463,7 +478,7 @@ private:
             const TBruitage& b = *Scene.Bruitages[i];
             auto label = [&b] { return "Le bruitage " + CodeLabel(b.Code); };
             auto add = [&](TFindingKind Kind, const std::string& Message) {
-                AddFor(Kind, Index, TFindingSubject::Bruitage, int(i), b.X, b.Y, Message);
+                AddFor(Kind, Index, b, int(i), Message);
             };
             if (b.Radius == 0)
                 add(TFindingKind::ZeroRadiusBruitage, label() + " a un rayon nul");
@@ -479,8 +494,7 @@ private:
                             Unfound(state));
             }
         }
-        CheckCodes(TFindingKind::DuplicateBruitageCode, Index, Scene.Bruitages, TFindingSubject::Bruitage,
-                   "de bruitage", "du bruitage");
+        CheckCodes(TFindingKind::DuplicateBruitageCode, Index, Scene.Bruitages, "de bruitage", "du bruitage");
     }
 
     const TObjetScenario& FScenario;

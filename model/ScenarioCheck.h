@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+class TAction;
+class TBruitage;
+class TObjetDecors;
 class TObjetScenario;
 
 enum class TFindingSeverity { Error, Warning };
@@ -59,7 +62,11 @@ struct TFinding {
     int Y = 0;
     TFindingUnit Unit = TFindingUnit::None;
     TFindingSubject Subject = TFindingSubject::None;
-    int Index = -1;      // the subject's index in its list of the scene, -1 without one
+    int Index = -1; // the subject's index in its list of the scene, -1 without one
+    // The subject itself, valid while the scene holds it.
+    const TObjetDecors* DecorsObject = nullptr;
+    const TAction* Action = nullptr;
+    const TBruitage* Bruitage = nullptr;
     std::string Message; // French, code page 1252
 };
 

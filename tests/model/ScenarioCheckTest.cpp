@@ -147,6 +147,11 @@ struct TPlantedCase {
     const char* InMessage; // code page 1252
 };
 
+using S = TCheckFixture;
+constexpr TFindingUnit None = TFindingUnit::None, Cell = TFindingUnit::Cell, Step = TFindingUnit::Step;
+constexpr TFindingSubject Whole = TFindingSubject::None, Obj = TFindingSubject::DecorsObject,
+                          Act = TFindingSubject::Action, Bru = TFindingSubject::Bruitage;
+
 // Plants the case in a fresh clean scenario and checks it finds that one thing.
 void CheckPlanted(const TPlantedCase& c)
 {
@@ -163,14 +168,15 @@ void CheckPlanted(const TPlantedCase& c)
     EXPECT_EQ(f.Scene, c.Scene) << c.Name;
     EXPECT_EQ(std::make_tuple(f.X, f.Y, f.Unit), std::make_tuple(c.X, c.Y, c.Unit)) << c.Name;
     EXPECT_EQ(std::make_pair(f.Subject, f.Index), std::make_pair(c.Subject, c.Index)) << c.Name;
+    // The subject itself, for a view to select.
+    const TObjetScene& scene = *t.scenario.Scenes[size_t(std::max(c.Scene, 0))];
+    EXPECT_EQ(f.DecorsObject, c.Subject == Obj ? scene.GetDecorsObject(c.Index) : nullptr) << c.Name;
+    EXPECT_EQ(f.Action, c.Subject == Act ? scene.GetAction(c.Index) : nullptr) << c.Name;
+    EXPECT_EQ(f.Bruitage, c.Subject == Bru ? scene.GetBruitage(c.Index) : nullptr) << c.Name;
     EXPECT_NE(f.Message.find(c.InMessage), std::string::npos) << c.Name << ": " << f.Message;
     EXPECT_EQ(HasErrors(findings), FindingSeverity(f.Kind) == TFindingSeverity::Error) << c.Name;
 }
 
-using S = TCheckFixture;
-constexpr TFindingUnit None = TFindingUnit::None, Cell = TFindingUnit::Cell, Step = TFindingUnit::Step;
-constexpr TFindingSubject Whole = TFindingSubject::None, Obj = TFindingSubject::DecorsObject,
-                          Act = TFindingSubject::Action, Bru = TFindingSubject::Bruitage;
 
 const std::vector<TPlantedCase>& PlantedCases()
 {
