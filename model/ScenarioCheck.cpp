@@ -74,7 +74,8 @@ const TKindInfo& InfoOf(TFindingKind Kind)
 
 // Words of the messages that meet a hex escape.
 const std::string LibraryWord = "biblioth\xE8que";
-const std::string DecorsWord = "d\xE9" "cors";
+const std::string DecorWord = "d\xE9" "cor";   // one entry of a library
+const std::string DecorsWord = "d\xE9" "cors"; // the library's entries
 const std::string SceneWord = "sc\xE8ne";
 const std::string DejaCelui = "est d\xE9j\xE0 celui";
 const std::string HorsDeLaScene = "est hors de la " + SceneWord;
@@ -321,7 +322,7 @@ private:
             for (const auto& a : d->FAtoms)
                 if (!a->FSprite)
                     Add(TFindingKind::MissingSprite, SceneIndex,
-                        prefix + "le " + DecorsWord + " " + Quoted(d->FCode) + " anime le sprite " +
+                        prefix + "le " + DecorWord + " " + Quoted(d->FCode) + " anime le sprite " +
                             Quoted(a->FCode) + ", absent de la " + LibraryWord);
     }
 
@@ -426,7 +427,7 @@ private:
         for (size_t i = 0; i < Scene.DecorsObjects.size(); ++i) {
             const TObjetDecors& o = *Scene.DecorsObjects[i];
             // The messages are made only for the objects at fault.
-            auto decors = [&o] { return "le " + DecorsWord + " " + Quoted(o.DecorsCode); };
+            auto decors = [&o] { return "le " + DecorWord + " " + Quoted(o.DecorsCode); };
             auto label = [&o, &decors] {
                 return o.Code.empty() ? "L'objet du " + decors() : "L'objet " + Quoted(o.Code) + " (" + decors() + ")";
             };

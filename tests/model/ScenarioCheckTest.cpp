@@ -243,7 +243,7 @@ const std::vector<TPlantedCase>& PlantedCases()
 
         // Decors objects.
         {"object whose decors is gone", [](S& t) { t.Tree().DecorsCode = "CHENE"; }, "isolated-object", 0, 5, 5, Step,
-         Obj, 0, "\xAB CHENE \xBB, absent de la biblioth\xE8que \xAB check.dec \xBB"},
+         Obj, 0, "montre le d\xE9" "cor \xAB CHENE \xBB, absent de la biblioth\xE8que \xAB check.dec \xBB"},
         {"object beyond the last row", [](S& t) { t.Tree().Y = 60; }, "object-outside", 0, 5, 60, Step, Obj, 0,
          "hors de la sc\xE8ne"},
         {"object on the last step", [](S& t) { t.Tree().X = t.Tree().Y = 59; }, nullptr, 0, 0, 0, None, Whole, -1, ""},

@@ -101,7 +101,7 @@ TEST_F(CheckCommand, PrintsEachFindingAsAJsonLine)
               "{\"severity\":\"error\",\"code\":\"unknown-texture\",\"scene\":0,\"x\":4,\"y\":2,\"unit\":\"cell\","
               "\"message\":\"La case nomme la texture n\xC2\xB0 3, la biblioth\xC3\xA8que n'en a que 1\"}\n"
               "{\"severity\":\"error\",\"code\":\"isolated-object\",\"scene\":0,\"x\":5,\"y\":5,\"unit\":\"step\","
-              "\"message\":\"Un objet montre le d\xC3\xA9" "cors \xC2\xAB CH\xC3\x8ANE \xC2\xBB, absent de la "
+              "\"message\":\"Un objet montre le d\xC3\xA9" "cor \xC2\xAB CH\xC3\x8ANE \xC2\xBB, absent de la "
               "biblioth\xC3\xA8que \xC2\xAB lib.dec \xC2\xBB\"}\n"
               "{\"severity\":\"error\",\"code\":\"missing-sound-file\",\"scene\":0,\"x\":3,\"y\":3,\"unit\":\"step\","
               "\"message\":\"Le fichier son \xC2\xAB pluie.wav \xC2\xBB du bruitage \xC2\xAB EAU \xC2\xBB introuvable "
