@@ -59,10 +59,11 @@ TDecorsLibrarySource Library(std::mt19937& Rng)
         decors.Code = Numbered("DECORS", d);
         decors.ColumnStart[10] = -1;
         decors.ColumnLength[10] = 2;
-        decors.Atoms = {{Numbered("SPRITE", d), -24, -60, 0, 3, 0, 0, 2}, {Numbered("SPRITE", d), 0, -30, 0, 0, 0, 1, 0}};
+        const std::string name = Numbered("SPRITE", d);
+        decors.Atoms = {{name, -24, -60, 0, 3, 0, 0, 2}, {name, 0, -30, 0, 0, 0, 1, 0}};
         lib.Decors.push_back(decors);
         TSpriteSource sprite;
-        sprite.Name = Numbered("SPRITE", d);
+        sprite.Name = name;
         sprite.Width = 48;
         sprite.Height = 64;
         sprite.BandWidth = 16;

@@ -375,20 +375,28 @@ private:
     {
         // The highest tile each of the 64 texture indices may name: -1 for an
         // index the library lacks, every tile for a texture that did not load
-        // (it is told once, not at every cell).
+        // (it is told once, not at every cell). From it, whether each cell
+        // word less its orientation bits is at fault, so that the pass over
+        // the grid is one lookup a cell.
         const int textures = Library.TextureCount();
         int lastTile[64];
         for (int t = 0; t < 64; ++t) {
             const TTexture* texture = Library.TextureByIndex(t);
             lastTile[t] = !texture ? -1 : texture->FLoadResult < 0 ? 255 : texture->FFrameCount;
         }
+        std::vector<uint8_t> faulty(0x4000);
+        for (size_t word = 0; word < faulty.size(); ++word) {
+            const int tile = int(word & 0xFF);
+            faulty[word] = tile != 0 && tile > lastTile[word >> 8];
+        }
         const size_t width = Scene.Width;
-        for (size_t i = 0; i < Scene.Cells.size(); ++i) {
-            const uint16_t word = Scene.Cells[i];
-            const int tile = word & 0xFF, texture = (word >> 8) & 0x3F;
-            if (tile == 0 || tile <= lastTile[texture])
-                continue;
+        const auto begin = Scene.Cells.begin(), end = Scene.Cells.end();
+        auto isFaulty = [&faulty](uint16_t word) { return faulty[word & 0x3FFF] != 0; };
+        for (auto cell = std::find_if(begin, end, isFaulty); cell != end;
+             cell = std::find_if(cell + 1, end, isFaulty)) {
+            const size_t i = size_t(cell - begin);
             const int c = int(i % width), r = int(i / width);
+            const int tile = *cell & 0xFF, texture = (*cell >> 8) & 0x3F;
             if (lastTile[texture] < 0)
                 AddAt(TFindingKind::UnknownTexture, Index, TFindingUnit::Cell, c, r,
                       "La case nomme la texture n\xB0 " + std::to_string(texture) + ", la " + LibraryWord +

@@ -129,9 +129,10 @@ void CheckPanelTest::doubleClickGoesToEachFinding()
     f.Window.MenuVerifierScenario->trigger();
     QCOMPARE(f.Rows(),
              (QStringList{
-                 QStringLiteral("Erreur | PLAGE | case 9, 7 | La case nomme la texture n° 40, la bibliothèque n'en a que 4"),
-                 QStringLiteral("Erreur | PLAGE | pas 58, 20 | L'objet « Pin-5 » montre le décor « FANTOME », absent "
-                                "de la bibliothèque « sample.dec »"),
+                 QStringLiteral("Erreur | PLAGE | case 9, 7 | La case nomme la texture n° 40, la bibliothèque n'en "
+                                "a que 4"),
+                 QStringLiteral("Erreur | PLAGE | pas 58, 20 | L'objet « Pin-5 » montre le décor « FANTOME », "
+                                "absent de la bibliothèque « sample.dec »"),
                  QStringLiteral("Erreur | PLAGE | pas 0, 30 | L'action « BAIGNADE » concerne l'objet « Baigneur », "
                                 "absent de la scène"),
                  QStringLiteral("Erreur | PLAGE | pas 20, 40 | Le bruitage « MOUETTE » a un rayon nul"),

@@ -106,7 +106,8 @@ TEST_F(CheckCommand, PrintsEachFindingAsAJsonLine)
               "{\"severity\":\"error\",\"code\":\"missing-sound-file\",\"scene\":0,\"x\":3,\"y\":3,\"unit\":\"step\","
               "\"message\":\"Le fichier son \xC2\xAB pluie.wav \xC2\xBB du bruitage \xC2\xAB EAU \xC2\xBB introuvable "
               "(ni dans le dossier courant, ni \xC3\xA0 c\xC3\xB4t\xC3\xA9 du sc\xC3\xA9nario)\"}\n"
-              "{\"severity\":\"warning\",\"code\":\"duplicate-sound-code\",\"scene\":0,\"x\":1,\"y\":3,\"unit\":\"step\","
+              "{\"severity\":\"warning\",\"code\":\"duplicate-sound-code\",\"scene\":0,\"x\":1,\"y\":3,"
+              "\"unit\":\"step\","
               "\"message\":\"Le code de bruitage \xC2\xAB EAU \xC2\xBB est d\xC3\xA9j\xC3\xA0 celui du bruitage au pas "
               "(3, 3)\"}\n");
 }

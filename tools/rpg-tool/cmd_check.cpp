@@ -48,7 +48,8 @@ int RunCheck(const TArgs& args)
     TJsonWriter j;
     for (const TFinding& f : findings) {
         j.Clear();
-        j.BeginObject().Key("severity").Utf8(SeverityName(FindingSeverity(f.Kind))).Key("code").Utf8(FindingCode(f.Kind));
+        j.BeginObject().Key("severity").Utf8(SeverityName(FindingSeverity(f.Kind)));
+        j.Key("code").Utf8(FindingCode(f.Kind));
         j.Key("scene").Int(f.Scene).Key("x").Int(f.X).Key("y").Int(f.Y).Key("unit").Utf8(UnitName(f.Unit));
         j.Key("message").String(f.Message).EndObject();
         lines += j.Text();
