@@ -338,6 +338,7 @@ void TMapView::SetZoom(double Zoom, QPoint Anchor)
     SetScroll(scroll.x(), scroll.y());
     PanelZoneResize();
     ZonePaint();
+    emit ViewChanged();
 }
 
 void TMapView::SetZoom(double Zoom)
@@ -360,15 +361,10 @@ void TMapView::ActualSize()
     SetZoom(1.0);
 }
 
-void TMapView::ShowMapPoint(QPoint Map)
+void TMapView::CenterOn(QPoint Map)
 {
     const QPoint scroll = FViewport.ScrollShowing(QPointF(Map), QPointF(FZone->rect().center()));
     SetScroll(scroll.x(), scroll.y());
-}
-
-void TMapView::ShowStep(QPoint Step)
-{
-    ShowMapPoint(FViewport.StepToMap(Step) + QPoint(FViewport.StepX() / 2, FViewport.StepY() / 2));
 }
 
 QRect TMapView::VisibleMapRect() const

@@ -89,10 +89,6 @@ public:
     void ZoomIn();
     void ZoomOut();
     void ActualSize();
-    // Scrolls so that the map pixel Map, or the step Step, stands at the
-    // view's centre, as far as the scroll range allows.
-    void ShowMapPoint(QPoint Map);
-    void ShowStep(QPoint Step);
     // The map pixels the view shows, from its top-left corner.
     QRect VisibleMapRect() const;
     // Scrolls by a distance in widget pixels, as far as the range allows; the
@@ -110,6 +106,9 @@ public:
     // Fits the back buffer and the scroll ranges to the map's size.
     void PanelZoneResize();
     void ScrollHorizontalChange();
+    // Scrolls so that the map pixel Map stands as near the middle of the
+    // view as whole steps and the scroll range allow, at any zoom.
+    void CenterOn(QPoint Map);
     void ZoneMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
     void ZoneMouseDown(QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y);
     void ZoneMouseUp(QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y);

@@ -215,7 +215,7 @@ void TOverview::CentreViewAt(QPoint Widget)
 {
     if (PictureRect().isEmpty())
         return;
-    FMapView.ShowMapPoint(MapPointAt(Widget));
+    FMapView.CenterOn(MapPointAt(Widget));
 }
 
 void TOverview::mousePressEvent(QMouseEvent* Event)

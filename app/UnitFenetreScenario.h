@@ -33,6 +33,7 @@ class QToolBar;
 class QToolButton;
 class TActionPlacement;
 class TActionsPanel;
+class TCheckPanel;
 class TDecorsPlacement;
 class TFenetreExportImage;
 class TOverview;
@@ -113,6 +114,7 @@ public:
     QAction* MenuRetablir;
     QAction* N5;
     QAction* MenuSpprimerObjetDecorsIsoles;
+    QAction* MenuVerifierScenario;
     QAction* N4;
     QAction* MenuParametre;
     QMenu* Affichage1;
@@ -195,6 +197,10 @@ public:
     TListView* ListeAction;
     TTreeView* ArbreBruitage;
 
+    // The findings of "Vérifier le scénario", docked below.
+    QDockWidget* DockVerification;
+    TListView* ListeVerification;
+
     TFileDialog FenetreOuvrir;
     TFileDialog FenetreSauver;
     TFileDialog FenetreExporter;
@@ -221,6 +227,7 @@ public:
     TActionsPanel* FActionsPanel = nullptr;
     TSoundsPanel* FSoundsPanel = nullptr;
     TOverview* FOverview = nullptr;
+    TCheckPanel* FCheckPanel = nullptr;
     std::unique_ptr<TSurfaceTool> FSurfaceTool;
     std::unique_ptr<TDecorsPlacement> FDecorsPlacement;
     std::unique_ptr<TActionPlacement> FActionPlacement;
@@ -248,6 +255,7 @@ private:
     void CreatePageDecors();
     void CreatePageAction();
     void CreatePageBruitage();
+    void CreateCheckDock();
     void BindHandlers();
     // Makes the document's views and the map tools, and connects them.
     void CreateViews();
