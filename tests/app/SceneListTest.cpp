@@ -111,6 +111,7 @@ private slots:
     void editPresetsAndTakesBack();
     void editNumbers_data();
     void editNumbers();
+    void badNumbersKeepTheDialogOpenUntilFixed();
     void editLabelAndSize();
     void deleteCurrentScene();
     void selectingLoadsLibraryAndFillsPages();
@@ -206,11 +207,13 @@ void SceneListTest::addSceneTakesEveryControl()
 void SceneListTest::addSceneCancelledOrWithBadNumber()
 {
     TFixture f;
+    // The bad number keeps the dialog open, until the user cancels it.
     f.Dialogs.DialogAnswers = {[](QDialog&) { return TModalResult::Cancel; },
                                [](QDialog& Dialog) {
                                    SceneDialog(Dialog).Direction->setText("nord");
                                    return TModalResult::Ok;
-                               }};
+                               },
+                               [](QDialog&) { return TModalResult::Cancel; }};
     f.Window->BoutonAjouterScene->click();
     f.Window->BoutonAjouterScene->click();
     QCOMPARE(f.Dialogs.Errors.size(), 1);
@@ -305,6 +308,13 @@ void SceneListTest::editNumbers()
         d.LargeurScene->SetPosition(50);
         return TModalResult::Ok;
     }};
+    // A bad number leaves the dialog open with what was typed; then it is cancelled.
+    TShown kept;
+    if (stored < 0)
+        f.Dialogs.DialogAnswers.push_back([&](QDialog& Dialog) {
+            kept = ShownBy(SceneDialog(Dialog));
+            return TModalResult::Cancel;
+        });
     DoubleClickSelectedRow(*f.Window);
     if (stored >= 0) {
         QVERIFY(f.Dialogs.Errors.isEmpty());
@@ -321,7 +331,71 @@ void SceneListTest::editNumbers()
         QCOMPARE(int(scene->Width), 80);
         QVERIFY(!f.Window->FDocument->Scenario().IsModified());
         QCOMPARE(RowTexts(f.Window->ListeScene->topLevelItem(0)), (QStringList{"A", "avant", "", "1-1"}));
+        QCOMPARE(kept.Code, QStringLiteral("NOUVEAU"));
+        QCOMPARE(kept.Libelle, QStringLiteral("après"));
+        QCOMPARE(kept.X, QStringLiteral("5"));
+        QCOMPARE(kept.Y, text);
+        QCOMPARE(kept.Width, 50);
     }
+    QVERIFY(f.Dialogs.AllUsed());
+}
+
+void SceneListTest::badNumbersKeepTheDialogOpenUntilFixed()
+{
+    TFixture f;
+    TObjetScene* scene = f.AddScene(QStringLiteral("A"), QStringLiteral("avant"));
+    const int steps = f.Window->FDocument->History().count();
+    // Each Valider stops at the first bad field: it is selected, the box over
+    // the dialog names it, nothing is applied and every typed value stays.
+    QStringList selected;
+    TShown kept;
+    std::string codeWhileOpen;
+    f.Dialogs.DialogAnswers = {
+        [](QDialog& Dialog) {
+            auto& d = SceneDialog(Dialog);
+            d.Code->setText("NOUVEAU");
+            d.Musique->setText("m.mid");
+            d.PositionX->setText("7");
+            d.PositionY->setText("abc");
+            d.Direction->setText("");
+            d.ActiveDefaut->setChecked(true);
+            d.HauteurScene->SetPosition(40);
+            return TModalResult::Ok;
+        },
+        [&](QDialog& Dialog) {
+            auto& d = SceneDialog(Dialog);
+            selected << d.focusWidget()->objectName() + "=" + d.PositionY->selectedText();
+            kept = ShownBy(d);
+            codeWhileOpen = scene->Code;
+            d.PositionY->setText("9");
+            return TModalResult::Ok;
+        },
+        [&](QDialog& Dialog) {
+            auto& d = SceneDialog(Dialog);
+            selected << d.focusWidget()->objectName() + "=" + d.PositionY->text();
+            d.Direction->setText(" 3 ");
+            return TModalResult::Ok;
+        }};
+    DoubleClickSelectedRow(*f.Window);
+    QCOMPARE(selected, (QStringList{"PositionY=abc", "Direction=9"}));
+    QCOMPARE(codeWhileOpen, std::string("A"));
+    QCOMPARE(kept.Code, QStringLiteral("NOUVEAU"));
+    QCOMPARE(kept.Musique, QStringLiteral("m.mid"));
+    QCOMPARE(kept.X, QStringLiteral("7"));
+    QVERIFY(kept.Active);
+    QCOMPARE(kept.Height, 40);
+    QCOMPARE(f.Dialogs.Errors.size(), 2);
+    QVERIFY(f.Dialogs.Errors.at(0).startsWith(QStringLiteral("Position Y : 'abc'")));
+    QVERIFY(f.Dialogs.Errors.at(1).startsWith(QStringLiteral("Direction :")));
+    QCOMPARE(scene->Code, std::string("NOUVEAU"));
+    QCOMPARE(scene->MusicFile, std::string("m.mid"));
+    QVERIFY(scene->ActiveAtStart);
+    QCOMPARE(int(scene->StartX), 7);
+    QCOMPARE(int(scene->StartY), 9);
+    QCOMPARE(int(scene->StartDirection), 3);
+    QCOMPARE(int(scene->Height), 40);
+    // One edit, one step of the history.
+    QCOMPARE(f.Window->FDocument->History().count(), steps + 1);
     QVERIFY(f.Dialogs.AllUsed());
 }
 

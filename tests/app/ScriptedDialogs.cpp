@@ -9,6 +9,7 @@
 #include "AssetEncoders.h"
 #include "DecorsFileWriter.h"
 #include "ListControls.h"
+#include "TEditDialog.h"
 #include "UnitFenetreScenario.h"
 #include "TScenarioDocument.h"
 #include "ScenePanel.h"
@@ -67,13 +68,20 @@ bool TScriptedDialogs::ExecuteFileDialog(QWidget*, TFileDialog& Dialog)
 
 TModalResult TScriptedDialogs::ExecDialog(QDialog& Dialog)
 {
-    if (DialogAnswers.empty()) {
-        Unexpected << QStringLiteral("dialog: ") + Dialog.windowTitle();
-        return TModalResult::Cancel;
+    // Valider refused by the dialog's own check leaves it open for the next answer.
+    for (bool first = true;; first = false) {
+        if (DialogAnswers.empty()) {
+            Unexpected << (first ? QStringLiteral("dialog: ") : QStringLiteral("dialog left open: ")) +
+                              Dialog.windowTitle();
+            return TModalResult::Cancel;
+        }
+        const auto answer = DialogAnswers.front();
+        DialogAnswers.pop_front();
+        const TModalResult result = answer(Dialog);
+        auto* edit = dynamic_cast<TEditDialog*>(&Dialog);
+        if (result != TModalResult::Ok || !edit || edit->CheckFields())
+            return result;
     }
-    const auto answer = DialogAnswers.front();
-    DialogAnswers.pop_front();
-    return answer(Dialog);
 }
 
 bool TScriptedDialogs::AllUsed() const

@@ -28,7 +28,8 @@ public:
     std::deque<TModalResult> ConfirmAnswers;
     // A path to confirm, or nullopt to cancel the file dialog.
     std::deque<std::optional<QString>> FileAnswers;
-    // Fills the dialog's controls and returns how it closes.
+    // Fills the dialog's controls and returns how it closes. An edit dialog
+    // whose fields do not check stays open: the next answer goes on with it.
     std::deque<std::function<TModalResult(QDialog&)>> DialogAnswers;
 
     // What was shown.
