@@ -536,10 +536,16 @@ TScenePresenceCommand::TScenePresenceCommand(TScenarioDocument& Document, TObjet
 {
     if (FInserted)
         return;
-    // A deletion is carried out when the command is pushed; a current scene
-    // deleted leaves none current.
+    // A deletion is carried out when the command is pushed. The current
+    // scene deleted, the scene whose row takes its place becomes current: the
+    // next one, or the previous one for the last row, or none.
     FCurrentBefore = Document.CurrentScene();
-    FCurrentAfter = FCurrentBefore == &Scene ? nullptr : FCurrentBefore;
+    FCurrentAfter = FCurrentBefore;
+    if (FCurrentBefore == &Scene) {
+        const TObjetScenario& scenario = Document.Scenario();
+        FCurrentAfter = FIndex + 1 < scenario.SceneCount() ? scenario.GetScene(FIndex + 1)
+                                                           : scenario.GetScene(FIndex - 1);
+    }
     RunOnPush();
 }
 
@@ -555,10 +561,12 @@ size_t TScenePresenceCommand::RecordedBytes() const
     return bytes;
 }
 
-void TScenePresenceCommand::TakeOut()
+void TScenePresenceCommand::TakeOut(TObjetScene* ShownInstead)
 {
+    // Straight to the scene shown next, so that the views do not go through
+    // a state with no scene.
     if (FDocument.CurrentScene() == FTarget)
-        FDocument.ShowScene(nullptr);
+        FDocument.ShowScene(ShownInstead);
     FTarget->FreeDecorsLibrary();
     auto& scenes = FDocument.Scenario().Scenes;
     FHeld = TakeItemAt(scenes, size_t(FIndex));
@@ -576,14 +584,14 @@ void TScenePresenceCommand::Redo()
     if (FInserted)
         PutBack();
     else
-        TakeOut();
+        TakeOut(FCurrentAfter);
     FDocument.ShowScene(FCurrentAfter);
 }
 
 void TScenePresenceCommand::Undo()
 {
     if (FInserted)
-        TakeOut();
+        TakeOut(FCurrentBefore);
     else
         PutBack();
     FDocument.ShowScene(FCurrentBefore);

@@ -248,7 +248,7 @@ class TScenePresenceCommand : public TDocumentCommand {
 public:
     // Scene is in the scenario now: Inserted when the edit added it (and made
     // it current; CurrentBefore was current before), otherwise the push
-    // deletes it.
+    // deletes it, and the scene of the row taking its place becomes current.
     TScenePresenceCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text, bool Inserted,
                           TObjetScene* CurrentBefore = nullptr);
     size_t RecordedBytes() const override;
@@ -259,7 +259,8 @@ protected:
     void Release() override;
 
 private:
-    void TakeOut();
+    // Takes the scene out, ShownInstead current in its place if it was.
+    void TakeOut(TObjetScene* ShownInstead);
     void PutBack();
 
     TObjetScene* FTarget;

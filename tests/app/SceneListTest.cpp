@@ -114,6 +114,7 @@ private slots:
     void badNumbersKeepTheDialogOpenUntilFixed();
     void editLabelAndSize();
     void deleteCurrentScene();
+    void deletingMakesTheNextRowCurrent();
     void selectingLoadsLibraryAndFillsPages();
     void selectingTheCurrentSceneReloadsNothing();
     void attachLibrary();
@@ -470,6 +471,22 @@ void SceneListTest::deleteCurrentScene()
     QCOMPARE(w.FDocument->Scenario().SceneCount(), 1);
     QCOMPARE(w.ListeScene->topLevelItemCount(), 1);
     QCOMPARE(w.ListeScene->topLevelItem(0)->text(0), QStringLiteral("A"));
+    // The last row deleted, the row before it takes its place: its scene is
+    // current and shown, on the page that was open.
+    TObjetScene* first = w.FDocument->Scenario().GetScene(0);
+    QCOMPARE(w.FDocument->CurrentScene(), first);
+    QCOMPARE(SelectedNode(w.ListeScene), w.ListeScene->topLevelItem(0));
+    QVERIFY(w.PanelEditeurTerrain->isVisible());
+    QCOMPARE(w.TitreEditeurTerrain->text(), QStringLiteral("A - première"));
+    QCOMPARE(w.Onglet->currentIndex(), 2);
+    QVERIFY(w.FDocument->Scenario().IsModified());
+
+    // The only scene deleted: none is current, no row selected, the map hidden.
+    f.Dialogs.ConfirmAnswers = {TModalResult::Yes};
+    QTest::keyClick(w.ListeScene, Qt::Key_Delete);
+    QCOMPARE(w.FDocument->Scenario().SceneCount(), 0);
+    QCOMPARE(w.ListeScene->topLevelItemCount(), 0);
+    QVERIFY(!SelectedNode(w.ListeScene));
     QVERIFY(!w.FDocument->CurrentScene());
     QVERIFY(w.PanelEditeurTerrain->isHidden());
     QCOMPARE(w.Onglet->currentIndex(), 0);
@@ -479,11 +496,50 @@ void SceneListTest::deleteCurrentScene()
     QCOMPARE(w.ArbreObjetDecors->topLevelItemCount() + w.ListeAction->topLevelItemCount(), 0);
     QVERIFY(w.FDocument->Scenario().IsModified());
 
-    // Delete with no current scene asks nothing; a click makes the row's scene current.
+    // Delete with no current scene asks nothing; undone, the deletion gives
+    // the scene back current, and a click on its row keeps it so.
     QTest::keyClick(w.ListeScene, Qt::Key_Delete);
+    w.MenuAnnuler->trigger();
+    QCOMPARE(w.FDocument->CurrentScene(), first);
     ClickRow(w, 0);
     QCOMPARE(w.FDocument->CurrentScene(), w.FDocument->Scenario().GetScene(0));
     QVERIFY(w.PanelEditeurTerrain->isVisible());
+    QVERIFY(f.Dialogs.AllUsed());
+}
+
+void SceneListTest::deletingMakesTheNextRowCurrent()
+{
+    TFixture f;
+    TFenetreScenario& w = *f.Window;
+    f.AddScene(QStringLiteral("A"), QStringLiteral("a"));
+    TObjetScene* b = f.AddScene(QStringLiteral("B"), QStringLiteral("b"));
+    TObjetScene* c = f.AddScene(QStringLiteral("C"), QStringLiteral("c"));
+    auto* action = c->AddAction();
+    action->Code = "PORTE";
+    ClickRow(w, 1);
+    w.Onglet->setCurrentIndex(2);
+
+    f.Dialogs.ConfirmAnswers = {TModalResult::Yes};
+    QTest::keyClick(w.ListeScene, Qt::Key_Delete);
+    // The row of C takes the place of B's: C is current, its row selected,
+    // its map and its lists shown.
+    QCOMPARE(w.FDocument->CurrentScene(), c);
+    QCOMPARE(SelectedNode(w.ListeScene), w.ListeScene->topLevelItem(1));
+    QCOMPARE(w.ListeScene->topLevelItem(1)->text(0), QStringLiteral("C"));
+    QCOMPARE(w.TitreEditeurTerrain->text(), QStringLiteral("C - c"));
+    QVERIFY(w.PanelEditeurTerrain->isVisible());
+    QCOMPARE(w.Onglet->currentIndex(), 2);
+    QCOMPARE(w.ListeAction->topLevelItemCount(), 1);
+    QCOMPARE(w.ListeAction->topLevelItem(0)->text(0), QStringLiteral("PORTE"));
+
+    // Undo gives B back, current on its row; redo takes C again.
+    w.MenuAnnuler->trigger();
+    QCOMPARE(w.FDocument->CurrentScene(), b);
+    QCOMPARE(SelectedNode(w.ListeScene), w.ListeScene->topLevelItem(1));
+    QCOMPARE(w.ListeAction->topLevelItemCount(), 0);
+    w.MenuRetablir->trigger();
+    QCOMPARE(w.FDocument->CurrentScene(), c);
+    QCOMPARE(SelectedNode(w.ListeScene), w.ListeScene->topLevelItem(1));
     QVERIFY(f.Dialogs.AllUsed());
 }
 
@@ -591,10 +647,8 @@ void SceneListTest::attachLibraryWithoutCurrentScene()
 {
     TFixture f;
     TFenetreScenario& w = *f.Window;
-    f.AddScene(QStringLiteral("A"), QStringLiteral("a"));
-    f.AddScene(QStringLiteral("B"), QStringLiteral("b"));
-    f.Dialogs.ConfirmAnswers = {TModalResult::Yes};
-    QTest::keyClick(w.ListeScene, Qt::Key_Delete);
+    // A scene listed as an opened file lists it, none current.
+    w.FScenePanel->FillSceneItem(new QTreeWidgetItem(w.ListeScene), w.FDocument->Scenario().AddScene("A", "a"));
     // A row selected without a click: the name is recorded, nothing is loaded.
     w.ListeScene->setCurrentItem(w.ListeScene->topLevelItem(0));
     f.Dialogs.FileAnswers = {Q(f.Dir.File("lib.dec"))};
