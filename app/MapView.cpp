@@ -1,16 +1,18 @@
 #include "MapView.h"
 
+#include <QCursor>
 #include <QImage>
-#include <QPainter>
-#include <algorithm>
-
 #include <QLabel>
+#include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "Cp1252.h"
 #include "TBitmap.h"
 #include "TEditorApplication.h"
 #include "TScenarioDocument.h"
+#include "TTexture.h"
+#include "UnitDecors.h"
 #include "UnitScene.h"
 
 namespace {
@@ -98,6 +100,29 @@ QString PositionText(int MapX, int MapY, int StepX, int StepY)
     return QStringLiteral("X=%1 Y=%2  [%3-%4]").arg(MapX / StepX).arg(MapY / StepY).arg(MapX).arg(MapY);
 }
 
+QString CellText(const TObjetScene& Scene, QPoint Cell)
+{
+    int texture = 0;
+    int tile = 0;
+    bool leftToRight = false;
+    bool topToBottom = false;
+    Scene.GetCell(Cell.x(), Cell.y(), texture, tile, leftToRight, topToBottom);
+    if (tile < 0)
+        return QString();
+    const QString cell = QStringLiteral("Cellule %1-%2 : ").arg(Cell.x()).arg(Cell.y());
+    if (tile == 0)
+        return cell + QStringLiteral("vide");
+    const TTexture* surface = Scene.DecorsLibrary ? Scene.DecorsLibrary->TextureByIndex(texture) : nullptr;
+    const QString group = surface ? FromCp1252(surface->FName)
+                                  : QStringLiteral("texture n° %1 absente de la bibliothèque").arg(texture);
+    // The orientations as the four buttons of the surface page show them.
+    const QString orientation = leftToRight ? (topToBottom ? QStringLiteral("sens d'origine")
+                                                           : QStringLiteral("miroir haut-bas"))
+                                            : (topToBottom ? QStringLiteral("miroir gauche-droite")
+                                                           : QStringLiteral("demi-tour"));
+    return cell + QStringLiteral("%1, surface %2, %3").arg(group).arg(tile - 1).arg(orientation);
+}
+
 void DrawBackBuffer(QPainter& Canvas, const TBitmap& BackBuffer)
 {
     if (BackBuffer.Width() <= 0 || BackBuffer.Height() <= 0 || BackBuffer.BottomUp())
@@ -165,6 +190,10 @@ TMapView::TMapView(TScenarioDocument& Document, TZone* Zone, QScrollBar* ScrollH
 {
     FZone->OnPaint = [this](QPainter& Canvas) { ZonePaint(Canvas); };
     FZone->OnResize = [this] { PanelZoneResize(); };
+    FZone->OnLeave = [this] {
+        if (!Dragging())
+            ClearReadout();
+    };
     FZone->OnMouseDown = [this](QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y) {
         ZoneMouseDown(Sender, Button, Shift, X, Y);
     };
@@ -182,6 +211,7 @@ TMapView::TMapView(TScenarioDocument& Document, TZone* Zone, QScrollBar* ScrollH
     TScenarioDocument* d = &FDocument;
     connect(d, &TScenarioDocument::CurrentSceneChanged, this, &TMapView::SceneShown);
     connect(d, &TScenarioDocument::CellsChanged, this, &TMapView::CellsChanged);
+    connect(d, &TScenarioDocument::ScenarioReset, this, &TMapView::UpdateReadout);
     connect(d, &TScenarioDocument::SceneChanged, this, [this](TObjetScene* Scene, bool SizeChanged) {
         if (Scene != FDocument.CurrentScene() || !SizeChanged)
             return;
@@ -192,6 +222,7 @@ TMapView::TMapView(TScenarioDocument& Document, TZone* Zone, QScrollBar* ScrollH
     });
     auto content = [this](TObjetScene* Scene) { SceneContentChanged(Scene); };
     connect(d, &TScenarioDocument::LibraryLoaded, this, content);
+    connect(d, &TScenarioDocument::LibraryLoaded, this, &TMapView::UpdateReadout);
     connect(d, &TScenarioDocument::DecorsObjectsInserted, this, content);
     connect(d, &TScenarioDocument::DecorsObjectsRemoved, this, content);
     connect(d, &TScenarioDocument::DecorsObjectsChanged, this, content);
@@ -223,6 +254,7 @@ void TMapView::SetPage(TToolPage Page)
     if (TMapTool* tool = ActiveTool())
         tool->Activate();
     ZonePaint();
+    UpdateReadout();
 }
 
 void TMapView::SetGridVisible(bool Visible)
@@ -247,13 +279,14 @@ void TMapView::EndDrag()
 void TMapView::SceneShown(TObjetScene* Scene)
 {
     EndDrag();
-    if (!Scene)
-        return;
-    FMapBuffer.Bitmap.Fill(0xFFFF);
-    FScrollHorizontal->setValue(0);
-    FScrollVertical->setValue(0);
-    PanelZoneResize();
-    ZonePaint();
+    if (Scene) {
+        FMapBuffer.Bitmap.Fill(0xFFFF);
+        FScrollHorizontal->setValue(0);
+        FScrollVertical->setValue(0);
+        PanelZoneResize();
+        ZonePaint();
+    }
+    UpdateReadout();
 }
 
 void TMapView::CellsChanged(TObjetScene* Scene, const QRect& Cells)
@@ -263,6 +296,9 @@ void TMapView::CellsChanged(TObjetScene* Scene, const QRect& Cells)
     const QPoint topLeft = FViewport.MapToWidget(FViewport.CellToMap(Cells.topLeft()));
     const QPoint end = FViewport.MapToWidget(FViewport.CellToMap(Cells.bottomRight() + QPoint(1, 1)));
     FZone->update(QRect(topLeft, end - QPoint(1, 1)));
+    // The cell under the pointer may be one of them.
+    if (FPage == TToolPage::Surface)
+        UpdateReadout();
 }
 
 void TMapView::SceneContentChanged(TObjetScene* Scene)
@@ -304,12 +340,14 @@ void TMapView::PanelZoneResize()
     // The bars bring a position beyond the new maximum back to it, which repaints.
     FScrollHorizontal->setMaximum(FViewport.MaximumH(scene->Width, width));
     FScrollVertical->setMaximum(FViewport.MaximumV(scene->Height, height));
+    UpdateReadout();
 }
 
 void TMapView::ScrollHorizontalChange()
 {
     FViewport.SetScroll(FScrollHorizontal->value(), FScrollVertical->value());
     ZonePaint();
+    UpdateReadout();
 }
 
 TMapMouseEvent TMapView::EventAt(int X, int Y, Qt::MouseButton Button, TShiftState Shift) const
@@ -324,11 +362,39 @@ TMapMouseEvent TMapView::EventAt(int X, int Y, Qt::MouseButton Button, TShiftSta
     return event;
 }
 
+void TMapView::ShowReadout(int X, int Y)
+{
+    const TObjetScene* scene = FDocument.CurrentScene();
+    if (!scene) {
+        ClearReadout();
+        return;
+    }
+    const QPoint map = FViewport.WidgetToMap(QPoint(X, Y));
+    FStatusText->setText(PositionText(map.x(), map.y(), FViewport.StepX(), FViewport.StepY()));
+    if (FCellText)
+        FCellText->setText(FPage == TToolPage::Surface ? CellText(*scene, FViewport.MapToCell(map)) : QString());
+}
+
+void TMapView::ClearReadout()
+{
+    FStatusText->clear();
+    if (FCellText)
+        FCellText->clear();
+}
+
+void TMapView::UpdateReadout()
+{
+    const QPoint pointer = FZone->mapFromGlobal(QCursor::pos());
+    if (FDocument.CurrentScene() && FZone->isVisible() && FZone->rect().contains(pointer))
+        ShowReadout(pointer.x(), pointer.y());
+    else
+        ClearReadout();
+}
+
 void TMapView::ZoneMouseMove(QObject*, TShiftState Shift, int X, int Y)
 {
     const TMapMouseEvent event = EventAt(X, Y, Qt::NoButton, Shift);
-    FStatusText->setText(
-        PositionText(event.MapPixel.x(), event.MapPixel.y(), FViewport.StepX(), FViewport.StepY()));
+    ShowReadout(X, Y);
     TMapTool* tool = ActiveTool();
     if (FDocument.CurrentScene() && tool && tool->Dragging())
         tool->MouseMoved(event);

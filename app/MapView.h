@@ -33,6 +33,11 @@ int ScrollMaximum(int Cells, int CellSize, int StepSize, int ViewPixels);
 // then the pixel, as in "X=3 Y=1  [78-17]".
 QString PositionText(int MapX, int MapY, int StepX, int StepY);
 
+// The status bar's word on the terrain cell Cell of the scene, for the
+// surface page: "Cellule 3-2 : Herbe, surface 0, miroir gauche-droite", the
+// surface numbered as in the page's list; empty outside the grid.
+QString CellText(const TObjetScene& Scene, QPoint Cell);
+
 // Copies the 16-bit back buffer to (0, 0) of Canvas, reading its memory in place.
 void DrawBackBuffer(QPainter& Canvas, const TBitmap& BackBuffer);
 
@@ -47,6 +52,9 @@ class TMapView : public QObject {
 public:
     TMapView(TScenarioDocument& Document, TZone* Zone, QScrollBar* ScrollHorizontal, QScrollBar* ScrollVertical,
              QLabel* StatusText);
+
+    // The label that tells the terrain cell under the pointer on the surface page.
+    void SetCellReadout(QLabel* CellText) { FCellText = CellText; }
 
     TMapViewport& Viewport() { return FViewport; }
     const TMapViewport& Viewport() const { return FViewport; }
@@ -74,6 +82,9 @@ public:
     void ZoneMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
     void ZoneMouseDown(QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y);
     void ZoneMouseUp(QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y);
+    // The readout of what is under the pointer: empty while no map is shown
+    // or the pointer is away from it; again whenever the view changes under it.
+    void UpdateReadout();
     // Drops on the map, in widget pixels.
     bool ZoneDragOver(QObject* Source, int X, int Y);
     void ZoneDragDrop(QObject* Source, int X, int Y);
@@ -83,6 +94,9 @@ public:
 
 private:
     TMapMouseEvent EventAt(int X, int Y, Qt::MouseButton Button, TShiftState Shift) const;
+    // The readout for the widget pixel (X, Y), or none.
+    void ShowReadout(int X, int Y);
+    void ClearReadout();
     TMapTool* ActiveTool() const { return Tool(FPage); }
     // A scene became current: a white buffer, the view at the scene's top-left.
     void SceneShown(TObjetScene* Scene);
@@ -95,6 +109,7 @@ private:
     QScrollBar* FScrollHorizontal;
     QScrollBar* FScrollVertical;
     QLabel* FStatusText;
+    QLabel* FCellText = nullptr;
     TMapViewport FViewport;
     std::array<TMapTool*, 4> FTools{};
     TMapTool* FDropTool = nullptr;

@@ -60,6 +60,20 @@ void TZone::resizeEvent(QResizeEvent* Event)
         RunGuarded(OnResize);
 }
 
+void TZone::showEvent(QShowEvent* Event)
+{
+    QWidget::showEvent(Event);
+    if (OnResize)
+        RunGuarded(OnResize);
+}
+
+void TZone::leaveEvent(QEvent* Event)
+{
+    QWidget::leaveEvent(Event);
+    if (OnLeave)
+        RunGuarded(OnLeave);
+}
+
 void TZone::dragEnterEvent(QDragEnterEvent* Event)
 {
     dragMoveEvent(Event);

@@ -26,7 +26,10 @@ public:
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseUp;
+    // The paint box changed size, or showed.
     std::function<void()> OnResize;
+    // The pointer left the paint box.
+    std::function<void()> OnLeave;
     // Whether a drag from Source may be dropped at (X, Y).
     std::function<bool(QObject* Source, int X, int Y)> OnDragOver;
     std::function<void(QObject* Source, int X, int Y)> OnDragDrop;
@@ -37,6 +40,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    void leaveEvent(QEvent* Event) override;
     void dragEnterEvent(QDragEnterEvent* Event) override;
     void dragMoveEvent(QDragMoveEvent* Event) override;
     void dropEvent(QDropEvent* Event) override;

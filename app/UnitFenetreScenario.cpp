@@ -307,6 +307,9 @@ void TFenetreScenario::CreateScenePanel()
     StatusText = new QLabel(StatusBar);
     StatusText->setObjectName(QStringLiteral("StatusText"));
     StatusBar->addWidget(StatusText, 1);
+    StatusCellule = new QLabel(StatusBar);
+    StatusCellule->setObjectName(QStringLiteral("StatusCellule"));
+    StatusBar->addWidget(StatusCellule, 2);
     StatusBibliotheque = new QLabel(StatusBar);
     StatusBibliotheque->setObjectName(QStringLiteral("StatusBibliotheque"));
     StatusBar->addPermanentWidget(StatusBibliotheque);
@@ -605,6 +608,7 @@ void TFenetreScenario::CreateViews()
 {
     TScenarioDocument& d = *FDocument;
     FMapView = new TMapView(d, Zone, ScrollHorizontal, ScrollVertical, StatusText);
+    FMapView->SetCellReadout(StatusCellule);
     FScenePanel = new TScenePanel(d, {ListeScene, BoutonAjouterScene, BoutonConnecterDecors, TitreEditeurTerrain},
                                   *FenetreEditionScene, FenetreOuvrir, this);
     FSurfacePage = new TSurfacePage(d, FSurfaceChoice,

@@ -126,6 +126,8 @@ public:
     QPushButton* BoutonConnecterDecors;
     QStatusBar* StatusBar;
     QLabel* StatusText;
+    // On the surface page, the texture, surface and orientation of the cell under the pointer.
+    QLabel* StatusCellule;
     // Names the current scene's decors library when it could not be opened.
     QLabel* StatusBibliotheque;
 
