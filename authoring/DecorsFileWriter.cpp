@@ -6,6 +6,7 @@ bool WriteDecorsFile(const std::string& FileName, const TDecorsLibrarySource& Li
 {
     if (!CreateRecordFile(FileName))
         return false;
+    const TRecordFileGuard guard;
     WriteWord("NBR", uint16_t(Library.Decors.size()));
     WriteWord("NBRSPR", uint16_t(Library.SpriteBlocks.size()));
     WriteWord("NBRTEXT", uint16_t(Library.TextureBlocks.size()));

@@ -169,6 +169,9 @@ bool TDecorsContainer::LoadFromFile(const std::string& FileName, bool LoadGraphi
     }
     if (!OpenRecordFile(FileName))
         return false;
+    // The asset loaders read the record stream directly: whatever they raise,
+    // the module is closed again, or no later load or save could open a file.
+    const TRecordFileGuard guard;
     uint16_t decorsCount = 0, spriteCount = 0, textureCount = 0;
     ReadWord("NBR", decorsCount);
     ReadWord("NBRSPR", spriteCount);

@@ -3,13 +3,23 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <unistd.h>
 
+// A file name of this process, its file removed when the process ends.
+struct TFuzzFile {
+    std::string Name;
+    ~TFuzzFile() { std::remove(Name.c_str()); }
+};
+
 inline const std::string& FuzzFileName(const char* extension)
 {
-    static const std::string name = "/tmp/rpg-fuzz-" + std::to_string(::getpid()) + extension;
-    return name;
+    static std::map<std::string, TFuzzFile> files;
+    TFuzzFile& file = files[extension];
+    if (file.Name.empty())
+        file.Name = "/tmp/rpg-fuzz-" + std::to_string(::getpid()) + extension;
+    return file.Name;
 }
 
 inline const std::string& WriteFuzzFile(const uint8_t* data, size_t size, const char* extension)

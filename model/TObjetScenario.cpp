@@ -10,12 +10,6 @@
 
 namespace {
 
-// Closes the record file if an error or an early return leaves a load or save
-// with it still open; a file being written is then removed, never committed.
-struct TRecordFileCloser {
-    ~TRecordFileCloser() { AbandonRecordFile(); }
-};
-
 constexpr size_t MaxCount = 65535;
 
 // Counts are stored as 16-bit words: a list that does not fit would make a
@@ -114,14 +108,17 @@ bool TObjetScenario::SaveWithBackup(const std::string& FileName)
 
 bool TObjetScenario::Save(const std::string& FileName, TReplaceMode Mode)
 {
-    CheckCounts(*this);
     // The scenes clear their flags as they are written; a save that fails
     // midway puts them back, so the unsaved changes are still reported.
     std::vector<bool> sceneFlags;
-    for (const auto& scene : Scenes)
-        sceneFlags.push_back(scene->Modified);
+    std::string savedName; // taken over without allocating once the file is in place
     try {
-        TRecordFileCloser closer;
+        CheckCounts(*this);
+        savedName = FileName;
+        sceneFlags.reserve(Scenes.size());
+        for (const auto& scene : Scenes)
+            sceneFlags.push_back(scene->Modified);
+        const TRecordFileGuard guard;
         if (!CreateRecordFile(FileName, Mode))
             return false;
         WriteString("VERS", "1.1");
@@ -138,7 +135,7 @@ bool TObjetScenario::Save(const std::string& FileName, TReplaceMode Mode)
         RethrowNamingFile<EInOutError>(FileName);
     }
     Modified = false;
-    this->FileName = FileName;
+    this->FileName.swap(savedName);
     return true;
 }
 
@@ -153,7 +150,7 @@ bool TObjetScenario::LoadFromFile(const std::string& FileName)
 
 bool TObjetScenario::Load(const std::string& FileName)
 {
-    TRecordFileCloser closer;
+    const TRecordFileGuard guard;
     if (!OpenRecordFile(FileName))
         return false;
     this->FileName = FileName;
@@ -168,13 +165,13 @@ bool TObjetScenario::Load(const std::string& FileName)
         CloseRecordFile();
         return false;
     }
-    CheckRecordLayout();
     ReadString("LIB", Title);
     ReadString("FM", MainMusic);
     uint16_t count = uint16_t(Scenes.size());
     ReadWord("NBR", count);
     for (uint16_t i = 0; i < count; ++i)
         AddScene("", "")->LoadFromRecordFile();
+    CheckRecordLayout();
     CloseRecordFile();
     Modified = false;
     return true;

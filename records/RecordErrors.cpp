@@ -15,8 +15,6 @@ TErrorKind ErrorKindOfErrno(int Errno)
         return TErrorKind::ReadOnly;
     case ENOMEM:
         return TErrorKind::OutOfMemory;
-    case EFBIG:
-        return TErrorKind::TooLarge;
     default:
         return TErrorKind::InputOutput;
     }

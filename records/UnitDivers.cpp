@@ -59,8 +59,9 @@ struct TWriteTarget {
 // A field of the current section.
 struct TFieldEntry {
     uint64_t Name;       // position of the name bytes
-    uint8_t NameLength;
     uint64_t DataLength; // position of the 32-bit data length
+    uint32_t First;      // the first field of the section with this name
+    uint8_t NameLength;
 };
 
 struct TRecordModule {
@@ -76,13 +77,19 @@ struct TRecordModule {
     uint64_t FieldsSection = UINT64_MAX; // SectionStart the fields belong to
     uint64_t FieldsEnd = 0;              // the record after the section's fields
     bool FieldsCut = false;              // the record at FieldsEnd is a field cut short
+    size_t FieldsCursor = 0;             // after the last field found, where the next search starts
+    // How far the records from the start are known to be whole (as the
+    // sections were walked), and the first field seen whose size runs past
+    // the end, for CheckRecordLayout.
+    uint64_t WalkedEnd = 0;
+    uint64_t PastEndAt = UINT64_MAX;
 };
 
 TRecordModule Module;
 
 constexpr size_t WriteBufferSize = 1 << 20;
 // Sections of at most this many fields are searched without the index.
-constexpr size_t IndexedSection = 8;
+constexpr size_t IndexedSection = 32;
 
 // Closes the file being written and removes it; never raises.
 void DiscardWriteTarget() noexcept
@@ -211,6 +218,15 @@ bool SameName(const uint8_t* stored, size_t storedLength, std::string_view Name)
     return true;
 }
 
+// One of 64 bits for a name, the same for names equal but for letter case.
+uint64_t NameBit(const uint8_t* Name, size_t Length)
+{
+    if (Length == 0)
+        return 1;
+    const unsigned first = UpperAscii(Name[0]), last = UpperAscii(Name[Length - 1]);
+    return uint64_t(1) << ((Length * 11 + first * 5 + last) & 63);
+}
+
 // FNV-1a of the upper-cased name: equal for names equal but for letter case.
 uint64_t NameHash(const uint8_t* Name, size_t Length)
 {
@@ -272,6 +288,7 @@ void ScanSection()
     Module.Fields.clear();
     Module.FieldsSection = Module.SectionStart;
     Module.FieldsCut = false;
+    Module.FieldsCursor = 0;
     uint64_t p = Module.SectionStart;
     for (;;) {
         if (p + 1 >= size || data[p] != 1)
@@ -282,15 +299,36 @@ void ScanSection()
             break;
         }
         const uint8_t nameLength = data[p + 5];
-        Module.Fields.push_back({p + 6, nameLength, p + 6 + nameLength});
-        p += uint64_t(LittleEndian32(data + p + 1)) + 5;
+        Module.Fields.push_back({p + 6, p + 6 + nameLength, uint32_t(Module.Fields.size()), nameLength});
+        const uint64_t next = p + uint64_t(LittleEndian32(data + p + 1)) + 5;
+        if (next > size && Module.PastEndAt == UINT64_MAX)
+            Module.PastEndAt = p;
+        p = next;
     }
     Module.FieldsEnd = p;
+    if (p > Module.WalkedEnd)
+        Module.WalkedEnd = p;
 
     Module.Index.clear();
     const size_t count = Module.Fields.size();
-    if (count <= IndexedSection)
+    if (count <= IndexedSection) {
+        // Names seen so far, one bit each: only a field whose bit is taken
+        // may repeat an earlier name.
+        uint64_t seen = 0;
+        for (TFieldEntry& field : Module.Fields) {
+            const uint64_t bit = NameBit(data + field.Name, field.NameLength);
+            if (seen & bit) {
+                const std::string_view name(reinterpret_cast<const char*>(data + field.Name), field.NameLength);
+                for (uint32_t j = 0; j < field.First; ++j)
+                    if (SameName(data + Module.Fields[j].Name, Module.Fields[j].NameLength, name)) {
+                        field.First = j;
+                        break;
+                    }
+            }
+            seen |= bit;
+        }
         return;
+    }
     size_t slots = 16;
     while (slots < 2 * count)
         slots *= 2;
@@ -325,9 +363,18 @@ int64_t FindField(std::string_view Name)
         ScanSection();
     const uint8_t* const data = s.Memory();
     if (Module.Index.empty()) {
-        for (const TFieldEntry& field : Module.Fields)
-            if (SameName(data + field.Name, field.NameLength, Name))
-                return EnterField(s, field, Name);
+        // Fields are mostly read in file order: the search starts after the
+        // last field found and wraps around, so that order costs one
+        // comparison a lookup; a field found stands for the first of its name.
+        const size_t count = Module.Fields.size(), start = Module.FieldsCursor < count ? Module.FieldsCursor : 0;
+        for (size_t k = 0; k < count; ++k) {
+            const size_t i = start + k < count ? start + k : start + k - count;
+            const TFieldEntry& field = Module.Fields[i];
+            if (SameName(data + field.Name, field.NameLength, Name)) {
+                Module.FieldsCursor = i + 1;
+                return EnterField(s, Module.Fields[field.First], Name);
+            }
+        }
     } else {
         const size_t mask = Module.Index.size() - 1;
         size_t slot = NameHash(reinterpret_cast<const uint8_t*>(Name.data()), Name.size()) & mask;
@@ -393,11 +440,10 @@ std::string TempPattern(const std::string& File)
     return FolderOf(File) + "/." + std::filesystem::path(File).filename().string() + ".XXXXXX";
 }
 
-// Makes the renames in File's folder durable.
-void SyncFolder(const std::string& File)
+// Makes the renames in a folder durable.
+void SyncFolder(const std::string& folder)
 {
     const TSystemCalls& sys = RecordSystemCalls;
-    const std::string folder = FolderOf(File);
     const int fd = sys.OpenFolder(folder.c_str());
     if (fd < 0) {
         const int e = errno;
@@ -424,6 +470,7 @@ void CommitWithBackup(TWriteTarget& w)
     const std::string backup = w.Target + ".bak";
     const bool hadTarget = Exists(w.Target), hadBackup = Exists(backup);
     std::string aside = TempPattern(backup);
+    const std::string folder = FolderOf(w.Target);
     bool asideMade = false, backupAside = false, targetMoved = false, tempMoved = false;
     try {
         if (hadBackup) {
@@ -455,7 +502,7 @@ void CommitWithBackup(TWriteTarget& w)
             RaiseWriteError(e, "rename \"" + w.TempName + "\" to \"" + w.Target + "\"");
         }
         tempMoved = true;
-        SyncFolder(w.Target);
+        SyncFolder(folder);
         if (backupAside && sys.Unlink(aside.c_str()) != 0) {
             const int e = errno;
             RaiseWriteError(e, "remove the old backup \"" + aside + "\"");
@@ -474,18 +521,21 @@ void CommitWithBackup(TWriteTarget& w)
     w.TempName.clear();
 }
 
+// Both commits allocate everything they need before the first rename, so
+// that only a failure of the system can stop them midway.
 void Commit(TWriteTarget& w)
 {
     if (w.Mode == TReplaceMode::KeepBackup) {
         CommitWithBackup(w);
         return;
     }
+    const std::string folder = FolderOf(w.Target);
     if (RecordSystemCalls.Rename(w.TempName.c_str(), w.Target.c_str()) != 0) {
         const int e = errno;
         RaiseWriteError(e, "rename \"" + w.TempName + "\" to \"" + w.Target + "\"");
     }
     w.TempName.clear();
-    SyncFolder(w.Target);
+    SyncFolder(folder);
 }
 
 } // namespace
@@ -599,6 +649,8 @@ bool OpenRecordMemory(std::vector<uint8_t> Data, std::string_view Name)
         return false;
     Module.Stream = std::make_unique<TMemoryStream>(std::move(Data), std::string(Name));
     Module.SectionStart = 0;
+    Module.WalkedEnd = 0;
+    Module.PastEndAt = UINT64_MAX;
     ForgetFields();
     Module.Open = true;
     return true;
@@ -647,7 +699,9 @@ void CheckRecordLayout()
     const TMemoryStream& s = *Module.Stream;
     const uint8_t* const data = s.Memory();
     const uint64_t size = s.Size();
-    uint64_t p = 0;
+    // The records the sections walked so far were checked on the way; the
+    // rest of the file is walked here.
+    uint64_t p = Module.PastEndAt != UINT64_MAX ? Module.PastEndAt : Module.WalkedEnd;
     while (p < size) {
         const uint64_t left = size - p;
         uint64_t length;
@@ -757,6 +811,8 @@ bool ReadSection(std::string& Name)
                 const uint8_t* name = s.Take(n);
                 Name.assign(reinterpret_cast<const char*>(name), n);
                 Module.SectionStart = start + 2 + n;
+                if (Module.SectionStart > Module.WalkedEnd)
+                    Module.WalkedEnd = Module.SectionStart;
                 return true;
             }
             start += uint64_t(s.ReadUInt32()) + 5;

@@ -53,6 +53,15 @@ bool CloseRecordFile();
 // temporary file is removed). Never raises: meant for the ways out of a load
 // or save that did not reach CloseRecordFile.
 void AbandonRecordFile() noexcept;
+// Abandons the record file when it leaves scope, so that a load or save that
+// an error or an early return interrupts leaves nothing open and no temporary
+// file; after CloseRecordFile it does nothing.
+struct TRecordFileGuard {
+    TRecordFileGuard() = default;
+    TRecordFileGuard(const TRecordFileGuard&) = delete;
+    TRecordFileGuard& operator=(const TRecordFileGuard&) = delete;
+    ~TRecordFileGuard() { AbandonRecordFile(); }
+};
 // True while a record file is open in either mode.
 bool RecordFileOpen();
 
@@ -102,7 +111,9 @@ void FinalizeRecordModule();
 // Raises EReadError (CutShort) and closes the module unless the records of
 // the file open for reading cover it exactly: a record whose size runs past
 // the end, or bytes after the last record too few to form one, show a file
-// cut short. A file cut exactly between two records passes.
+// cut short. A file cut exactly between two records passes. The sections
+// walked by the reads so far are not walked again, so a load that calls it
+// at its end pays only for the records it did not read.
 void CheckRecordLayout();
 
 // True when OpenRecordFile would find FileName: on disk, or as an archive

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each one for SECONDS
-# (default 60) on its corpus. Seeds come from the project's own writers and
-# the ZIP fixtures. A crash, leak, hang or sanitizer report fails the run;
+# (default 60) on its corpus. Seeds come from the project's own writers, the
+# ZIP fixtures and the corpora kept in tests/data/fuzz/TARGET (which the
+# tests replay under the sanitizers; merge new finds there with libFuzzer's
+# -merge=1 when they add coverage, and keep them small). A crash, leak, hang or sanitizer report fails the run;
 # the input that found it is left in build/fuzz/artifacts/TARGET/.
 #
 # usage: scripts/fuzz.sh [SECONDS] [TARGET...]
@@ -35,9 +37,11 @@ for name in "${targets[@]}"; do
   corpus=$build/corpus/$name
   artifacts=$build/artifacts/$name
   mkdir -p "$corpus" "$artifacts" "$seeds/$name"
+  inputs=("$corpus" "$seeds/$name")
+  [ -d "tests/data/fuzz/$name" ] && inputs+=("tests/data/fuzz/$name")
   echo "== $name: ${seconds}s"
   if ! "$build/fuzz/$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -max_len=1048576 \
-       -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" "$seeds/$name" \
+       -print_final_stats=1 -artifact_prefix="$artifacts/" "${inputs[@]}" \
        > "$build/$name.log" 2>&1; then
     echo "$name: FINDING (see $build/$name.log and $artifacts/)"
     tail -n 40 "$build/$name.log"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test twice: a Release build, and a Debug
 # build with AddressSanitizer and UndefinedBehaviorSanitizer (any report fails).
+# Both replay the fuzz corpora kept in tests/data/fuzz (CTest's fuzz.TARGET).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -169,9 +169,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const fs::path out = argv[1];
-    for (const char* target : {"fuzz_scenario", "fuzz_library", "fuzz_assets", "fuzz_zip"})
+    for (const char* target : {"fuzz_scenario", "fuzz_resave", "fuzz_library", "fuzz_assets", "fuzz_zip"})
         fs::create_directories(out / target);
     ScenarioSeeds(out / "fuzz_scenario");
+    ScenarioSeeds(out / "fuzz_resave");
     std::vector<std::vector<uint8_t>> blocks;
     LibrarySeeds(out / "fuzz_library", blocks);
     AssetSeeds(out / "fuzz_assets", blocks);

@@ -1,0 +1,102 @@
+// Small files that make a loader do the most work their size allows must
+// load in time linear in their size. The limits are ten times the budgets on
+// an optimised build (and ten times more on a sanitizer or debug build), so
+// that only a return to quadratic work fails them.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "HostileFiles.h"
+#include "TestFiles.h"
+#include "UnitDivers.h"
+#include "UnitScene.h"
+
+namespace {
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST(HostileLoad, TextureNamesThatAreNotThereAmongManyFields)
+{
+    TScratchDir dir;
+    const std::string file = dir.File("lookups.sco");
+    const std::vector<uint8_t> bytes = ManyMissingFieldsScenario();
+    EXPECT_LT(bytes.size(), size_t(1) << 20);
+    WriteFileBytes(file, bytes);
+    TObjetScenario scenario;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(scenario.LoadFromFile(file));
+    EXPECT_LT(SecondsSince(start), 1.0 * BuildSlowdown);
+    ASSERT_EQ(scenario.SceneCount(), 1);
+    const TObjetScene& scene = *scenario.GetScene(0);
+    EXPECT_EQ(scene.TextureNames.size(), 65535u);
+    EXPECT_TRUE(scene.TextureNames.back().empty());
+    EXPECT_EQ(scene.Width, 2);
+}
+
+TEST(HostileLoad, CutShortFilesAreRefusedByLoadAndDump)
+{
+    TScratchDir dir;
+    const std::string file = dir.File("whole.sco");
+    TObjetScenario scenario;
+    scenario.AddScene("A", "Une")->SetSize(3, 2);
+    scenario.AddScene("B", "Deux")->SetSize(2, 2);
+    ASSERT_TRUE(scenario.SaveToFile(file));
+    const std::vector<uint8_t> whole = ReadFileBytes(file);
+
+    std::vector<uint8_t> lone = whole, pastEnd = whole;
+    lone.push_back(0);
+    // The last record is "NBRBRUIT" = 0: its size word now points past the end.
+    pastEnd[whole.size() - 20 + 1] += 1;
+    for (const auto& [name, bytes] : {std::pair{"lone", lone}, std::pair{"past", pastEnd}}) {
+        SCOPED_TRACE(name);
+        const std::string cut = dir.File(std::string(name) + ".sco");
+        WriteFileBytes(cut, bytes);
+        TObjetScenario loaded;
+        try {
+            loaded.LoadFromFile(cut);
+            ADD_FAILURE() << "loaded";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Kind(), TErrorKind::CutShort);
+            EXPECT_EQ(e.FileName(), cut);
+        }
+        EXPECT_FALSE(RecordFileOpen());
+        const TToolRun run = RunTool({"dump", cut});
+        EXPECT_EQ(run.ExitCode, 4) << run.Err;
+        EXPECT_EQ(run.Out, "");
+    }
+    // Cut exactly between two records, the file cannot be told from a whole one.
+    std::vector<uint8_t> between(whole.begin(), whole.end() - 20);
+    WriteFileBytes(dir.File("between.sco"), between);
+    EXPECT_EQ(RunTool({"dump", dir.File("between.sco")}).ExitCode, 0);
+}
+
+TEST(HostileLoad, ResaveThatFailsLeavesNoFileAndSaysWhy)
+{
+    TScratchDir dir;
+    const std::string in = dir.File("in.sco");
+    TObjetScenario scenario;
+    scenario.AddScene("A", "")->SetSize(2, 2);
+    ASSERT_TRUE(scenario.SaveToFile(in));
+    // A folder in place of OUT cannot be replaced by a file.
+    std::filesystem::create_directory(dir.File("out.sco"));
+    TToolRun run = RunTool({"resave", in, dir.File("out.sco")});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_NE(run.Err.find("Is a directory"), std::string::npos) << run.Err;
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"in.sco", "out.sco"}));
+
+    run = RunTool({"dump", dir.File("missing.sco")});
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_NE(run.Err.find("cannot open " + dir.File("missing.sco") + ": No such file or directory"),
+              std::string::npos)
+        << run.Err;
+}
+
+} // namespace
