@@ -316,21 +316,28 @@ void TEditDecorsCommand::Undo()
     Put(FBefore, false);
 }
 
-// --- TAddDecorsGroupCommand
+// --- TEmptyGroupCommand
 
-TAddDecorsGroupCommand::TAddDecorsGroupCommand(TScenarioDocument& Document, TObjetScene& Scene, std::string Name)
-    : TDocumentCommand(Document, &Scene, QStringLiteral("Ajout d'un groupe")), FName(std::move(Name))
+TEmptyGroupCommand::TEmptyGroupCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
+                                       TTree Tree, std::string Name, bool Added)
+    : TDocumentCommand(Document, &Scene, Text), FTree(Tree), FName(std::move(Name)), FAdded(Added)
 {
 }
 
-void TAddDecorsGroupCommand::Redo()
+void TEmptyGroupCommand::Show(bool Present)
 {
-    emit FDocument.DecorsGroupAdded(FScene, FName);
-}
-
-void TAddDecorsGroupCommand::Undo()
-{
-    emit FDocument.DecorsGroupRemoved(FScene, FName);
+    if (FTree == gtDecors) {
+        if (Present) {
+            emit FDocument.DecorsGroupAdded(FScene, FName);
+        } else {
+            FDocument.DeselectDecorsGroup(FName);
+            emit FDocument.DecorsGroupRemoved(FScene, FName);
+        }
+    } else if (Present) {
+        emit FDocument.SoundGroupAdded(FScene, FName);
+    } else {
+        emit FDocument.SoundGroupRemoved(FScene, FName);
+    }
 }
 
 // --- TDecorsPresenceCommand

@@ -149,17 +149,26 @@ private:
     std::string FFrom, FTo;
 };
 
-// A group with no object yet, shown by the object tree.
-class TAddDecorsGroupCommand : public TDocumentCommand {
+// A group node without members, added to a tree or removed from it: a group
+// made with "Ajouter un groupe" in the object tree, a group node deleted from
+// the object tree or the sound tree.
+class TEmptyGroupCommand : public TDocumentCommand {
 public:
-    TAddDecorsGroupCommand(TScenarioDocument& Document, TObjetScene& Scene, std::string Name);
+    enum TTree { gtDecors, gtSounds };
+    // Added: the edit showed the node, otherwise it took it away.
+    TEmptyGroupCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text, TTree Tree,
+                       std::string Name, bool Added);
 
 protected:
-    void Redo() override;
-    void Undo() override;
+    void Redo() override { Show(FAdded); }
+    void Undo() override { Show(!FAdded); }
 
 private:
+    void Show(bool Present);
+
+    TTree FTree;
     std::string FName;
+    bool FAdded;
 };
 
 // Decors objects put into the scene (a decors dropped) or taken out of it (a

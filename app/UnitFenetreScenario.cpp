@@ -51,6 +51,9 @@
 
 namespace {
 
+// How long a word in the status bar on a command that did nothing stays, in milliseconds.
+constexpr int StatusMessageTime = 6000;
+
 // A path of the settings file, which may use either separator, as this system writes it.
 QString LocalPath(const QString& Path)
 {
@@ -618,6 +621,9 @@ void TFenetreScenario::CreateViews()
     FObjetDecorsTree = new TObjetDecorsTree(d, ArbreObjetDecors, ListeIcone);
     FActionsPanel = new TActionsPanel(d, ListeAction, *FenetreEditionAction);
     FSoundsPanel = new TSoundsPanel(d, ArbreBruitage, ListeIcone, *FenetreEditionBruitage);
+    const auto showStatus = [this](const QString& Text) { StatusBar->showMessage(Text, StatusMessageTime); };
+    FObjetDecorsTree->ShowStatus = showStatus;
+    FSoundsPanel->ShowStatus = showStatus;
 
     FSurfaceTool = std::make_unique<TSurfaceTool>(d, FSurfaceChoice);
     FDecorsPlacement =
