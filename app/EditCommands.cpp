@@ -106,6 +106,8 @@ void TDocumentCommand::undo()
     if (FScene)
         FDocument.ShowScene(FScene);
     Undo();
+    if (FCancelled)
+        setObsolete(true);
 }
 
 size_t TDocumentCommand::RecordedBytes() const

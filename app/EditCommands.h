@@ -38,6 +38,8 @@ public:
     // it holds nothing but itself.
     void Forget();
     bool Forgotten() const { return FForgotten; }
+    // The gesture the command was recorded in.
+    int Gesture() const { return FGesture; }
 
 protected:
     virtual void Redo() = 0;
@@ -58,6 +60,8 @@ private:
     // The document has carried the edit out before pushing the command.
     bool FDone = true;
     bool FForgotten = false;
+    // Its gesture is cancelled: once undone, the history deletes it.
+    bool FCancelled = false;
     // The bytes the document counts for this command.
     size_t FAccounted = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
@@ -190,6 +191,7 @@ TMapView::TMapView(TScenarioDocument& Document, TZone* Zone, QScrollBar* ScrollH
 {
     FZone->OnPaint = [this](QPainter& Canvas) { ZonePaint(Canvas); };
     FZone->OnResize = [this] { PanelZoneResize(); };
+    FZone->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { return ZoneKeyDown(Key, Shift); };
     FZone->OnLeave = [this] {
         if (!Dragging())
             ClearReadout();
@@ -274,6 +276,60 @@ void TMapView::EndDrag()
     for (TMapTool* tool : FTools)
         if (tool)
             tool->EndDrag();
+}
+
+void TMapView::CancelDrag()
+{
+    if (!Dragging())
+        return;
+    EndDrag();
+    FDocument.CancelGesture();
+}
+
+bool TMapView::ZoneKeyDown(int Key, Qt::KeyboardModifiers Shift)
+{
+    if (!FDocument.CurrentScene())
+        return false;
+    const QPoint step = ArrowStep(Key, Shift);
+    const bool arrowOrDelete = !step.isNull() || Key == Qt::Key_Delete;
+    if (Dragging()) {
+        if (Key == Qt::Key_Escape)
+            CancelDrag();
+        // Nothing else changes the selection under a drag.
+        return Key == Qt::Key_Escape || arrowOrDelete;
+    }
+    TMapTool* tool = ActiveTool();
+    if (!step.isNull() && tool) {
+        // Each press is an edit of its own.
+        FDocument.BeginGesture();
+        const QPoint last = FViewport.MapToStep(
+            FViewport.CellToMap(QPoint(FDocument.CurrentScene()->Width, FDocument.CurrentScene()->Height)) -
+            QPoint(1, 1));
+        return tool->Nudge(step, last);
+    }
+    if (Key == Qt::Key_Delete && FPage != TToolPage::Surface && OnDeleteKey) {
+        OnDeleteKey(FPage);
+        return true;
+    }
+    return false;
+}
+
+void TMapView::RouteKeysFrom(QWidget* Widget)
+{
+    Widget->installEventFilter(this);
+}
+
+bool TMapView::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() != QEvent::KeyPress || Watched == FZone)
+        return QObject::eventFilter(Watched, Event);
+    const bool overMap = FZone->isVisible() && FZone->rect().contains(FZone->mapFromGlobal(QCursor::pos()));
+    if (!overMap && !Dragging())
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(Event);
+    bool used = false;
+    RunGuarded([&] { used = ZoneKeyDown(key->key(), key->modifiers()); });
+    return used;
 }
 
 void TMapView::SceneShown(TObjetScene* Scene)

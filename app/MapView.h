@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 #include <array>
+#include <functional>
 
 #include "TMapTool.h"
 #include "TMapViewport.h"
@@ -72,6 +73,8 @@ public:
     // Whether the active tool is dragging, and the end of that drag.
     bool Dragging() const;
     void EndDrag();
+    // Ends the drag in progress and takes back what it moved, recording nothing.
+    void CancelDrag();
 
     // Repaints the whole map from the model.
     void ZonePaint();
@@ -85,12 +88,25 @@ public:
     // The readout of what is under the pointer: empty while no map is shown
     // or the pointer is away from it; again whenever the view changes under it.
     void UpdateReadout();
+    // A key over the map: the arrows move the page's selected item one step
+    // (ten with Shift), each press an edit of its own; Delete deletes it as
+    // its list's Delete does; Escape cancels a drag. True when it was used.
+    bool ZoneKeyDown(int Key, Qt::KeyboardModifiers Shift);
+    // Keys pressed in Widget act on the map while the pointer is over the
+    // map or a drag goes on: the lists a press on the map gives the focus to.
+    void RouteKeysFrom(QWidget* Widget);
+    // Delete over the map on the decors, action or sound page.
+    std::function<void(TToolPage Page)> OnDeleteKey;
+
     // Drops on the map, in widget pixels.
     bool ZoneDragOver(QObject* Source, int X, int Y);
     void ZoneDragDrop(QObject* Source, int X, int Y);
 
     // The map's back buffer, the size of the paint box, with its animation tick.
     TSceneBuffer FMapBuffer;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     TMapMouseEvent EventAt(int X, int Y, Qt::MouseButton Button, TShiftState Shift) const;

@@ -348,6 +348,20 @@ void TScenarioDocument::Redo()
         std::rethrow_exception(std::exchange(FDeferredError, nullptr));
 }
 
+void TScenarioDocument::CancelGesture()
+{
+    // The gesture's commands are the newest ones, with nothing above them to redo.
+    while (FHistory.index() == FHistory.count() && FHistory.index() > FirstKeptCommand()) {
+        TDocumentCommand* newest = CommandAt(FHistory.index() - 1);
+        if (newest->Gesture() != FGesture)
+            break;
+        newest->FCancelled = true;
+        FHistory.undo();
+    }
+    if (FDeferredError)
+        std::rethrow_exception(std::exchange(FDeferredError, nullptr));
+}
+
 void TScenarioDocument::SetHistoryLimits(int Commands, size_t Bytes)
 {
     if (FHistory.count() > 0)

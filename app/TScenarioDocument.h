@@ -105,6 +105,9 @@ public:
     // one command, and none merges with those of another.
     void BeginGesture() { ++FGesture; }
     int Gesture() const { return FGesture; }
+    // Takes back what the gesture in progress recorded, as if it had not been
+    // made: its commands leave the history, with nothing to redo.
+    void CancelGesture();
     // Bounds of the history: past either one, the oldest commands are dropped.
     // Applies to an empty history only (New and Open empty it).
     void SetHistoryLimits(int Commands, size_t Bytes);

@@ -2,6 +2,7 @@
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -72,6 +73,15 @@ void TZone::leaveEvent(QEvent* Event)
     QWidget::leaveEvent(Event);
     if (OnLeave)
         RunGuarded(OnLeave);
+}
+
+void TZone::keyPressEvent(QKeyEvent* Event)
+{
+    bool used = false;
+    if (OnKeyDown)
+        RunGuarded([&] { used = OnKeyDown(Event->key(), Event->modifiers()); });
+    if (!used)
+        QWidget::keyPressEvent(Event);
 }
 
 void TZone::dragEnterEvent(QDragEnterEvent* Event)

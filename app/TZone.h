@@ -30,6 +30,8 @@ public:
     std::function<void()> OnResize;
     // The pointer left the paint box.
     std::function<void()> OnLeave;
+    // A key pressed while the paint box has the focus; true when it was used.
+    std::function<bool(int Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
     // Whether a drag from Source may be dropped at (X, Y).
     std::function<bool(QObject* Source, int X, int Y)> OnDragOver;
     std::function<void(QObject* Source, int X, int Y)> OnDragDrop;
@@ -42,6 +44,7 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     void leaveEvent(QEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
     void dragEnterEvent(QDragEnterEvent* Event) override;
     void dragMoveEvent(QDragMoveEvent* Event) override;
     void dropEvent(QDropEvent* Event) override;

@@ -636,6 +636,17 @@ void TFenetreScenario::CreateViews()
     FMapView->SetTool(TToolPage::Action, FActionPlacement.get());
     FMapView->SetTool(TToolPage::Bruitage, FSoundPlacement.get());
     FMapView->SetDropTool(FDecorsPlacement.get());
+    // Delete over the map follows the rules of the page's list.
+    FMapView->OnDeleteKey = [this](TToolPage Page) {
+        if (Page == TToolPage::Decors)
+            FObjetDecorsTree->ArbreObjetDecorsKeyDown(Qt::Key_Delete, {});
+        else if (Page == TToolPage::Action)
+            FActionsPanel->ListeActionKeyDown(Qt::Key_Delete, {});
+        else if (Page == TToolPage::Bruitage)
+            FSoundsPanel->ArbreBruitageKeyDown(Qt::Key_Delete, {});
+    };
+    for (QWidget* list : std::initializer_list<QWidget*>{ArbreObjetDecors, ListeAction, ArbreBruitage})
+        FMapView->RouteKeysFrom(list);
 }
 
 void TFenetreScenario::FormCreate()
