@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -48,6 +49,7 @@
 #include "UnitFenetreEditionScenario.h"
 #include "UnitFenetreEditionScene.h"
 #include "UnitScene.h"
+#include "UserSettings.h"
 
 namespace {
 
@@ -202,6 +204,13 @@ void TFenetreScenario::CreateMenus()
         MenuFile[size_t(i)] = MenuItem(MenuFichier, name.constData(), QString::number(i + 1), recentKeys[i]);
         MenuFile[size_t(i)]->setVisible(false);
     }
+    SeparateurRecents = MenuSeparator(MenuFichier, "SeparateurRecents");
+    SeparateurRecents->setVisible(false);
+    for (int i = 0; i < int(MenuRecent.size()); ++i) {
+        const QByteArray name = "MenuRecent" + QByteArray::number(i + 1);
+        MenuRecent[size_t(i)] = MenuItem(MenuFichier, name.constData(), QString());
+        MenuRecent[size_t(i)]->setVisible(false);
+    }
 
     Edition1 = MenuPrincipale->addMenu(QStringLiteral("&Edition"));
     Edition1->setObjectName(QStringLiteral("Edition1"));
@@ -284,9 +293,7 @@ void TFenetreScenario::CreateScenePanel()
     ListeScene->setObjectName(QStringLiteral("ListeScene"));
     ListeScene->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Libellé"), QStringLiteral("Décors"),
                                  QStringLiteral("Position défaut")});
-    const int widths[] = {50, 145, 80, 90};
-    for (int i = 0; i < 4; ++i)
-        ListeScene->setColumnWidth(i, widths[i]);
+    // The columns fit their contents as the scene list fills (TScenePanel).
     panel2Layout->addWidget(ListeScene, 1);
 
     Panel3 = Panel("Panel3", Panel2, 0);
@@ -566,6 +573,8 @@ void TFenetreScenario::BindHandlers()
     connect(MenuQuitter, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuQuitterClick));
     for (QAction* item : MenuFile)
         connect(item, &QAction::triggered, this, [this, item] { RunGuarded([&] { MenuFile1Click(item); }); });
+    for (QAction* item : MenuRecent)
+        connect(item, &QAction::triggered, this, [this, item] { RunGuarded([&] { MenuRecentClick(item); }); });
     connect(MenuAnnuler, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuAnnulerClick));
     connect(IconeAnnuler, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuAnnulerClick));
     connect(MenuRetablir, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuRetablirClick));
@@ -672,6 +681,7 @@ void TFenetreScenario::FormCreate()
         item->setVisible(true);
         Separateur->setVisible(true);
     }
+    UpdateUserRecentMenu();
 }
 
 // --- Caption and the file commands
@@ -722,7 +732,10 @@ void TFenetreScenario::OpenScenario(const QString& FileName)
                                     ? QStringLiteral("Le fichier \"%1\" n'est pas un fichier scénario.")
                                     : QStringLiteral("Le fichier \"%1\" est introuvable.");
         UserDialogs().ShowMessage(this, message.arg(FileName));
+        return;
     }
+    AddUserRecentFile(FileName);
+    UpdateUserRecentMenu();
 }
 
 void TFenetreScenario::MenuNouveauClick()
@@ -757,6 +770,35 @@ void TFenetreScenario::MenuFile1Click(QAction* Sender)
         Sender->setVisible(false);
 }
 
+void TFenetreScenario::MenuRecentClick(QAction* Sender)
+{
+    const QString path = Sender->data().toString();
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).isFile()) {
+        OpenScenario(path);
+        return;
+    }
+    RemoveUserRecentFile(path);
+    UpdateUserRecentMenu();
+    StatusBar->showMessage(QStringLiteral("Fichier introuvable : %1").arg(QDir::toNativeSeparators(path)),
+                           StatusMessageTime);
+}
+
+void TFenetreScenario::UpdateUserRecentMenu()
+{
+    const QStringList files = UserRecentFiles();
+    for (int i = 0; i < int(MenuRecent.size()); ++i) {
+        QAction* item = MenuRecent[size_t(i)];
+        const bool listed = i < files.size();
+        item->setVisible(listed);
+        item->setData(listed ? files[i] : QString());
+        item->setText(listed ? MenuCaption(ExtractFileName(files[i])) : QString());
+        item->setStatusTip(listed ? QDir::toNativeSeparators(files[i]) : QString());
+    }
+    SeparateurRecents->setVisible(!files.isEmpty());
+}
+
 void TFenetreScenario::MenuEnregistrerClick()
 {
     if (FDocument->FileName().isEmpty()) {
@@ -764,6 +806,8 @@ void TFenetreScenario::MenuEnregistrerClick()
         return;
     }
     FDocument->Save();
+    AddUserRecentFile(FDocument->FileName());
+    UpdateUserRecentMenu();
 }
 
 void TFenetreScenario::MenuEnregistrerSousClick()
@@ -777,8 +821,10 @@ void TFenetreScenario::MenuEnregistrerSousClick()
 
 void TFenetreScenario::MenuQuitterClick()
 {
-    if (AskSaveChanges() == TModalResult::Yes)
-        emit TerminateRequested();
+    if (AskSaveChanges() != TModalResult::Yes)
+        return;
+    SaveWindowSettings(*this);
+    emit TerminateRequested();
 }
 
 bool TFenetreScenario::FormCloseQuery()
@@ -795,6 +841,22 @@ void TFenetreScenario::closeEvent(QCloseEvent* Event)
         Event->accept();
     else
         Event->ignore();
+}
+
+void TFenetreScenario::FitScenePanel()
+{
+    // Sizes hold once the window is laid out, when it shows.
+    const QList<int> sizes = Splitter->sizes();
+    if (!isVisible() || sizes.size() < 2)
+        return;
+    int columns = ListeScene->frameWidth() * 2 + ListeScene->verticalScrollBar()->sizeHint().width();
+    for (int i = 0; i < ListeScene->columnCount(); ++i)
+        columns += ListeScene->columnWidth(i);
+    const int margins = Panel1->contentsMargins().left() + Panel1->contentsMargins().right() +
+                        Panel2->contentsMargins().left() + Panel2->contentsMargins().right();
+    const int total = Splitter->width() - Splitter->handleWidth();
+    const int left = std::clamp(columns + margins, sizes[0], std::max(sizes[0], total / 3));
+    Splitter->setSizes({left, total - left});
 }
 
 // --- Scenario properties

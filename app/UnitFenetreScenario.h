@@ -68,6 +68,13 @@ public:
     void MenuNouveauClick();
     void MenuChargerClick();
     void MenuFile1Click(QAction* Sender);
+    // A file of the user's own recent list: opened, or taken off the list when it is gone.
+    void MenuRecentClick(QAction* Sender);
+    // The user's recent list in the menu, under the entries of "./rpg.ini".
+    void UpdateUserRecentMenu();
+    // Widens the scene list of the shown window so that its columns show, up
+    // to a third of the window.
+    void FitScenePanel();
     void MenuEnregistrerClick();
     void MenuEnregistrerSousClick();
     void MenuQuitterClick();
@@ -97,6 +104,9 @@ public:
     QAction* MenuQuitter;
     QAction* Separateur;
     std::array<QAction*, 5> MenuFile; // MenuFile1 to MenuFile5
+    // The last files this user opened or saved, under the entries of "./rpg.ini".
+    QAction* SeparateurRecents;
+    std::array<QAction*, 5> MenuRecent; // MenuRecent1 to MenuRecent5
     QMenu* Edition1;
     QAction* MenuAnnuler;
     QAction* MenuRetablir;

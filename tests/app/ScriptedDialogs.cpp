@@ -1,6 +1,8 @@
 #include "ScriptedDialogs.h"
 
 #include <QDialog>
+#include <QFile>
+#include <QSettings>
 #include <QTabWidget>
 
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "TScenarioDocument.h"
 #include "ScenePanel.h"
 #include "UnitScene.h"
+#include "UserSettings.h"
 
 TScriptedDialogs::TScriptedDialogs() : FPrevious(SetUserDialogs(this)) {}
 
@@ -89,6 +92,27 @@ bool TScriptedDialogs::AllUsed() const
     return ConfirmAnswers.empty() && FileAnswers.empty() && DialogAnswers.empty() && Unexpected.isEmpty();
 }
 
+TUserSettingsFolder::TUserSettingsFolder()
+{
+    if (!FFolder.isValid())
+        throw std::runtime_error("no temporary folder for the user settings");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(FFolder.path()));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, FFolder.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FFolder.path());
+}
+
+TUserSettingsFolder::~TUserSettingsFolder()
+{
+    ClearUserSettings();
+}
+
+void ClearUserSettings()
+{
+    TUserSettings settings;
+    settings.clear();
+    settings.sync();
+}
+
 TWorkingFolder::TWorkingFolder(const QString& Folder) : FPrevious(QDir::currentPath())
 {
     QDir::setCurrent(Folder);
@@ -139,6 +163,16 @@ void WriteSampleLibrary(const std::string& FileName)
                       Decors("Puits", "Village")};
     library.TextureBlocks = {FlatTexture("Herbe", {2, 3, 4}), FlatTexture("Sable", {4})};
     if (!WriteDecorsFile(FileName, library))
+        throw std::runtime_error("cannot write " + FileName);
+}
+
+void WriteScenario(const std::string& FileName, const std::vector<std::string>& Codes, const std::string& Title)
+{
+    TObjetScenario scenario;
+    scenario.Title = Title;
+    for (const std::string& code : Codes)
+        scenario.AddScene(code, "Libell\xE9 " + code)->SetSize(10, 8);
+    if (!scenario.SaveToFile(FileName))
         throw std::runtime_error("cannot write " + FileName);
 }
 
