@@ -72,6 +72,13 @@ QString MenuCaption(const QString& Text)
     return caption;
 }
 
+// A tooltip with the shortcut of the menu item that does the same, when it has one.
+QString HintWithShortcut(const QString& Hint, const QAction* Twin)
+{
+    const QKeySequence key = Twin ? Twin->shortcut() : QKeySequence();
+    return key.isEmpty() ? Hint : QStringLiteral("%1 (%2)").arg(Hint, key.toString(QKeySequence::NativeText));
+}
+
 QFrame* Panel(const char* Name, QWidget* Parent, int Border)
 {
     auto* panel = new QFrame(Parent);
@@ -263,6 +270,10 @@ void TFenetreScenario::CreateToolBar()
     };
     IconeAnnuler = glyphButton("IconeAnnuler", TListeIcone::tgUndo, QStringLiteral("Annuler"));
     IconeRetablir = glyphButton("IconeRetablir", TListeIcone::tgRedo, QStringLiteral("Rétablir"));
+    // Annuler and Rétablir name their command as the history moves.
+    ToolButton1->setToolTip(HintWithShortcut(QStringLiteral("Ouvrir un scénario"), MenuCharger));
+    ToolButton2->setToolTip(HintWithShortcut(QStringLiteral("Enregistrer le scénario"), MenuSauver));
+    IconeAnimation->setToolTip(QStringLiteral("Animer les décors de la carte"));
 }
 
 void TFenetreScenario::CreateScenePanel()
@@ -451,6 +462,9 @@ void TFenetreScenario::CreatePageSurface()
     IconePeindre->setText(QStringLiteral("Peindre"));
     IconePipette = SpeedButton("IconePipette", ToolBar1);
     IconePipette->setText(QStringLiteral("Pipette"));
+    IconeCrayon->setToolTip(QStringLiteral("Crayon : peint la cellule cliquée"));
+    IconePeindre->setToolTip(QStringLiteral("Peindre : remplit la zone de même surface autour de la cellule cliquée"));
+    IconePipette->setToolTip(QStringLiteral("Pipette : reprend la surface et le sens d'une cellule"));
     IconeCrayon->setIcon(TListeIcone::ToolGlyph(TListeIcone::tgPencil));
     IconePeindre->setIcon(TListeIcone::ToolGlyph(TListeIcone::tgBucket));
     IconePipette->setIcon(TListeIcone::ToolGlyph(TListeIcone::tgPipette));
@@ -492,6 +506,10 @@ void TFenetreScenario::CreatePageSurface()
         orientations->addButton(button);
     }
     SB1->setChecked(true);
+    SB1->setToolTip(QStringLiteral("Sens d'origine de la surface"));
+    SB2->setToolTip(QStringLiteral("Surface en miroir gauche-droite"));
+    SB3->setToolTip(QStringLiteral("Surface retournée d'un demi-tour"));
+    SB4->setToolTip(QStringLiteral("Surface en miroir haut-bas"));
     FlipH = new QCheckBox(QStringLiteral("Flip Horizontal"), PanelTexture);
     FlipH->setObjectName(QStringLiteral("FlipH"));
     FlipH->setVisible(false);
@@ -898,6 +916,8 @@ void TFenetreScenario::UpdateHistoryActions()
         action->setText(redo);
         action->setEnabled(FDocument->CanRedo());
     }
+    IconeAnnuler->setToolTip(HintWithShortcut(undo, MenuAnnuler));
+    IconeRetablir->setToolTip(HintWithShortcut(redo, MenuRetablir));
 }
 
 void TFenetreScenario::MenuAnnulerClick()

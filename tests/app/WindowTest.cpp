@@ -10,6 +10,8 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "EditorCommandLine.h"
@@ -77,6 +79,7 @@ private slots:
     void sceneColumnsFitTheirTexts();
     void recentFilesFollowTheWork();
     void recentFileGoneIsTakenOff();
+    void tooltips();
 };
 
 void WindowTest::layoutRememberedForTheUser()
@@ -242,6 +245,43 @@ void WindowTest::recentFileGoneIsTakenOff()
     QCOMPARE(f.Dialogs.Messages.size(), 1);
     QCOMPARE(UserRecentCaptions(window), QStringList{"b.sco"});
     QVERIFY(f.Dialogs.AllUsed());
+}
+
+void WindowTest::tooltips()
+{
+    TFixture f;
+    TFenetreScenario window;
+    const auto shown = [&window](QAction* Action) { return window.BarreIcone->widgetForAction(Action)->toolTip(); };
+    const auto key = [](QAction* Twin) { return Twin->shortcut().toString(QKeySequence::NativeText); };
+    // The toolbar's buttons name the shortcut of their menu item.
+    QCOMPARE(shown(window.ToolButton1), QStringLiteral("Ouvrir un scénario (%1)").arg(key(window.MenuCharger)));
+    QCOMPARE(shown(window.ToolButton2), QStringLiteral("Enregistrer le scénario (%1)").arg(key(window.MenuSauver)));
+    QCOMPARE(shown(window.IconeAnnuler), QStringLiteral("Annuler (%1)").arg(key(window.MenuAnnuler)));
+    QCOMPARE(shown(window.IconeRetablir), QStringLiteral("Rétablir (%1)").arg(key(window.MenuRetablir)));
+    QVERIFY(key(window.MenuCharger).contains(QLatin1Char('O')));
+    // Annuler's names the command it takes back.
+    window.FDocument->AddScene(TSceneProperties{}, 10, 10);
+    QCOMPARE(shown(window.IconeAnnuler), QStringLiteral("Annuler Ajout d'une scène (%1)").arg(key(window.MenuAnnuler)));
+    window.MenuAnnuler->trigger();
+    QCOMPARE(shown(window.IconeRetablir),
+             QStringLiteral("Rétablir Ajout d'une scène (%1)").arg(key(window.MenuRetablir)));
+
+    // Every button of the toolbars, the tools and the orientations says what it does.
+    QList<QWidget*> buttons;
+    for (QAction* action : window.BarreIcone->actions())
+        if (!action->isSeparator() && action->isVisible())
+            buttons << window.BarreIcone->widgetForAction(action);
+    for (QToolButton* button : {window.IconeCrayon, window.IconePeindre, window.IconePipette, window.SB1, window.SB2,
+                                window.SB3, window.SB4})
+        buttons << button;
+    QStringList hints;
+    for (QWidget* button : buttons) {
+        const QString hint = button->toolTip();
+        QVERIFY2(!hint.isEmpty() && hint != static_cast<QToolButton*>(button)->text(),
+                 qPrintable(button->objectName()));
+        QVERIFY2(!hints.contains(hint), qPrintable(hint));
+        hints << hint;
+    }
 }
 
 RPG_EDITOR_TEST_MAIN(WindowTest)
