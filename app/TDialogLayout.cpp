@@ -16,19 +16,19 @@ TDialogLayout::TDialogLayout(QWidget* Container, QSize Designed, bool FixedSize)
 
 void TDialogLayout::Place(QWidget* Control, const QRect& Designed)
 {
-    FControls.push_back({Control, Designed, kPlace, nullptr});
+    FControls.push_back({Control, Designed, kPlace, nullptr, nullptr});
     Control->setGeometry(Designed);
 }
 
 void TDialogLayout::AnchorBottomRight(QWidget* Control, const QRect& Designed)
 {
-    FControls.push_back({Control, Designed, kAnchor, nullptr});
+    FControls.push_back({Control, Designed, kAnchor, nullptr, nullptr});
     Control->setGeometry(Designed);
 }
 
-void TDialogLayout::FitText(QWidget* Control, const QRect& Designed)
+void TDialogLayout::FitText(QWidget* Control, const QRect& Designed, QWidget* Before)
 {
-    FControls.push_back({Control, Designed, kFitText, nullptr});
+    FControls.push_back({Control, Designed, kFitText, nullptr, Before});
     Control->setGeometry(Designed);
 }
 
@@ -51,7 +51,7 @@ void TDialogLayout::LabeledEdit(TLabeledEdit* Edit, const QRect& Designed, int F
 
 void TDialogLayout::Nested(QWidget* Box, const QRect& Designed, TDialogLayout* Inner)
 {
-    FControls.push_back({Box, Designed, kNested, Inner});
+    FControls.push_back({Box, Designed, kNested, Inner, nullptr});
     Box->setGeometry(Designed);
 }
 
@@ -71,12 +71,21 @@ void TDialogLayout::Apply()
 
     // The extra room each field's column needs, from the leftmost column on:
     // a column's room includes what the columns left of it already gained.
-    std::vector<const TCaption*> captions;
+    struct TNeed {
+        int FieldX; // the designed left edge of what must move to make room
+        int Start;  // the designed x the text may start from
+        int Width;  // what the text needs, gap included
+    };
+    std::vector<TNeed> needs;
     for (const TCaption& caption : FCaptions)
-        captions.push_back(&caption);
-    std::stable_sort(captions.begin(), captions.end(), [this](const TCaption* A, const TCaption* B) {
-        return DesignedOf(A->Field).left() < DesignedOf(B->Field).left();
-    });
+        needs.push_back({DesignedOf(caption.Field).left(), caption.From >= 0 ? caption.From : caption.TopLeft.x(),
+                         caption.Label->sizeHint().width() + caption.Gap});
+    for (const TControl& control : FControls)
+        if (control.Kind == kFitText && control.Before)
+            needs.push_back({DesignedOf(control.Before).left(), control.Designed.left(),
+                             control.Widget->sizeHint().width()});
+    std::stable_sort(needs.begin(), needs.end(),
+                     [](const TNeed& A, const TNeed& B) { return A.FieldX < B.FieldX; });
     std::map<int, int> extra;
     auto shift = [&extra](int X) {
         int s = 0;
@@ -85,13 +94,10 @@ void TDialogLayout::Apply()
                 s += width;
         return s;
     };
-    for (const TCaption* caption : captions) {
-        const int fieldX = DesignedOf(caption->Field).left();
-        const int start = caption->From >= 0 ? caption->From : caption->TopLeft.x();
-        const int need = caption->Label->sizeHint().width() + caption->Gap;
-        const int room = fieldX + shift(fieldX) - (start + shift(start));
-        if (need > room)
-            extra[fieldX] += need - room;
+    for (const TNeed& need : needs) {
+        const int room = need.FieldX + shift(need.FieldX) - (need.Start + shift(need.Start));
+        if (need.Width > room)
+            extra[need.FieldX] += need.Width - room;
     }
     int total = 0;
     for (const auto& column : extra)

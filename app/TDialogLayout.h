@@ -27,8 +27,9 @@ public:
     // A control that keeps its distance to the container's bottom-right corner.
     void AnchorBottomRight(QWidget* Control, const QRect& Designed);
     // A check box or another control showing its own text: at least as large
-    // as its size hint, about the same centre.
-    void FitText(QWidget* Control, const QRect& Designed);
+    // as its size hint, about the same centre; its text pushes Before, the
+    // control designed to its right, when it reaches it.
+    void FitText(QWidget* Control, const QRect& Designed, QWidget* Before = nullptr);
     // A caption whose left edge is designed at TopLeft, which must end Gap
     // pixels before Field.
     void CaptionAt(QLabel* Caption, QPoint TopLeft, QWidget* Field, int Gap = 3);
@@ -56,6 +57,7 @@ private:
         QRect Designed;
         TKind Kind;
         TDialogLayout* Inner;
+        QWidget* Before; // what a text control must stay clear of, or nullptr
     };
     struct TCaption {
         QLabel* Label;

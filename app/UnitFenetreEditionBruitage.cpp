@@ -43,12 +43,10 @@ TUpDown* NumberField(const char* EditName, const char* UpDownName, const QString
     return upDown;
 }
 
-QCheckBox* CheckBox(const char* Name, const QString& Caption, const QRect& Place, TDialogLayout& Layout,
-                    QWidget* Parent)
+QCheckBox* CheckBox(const char* Name, const QString& Caption, QWidget* Parent)
 {
     auto* box = new QCheckBox(Caption, Parent);
     box->setObjectName(QLatin1String(Name));
-    Layout.FitText(box, Place);
     return box;
 }
 
@@ -66,10 +64,13 @@ TFenetreEditionBruitage::TFenetreEditionBruitage(QWidget* Parent) : TEditDialog(
     Rayon = NumberField("CR", "Rayon", QStringLiteral("Rayon : "), 63, 56, 2, 50, 1, CR, layout, this);
     Epaisseur = NumberField("LabeledEdit3", "Epaisseur", QStringLiteral("Dégradé sonore : "), 216, 56, 123, 50, 1,
                             LabeledEdit3, layout, this);
-    Automatique = CheckBox("Automatique", QStringLiteral("Automatique"), QRect(59, 83, 89, 17), layout, this);
-    Repetition = CheckBox("Repetition", QStringLiteral("Répétition"), QRect(60, 107, 77, 17), layout, this);
-
+    Automatique = CheckBox("Automatique", QStringLiteral("Automatique"), this);
+    Repetition = CheckBox("Repetition", QStringLiteral("Répétition"), this);
     GroupeAttente = new QGroupBox(QStringLiteral(" avec attente : "), this);
+    // Beside the group box, Répétition's text pushes it right.
+    layout.FitText(Automatique, QRect(59, 83, 89, 17));
+    layout.FitText(Repetition, QRect(60, 107, 77, 17), GroupeAttente);
+
     GroupeAttente->setObjectName(QStringLiteral("GroupeAttente"));
     auto* inner = new TDialogLayout(GroupeAttente, QSize(127, 69), true);
     AttenteMin = NumberField("LabeledEdit1", "AttenteMin", QStringLiteral("Minimum : "), 64, 16, 2, 100, 2,

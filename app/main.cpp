@@ -54,10 +54,12 @@ int main(int argc, char** argv)
     if (!restored)
         SizeForFirstStart(window);
     window.show();
-    if (!restored)
-        window.FitScenePanel();
     // Opened once the loop runs, so that the window is on screen under any
     // message the opening shows.
-    QTimer::singleShot(0, &window, [&] { OpenFromCommandLine(window, commandLine); });
+    QTimer::singleShot(0, &window, [&] {
+        OpenFromCommandLine(window, commandLine);
+        if (!restored)
+            window.FitScenePanel();
+    });
     return application.exec();
 }

@@ -2,6 +2,7 @@
 // and every caption on one line at the designed font and 25 % larger.
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +56,11 @@ QStringList CaptionFaults(QDialog& Dialog)
             faults << text + " wraps";
         if (!Dialog.rect().contains(place))
             faults << text + " leaves the dialog";
+        // The line of the text stays out of the group boxes it is not in.
+        const QRect line(place.left(), place.center().y(), hint.width(), 1);
+        for (const QGroupBox* group : Dialog.findChildren<QGroupBox*>())
+            if (!group->isAncestorOf(control) && line.intersects(InDialog(group, &Dialog)))
+                faults << text + " over " + group->objectName();
         if (!label)
             continue;
         for (const QWidget* other : controls) {
