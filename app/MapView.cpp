@@ -406,6 +406,16 @@ void TMapView::ScrollHorizontalChange()
     UpdateReadout();
 }
 
+void TMapView::CenterOn(QPoint Map)
+{
+    const QPoint middle = FViewport.WidgetToMap(QPoint(FZone->width() / 2, FZone->height() / 2)) -
+                          FViewport.StepToMap(QPoint(FViewport.ScrollH(), FViewport.ScrollV()));
+    const QPoint corner = FViewport.MapToStep(Map - middle);
+    // The bars keep the position within their range; each change repaints.
+    FScrollHorizontal->setValue(std::max(0, corner.x()));
+    FScrollVertical->setValue(std::max(0, corner.y()));
+}
+
 TMapMouseEvent TMapView::EventAt(int X, int Y, Qt::MouseButton Button, TShiftState Shift) const
 {
     TMapMouseEvent event;

@@ -82,6 +82,9 @@ public:
     // Fits the back buffer and the scroll ranges to the map's size.
     void PanelZoneResize();
     void ScrollHorizontalChange();
+    // Scrolls so that the map pixel Map stands as near the middle of the
+    // view as the scroll range allows.
+    void CenterOn(QPoint Map);
     void ZoneMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
     void ZoneMouseDown(QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y);
     void ZoneMouseUp(QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y);

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -28,6 +29,7 @@
 
 #include "ActionPlacement.h"
 #include "ActionsPanel.h"
+#include "CheckPanel.h"
 #include "Cp1252.h"
 #include "DecorsPlacement.h"
 #include "ListControls.h"
@@ -136,6 +138,7 @@ TFenetreScenario::TFenetreScenario(QWidget* Parent) : QMainWindow(Parent)
     CreateToolBar();
     CreateScenePanel();
     CreateMapEditor();
+    CreateCheckDock();
 
     FenetreOuvrir.Kind = TFileDialog::fdOpen;
     FenetreOuvrir.Title = QStringLiteral("Ouvrir un fichier scénario");
@@ -178,11 +181,13 @@ TFenetreScenario::~TFenetreScenario()
     delete FObjetDecorsTree;
     delete FActionsPanel;
     delete FSoundsPanel;
+    delete FCheckPanel;
     ListeScene->clear();
     ArbreObjetDecors->clear();
     ArbreDecors->clear();
     ListeAction->clear();
     ArbreBruitage->clear();
+    ListeVerification->clear();
 }
 
 void TFenetreScenario::CreateMenus()
@@ -227,6 +232,8 @@ void TFenetreScenario::CreateMenus()
     N5 = MenuSeparator(Edition1, "N5");
     MenuSpprimerObjetDecorsIsoles = MenuItem(Edition1, "MenuSpprimerObjetDecorsIsoles",
                                              QStringLiteral("Supprimer tous les objets décors isolés"));
+    MenuVerifierScenario =
+        MenuItem(Edition1, "MenuVerifierScenario", QStringLiteral("Vérifier le scénario"), Qt::Key_F7);
     N4 = MenuSeparator(Edition1, "N4");
     MenuParametre = MenuItem(Edition1, "MenuParametre", QStringLiteral("Paramètres..."));
 
@@ -579,6 +586,25 @@ void TFenetreScenario::CreatePageBruitage()
     layout->addWidget(ArbreBruitage);
 }
 
+void TFenetreScenario::CreateCheckDock()
+{
+    DockVerification = new QDockWidget(QStringLiteral("Vérification du scénario"), this);
+    DockVerification->setObjectName(QStringLiteral("DockVerification"));
+    DockVerification->setAllowedAreas(Qt::BottomDockWidgetArea | Qt::TopDockWidgetArea);
+    ListeVerification = new TListView(DockVerification);
+    ListeVerification->setObjectName(QStringLiteral("ListeVerification"));
+    ListeVerification->setRootIsDecorated(false);
+    ListeVerification->setHeaderLabels(
+        {QStringLiteral("Gravité"), QStringLiteral("Scène"), QStringLiteral("Position"), QStringLiteral("Message")});
+    ListeVerification->setColumnWidth(0, 110);
+    ListeVerification->setColumnWidth(1, 90);
+    ListeVerification->setColumnWidth(2, 80);
+    ListeVerification->header()->setStretchLastSection(true);
+    DockVerification->setWidget(ListeVerification);
+    addDockWidget(Qt::BottomDockWidgetArea, DockVerification);
+    DockVerification->hide();
+}
+
 void TFenetreScenario::BindHandlers()
 {
     connect(MenuNouveau, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuNouveauClick));
@@ -599,6 +625,8 @@ void TFenetreScenario::BindHandlers()
     connect(IconeRetablir, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuRetablirClick));
     connect(MenuSpprimerObjetDecorsIsoles, &QAction::triggered, this,
             [this] { RunGuarded([this] { FObjetDecorsTree->MenuSpprimerObjetDecorsIsolesClick(); }); });
+    connect(MenuVerifierScenario, &QAction::triggered, this,
+            [this] { RunGuarded([this] { FCheckPanel->MenuVerifierScenarioClick(); }); });
     connect(MenuParametre, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuParametreClick));
     connect(MenuAfficherGrille, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuAfficherGrilleClick));
     connect(IconeAnimation, &QAction::triggered, this, Guarded(&TFenetreScenario::IconeAnimationClick));
@@ -651,6 +679,7 @@ void TFenetreScenario::CreateViews()
     const auto showStatus = [this](const QString& Text) { StatusBar->showMessage(Text, StatusMessageTime); };
     FObjetDecorsTree->ShowStatus = showStatus;
     FSoundsPanel->ShowStatus = showStatus;
+    FCheckPanel = new TCheckPanel(d, *FMapView, DockVerification, ListeVerification, Onglet);
 
     FSurfaceTool = std::make_unique<TSurfaceTool>(d, FSurfaceChoice);
     FDecorsPlacement =

@@ -17,6 +17,7 @@
 
 class QAction;
 class QCheckBox;
+class QDockWidget;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -32,6 +33,7 @@ class QToolBar;
 class QToolButton;
 class TActionPlacement;
 class TActionsPanel;
+class TCheckPanel;
 class TDecorsPlacement;
 class TFenetreEditionAction;
 class TFenetreEditionBruitage;
@@ -112,6 +114,7 @@ public:
     QAction* MenuRetablir;
     QAction* N5;
     QAction* MenuSpprimerObjetDecorsIsoles;
+    QAction* MenuVerifierScenario;
     QAction* N4;
     QAction* MenuParametre;
     QMenu* Affichage1;
@@ -185,6 +188,10 @@ public:
     TListView* ListeAction;
     TTreeView* ArbreBruitage;
 
+    // The findings of "Vérifier le scénario", docked below.
+    QDockWidget* DockVerification;
+    TListView* ListeVerification;
+
     TFileDialog FenetreOuvrir;
     TFileDialog FenetreSauver;
     QTimer* Timer;
@@ -208,6 +215,7 @@ public:
     TObjetDecorsTree* FObjetDecorsTree = nullptr;
     TActionsPanel* FActionsPanel = nullptr;
     TSoundsPanel* FSoundsPanel = nullptr;
+    TCheckPanel* FCheckPanel = nullptr;
     std::unique_ptr<TSurfaceTool> FSurfaceTool;
     std::unique_ptr<TDecorsPlacement> FDecorsPlacement;
     std::unique_ptr<TActionPlacement> FActionPlacement;
@@ -230,6 +238,7 @@ private:
     void CreatePageDecors();
     void CreatePageAction();
     void CreatePageBruitage();
+    void CreateCheckDock();
     void BindHandlers();
     // Makes the document's views and the map tools, and connects them.
     void CreateViews();

@@ -42,15 +42,8 @@ struct TFixture {
 
     TFixture()
     {
-        CopySample(Dir.Path().string());
-        Window.resize(1100, 760);
-        Window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&Window));
-        Window.OpenScenario(Q(Dir.File("sample.sco")));
-        Window.ListeScene->setCurrentItem(Window.ListeScene->topLevelItem(0));
-        Window.FScenePanel->ListeSceneClick();
+        OpenSampleInWindow(Window, Dir.Path().string());
         Scene = Document.CurrentScene();
-        QCoreApplication::processEvents();
     }
 
     QString UndoText() const { return Window.MenuAnnuler->text(); }

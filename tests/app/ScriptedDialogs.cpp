@@ -178,8 +178,25 @@ void WriteScenario(const std::string& FileName, const std::vector<std::string>& 
 
 void CopySample(const std::string& Folder)
 {
-    for (const char* name : {"sample.sco", "sample.dec"})
-        std::filesystem::copy_file(std::filesystem::path(RPG_SAMPLE_DIR) / name, std::filesystem::path(Folder) / name);
+    for (const auto& entry : std::filesystem::directory_iterator(RPG_SAMPLE_DIR)) {
+        const std::string name = entry.path().filename().string();
+        const std::string suffix = entry.path().extension().string();
+        if (entry.is_regular_file() && (suffix == ".sco" || suffix == ".dec" || suffix == ".mid" || suffix == ".wav"))
+            std::filesystem::copy_file(entry.path(), std::filesystem::path(Folder) / name);
+    }
+}
+
+void OpenSampleInWindow(TFenetreScenario& Window, const std::string& Folder)
+{
+    CopySample(Folder);
+    Window.resize(1100, 760);
+    Window.show();
+    if (!QTest::qWaitForWindowExposed(&Window))
+        qFatal("the window is not shown");
+    Window.OpenScenario(QString::fromStdString((std::filesystem::path(Folder) / "sample.sco").string()));
+    Window.ListeScene->setCurrentItem(Window.ListeScene->topLevelItem(0));
+    Window.FScenePanel->ListeSceneClick();
+    QCoreApplication::processEvents();
 }
 
 void ShowSceneOnPage(TFenetreScenario& Window, TObjetScene* Scene, TToolPage Page)

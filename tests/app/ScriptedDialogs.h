@@ -93,12 +93,16 @@ void WriteSampleLibrary(const std::string& FileName);
 // "Libellé " and the code.
 void WriteScenario(const std::string& FileName, const std::vector<std::string>& Codes, const std::string& Title = "");
 
-// Copies the sample made at build time, its scenario and its library, into Folder.
+// Copies the sample made at build time, its scenario, its library and the
+// music and sound files it names, into Folder.
 void CopySample(const std::string& Folder);
 
 class TFenetreScenario;
 class TObjetScene;
 enum class TToolPage;
+// Copies the sample into Folder, opens it in Window shown at 1100 x 760 and
+// makes its first scene, the village, current.
+void OpenSampleInWindow(TFenetreScenario& Window, const std::string& Folder);
 // Lists Scene in the shown window (1000 x 700), makes it current, opens Page
 // and clears the modified state, as a fixture's starting point.
 void ShowSceneOnPage(TFenetreScenario& Window, TObjetScene* Scene, TToolPage Page);
