@@ -1,20 +1,22 @@
 #include "MapView.h"
 
+#include <QCursor>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <bit>
 #include <cmath>
-
-#include <QLabel>
-#include <QScrollBar>
-#include <QSignalBlocker>
 
 #include "Cp1252.h"
 #include "TBitmap.h"
 #include "TEditorApplication.h"
 #include "TScaledRenderer.h"
 #include "TScenarioDocument.h"
+#include "TTexture.h"
 #include "UnitDecors.h"
 #include "UnitScene.h"
 
@@ -157,6 +159,29 @@ QString PositionText(int MapX, int MapY, int StepX, int StepY)
     return QStringLiteral("X=%1 Y=%2  [%3-%4]").arg(MapX / StepX).arg(MapY / StepY).arg(MapX).arg(MapY);
 }
 
+QString CellText(const TObjetScene& Scene, QPoint Cell)
+{
+    int texture = 0;
+    int tile = 0;
+    bool leftToRight = false;
+    bool topToBottom = false;
+    Scene.GetCell(Cell.x(), Cell.y(), texture, tile, leftToRight, topToBottom);
+    if (tile < 0)
+        return QString();
+    const QString cell = QStringLiteral("Cellule %1-%2 : ").arg(Cell.x()).arg(Cell.y());
+    if (tile == 0)
+        return cell + QStringLiteral("vide");
+    const TTexture* surface = Scene.DecorsLibrary ? Scene.DecorsLibrary->TextureByIndex(texture) : nullptr;
+    const QString group = surface ? FromCp1252(surface->FName)
+                                  : QStringLiteral("texture n° %1 absente de la bibliothèque").arg(texture);
+    // The orientations as the four buttons of the surface page show them.
+    const QString orientation = leftToRight ? (topToBottom ? QStringLiteral("sens d'origine")
+                                                           : QStringLiteral("miroir haut-bas"))
+                                            : (topToBottom ? QStringLiteral("miroir gauche-droite")
+                                                           : QStringLiteral("demi-tour"));
+    return cell + QStringLiteral("%1, surface %2, %3").arg(group).arg(tile - 1).arg(orientation);
+}
+
 void DrawBackBuffer(QPainter& Canvas, const TBitmap& BackBuffer)
 {
     if (BackBuffer.Width() <= 0 || BackBuffer.Height() <= 0 || BackBuffer.BottomUp())
@@ -238,6 +263,11 @@ TMapView::TMapView(TScenarioDocument& Document, TZone* Zone, QScrollBar* ScrollH
 {
     FZone->OnPaint = [this](QPainter& Canvas) { ZonePaint(Canvas); };
     FZone->OnResize = [this] { PanelZoneResize(); };
+    FZone->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { return ZoneKeyDown(Key, Shift); };
+    FZone->OnLeave = [this] {
+        if (!Dragging())
+            ClearReadout();
+    };
     FZone->OnMouseDown = [this](QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y) {
         ZoneMouseDown(Sender, Button, Shift, X, Y);
     };
@@ -258,6 +288,7 @@ TMapView::TMapView(TScenarioDocument& Document, TZone* Zone, QScrollBar* ScrollH
     TScenarioDocument* d = &FDocument;
     connect(d, &TScenarioDocument::CurrentSceneChanged, this, &TMapView::SceneShown);
     connect(d, &TScenarioDocument::CellsChanged, this, &TMapView::CellsChanged);
+    connect(d, &TScenarioDocument::ScenarioReset, this, &TMapView::UpdateReadout);
     connect(d, &TScenarioDocument::SceneChanged, this, [this](TObjetScene* Scene, bool SizeChanged) {
         if (Scene != FDocument.CurrentScene() || !SizeChanged)
             return;
@@ -270,6 +301,7 @@ TMapView::TMapView(TScenarioDocument& Document, TZone* Zone, QScrollBar* ScrollH
     connect(d, &TScenarioDocument::LibraryLoaded, this, [this] { FReducedFrames.Clear(); });
     auto content = [this](TObjetScene* Scene) { SceneContentChanged(Scene); };
     connect(d, &TScenarioDocument::LibraryLoaded, this, content);
+    connect(d, &TScenarioDocument::LibraryLoaded, this, &TMapView::UpdateReadout);
     connect(d, &TScenarioDocument::DecorsObjectsInserted, this, content);
     connect(d, &TScenarioDocument::DecorsObjectsRemoved, this, content);
     connect(d, &TScenarioDocument::DecorsObjectsChanged, this, content);
@@ -303,6 +335,7 @@ void TMapView::SetPage(TToolPage Page)
     if (TMapTool* tool = ActiveTool())
         tool->Activate();
     ZonePaint();
+    UpdateReadout();
 }
 
 void TMapView::SetGridVisible(bool Visible)
@@ -428,17 +461,72 @@ void TMapView::ZoneWheel(QPoint At, QPoint AngleDelta, QPoint PixelDelta, Qt::Ke
     ScrollBy(travel);
 }
 
+void TMapView::CancelDrag()
+{
+    if (!Dragging())
+        return;
+    EndDrag();
+    FDocument.CancelGesture();
+}
+
+bool TMapView::ZoneKeyDown(int Key, Qt::KeyboardModifiers Shift)
+{
+    if (!FDocument.CurrentScene())
+        return false;
+    const QPoint step = ArrowStep(Key, Shift);
+    const bool arrowOrDelete = !step.isNull() || Key == Qt::Key_Delete;
+    if (Dragging()) {
+        if (Key == Qt::Key_Escape)
+            CancelDrag();
+        // Nothing else changes the selection under a drag.
+        return Key == Qt::Key_Escape || arrowOrDelete;
+    }
+    TMapTool* tool = ActiveTool();
+    if (!step.isNull() && tool) {
+        // Each press is an edit of its own.
+        FDocument.BeginGesture();
+        const QPoint last = FViewport.MapToStep(
+            FViewport.CellToMap(QPoint(FDocument.CurrentScene()->Width, FDocument.CurrentScene()->Height)) -
+            QPoint(1, 1));
+        return tool->Nudge(step, last);
+    }
+    if (Key == Qt::Key_Delete && FPage != TToolPage::Surface && OnDeleteKey) {
+        OnDeleteKey(FPage);
+        return true;
+    }
+    return false;
+}
+
+void TMapView::RouteKeysFrom(QWidget* Widget)
+{
+    Widget->installEventFilter(this);
+}
+
+bool TMapView::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() != QEvent::KeyPress || Watched == FZone)
+        return QObject::eventFilter(Watched, Event);
+    const bool overMap = FZone->isVisible() && FZone->rect().contains(FZone->mapFromGlobal(QCursor::pos()));
+    if (!overMap && !Dragging())
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(Event);
+    bool used = false;
+    RunGuarded([&] { used = ZoneKeyDown(key->key(), key->modifiers()); });
+    return used;
+}
+
 void TMapView::SceneShown(TObjetScene* Scene)
 {
     EndDrag();
     FReducedFrames.Clear();
-    if (!Scene)
-        return;
-    FMapBuffer.Bitmap.Fill(0xFFFF);
-    FScrollHorizontal->setValue(0);
-    FScrollVertical->setValue(0);
-    PanelZoneResize();
-    ZonePaint();
+    if (Scene) {
+        FMapBuffer.Bitmap.Fill(0xFFFF);
+        FScrollHorizontal->setValue(0);
+        FScrollVertical->setValue(0);
+        PanelZoneResize();
+        ZonePaint();
+    }
+    UpdateReadout();
 }
 
 void TMapView::CellsChanged(TObjetScene* Scene, const QRect& Cells)
@@ -449,6 +537,9 @@ void TMapView::CellsChanged(TObjetScene* Scene, const QRect& Cells)
     const QPoint end = FViewport.MapToWidget(FViewport.CellToMap(Cells.bottomRight() + QPoint(1, 1)));
     // Zoomed out a cell's edge pixel may show its neighbour.
     FZone->update(QRect(topLeft, end - QPoint(1, 1)).adjusted(-1, -1, 1, 1));
+    // The cell under the pointer may be one of them.
+    if (FPage == TToolPage::Surface)
+        UpdateReadout();
 }
 
 void TMapView::SceneContentChanged(TObjetScene* Scene)
@@ -540,6 +631,7 @@ void TMapView::PanelZoneResize()
     const TRenderPlan plan = RenderPlan();
     FMapBuffer.SetSize(std::clamp(plan.Buffer.width(), 0, 0xFFFF), std::clamp(plan.Buffer.height(), 0, 0xFFFF));
     UpdateScrollRanges();
+    UpdateReadout();
     emit ViewChanged();
 }
 
@@ -548,6 +640,7 @@ void TMapView::ScrollHorizontalChange()
     FViewport.SetScroll(FScrollHorizontal->value(), FScrollVertical->value());
     ZonePaint();
     emit ViewChanged();
+    UpdateReadout();
 }
 
 TMapMouseEvent TMapView::EventAt(int X, int Y, Qt::MouseButton Button, TShiftState Shift) const
@@ -562,11 +655,39 @@ TMapMouseEvent TMapView::EventAt(int X, int Y, Qt::MouseButton Button, TShiftSta
     return event;
 }
 
+void TMapView::ShowReadout(int X, int Y)
+{
+    const TObjetScene* scene = FDocument.CurrentScene();
+    if (!scene) {
+        ClearReadout();
+        return;
+    }
+    const QPoint map = FViewport.WidgetToMap(QPoint(X, Y));
+    FStatusText->setText(PositionText(map.x(), map.y(), FViewport.StepX(), FViewport.StepY()));
+    if (FCellText)
+        FCellText->setText(FPage == TToolPage::Surface ? CellText(*scene, FViewport.MapToCell(map)) : QString());
+}
+
+void TMapView::ClearReadout()
+{
+    FStatusText->clear();
+    if (FCellText)
+        FCellText->clear();
+}
+
+void TMapView::UpdateReadout()
+{
+    const QPoint pointer = FZone->mapFromGlobal(QCursor::pos());
+    if (FDocument.CurrentScene() && FZone->isVisible() && FZone->rect().contains(pointer))
+        ShowReadout(pointer.x(), pointer.y());
+    else
+        ClearReadout();
+}
+
 void TMapView::ZoneMouseMove(QObject*, TShiftState Shift, int X, int Y)
 {
     const TMapMouseEvent event = EventAt(X, Y, Qt::NoButton, Shift);
-    FStatusText->setText(
-        PositionText(event.MapPixel.x(), event.MapPixel.y(), FViewport.StepX(), FViewport.StepY()));
+    ShowReadout(X, Y);
     if (FPanning) {
         // The map follows the pointer by whole steps.
         const QPoint moved = QPoint(X, Y) - FPanStart;

@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QString>
 #include <array>
+#include <functional>
 
 #include "TMapTool.h"
 #include "TMapViewport.h"
@@ -38,6 +39,11 @@ int ScrollMaximum(int Cells, int CellSize, int StepSize, int ViewPixels);
 // then the pixel, as in "X=3 Y=1  [78-17]".
 QString PositionText(int MapX, int MapY, int StepX, int StepY);
 
+// The status bar's word on the terrain cell Cell of the scene, for the
+// surface page: "Cellule 3-2 : Herbe, surface 0, miroir gauche-droite", the
+// surface numbered as in the page's list; empty outside the grid.
+QString CellText(const TObjetScene& Scene, QPoint Cell);
+
 // Copies the 16-bit back buffer to (0, 0) of Canvas, reading its memory in place.
 void DrawBackBuffer(QPainter& Canvas, const TBitmap& BackBuffer);
 
@@ -63,6 +69,9 @@ public:
     TMapView(TScenarioDocument& Document, TZone* Zone, QScrollBar* ScrollHorizontal, QScrollBar* ScrollVertical,
              QLabel* StatusText);
 
+    // The label that tells the terrain cell under the pointer on the surface page.
+    void SetCellReadout(QLabel* CellText) { FCellText = CellText; }
+
     TMapViewport& Viewport() { return FViewport; }
     const TMapViewport& Viewport() const { return FViewport; }
     int ScrollH() const { return FViewport.ScrollH(); }
@@ -79,6 +88,8 @@ public:
     // Whether the active tool is dragging, and the end of that drag.
     bool Dragging() const;
     void EndDrag();
+    // Ends the drag in progress and takes back what it moved, recording nothing.
+    void CancelDrag();
 
     double Zoom() const { return FViewport.Zoom(); }
     // Sets the zoom level nearest Zoom, the map point under the widget point
@@ -112,6 +123,19 @@ public:
     void ZoneMouseMove(QObject* Sender, TShiftState Shift, int X, int Y);
     void ZoneMouseDown(QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y);
     void ZoneMouseUp(QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y);
+    // The readout of what is under the pointer: empty while no map is shown
+    // or the pointer is away from it; again whenever the view changes under it.
+    void UpdateReadout();
+    // A key over the map: the arrows move the page's selected item one step
+    // (ten with Shift), each press an edit of its own; Delete deletes it as
+    // its list's Delete does; Escape cancels a drag. True when it was used.
+    bool ZoneKeyDown(int Key, Qt::KeyboardModifiers Shift);
+    // Keys pressed in Widget act on the map while the pointer is over the
+    // map or a drag goes on: the lists a press on the map gives the focus to.
+    void RouteKeysFrom(QWidget* Widget);
+    // Delete over the map on the decors, action or sound page.
+    std::function<void(TToolPage Page)> OnDeleteKey;
+
     // Drops on the map, in widget pixels.
     bool ZoneDragOver(QObject* Source, int X, int Y);
     void ZoneDragDrop(QObject* Source, int X, int Y);
@@ -126,6 +150,9 @@ public:
 signals:
     // The scroll position, the zoom or the view's size changed.
     void ViewChanged();
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     // How the picture is made for the zoom and the screen: rendered at
@@ -145,6 +172,9 @@ private:
     // Moves both bars, each kept within its range; true when the view moved.
     bool SetScroll(int H, int V);
     TMapMouseEvent EventAt(int X, int Y, Qt::MouseButton Button, TShiftState Shift) const;
+    // The readout for the widget pixel (X, Y), or none.
+    void ShowReadout(int X, int Y);
+    void ClearReadout();
     TMapTool* ActiveTool() const { return Tool(FPage); }
     // A scene became current: a white buffer, the view at the scene's top-left.
     void SceneShown(TObjetScene* Scene);
@@ -157,6 +187,7 @@ private:
     QScrollBar* FScrollHorizontal;
     QScrollBar* FScrollVertical;
     QLabel* FStatusText;
+    QLabel* FCellText = nullptr;
     TMapViewport FViewport;
     std::array<TMapTool*, 4> FTools{};
     TMapTool* FDropTool = nullptr;

@@ -154,7 +154,8 @@ QRect TOverview::PictureRect() const
     if (!scene || FFactor == 0)
         return {};
     const QSize fitted = SceneSize(*scene).scaled(size(), Qt::KeepAspectRatio);
-    return QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+    // At the top of the dock, which is usually taller than the picture.
+    return QRect(QPoint((width() - fitted.width()) / 2, 0), fitted);
 }
 
 QPoint TOverview::MapPointAt(QPoint Widget) const

@@ -39,7 +39,7 @@ public:
     // Redraws what edits changed since the last redraw.
     void RedrawPending();
 
-    QSize sizeHint() const override { return QSize(240, 150); }
+    QSize sizeHint() const override { return QSize(200, 110); }
 
 protected:
     void paintEvent(QPaintEvent* Event) override;

@@ -2,6 +2,7 @@
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -70,6 +71,29 @@ void TZone::wheelEvent(QWheelEvent* Event)
     const QPoint at = Event->position().toPoint();
     RunGuarded([&] { OnWheel(at, Event->angleDelta(), Event->pixelDelta(), Event->modifiers()); });
     Event->accept();
+}
+
+void TZone::showEvent(QShowEvent* Event)
+{
+    QWidget::showEvent(Event);
+    if (OnResize)
+        RunGuarded(OnResize);
+}
+
+void TZone::leaveEvent(QEvent* Event)
+{
+    QWidget::leaveEvent(Event);
+    if (OnLeave)
+        RunGuarded(OnLeave);
+}
+
+void TZone::keyPressEvent(QKeyEvent* Event)
+{
+    bool used = false;
+    if (OnKeyDown)
+        RunGuarded([&] { used = OnKeyDown(Event->key(), Event->modifiers()); });
+    if (!used)
+        QWidget::keyPressEvent(Event);
 }
 
 void TZone::dragEnterEvent(QDragEnterEvent* Event)

@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -57,8 +58,12 @@
 #include "UnitFenetreEditionScenario.h"
 #include "UnitFenetreEditionScene.h"
 #include "UnitScene.h"
+#include "UserSettings.h"
 
 namespace {
+
+// How long a word in the status bar on a command that did nothing stays, in milliseconds.
+constexpr int StatusMessageTime = 6000;
 
 // A path of the settings file, which may use either separator, as this system writes it.
 QString LocalPath(const QString& Path)
@@ -74,6 +79,13 @@ QString MenuCaption(const QString& Text)
     QString caption = Text;
     caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return caption;
+}
+
+// A tooltip with the shortcut of the menu item that does the same, when it has one.
+QString HintWithShortcut(const QString& Hint, const QAction* Twin)
+{
+    const QKeySequence key = Twin ? Twin->shortcut() : QKeySequence();
+    return key.isEmpty() ? Hint : QStringLiteral("%1 (%2)").arg(Hint, key.toString(QKeySequence::NativeText));
 }
 
 QFrame* Panel(const char* Name, QWidget* Parent, int Border)
@@ -233,6 +245,13 @@ void TFenetreScenario::CreateMenus()
         MenuFile[size_t(i)] = MenuItem(MenuFichier, name.constData(), QString::number(i + 1), recentKeys[i]);
         MenuFile[size_t(i)]->setVisible(false);
     }
+    SeparateurRecents = MenuSeparator(MenuFichier, "SeparateurRecents");
+    SeparateurRecents->setVisible(false);
+    for (int i = 0; i < int(MenuRecent.size()); ++i) {
+        const QByteArray name = "MenuRecent" + QByteArray::number(i + 1);
+        MenuRecent[size_t(i)] = MenuItem(MenuFichier, name.constData(), QString());
+        MenuRecent[size_t(i)]->setVisible(false);
+    }
 
     Edition1 = MenuPrincipale->addMenu(QStringLiteral("&Edition"));
     Edition1->setObjectName(QStringLiteral("Edition1"));
@@ -294,6 +313,10 @@ void TFenetreScenario::CreateToolBar()
     };
     IconeAnnuler = glyphButton("IconeAnnuler", TListeIcone::tgUndo, QStringLiteral("Annuler"));
     IconeRetablir = glyphButton("IconeRetablir", TListeIcone::tgRedo, QStringLiteral("Rétablir"));
+    // Annuler and Rétablir name their command as the history moves.
+    ToolButton1->setToolTip(HintWithShortcut(QStringLiteral("Ouvrir un scénario"), MenuCharger));
+    ToolButton2->setToolTip(HintWithShortcut(QStringLiteral("Enregistrer le scénario"), MenuSauver));
+    IconeAnimation->setToolTip(QStringLiteral("Animer les décors de la carte"));
 }
 
 void TFenetreScenario::CreateScenePanel()
@@ -324,9 +347,7 @@ void TFenetreScenario::CreateScenePanel()
     ListeScene->setObjectName(QStringLiteral("ListeScene"));
     ListeScene->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Libellé"), QStringLiteral("Décors"),
                                  QStringLiteral("Position défaut")});
-    const int widths[] = {50, 145, 80, 90};
-    for (int i = 0; i < 4; ++i)
-        ListeScene->setColumnWidth(i, widths[i]);
+    // The columns fit their contents as the scene list fills (TScenePanel).
     panel2Layout->addWidget(ListeScene, 1);
 
     Panel3 = Panel("Panel3", Panel2, 0);
@@ -350,6 +371,9 @@ void TFenetreScenario::CreateScenePanel()
     StatusText = new QLabel(StatusBar);
     StatusText->setObjectName(QStringLiteral("StatusText"));
     StatusBar->addWidget(StatusText, 1);
+    StatusCellule = new QLabel(StatusBar);
+    StatusCellule->setObjectName(QStringLiteral("StatusCellule"));
+    StatusBar->addWidget(StatusCellule, 2);
     StatusBibliotheque = new QLabel(StatusBar);
     StatusBibliotheque->setObjectName(QStringLiteral("StatusBibliotheque"));
     StatusBar->addPermanentWidget(StatusBibliotheque);
@@ -499,6 +523,9 @@ void TFenetreScenario::CreatePageSurface()
     IconePeindre->setText(QStringLiteral("Peindre"));
     IconePipette = SpeedButton("IconePipette", ToolBar1);
     IconePipette->setText(QStringLiteral("Pipette"));
+    IconeCrayon->setToolTip(QStringLiteral("Crayon : peint la cellule cliquée"));
+    IconePeindre->setToolTip(QStringLiteral("Peindre : remplit la zone de même surface autour de la cellule cliquée"));
+    IconePipette->setToolTip(QStringLiteral("Pipette : reprend la surface et le sens d'une cellule"));
     IconeCrayon->setIcon(TListeIcone::ToolGlyph(TListeIcone::tgPencil));
     IconePeindre->setIcon(TListeIcone::ToolGlyph(TListeIcone::tgBucket));
     IconePipette->setIcon(TListeIcone::ToolGlyph(TListeIcone::tgPipette));
@@ -540,6 +567,10 @@ void TFenetreScenario::CreatePageSurface()
         orientations->addButton(button);
     }
     SB1->setChecked(true);
+    SB1->setToolTip(QStringLiteral("Sens d'origine de la surface"));
+    SB2->setToolTip(QStringLiteral("Surface en miroir gauche-droite"));
+    SB3->setToolTip(QStringLiteral("Surface retournée d'un demi-tour"));
+    SB4->setToolTip(QStringLiteral("Surface en miroir haut-bas"));
     FlipH = new QCheckBox(QStringLiteral("Flip Horizontal"), PanelTexture);
     FlipH->setObjectName(QStringLiteral("FlipH"));
     FlipH->setVisible(false);
@@ -645,6 +676,8 @@ void TFenetreScenario::BindHandlers()
     connect(MenuQuitter, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuQuitterClick));
     for (QAction* item : MenuFile)
         connect(item, &QAction::triggered, this, [this, item] { RunGuarded([&] { MenuFile1Click(item); }); });
+    for (QAction* item : MenuRecent)
+        connect(item, &QAction::triggered, this, [this, item] { RunGuarded([&] { MenuRecentClick(item); }); });
     connect(MenuAnnuler, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuAnnulerClick));
     connect(IconeAnnuler, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuAnnulerClick));
     connect(MenuRetablir, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuRetablirClick));
@@ -693,6 +726,7 @@ void TFenetreScenario::CreateViews()
 {
     TScenarioDocument& d = *FDocument;
     FMapView = new TMapView(d, Zone, ScrollHorizontal, ScrollVertical, StatusText);
+    FMapView->SetCellReadout(StatusCellule);
     FScenePanel = new TScenePanel(d, {ListeScene, BoutonAjouterScene, BoutonConnecterDecors, TitreEditeurTerrain},
                                   *FenetreEditionScene, FenetreOuvrir, this);
     FSurfacePage = new TSurfacePage(d, FSurfaceChoice,
@@ -702,6 +736,9 @@ void TFenetreScenario::CreateViews()
     FObjetDecorsTree = new TObjetDecorsTree(d, ArbreObjetDecors, ListeIcone);
     FActionsPanel = new TActionsPanel(d, ListeAction, *FenetreEditionAction);
     FSoundsPanel = new TSoundsPanel(d, ArbreBruitage, ListeIcone, *FenetreEditionBruitage);
+    const auto showStatus = [this](const QString& Text) { StatusBar->showMessage(Text, StatusMessageTime); };
+    FObjetDecorsTree->ShowStatus = showStatus;
+    FSoundsPanel->ShowStatus = showStatus;
     FCheckPanel = new TCheckPanel(d, *FMapView, DockVerification, ListeVerification, Onglet);
 
     FSurfaceTool = std::make_unique<TSurfaceTool>(d, FSurfaceChoice);
@@ -715,6 +752,17 @@ void TFenetreScenario::CreateViews()
     FMapView->SetTool(TToolPage::Action, FActionPlacement.get());
     FMapView->SetTool(TToolPage::Bruitage, FSoundPlacement.get());
     FMapView->SetDropTool(FDecorsPlacement.get());
+    // Delete over the map follows the rules of the page's list.
+    FMapView->OnDeleteKey = [this](TToolPage Page) {
+        if (Page == TToolPage::Decors)
+            FObjetDecorsTree->ArbreObjetDecorsKeyDown(Qt::Key_Delete, {});
+        else if (Page == TToolPage::Action)
+            FActionsPanel->ListeActionKeyDown(Qt::Key_Delete, {});
+        else if (Page == TToolPage::Bruitage)
+            FSoundsPanel->ArbreBruitageKeyDown(Qt::Key_Delete, {});
+    };
+    for (QWidget* list : std::initializer_list<QWidget*>{ArbreObjetDecors, ListeAction, ArbreBruitage})
+        FMapView->RouteKeysFrom(list);
 }
 
 void TFenetreScenario::FormCreate()
@@ -740,6 +788,7 @@ void TFenetreScenario::FormCreate()
         item->setVisible(true);
         Separateur->setVisible(true);
     }
+    UpdateUserRecentMenu();
 }
 
 // --- Caption and the file commands
@@ -790,7 +839,10 @@ void TFenetreScenario::OpenScenario(const QString& FileName)
                                     ? QStringLiteral("Le fichier \"%1\" n'est pas un fichier scénario.")
                                     : QStringLiteral("Le fichier \"%1\" est introuvable.");
         UserDialogs().ShowMessage(this, message.arg(FileName));
+        return;
     }
+    AddUserRecentFile(FileName);
+    UpdateUserRecentMenu();
 }
 
 void TFenetreScenario::MenuNouveauClick()
@@ -825,6 +877,35 @@ void TFenetreScenario::MenuFile1Click(QAction* Sender)
         Sender->setVisible(false);
 }
 
+void TFenetreScenario::MenuRecentClick(QAction* Sender)
+{
+    const QString path = Sender->data().toString();
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).isFile()) {
+        OpenScenario(path);
+        return;
+    }
+    RemoveUserRecentFile(path);
+    UpdateUserRecentMenu();
+    StatusBar->showMessage(QStringLiteral("Fichier introuvable : %1").arg(QDir::toNativeSeparators(path)),
+                           StatusMessageTime);
+}
+
+void TFenetreScenario::UpdateUserRecentMenu()
+{
+    const QStringList files = UserRecentFiles();
+    for (int i = 0; i < int(MenuRecent.size()); ++i) {
+        QAction* item = MenuRecent[size_t(i)];
+        const bool listed = i < files.size();
+        item->setVisible(listed);
+        item->setData(listed ? files[i] : QString());
+        item->setText(listed ? MenuCaption(ExtractFileName(files[i])) : QString());
+        item->setStatusTip(listed ? QDir::toNativeSeparators(files[i]) : QString());
+    }
+    SeparateurRecents->setVisible(!files.isEmpty());
+}
+
 void TFenetreScenario::MenuEnregistrerClick()
 {
     if (FDocument->FileName().isEmpty()) {
@@ -832,6 +913,8 @@ void TFenetreScenario::MenuEnregistrerClick()
         return;
     }
     FDocument->Save();
+    AddUserRecentFile(FDocument->FileName());
+    UpdateUserRecentMenu();
 }
 
 void TFenetreScenario::MenuEnregistrerSousClick()
@@ -845,8 +928,10 @@ void TFenetreScenario::MenuEnregistrerSousClick()
 
 void TFenetreScenario::MenuQuitterClick()
 {
-    if (AskSaveChanges() == TModalResult::Yes)
-        emit TerminateRequested();
+    if (AskSaveChanges() != TModalResult::Yes)
+        return;
+    SaveWindowSettings(*this);
+    emit TerminateRequested();
 }
 
 bool TFenetreScenario::FormCloseQuery()
@@ -863,6 +948,34 @@ void TFenetreScenario::closeEvent(QCloseEvent* Event)
         Event->accept();
     else
         Event->ignore();
+}
+
+void TFenetreScenario::FitScenePanel()
+{
+    // Sizes hold once the window is laid out, when it shows.
+    const QList<int> sizes = Splitter->sizes();
+    if (!isVisible() || sizes.size() < 2)
+        return;
+    int columns = ListeScene->frameWidth() * 2 + ListeScene->verticalScrollBar()->sizeHint().width();
+    for (int i = 0; i < ListeScene->columnCount(); ++i)
+        columns += ListeScene->columnWidth(i);
+    const int margins = Panel1->contentsMargins().left() + Panel1->contentsMargins().right() +
+                        Panel2->contentsMargins().left() + Panel2->contentsMargins().right();
+    const int total = Splitter->width() - Splitter->handleWidth();
+    const int left = std::clamp(columns + margins, sizes[0], std::max(sizes[0], total / 3));
+    Splitter->setSizes({left, total - left});
+}
+
+void TFenetreScenario::ArrangeFirstStart()
+{
+    // Below this width the scene list, the tool pages and the overview would
+    // leave the map a strip; the overview can still be shown from the menu.
+    constexpr int OverviewWindowWidth = 1280;
+    if (width() < OverviewWindowWidth)
+        VueEnsemble->hide();
+    // The splitter takes its new width now, not at the next event.
+    layout()->activate();
+    FitScenePanel();
 }
 
 // --- Scenario properties
@@ -904,6 +1017,8 @@ void TFenetreScenario::UpdateHistoryActions()
         action->setText(redo);
         action->setEnabled(FDocument->CanRedo());
     }
+    IconeAnnuler->setToolTip(HintWithShortcut(undo, MenuAnnuler));
+    IconeRetablir->setToolTip(HintWithShortcut(redo, MenuRetablir));
 }
 
 void TFenetreScenario::MenuAnnulerClick()

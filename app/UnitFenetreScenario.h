@@ -72,6 +72,16 @@ public:
     void MenuNouveauClick();
     void MenuChargerClick();
     void MenuFile1Click(QAction* Sender);
+    // A file of the user's own recent list: opened, or taken off the list when it is gone.
+    void MenuRecentClick(QAction* Sender);
+    // The user's recent list in the menu, under the entries of "./rpg.ini".
+    void UpdateUserRecentMenu();
+    // Widens the scene list of the shown window so that its columns show, up
+    // to a third of the window.
+    void FitScenePanel();
+    // The layout of a first start, once the window shows: the overview only
+    // where it leaves the map most of the window, the scene list fitted.
+    void ArrangeFirstStart();
     void MenuEnregistrerClick();
     void MenuEnregistrerSousClick();
     void MenuQuitterClick();
@@ -109,6 +119,9 @@ public:
     QAction* MenuQuitter;
     QAction* Separateur;
     std::array<QAction*, 5> MenuFile; // MenuFile1 to MenuFile5
+    // The last files this user opened or saved, under the entries of "./rpg.ini".
+    QAction* SeparateurRecents;
+    std::array<QAction*, 5> MenuRecent; // MenuRecent1 to MenuRecent5
     QMenu* Edition1;
     QAction* MenuAnnuler;
     QAction* MenuRetablir;
@@ -146,6 +159,8 @@ public:
     QPushButton* BoutonConnecterDecors;
     QStatusBar* StatusBar;
     QLabel* StatusText;
+    // On the surface page, the texture, surface and orientation of the cell under the pointer.
+    QLabel* StatusCellule;
     // Names the current scene's decors library when it could not be opened.
     QLabel* StatusBibliotheque;
     // The map's zoom, "Zoom : 100 %".

@@ -218,8 +218,10 @@ void HistoryTest::deletedSceneComesBack()
     TFenetreScenario& w = f.Window;
     f.Dialogs.ConfirmAnswers = {TModalResult::Yes};
     QTest::keyClick(w.ListeScene, Qt::Key_Delete);
-    QVERIFY(!f.Document.CurrentScene());
-    QVERIFY(w.PanelEditeurTerrain->isHidden());
+    // The scene of the row taking its place is current.
+    QCOMPARE(f.Document.CurrentScene(), f.Document.Scenario().GetScene(0));
+    QVERIFY(f.Document.CurrentScene() != f.Scene);
+    QCOMPARE(SelectedNode(w.ListeScene), w.ListeScene->topLevelItem(0));
     QCOMPARE(w.ListeScene->topLevelItemCount(), 1);
 
     w.MenuAnnuler->trigger();

@@ -5,11 +5,13 @@
 #include <QDir>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Dialogs.h"
 #include "TEditorApplication.h"
@@ -28,7 +30,8 @@ public:
     std::deque<TModalResult> ConfirmAnswers;
     // A path to confirm, or nullopt to cancel the file dialog.
     std::deque<std::optional<QString>> FileAnswers;
-    // Fills the dialog's controls and returns how it closes.
+    // Fills the dialog's controls and returns how it closes. An edit dialog
+    // whose fields do not check stays open: the next answer goes on with it.
     std::deque<std::function<TModalResult(QDialog&)>> DialogAnswers;
 
     // What was shown.
@@ -53,6 +56,24 @@ private:
     TUserDialogs* FPrevious;
 };
 
+// Puts the per-user settings of the editor (Qt's user scope) in a folder of
+// their own until destroyed, so that no test reads or writes the user's.
+class TUserSettingsFolder {
+public:
+    TUserSettingsFolder();
+    ~TUserSettingsFolder();
+    TUserSettingsFolder(const TUserSettingsFolder&) = delete;
+    TUserSettingsFolder& operator=(const TUserSettingsFolder&) = delete;
+
+    QString Path() const { return FFolder.path(); }
+
+private:
+    QTemporaryDir FFolder;
+};
+
+// Forgets every per-user setting written so far.
+void ClearUserSettings();
+
 // Makes Folder the working folder until destroyed.
 class TWorkingFolder {
 public:
@@ -67,6 +88,10 @@ private:
 // frames of one flat colour each, and decors in groups: "Arbre" (group
 // Foret), "Rocher" (none), "Sapin" (group Foret), "Puits" (group Village).
 void WriteSampleLibrary(const std::string& FileName);
+
+// Writes a scenario titled Title with one 10 x 8 scene per code, labelled
+// "Libellé " and the code.
+void WriteScenario(const std::string& FileName, const std::vector<std::string>& Codes, const std::string& Title = "");
 
 // Copies the sample made at build time, its scenario, its library and the
 // music and sound files it names, into Folder.
@@ -87,6 +112,7 @@ void ShowSceneOnPage(TFenetreScenario& Window, TObjetScene* Scene, TToolPage Pag
     int main(int argc, char** argv)                                                                                    \
     {                                                                                                                  \
         TEditorApplication application(argc, argv);                                                                    \
+        TUserSettingsFolder settings;                                                                                  \
         TestClass test;                                                                                                \
         return QTest::qExec(&test, argc, argv);                                                                        \
     }
