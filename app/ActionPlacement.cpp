@@ -54,3 +54,13 @@ void TActionPlacement::ActionDragResize(const TMapMouseEvent& Event)
     if (TAction* action = FDocument.Selection().Action)
         FDocument.ResizeAction(*action, Event.Step.x() - action->X + 1, Event.Step.y() - action->Y + 1);
 }
+
+bool TActionPlacement::Nudge(QPoint Delta, QPoint Last)
+{
+    TAction* action = FDocument.Selection().Action;
+    if (!action)
+        return false;
+    const QPoint d = NudgeWithin(QRect(action->X, action->Y, action->Width, action->Height), Delta, Last);
+    FDocument.MoveAction(*action, action->X + d.x(), action->Y + d.y());
+    return true;
+}

@@ -25,6 +25,8 @@ public:
     // The zone's bottom-right step follows the pointer, never above or left
     // of its top-left step.
     void ActionDragResize(const TMapMouseEvent& Event);
+    // The selected zone, kept whole within the map.
+    bool Nudge(QPoint Delta, QPoint Last) override;
 
     // While a zone is moved: the step grabbed less the zone's top-left step.
     int32_t FDragOffsetX = 0;

@@ -79,3 +79,27 @@ void TDecorsPlacement::DecorsDragMove(const TMapMouseEvent& Event)
         FDocument.MoveDecorsGroup(*scene, selection.DecorsGroup, col - GroupDragAnchor.Col, row - GroupDragAnchor.Row))
         GroupDragAnchor = {col, row};
 }
+
+bool TDecorsPlacement::Nudge(QPoint Delta, QPoint Last)
+{
+    TObjetScene* scene = FDocument.CurrentScene();
+    const TDocumentSelection& selection = FDocument.Selection();
+    if (!scene)
+        return false;
+    if (TObjetDecors* obj = selection.DecorsObject) {
+        const QPoint d = NudgeWithin(QRect(obj->X, obj->Y, 1, 1), Delta, Last);
+        FDocument.MoveDecorsObject(*obj, obj->X + d.x(), obj->Y + d.y());
+        return true;
+    }
+    if (!selection.DecorsGroupSelected)
+        return false;
+    QRect span;
+    for (const auto& obj : scene->DecorsObjects)
+        if (obj->Group == selection.DecorsGroup)
+            span |= QRect(obj->X, obj->Y, 1, 1);
+    if (span.isEmpty())
+        return true;
+    const QPoint d = NudgeWithin(span, Delta, Last);
+    FDocument.MoveDecorsGroup(*scene, selection.DecorsGroup, d.x(), d.y());
+    return true;
+}

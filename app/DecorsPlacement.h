@@ -30,6 +30,8 @@ public:
     // The drag: the selected object jumps to the step under the pointer, the
     // selected group follows it step by step.
     void DecorsDragMove(const TMapMouseEvent& Event);
+    // The selected object, or the selected group as one piece.
+    bool Nudge(QPoint Delta, QPoint Last) override;
 
     struct TStep {
         int32_t Col = 0;

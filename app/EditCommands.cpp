@@ -106,6 +106,8 @@ void TDocumentCommand::undo()
     if (FScene)
         FDocument.ShowScene(FScene);
     Undo();
+    if (FCancelled)
+        setObsolete(true);
 }
 
 size_t TDocumentCommand::RecordedBytes() const
@@ -316,21 +318,28 @@ void TEditDecorsCommand::Undo()
     Put(FBefore, false);
 }
 
-// --- TAddDecorsGroupCommand
+// --- TEmptyGroupCommand
 
-TAddDecorsGroupCommand::TAddDecorsGroupCommand(TScenarioDocument& Document, TObjetScene& Scene, std::string Name)
-    : TDocumentCommand(Document, &Scene, QStringLiteral("Ajout d'un groupe")), FName(std::move(Name))
+TEmptyGroupCommand::TEmptyGroupCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
+                                       TTree Tree, std::string Name, bool Added)
+    : TDocumentCommand(Document, &Scene, Text), FTree(Tree), FName(std::move(Name)), FAdded(Added)
 {
 }
 
-void TAddDecorsGroupCommand::Redo()
+void TEmptyGroupCommand::Show(bool Present)
 {
-    emit FDocument.DecorsGroupAdded(FScene, FName);
-}
-
-void TAddDecorsGroupCommand::Undo()
-{
-    emit FDocument.DecorsGroupRemoved(FScene, FName);
+    if (FTree == gtDecors) {
+        if (Present) {
+            emit FDocument.DecorsGroupAdded(FScene, FName);
+        } else {
+            FDocument.DeselectDecorsGroup(FName);
+            emit FDocument.DecorsGroupRemoved(FScene, FName);
+        }
+    } else if (Present) {
+        emit FDocument.SoundGroupAdded(FScene, FName);
+    } else {
+        emit FDocument.SoundGroupRemoved(FScene, FName);
+    }
 }
 
 // --- TDecorsPresenceCommand
@@ -536,10 +545,16 @@ TScenePresenceCommand::TScenePresenceCommand(TScenarioDocument& Document, TObjet
 {
     if (FInserted)
         return;
-    // A deletion is carried out when the command is pushed; a current scene
-    // deleted leaves none current.
+    // A deletion is carried out when the command is pushed. The current
+    // scene deleted, the scene whose row takes its place becomes current: the
+    // next one, or the previous one for the last row, or none.
     FCurrentBefore = Document.CurrentScene();
-    FCurrentAfter = FCurrentBefore == &Scene ? nullptr : FCurrentBefore;
+    FCurrentAfter = FCurrentBefore;
+    if (FCurrentBefore == &Scene) {
+        const TObjetScenario& scenario = Document.Scenario();
+        FCurrentAfter = FIndex + 1 < scenario.SceneCount() ? scenario.GetScene(FIndex + 1)
+                                                           : scenario.GetScene(FIndex - 1);
+    }
     RunOnPush();
 }
 
@@ -555,10 +570,12 @@ size_t TScenePresenceCommand::RecordedBytes() const
     return bytes;
 }
 
-void TScenePresenceCommand::TakeOut()
+void TScenePresenceCommand::TakeOut(TObjetScene* ShownInstead)
 {
+    // Straight to the scene shown next, so that the views do not go through
+    // a state with no scene.
     if (FDocument.CurrentScene() == FTarget)
-        FDocument.ShowScene(nullptr);
+        FDocument.ShowScene(ShownInstead);
     FTarget->FreeDecorsLibrary();
     auto& scenes = FDocument.Scenario().Scenes;
     FHeld = TakeItemAt(scenes, size_t(FIndex));
@@ -576,14 +593,14 @@ void TScenePresenceCommand::Redo()
     if (FInserted)
         PutBack();
     else
-        TakeOut();
+        TakeOut(FCurrentAfter);
     FDocument.ShowScene(FCurrentAfter);
 }
 
 void TScenePresenceCommand::Undo()
 {
     if (FInserted)
-        TakeOut();
+        TakeOut(FCurrentBefore);
     else
         PutBack();
     FDocument.ShowScene(FCurrentBefore);

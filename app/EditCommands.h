@@ -38,6 +38,8 @@ public:
     // it holds nothing but itself.
     void Forget();
     bool Forgotten() const { return FForgotten; }
+    // The gesture the command was recorded in.
+    int Gesture() const { return FGesture; }
 
 protected:
     virtual void Redo() = 0;
@@ -58,6 +60,8 @@ private:
     // The document has carried the edit out before pushing the command.
     bool FDone = true;
     bool FForgotten = false;
+    // Its gesture is cancelled: once undone, the history deletes it.
+    bool FCancelled = false;
     // The bytes the document counts for this command.
     size_t FAccounted = 0;
 };
@@ -149,17 +153,26 @@ private:
     std::string FFrom, FTo;
 };
 
-// A group with no object yet, shown by the object tree.
-class TAddDecorsGroupCommand : public TDocumentCommand {
+// A group node without members, added to a tree or removed from it: a group
+// made with "Ajouter un groupe" in the object tree, a group node deleted from
+// the object tree or the sound tree.
+class TEmptyGroupCommand : public TDocumentCommand {
 public:
-    TAddDecorsGroupCommand(TScenarioDocument& Document, TObjetScene& Scene, std::string Name);
+    enum TTree { gtDecors, gtSounds };
+    // Added: the edit showed the node, otherwise it took it away.
+    TEmptyGroupCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text, TTree Tree,
+                       std::string Name, bool Added);
 
 protected:
-    void Redo() override;
-    void Undo() override;
+    void Redo() override { Show(FAdded); }
+    void Undo() override { Show(!FAdded); }
 
 private:
+    void Show(bool Present);
+
+    TTree FTree;
     std::string FName;
+    bool FAdded;
 };
 
 // Decors objects put into the scene (a decors dropped) or taken out of it (a
@@ -248,7 +261,7 @@ class TScenePresenceCommand : public TDocumentCommand {
 public:
     // Scene is in the scenario now: Inserted when the edit added it (and made
     // it current; CurrentBefore was current before), otherwise the push
-    // deletes it.
+    // deletes it, and the scene of the row taking its place becomes current.
     TScenePresenceCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text, bool Inserted,
                           TObjetScene* CurrentBefore = nullptr);
     size_t RecordedBytes() const override;
@@ -259,7 +272,8 @@ protected:
     void Release() override;
 
 private:
-    void TakeOut();
+    // Takes the scene out, ShownInstead current in its place if it was.
+    void TakeOut(TObjetScene* ShownInstead);
     void PutBack();
 
     TObjetScene* FTarget;

@@ -134,17 +134,6 @@ void TObjetDecorsTree::ShowSelection()
     FShowingSelection = false;
 }
 
-QTreeWidgetItem* TObjetDecorsTree::EmptyGroupNode(const std::string& Name) const
-{
-    const QString text = FromCp1252(Name);
-    for (int i = FTree->topLevelItemCount() - 1; i >= 0; --i) {
-        QTreeWidgetItem* node = FTree->topLevelItem(i);
-        if (!NodeData(node) && node->childCount() == 0 && node->text(0) == text)
-            return node;
-    }
-    return nullptr;
-}
-
 void TObjetDecorsTree::ObjectsInserted(TObjetScene* Scene, const TDecorsOrder& Objects)
 {
     if (Scene != FDocument.CurrentScene())
@@ -197,8 +186,13 @@ void TObjetDecorsTree::GroupAdded(TObjetScene* Scene, const std::string& Name)
 
 void TObjetDecorsTree::GroupRemoved(TObjetScene* Scene, const std::string& Name)
 {
-    if (Scene == FDocument.CurrentScene())
-        delete EmptyGroupNode(Name);
+    if (Scene != FDocument.CurrentScene())
+        return;
+    // The tree would select a neighbour of the deleted node.
+    FShowingSelection = true;
+    delete EmptyGroupNode(FTree, Name);
+    FShowingSelection = false;
+    ShowSelection();
 }
 
 void TObjetDecorsTree::GroupRenamed(TObjetScene* Scene, const TDecorsOrder& Objects, const std::string& From,
@@ -212,7 +206,7 @@ void TObjetDecorsTree::GroupRenamed(TObjetScene* Scene, const TDecorsOrder& Obje
         if (QTreeWidgetItem* node = FindNodeByData(FTree, Objects[i]))
             group = node->parent();
     if (!group)
-        group = EmptyGroupNode(From);
+        group = EmptyGroupNode(FTree, From);
     if (group && !NodeData(group))
         group->setText(0, FromCp1252(To));
 }
@@ -296,12 +290,21 @@ void TObjetDecorsTree::ArbreObjetDecorsDragDrop(QObject* Source, int X, int Y)
 
 void TObjetDecorsTree::ArbreObjetDecorsKeyDown(int Key, Qt::KeyboardModifiers)
 {
-    if (Key != Qt::Key_Delete)
+    QTreeWidgetItem* node = SelectedNode(FTree);
+    TObjetScene* scene = FDocument.CurrentScene();
+    if (Key != Qt::Key_Delete || !node || !scene)
         return;
-    // A group node carries no object: deleting it is refused, so that the
-    // tree never hides objects that stay in the scene.
-    if (TObjetDecors* obj = NodeObject<TObjetDecors>(SelectedNode(FTree)))
+    if (TObjetDecors* obj = NodeObject<TObjetDecors>(node)) {
         FDocument.DeleteDecorsObject(*obj);
+        return;
+    }
+    // A group node goes only without objects, so that the tree never hides
+    // objects that stay in the scene.
+    if (node->childCount() == 0)
+        FDocument.DeleteDecorsGroup(*scene, ToCp1252(node->text(0)));
+    else if (ShowStatus)
+        ShowStatus(GroupKeptText(node->text(0), node->childCount(), QStringLiteral("objet"),
+                                 QStringLiteral("supprimez-les ou déplacez-les d'abord")));
 }
 
 void TObjetDecorsTree::ArbreObjetDecorsDblClick()

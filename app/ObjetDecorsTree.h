@@ -4,11 +4,13 @@
 // document's changes and selection. Nodes are renamed in place (an object
 // node's text is its decors code and its own code joined by "-", a group
 // node's text the group of its objects), objects are dragged between groups,
-// deleted with the Delete key and mirrored by a double click. The purge
-// deletes every object whose decors is not in the scene's library.
+// deleted with the Delete key (a group node only when it has no object) and
+// mirrored by a double click. The purge deletes every object whose decors is
+// not in the scene's library.
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,6 +45,9 @@ public:
     // Asks, then deletes every object of the scene that has no decors.
     void MenuSpprimerObjetDecorsIsolesClick();
 
+    // Tells the status bar why a command did nothing.
+    std::function<void(const QString& Text)> ShowStatus;
+
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
@@ -59,8 +64,6 @@ private:
     // The selection follows the tree's, and the tree the document's.
     void TreeSelectionChanged();
     void ShowSelection();
-    // The last root group node named Name that has no child, or nullptr.
-    QTreeWidgetItem* EmptyGroupNode(const std::string& Name) const;
 
     TScenarioDocument& FDocument;
     TTreeView* FTree;

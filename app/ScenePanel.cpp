@@ -35,6 +35,13 @@ TScenePanel::TScenePanel(TScenarioDocument& Document, const TWidgets& Widgets, T
     connect(d, &TScenarioDocument::SceneChanged, this, [this](TObjetScene* Scene) { SceneChanged(Scene); });
     connect(d, &TScenarioDocument::CurrentSceneChanged, this, &TScenePanel::CurrentSceneChanged);
     UpdateSceneControls();
+    FitColumns();
+}
+
+void TScenePanel::FitColumns()
+{
+    for (int i = 0; i < FW.ListeScene->columnCount(); ++i)
+        FW.ListeScene->resizeColumnToContents(i);
 }
 
 void TScenePanel::FillSceneItem(QTreeWidgetItem* Item, TObjetScene* Scene)
@@ -63,6 +70,7 @@ void TScenePanel::FillSceneList()
     FW.ListeScene->clear();
     for (int i = 0; i < FDocument.Scenario().SceneCount(); ++i)
         FillSceneItem(new QTreeWidgetItem(FW.ListeScene), FDocument.Scenario().GetScene(i));
+    FitColumns();
     UpdateSceneControls();
 }
 
@@ -71,11 +79,13 @@ void TScenePanel::SceneInserted(int Index, TObjetScene* Scene)
     auto* row = new QTreeWidgetItem;
     FillSceneItem(row, Scene);
     FW.ListeScene->insertTopLevelItem(Index, row);
+    FitColumns();
 }
 
 void TScenePanel::SceneRemoved(int Index)
 {
     delete FW.ListeScene->takeTopLevelItem(Index);
+    FitColumns();
     UpdateSceneControls();
 }
 
@@ -83,6 +93,7 @@ void TScenePanel::SceneChanged(TObjetScene* Scene)
 {
     if (QTreeWidgetItem* row = FW.ListeScene->topLevelItem(FDocument.Scenario().IndexOfScene(Scene)))
         FillSceneItem(row, Scene);
+    FitColumns();
     UpdateSceneControls();
 }
 

@@ -32,6 +32,8 @@ public:
 
     // Writes a scene's row: code, label, decors file, default position.
     void FillSceneItem(QTreeWidgetItem* Item, TObjetScene* Scene);
+    // Makes each column as wide as its widest text, its title's included.
+    void FitColumns();
     // Enables "Decors..." exactly when a row is selected; shows the current
     // scene's code and label above the map.
     void UpdateSceneControls();

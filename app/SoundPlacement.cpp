@@ -64,3 +64,13 @@ void TSoundPlacement::SoundDragMove(const TMapMouseEvent& Event)
     if (TBruitage* sound = FDocument.Selection().Sound)
         FDocument.MoveSound(*sound, Event.Step.x(), Event.Step.y());
 }
+
+bool TSoundPlacement::Nudge(QPoint Delta, QPoint Last)
+{
+    TBruitage* sound = FDocument.Selection().Sound;
+    if (!sound)
+        return false;
+    const QPoint d = NudgeWithin(QRect(sound->X, sound->Y, 1, 1), Delta, Last);
+    FDocument.MoveSound(*sound, sound->X + d.x(), sound->Y + d.y());
+    return true;
+}

@@ -21,6 +21,7 @@ public:
     void MouseMoved(const TMapMouseEvent& Event) override { SoundDragMove(Event); }
     // The selected sound jumps to the step under the pointer.
     void SoundDragMove(const TMapMouseEvent& Event);
+    bool Nudge(QPoint Delta, QPoint Last) override;
 
 private:
     // Asks for a new sound's values in the dialog and adds it on the step.

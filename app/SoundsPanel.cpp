@@ -45,6 +45,8 @@ TSoundsPanel::TSoundsPanel(TScenarioDocument& Document, TTreeView* ArbreBruitage
     connect(d, &TScenarioDocument::SoundInserted, this, &TSoundsPanel::SoundInserted);
     connect(d, &TScenarioDocument::SoundRemoved, this, &TSoundsPanel::SoundRemoved);
     connect(d, &TScenarioDocument::SoundChanged, this, &TSoundsPanel::SoundChanged);
+    connect(d, &TScenarioDocument::SoundGroupAdded, this, &TSoundsPanel::GroupAdded);
+    connect(d, &TScenarioDocument::SoundGroupRemoved, this, &TSoundsPanel::GroupRemoved);
     connect(d, &TScenarioDocument::SelectionChanged, this, &TSoundsPanel::ShowSelection);
 }
 
@@ -91,6 +93,23 @@ void TSoundsPanel::SoundChanged(TObjetScene* Scene, TBruitage* Sound)
         return;
     if (QTreeWidgetItem* node = FindNodeByData(FArbreBruitage, Sound))
         node->setText(0, SoundNodeText(*Sound));
+}
+
+void TSoundsPanel::GroupAdded(TObjetScene* Scene, const std::string& Name)
+{
+    if (Scene == FDocument.CurrentScene())
+        GroupNodeFor(FArbreBruitage, Name, FIcons);
+}
+
+void TSoundsPanel::GroupRemoved(TObjetScene* Scene, const std::string& Name)
+{
+    if (Scene != FDocument.CurrentScene())
+        return;
+    // The tree would select a neighbour of the deleted node.
+    FShowingSelection = true;
+    delete EmptyGroupNode(FArbreBruitage, Name);
+    FShowingSelection = false;
+    ShowSelection();
 }
 
 void TSoundsPanel::ShowSelection()
@@ -146,11 +165,20 @@ void TSoundsPanel::ArbreBruitageDblClick()
 
 void TSoundsPanel::ArbreBruitageKeyDown(int Key, Qt::KeyboardModifiers)
 {
-    if (Key != Qt::Key_Delete)
+    QTreeWidgetItem* node = SelectedNode(FArbreBruitage);
+    TObjetScene* scene = FDocument.CurrentScene();
+    if (Key != Qt::Key_Delete || !node || !scene)
         return;
-    // A group node is refused: its sounds stay in the scene, so their nodes
-    // stay too. Nothing stays selected afterwards, so that a drag on the map
-    // cannot go on with the node that takes the deleted one's place.
-    if (TBruitage* sound = NodeObject<TBruitage>(SelectedNode(FArbreBruitage)))
+    // Nothing stays selected afterwards, so that a drag on the map cannot go
+    // on with the node that takes the deleted one's place.
+    if (TBruitage* sound = NodeObject<TBruitage>(node)) {
         FDocument.DeleteSound(*sound);
+        return;
+    }
+    // A group node with sounds stays: they stay in the scene, so their nodes too.
+    if (node->childCount() == 0)
+        FDocument.DeleteSoundGroup(*scene, ToCp1252(node->text(0)));
+    else if (ShowStatus)
+        ShowStatus(GroupKeptText(node->text(0), node->childCount(), QStringLiteral("bruitage"),
+                                 QStringLiteral("supprimez-les d'abord")));
 }

@@ -10,12 +10,11 @@ public:
     TLabeledEdit(const QString& Caption, QWidget* Parent);
 
     QLabel* EditLabel;
+    // Sizes the caption to its text and puts it 3 pixels left of the edit.
+    void PlaceLabel();
 
 protected:
     void moveEvent(QMoveEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
-
-private:
-    void PlaceLabel();
 };

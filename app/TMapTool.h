@@ -5,7 +5,9 @@
 // hands the tool every move until the next mouse-up, whatever the button.
 
 #include <QPoint>
+#include <QRect>
 #include <Qt>
+#include <algorithm>
 
 class QObject;
 
@@ -32,6 +34,11 @@ public:
     virtual void MouseMoved(const TMapMouseEvent&) {}
     virtual void MouseReleased(const TMapMouseEvent&) {}
 
+    // An arrow key over the map: moves what the page has selected by Delta
+    // steps, kept within the map whose last step is Last (NudgeWithin).
+    // False when the page has nothing selected to move.
+    virtual bool Nudge(QPoint, QPoint) { return false; }
+
     // Whether a drag from Source may be dropped on the map, and the drop on a step.
     virtual bool AcceptsDrop(QObject*) const { return false; }
     virtual void Dropped(QObject*, QPoint) {}
@@ -46,3 +53,35 @@ protected:
 private:
     bool FDragging = false;
 };
+
+// The steps an arrow key moves a selected item by: one, ten with Shift;
+// (0, 0) for any other key or with Ctrl or Alt held.
+inline QPoint ArrowStep(int Key, Qt::KeyboardModifiers Modifiers)
+{
+    if (Modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return {};
+    const int n = Modifiers & Qt::ShiftModifier ? 10 : 1;
+    switch (Key) {
+    case Qt::Key_Left:
+        return {-n, 0};
+    case Qt::Key_Right:
+        return {n, 0};
+    case Qt::Key_Up:
+        return {0, -n};
+    case Qt::Key_Down:
+        return {0, n};
+    default:
+        return {};
+    }
+}
+
+// The part of a move by Delta that keeps items covering the steps Span on
+// the map, from step 0 to the last step Last; items already beyond Last go
+// no further out.
+inline QPoint NudgeWithin(const QRect& Span, QPoint Delta, QPoint Last)
+{
+    const auto along = [](int First, int End, int D, int LastStep) {
+        return std::clamp(D, -First, std::max(LastStep - End, 0));
+    };
+    return {along(Span.left(), Span.right(), Delta.x(), Last.x()), along(Span.top(), Span.bottom(), Delta.y(), Last.y())};
+}

@@ -5,6 +5,16 @@
 
 #include "MapView.h"
 
+namespace {
+
+// Division rounded toward minus infinity.
+int FloorDiv(long long A, long long B)
+{
+    return int(A / B - (A % B != 0 && (A < 0) != (B < 0)));
+}
+
+} // namespace
+
 TMapViewport::TMapViewport(int StepX, int StepY, int CellWidth, int CellHeight)
     : FStepX(StepX), FStepY(StepY), FCellWidth(CellWidth), FCellHeight(CellHeight)
 {
@@ -18,7 +28,25 @@ void TMapViewport::SetScroll(int H, int V)
 
 void TMapViewport::SetZoom(double Zoom)
 {
-    FZoom = std::clamp(Zoom, MinZoom, MaxZoom);
+    const double clamped = std::clamp(Zoom, MinZoom, MaxZoom);
+    FZoom = std::exp2(std::round(std::log2(clamped)));
+}
+
+double TMapViewport::ZoomedIn(double Zoom)
+{
+    return std::min(MaxZoom, std::exp2(std::round(std::log2(Zoom)) + 1));
+}
+
+double TMapViewport::ZoomedOut(double Zoom)
+{
+    return std::max(MinZoom, std::exp2(std::round(std::log2(Zoom)) - 1));
+}
+
+QPoint TMapViewport::ViewOffset() const
+{
+    // Zoomed out, the scroll position may fall inside a widget pixel: the
+    // view starts at the pixel that holds it.
+    return {int(std::floor(FScrollH * FStepX * FZoom)), int(std::floor(FScrollV * FStepY * FZoom))};
 }
 
 QPoint TMapViewport::WidgetToMap(QPoint Widget) const
@@ -26,13 +54,38 @@ QPoint TMapViewport::WidgetToMap(QPoint Widget) const
     // At 100 % a widget pixel is a map pixel: no rounding at all.
     if (FZoom == 1.0)
         return {Widget.x() + FScrollH * FStepX, Widget.y() + FScrollV * FStepY};
-    return {int(std::floor(Widget.x() / FZoom)) + FScrollH * FStepX,
-            int(std::floor(Widget.y() / FZoom)) + FScrollV * FStepY};
+    const QPoint offset = ViewOffset();
+    if (FZoom > 1.0) {
+        const int z = int(FZoom);
+        return {FloorDiv(Widget.x() + offset.x(), z), FloorDiv(Widget.y() + offset.y(), z)};
+    }
+    const int k = int(std::lround(1 / FZoom));
+    return {(Widget.x() + offset.x()) * k, (Widget.y() + offset.y()) * k};
 }
 
 QPoint TMapViewport::MapToWidget(QPoint Map) const
 {
-    return {ToWidget(Map.x() - FScrollH * FStepX), ToWidget(Map.y() - FScrollV * FStepY)};
+    if (FZoom == 1.0)
+        return {Map.x() - FScrollH * FStepX, Map.y() - FScrollV * FStepY};
+    const QPoint offset = ViewOffset();
+    if (FZoom > 1.0) {
+        const int z = int(FZoom);
+        return {Map.x() * z - offset.x(), Map.y() * z - offset.y()};
+    }
+    const int k = int(std::lround(1 / FZoom));
+    return {FloorDiv(Map.x(), k) - offset.x(), FloorDiv(Map.y(), k) - offset.y()};
+}
+
+QPointF TMapViewport::WidgetToMapF(QPointF Widget) const
+{
+    const QPoint offset = ViewOffset();
+    return {(Widget.x() + offset.x()) / FZoom, (Widget.y() + offset.y()) / FZoom};
+}
+
+QPoint TMapViewport::ScrollShowing(QPointF Map, QPointF Widget) const
+{
+    return {int(std::lround((Map.x() - Widget.x() / FZoom) / FStepX)),
+            int(std::lround((Map.y() - Widget.y() / FZoom) / FStepY))};
 }
 
 QPoint TMapViewport::MapToStep(QPoint Map) const

@@ -2,10 +2,14 @@
 // Where the map view stands on the map and how large it shows it: the one
 // place that converts between the view's widget pixels, map pixels,
 // position steps and terrain cells. The view scrolls by whole steps; the
-// zoom multiplies map pixels into widget pixels (1 shows them one for one).
-// Divisions into steps and cells truncate toward zero.
+// zoom, a power of two from 12.5 % to 400 %, multiplies map pixels into
+// widget pixels (1 shows them one for one). Zoomed out, a widget pixel shows
+// a square of map pixels of a grid anchored at the scene's top-left corner,
+// so the view's top-left corner lies on the widget pixel that shows the
+// scroll position. Divisions into steps and cells truncate toward zero.
 
 #include <QPoint>
+#include <QPointF>
 #include <QSize>
 
 class TMapViewport {
@@ -25,8 +29,11 @@ public:
     int ScrollV() const { return FScrollV; }
     void SetScroll(int H, int V);
     double Zoom() const { return FZoom; }
-    // Sets the zoom, kept within MinZoom and MaxZoom.
+    // Sets the zoom to the level nearest Zoom, within MinZoom and MaxZoom.
     void SetZoom(double Zoom);
+    // The next level up and down from Zoom, within the range.
+    static double ZoomedIn(double Zoom);
+    static double ZoomedOut(double Zoom);
 
     // The map pixel shown at a widget pixel, and the widget pixel showing a map pixel.
     QPoint WidgetToMap(QPoint Widget) const;
@@ -45,6 +52,11 @@ public:
     int ToWidget(int MapLength) const;
     // The widget pixel at which the scene's map pixel (0, 0) is drawn.
     QPoint RenderOrigin() const { return MapToWidget(QPoint(0, 0)); }
+    // The map point under a widget point, to a fraction of a map pixel.
+    QPointF WidgetToMapF(QPointF Widget) const;
+    // The scroll position, in steps and not bounded, that shows the map point
+    // Map at the widget point Widget as nearly as whole steps allow.
+    QPoint ScrollShowing(QPointF Map, QPointF Widget) const;
 
     // The highest scroll position, in steps, for a scene of SceneCells cells
     // (its width or height) seen through a view of View widget pixels.
@@ -52,6 +64,9 @@ public:
     int MaximumV(int SceneCells, int View) const;
 
 private:
+    // The widget pixel, counted from the scene's map pixel (0, 0), at the view's top-left corner.
+    QPoint ViewOffset() const;
+
     int FStepX, FStepY, FCellWidth, FCellHeight;
     int FScrollH = 0;
     int FScrollV = 0;

@@ -285,6 +285,12 @@ void TScenarioDocument::Deselect(const TBruitage* Sound)
         SelectSound(nullptr);
 }
 
+void TScenarioDocument::DeselectDecorsGroup(const std::string& Name)
+{
+    if (FSelection.DecorsGroupSelected && FSelection.DecorsGroup == Name)
+        ClearDecorsSelection();
+}
+
 // --- History
 
 TDocumentCommand* TScenarioDocument::CommandAt(int Index) const
@@ -338,6 +344,20 @@ void TScenarioDocument::Redo()
         return;
     FHistory.redo();
     Account(*CommandAt(FHistory.index() - 1));
+    if (FDeferredError)
+        std::rethrow_exception(std::exchange(FDeferredError, nullptr));
+}
+
+void TScenarioDocument::CancelGesture()
+{
+    // The gesture's commands are the newest ones, with nothing above them to redo.
+    while (FHistory.index() == FHistory.count() && FHistory.index() > FirstKeptCommand()) {
+        TDocumentCommand* newest = CommandAt(FHistory.index() - 1);
+        if (newest->Gesture() != FGesture)
+            break;
+        newest->FCancelled = true;
+        FHistory.undo();
+    }
     if (FDeferredError)
         std::rethrow_exception(std::exchange(FDeferredError, nullptr));
 }
@@ -515,7 +535,16 @@ void TScenarioDocument::SetDecorsGroup(TObjetDecors& Obj, const std::string& Gro
 void TScenarioDocument::AddDecorsGroup(TObjetScene& Scene, const std::string& Name)
 {
     emit DecorsGroupAdded(&Scene, Name);
-    Push(new TAddDecorsGroupCommand(*this, Scene, Name));
+    Push(new TEmptyGroupCommand(*this, Scene, QStringLiteral("Ajout d'un groupe"), TEmptyGroupCommand::gtDecors,
+                                Name, true));
+}
+
+void TScenarioDocument::DeleteDecorsGroup(TObjetScene& Scene, const std::string& Name)
+{
+    DeselectDecorsGroup(Name);
+    emit DecorsGroupRemoved(&Scene, Name);
+    Push(new TEmptyGroupCommand(*this, Scene, QStringLiteral("Suppression d'un groupe"),
+                                TEmptyGroupCommand::gtDecors, Name, false));
 }
 
 bool TScenarioDocument::DeleteDecorsObject(TObjetDecors& Obj)
@@ -650,6 +679,13 @@ bool TScenarioDocument::DeleteSound(TBruitage& Sound)
     Push(new TItemPresenceCommand<TBruitage>(*this, *FScene, QStringLiteral("Suppression d'un bruitage"), &Sound,
                                              false, -1));
     return true;
+}
+
+void TScenarioDocument::DeleteSoundGroup(TObjetScene& Scene, const std::string& Name)
+{
+    emit SoundGroupRemoved(&Scene, Name);
+    Push(new TEmptyGroupCommand(*this, Scene, QStringLiteral("Suppression d'un groupe"),
+                                TEmptyGroupCommand::gtSounds, Name, false));
 }
 
 // --- Scenes and scenario

@@ -105,6 +105,9 @@ public:
     // one command, and none merges with those of another.
     void BeginGesture() { ++FGesture; }
     int Gesture() const { return FGesture; }
+    // Takes back what the gesture in progress recorded, as if it had not been
+    // made: its commands leave the history, with nothing to redo.
+    void CancelGesture();
     // Bounds of the history: past either one, the oldest commands are dropped.
     // Applies to an empty history only (New and Open empty it).
     void SetHistoryLimits(int Commands, size_t Bytes);
@@ -137,6 +140,8 @@ public:
     void SetDecorsGroup(TObjetDecors& Obj, const std::string& Group);
     // A group with no object yet, which only the object tree shows.
     void AddDecorsGroup(TObjetScene& Scene, const std::string& Name);
+    // Takes a group node that has no object away from the object tree.
+    void DeleteDecorsGroup(TObjetScene& Scene, const std::string& Name);
     bool DeleteDecorsObject(TObjetDecors& Obj);
     // Deletes every object of the scene that no decors of its library has;
     // the objects deleted.
@@ -157,6 +162,8 @@ public:
     bool MoveSound(TBruitage& Sound, int X, int Y);
     bool EditSound(TBruitage& Sound, const TBruitage& Values);
     bool DeleteSound(TBruitage& Sound);
+    // Takes a group node left without sounds away from the sound tree.
+    void DeleteSoundGroup(TObjetScene& Scene, const std::string& Name);
 
     // A scene at the end of the scenario, made current.
     TObjetScene* AddScene(const TSceneProperties& Properties, uint16_t Width, uint16_t Height);
@@ -178,6 +185,7 @@ public:
     void Deselect(const std::vector<TObjetDecors*>& Objects);
     void Deselect(const TAction* Action);
     void Deselect(const TBruitage* Sound);
+    void DeselectDecorsGroup(const std::string& Name);
     // Reloads the library of the current scene (after its file changed).
     void ReloadLibrary();
 
@@ -203,6 +211,9 @@ signals:
     void DecorsObjectsChanged(TObjetScene* Scene, const TDecorsOrder& Objects, TDecorsChange What);
     void DecorsGroupAdded(TObjetScene* Scene, const std::string& Name);
     void DecorsGroupRemoved(TObjetScene* Scene, const std::string& Name);
+    // A group node without sounds shown in the sound tree again, or taken away.
+    void SoundGroupAdded(TObjetScene* Scene, const std::string& Name);
+    void SoundGroupRemoved(TObjetScene* Scene, const std::string& Name);
     void DecorsGroupRenamed(TObjetScene* Scene, const TDecorsOrder& Objects, const std::string& From,
                             const std::string& To);
     void ActionInserted(TObjetScene* Scene, int Index, TAction* Action);

@@ -2,8 +2,10 @@
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "TEditorApplication.h"
 
@@ -58,6 +60,40 @@ void TZone::resizeEvent(QResizeEvent* Event)
     QWidget::resizeEvent(Event);
     if (OnResize)
         RunGuarded(OnResize);
+}
+
+void TZone::wheelEvent(QWheelEvent* Event)
+{
+    if (!OnWheel) {
+        Event->ignore();
+        return;
+    }
+    const QPoint at = Event->position().toPoint();
+    RunGuarded([&] { OnWheel(at, Event->angleDelta(), Event->pixelDelta(), Event->modifiers()); });
+    Event->accept();
+}
+
+void TZone::showEvent(QShowEvent* Event)
+{
+    QWidget::showEvent(Event);
+    if (OnResize)
+        RunGuarded(OnResize);
+}
+
+void TZone::leaveEvent(QEvent* Event)
+{
+    QWidget::leaveEvent(Event);
+    if (OnLeave)
+        RunGuarded(OnLeave);
+}
+
+void TZone::keyPressEvent(QKeyEvent* Event)
+{
+    bool used = false;
+    if (OnKeyDown)
+        RunGuarded([&] { used = OnKeyDown(Event->key(), Event->modifiers()); });
+    if (!used)
+        QWidget::keyPressEvent(Event);
 }
 
 void TZone::dragEnterEvent(QDragEnterEvent* Event)

@@ -26,7 +26,15 @@ public:
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseUp;
+    // The paint box changed size, or showed.
     std::function<void()> OnResize;
+    // The wheel over the map at (X, Y): its turn in eighths of a degree and,
+    // from a touchpad, in pixels (null when the device gives none).
+    std::function<void(QPoint At, QPoint AngleDelta, QPoint PixelDelta, Qt::KeyboardModifiers Keys)> OnWheel;
+    // The pointer left the paint box.
+    std::function<void()> OnLeave;
+    // A key pressed while the paint box has the focus; true when it was used.
+    std::function<bool(int Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
     // Whether a drag from Source may be dropped at (X, Y).
     std::function<bool(QObject* Source, int X, int Y)> OnDragOver;
     std::function<void(QObject* Source, int X, int Y)> OnDragDrop;
@@ -37,6 +45,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
+    void wheelEvent(QWheelEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    void leaveEvent(QEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
     void dragEnterEvent(QDragEnterEvent* Event) override;
     void dragMoveEvent(QDragMoveEvent* Event) override;
     void dropEvent(QDropEvent* Event) override;

@@ -67,6 +67,25 @@ QTreeWidgetItem* FindGroupNode(const QTreeWidget* Tree, const std::string& Name)
     return nullptr;
 }
 
+QTreeWidgetItem* EmptyGroupNode(const QTreeWidget* Tree, const std::string& Name)
+{
+    const QString text = FromCp1252(Name);
+    for (int i = Tree->topLevelItemCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem* node = Tree->topLevelItem(i);
+        if (!NodeData(node) && node->childCount() == 0 && node->text(0) == text)
+            return node;
+    }
+    return nullptr;
+}
+
+QString GroupKeptText(const QString& Group, int Members, const QString& Noun, const QString& Advice)
+{
+    return QStringLiteral("Le groupe \"%1\" n'est pas supprimé : il contient %2 %3%4 (%5).")
+        .arg(Group)
+        .arg(Members)
+        .arg(Noun, Members > 1 ? QStringLiteral("s") : QString(), Advice);
+}
+
 QTreeWidgetItem* FindNodeByData(const QTreeWidget* Tree, const void* Data)
 {
     if (!Data)

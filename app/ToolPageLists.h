@@ -25,6 +25,12 @@ QString SoundNodeText(const TBruitage& Sound);
 // The first node from the top, at any level, that has no data and whose text
 // is Name exactly (letter case counts), or nullptr.
 QTreeWidgetItem* FindGroupNode(const QTreeWidget* Tree, const std::string& Name);
+// The last root group node named Name that has no child, or nullptr.
+QTreeWidgetItem* EmptyGroupNode(const QTreeWidget* Tree, const std::string& Name);
+// Why Delete leaves a group node with Members items: "Le groupe "Foret"
+// n'est pas supprimé : il contient 2 objets (...)", Noun naming the items
+// ("objet", "bruitage") and Advice what to do first.
+QString GroupKeptText(const QString& Group, int Members, const QString& Noun, const QString& Advice);
 // The node whose data is Data, among the root nodes and their children, or nullptr.
 QTreeWidgetItem* FindNodeByData(const QTreeWidget* Tree, const void* Data);
 

@@ -3,15 +3,16 @@
 // directions it reacts to, one toggle button per direction around a centre
 // button that sets or clears them all.
 
-#include <QDialog>
 #include <array>
 #include <cstdint>
+
+#include "TEditDialog.h"
 
 class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-class TFenetreEditionAction : public QDialog {
+class TFenetreEditionAction : public TEditDialog {
 public:
     explicit TFenetreEditionAction(QWidget* Parent);
 

@@ -2,7 +2,7 @@
 // The dialog that edits a sound effect: code, file, radius and fade, play
 // flags and waiting times. Numbers change only through their up-down buttons.
 
-#include <QDialog>
+#include "TEditDialog.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -11,7 +11,7 @@ class QPushButton;
 class TLabeledEdit;
 class TUpDown;
 
-class TFenetreEditionBruitage : public QDialog {
+class TFenetreEditionBruitage : public TEditDialog {
 public:
     explicit TFenetreEditionBruitage(QWidget* Parent);
 

@@ -1,12 +1,12 @@
 #pragma once
 // The dialog that edits the scenario's title and main music.
 
-#include <QDialog>
+#include "TEditDialog.h"
 
 class QPushButton;
 class TLabeledEdit;
 
-class TFenetreEditionScenario : public QDialog {
+class TFenetreEditionScenario : public TEditDialog {
 public:
     explicit TFenetreEditionScenario(QWidget* Parent);
 
@@ -14,8 +14,4 @@ public:
     TLabeledEdit* MusiquePrincipale;
     QPushButton* Button1;
     QPushButton* Button2;
-
-protected:
-    // The buttons keep their distance to the bottom-right corner.
-    void resizeEvent(QResizeEvent* Event) override;
 };

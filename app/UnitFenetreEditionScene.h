@@ -1,11 +1,9 @@
 #pragma once
 // The dialog that edits a scene's properties: code, label, music and
-// ambiance files, active flag, size in cells and default position.
+// ambiance files, active flag, size in cells and default position. Valider
+// closes it only when the position and the direction are numbers.
 
-#include <QDialog>
-#include <QString>
-#include <exception>
-#include <string>
+#include "TEditDialog.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -13,7 +11,7 @@ class QPushButton;
 class TLabeledEdit;
 class TUpDown;
 
-class TFenetreEditionScene : public QDialog {
+class TFenetreEditionScene : public TEditDialog {
 public:
     explicit TFenetreEditionScene(QWidget* Parent);
 
@@ -32,17 +30,3 @@ public:
     QPushButton* Button1;
     QPushButton* Button2;
 };
-
-// A conversion of a text to a number that failed.
-class EConvertError : public std::exception {
-public:
-    explicit EConvertError(const QString& Text);
-    const char* what() const noexcept override { return FMessage.c_str(); }
-
-private:
-    std::string FMessage;
-};
-
-// The 32-bit signed integer written in Text (spaces around it allowed);
-// raises EConvertError for anything else.
-int StrToInt(const QString& Text);

@@ -4,6 +4,12 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -27,10 +33,14 @@
 
 #include "ActionPlacement.h"
 #include "ActionsPanel.h"
+#include "CheckPanel.h"
 #include "Cp1252.h"
 #include "DecorsPlacement.h"
+#include "ExportImage.h"
+#include <QRadioButton>
 #include "ListControls.h"
 #include "ObjetDecorsTree.h"
+#include "Overview.h"
 #include "ScenePanel.h"
 #include "SoundPlacement.h"
 #include "SoundsPanel.h"
@@ -48,8 +58,12 @@
 #include "UnitFenetreEditionScenario.h"
 #include "UnitFenetreEditionScene.h"
 #include "UnitScene.h"
+#include "UserSettings.h"
 
 namespace {
+
+// How long a word in the status bar on a command that did nothing stays, in milliseconds.
+constexpr int StatusMessageTime = 6000;
 
 // A path of the settings file, which may use either separator, as this system writes it.
 QString LocalPath(const QString& Path)
@@ -65,6 +79,13 @@ QString MenuCaption(const QString& Text)
     QString caption = Text;
     caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return caption;
+}
+
+// A tooltip with the shortcut of the menu item that does the same, when it has one.
+QString HintWithShortcut(const QString& Hint, const QAction* Twin)
+{
+    const QKeySequence key = Twin ? Twin->shortcut() : QKeySequence();
+    return key.isEmpty() ? Hint : QStringLiteral("%1 (%2)").arg(Hint, key.toString(QKeySequence::NativeText));
 }
 
 QFrame* Panel(const char* Name, QWidget* Parent, int Border)
@@ -88,6 +109,17 @@ QAction* MenuSeparator(QMenu* Menu, const char* Name)
     QAction* separator = Menu->addSeparator();
     separator->setObjectName(QLatin1String(Name));
     return separator;
+}
+
+// The first local .sco file a drag carries, or an empty string.
+QString DroppedScenario(const QMimeData* Data)
+{
+    if (!Data || !Data->hasUrls())
+        return {};
+    for (const QUrl& url : Data->urls())
+        if (url.isLocalFile() && url.toLocalFile().endsWith(QStringLiteral(".sco"), Qt::CaseInsensitive))
+            return url.toLocalFile();
+    return {};
 }
 
 QToolButton* SpeedButton(const char* Name, QWidget* Parent)
@@ -124,6 +156,7 @@ TFenetreScenario::TFenetreScenario(QWidget* Parent) : QMainWindow(Parent)
     CreateToolBar();
     CreateScenePanel();
     CreateMapEditor();
+    CreateCheckDock();
 
     FenetreOuvrir.Kind = TFileDialog::fdOpen;
     FenetreOuvrir.Title = QStringLiteral("Ouvrir un fichier scénario");
@@ -131,6 +164,11 @@ TFenetreScenario::TFenetreScenario(QWidget* Parent) : QMainWindow(Parent)
     FenetreSauver.Title = QStringLiteral("Enregistrer sous");
     FenetreSauver.DefaultExt = QStringLiteral("sco");
     FenetreSauver.Filter = QStringLiteral("Fichier scénario|*.sco");
+    FenetreExporter.Kind = TFileDialog::fdSave;
+    FenetreExporter.Title = QStringLiteral("Exporter l'image");
+    FenetreExporter.DefaultExt = QStringLiteral("png");
+    FenetreExporter.Filter = QStringLiteral("Image PNG|*.png");
+    setAcceptDrops(true);
 
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
@@ -144,12 +182,15 @@ TFenetreScenario::TFenetreScenario(QWidget* Parent) : QMainWindow(Parent)
     FenetreEditionAction = new TFenetreEditionAction(this);
     FenetreEditionBruitage = new TFenetreEditionBruitage(this);
     FenetreEditionScenario = new TFenetreEditionScenario(this);
+    FenetreExportImage = new TFenetreExportImage(this);
     for (QDialog* dialog : std::initializer_list<QDialog*>{FenetreEditionScene, FenetreEditionAction,
-                                                            FenetreEditionBruitage, FenetreEditionScenario})
+                                                            FenetreEditionBruitage, FenetreEditionScenario,
+                                                            FenetreExportImage})
         dialog->setFont(font);
 
     FDocument = std::make_unique<TScenarioDocument>();
     CreateViews();
+    CreateOverview();
     BindHandlers();
     FormCreate();
 }
@@ -160,17 +201,20 @@ TFenetreScenario::~TFenetreScenario()
     // The views point into the document, which goes last: they go first.
     // The map view goes without a word to its tools, which may be gone.
     FDocument->disconnect(this);
+    delete FOverview;
     delete FMapView;
     delete FScenePanel;
     delete FSurfacePage;
     delete FObjetDecorsTree;
     delete FActionsPanel;
     delete FSoundsPanel;
+    delete FCheckPanel;
     ListeScene->clear();
     ArbreObjetDecors->clear();
     ArbreDecors->clear();
     ListeAction->clear();
     ArbreBruitage->clear();
+    ListeVerification->clear();
 }
 
 void TFenetreScenario::CreateMenus()
@@ -185,6 +229,8 @@ void TFenetreScenario::CreateMenus()
     MenuCharger = MenuItem(MenuFichier, "MenuCharger", QStringLiteral("&Ouvrir..."), Qt::CTRL | Qt::Key_O);
     MenuSauver = MenuItem(MenuFichier, "MenuSauver", QStringLiteral("&Enregistrer"), Qt::CTRL | Qt::Key_S);
     MenuSauverSous = MenuItem(MenuFichier, "MenuSauverSous", QStringLiteral("Enregistrer &sous..."));
+    MenuExporterImage = MenuItem(MenuFichier, "MenuExporterImage", QStringLiteral("Exporter l'image..."));
+    MenuExporterImage->setEnabled(false);
     N1 = MenuSeparator(MenuFichier, "N1");
     MenuProprietes = MenuItem(MenuFichier, "MenuProprietes", QStringLiteral("Propriétés..."), Qt::CTRL | Qt::Key_P);
     N3 = MenuSeparator(MenuFichier, "N3");
@@ -199,6 +245,13 @@ void TFenetreScenario::CreateMenus()
         MenuFile[size_t(i)] = MenuItem(MenuFichier, name.constData(), QString::number(i + 1), recentKeys[i]);
         MenuFile[size_t(i)]->setVisible(false);
     }
+    SeparateurRecents = MenuSeparator(MenuFichier, "SeparateurRecents");
+    SeparateurRecents->setVisible(false);
+    for (int i = 0; i < int(MenuRecent.size()); ++i) {
+        const QByteArray name = "MenuRecent" + QByteArray::number(i + 1);
+        MenuRecent[size_t(i)] = MenuItem(MenuFichier, name.constData(), QString());
+        MenuRecent[size_t(i)]->setVisible(false);
+    }
 
     Edition1 = MenuPrincipale->addMenu(QStringLiteral("&Edition"));
     Edition1->setObjectName(QStringLiteral("Edition1"));
@@ -208,6 +261,8 @@ void TFenetreScenario::CreateMenus()
     N5 = MenuSeparator(Edition1, "N5");
     MenuSpprimerObjetDecorsIsoles = MenuItem(Edition1, "MenuSpprimerObjetDecorsIsoles",
                                              QStringLiteral("Supprimer tous les objets décors isolés"));
+    MenuVerifierScenario =
+        MenuItem(Edition1, "MenuVerifierScenario", QStringLiteral("Vérifier le scénario"), Qt::Key_F7);
     N4 = MenuSeparator(Edition1, "N4");
     MenuParametre = MenuItem(Edition1, "MenuParametre", QStringLiteral("Paramètres..."));
 
@@ -216,6 +271,13 @@ void TFenetreScenario::CreateMenus()
     MenuAfficherGrille =
         MenuItem(Affichage1, "MenuAfficherGrille", QStringLiteral("Afficher la grille"), Qt::CTRL | Qt::Key_G);
     MenuAfficherGrille->setCheckable(true);
+    N6 = MenuSeparator(Affichage1, "N6");
+    MenuZoomAvant = MenuItem(Affichage1, "MenuZoomAvant", QStringLiteral("Zoom avant"));
+    // Ctrl++ needs Shift on most keyboards; Ctrl+= is the same key without it.
+    MenuZoomAvant->setShortcuts({Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal});
+    MenuZoomArriere = MenuItem(Affichage1, "MenuZoomArriere", QStringLiteral("Zoom arrière"), Qt::CTRL | Qt::Key_Minus);
+    MenuTailleReelle = MenuItem(Affichage1, "MenuTailleReelle", QStringLiteral("Taille réelle"), Qt::CTRL | Qt::Key_0);
+    N7 = MenuSeparator(Affichage1, "N7");
 }
 
 void TFenetreScenario::CreateToolBar()
@@ -251,6 +313,10 @@ void TFenetreScenario::CreateToolBar()
     };
     IconeAnnuler = glyphButton("IconeAnnuler", TListeIcone::tgUndo, QStringLiteral("Annuler"));
     IconeRetablir = glyphButton("IconeRetablir", TListeIcone::tgRedo, QStringLiteral("Rétablir"));
+    // Annuler and Rétablir name their command as the history moves.
+    ToolButton1->setToolTip(HintWithShortcut(QStringLiteral("Ouvrir un scénario"), MenuCharger));
+    ToolButton2->setToolTip(HintWithShortcut(QStringLiteral("Enregistrer le scénario"), MenuSauver));
+    IconeAnimation->setToolTip(QStringLiteral("Animer les décors de la carte"));
 }
 
 void TFenetreScenario::CreateScenePanel()
@@ -281,9 +347,7 @@ void TFenetreScenario::CreateScenePanel()
     ListeScene->setObjectName(QStringLiteral("ListeScene"));
     ListeScene->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Libellé"), QStringLiteral("Décors"),
                                  QStringLiteral("Position défaut")});
-    const int widths[] = {50, 145, 80, 90};
-    for (int i = 0; i < 4; ++i)
-        ListeScene->setColumnWidth(i, widths[i]);
+    // The columns fit their contents as the scene list fills (TScenePanel).
     panel2Layout->addWidget(ListeScene, 1);
 
     Panel3 = Panel("Panel3", Panel2, 0);
@@ -307,9 +371,15 @@ void TFenetreScenario::CreateScenePanel()
     StatusText = new QLabel(StatusBar);
     StatusText->setObjectName(QStringLiteral("StatusText"));
     StatusBar->addWidget(StatusText, 1);
+    StatusCellule = new QLabel(StatusBar);
+    StatusCellule->setObjectName(QStringLiteral("StatusCellule"));
+    StatusBar->addWidget(StatusCellule, 2);
     StatusBibliotheque = new QLabel(StatusBar);
     StatusBibliotheque->setObjectName(QStringLiteral("StatusBibliotheque"));
     StatusBar->addPermanentWidget(StatusBibliotheque);
+    StatusZoom = new QLabel(ZoomText(1.0), StatusBar);
+    StatusZoom->setObjectName(QStringLiteral("StatusZoom"));
+    StatusBar->addPermanentWidget(StatusZoom);
 }
 
 void TFenetreScenario::CreateMapEditor()
@@ -421,6 +491,21 @@ void TFenetreScenario::CreateMapEditor()
     CreatePageBruitage();
 }
 
+void TFenetreScenario::CreateOverview()
+{
+    VueEnsemble = new QDockWidget(QStringLiteral("Vue d'ensemble"), this);
+    VueEnsemble->setObjectName(QStringLiteral("VueEnsemble"));
+    VueEnsemble->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                             QDockWidget::DockWidgetFloatable);
+    FOverview = new TOverview(*FDocument, *FMapView, VueEnsemble);
+    VueEnsemble->setWidget(FOverview);
+    addDockWidget(Qt::RightDockWidgetArea, VueEnsemble);
+    MenuVueEnsemble = VueEnsemble->toggleViewAction();
+    MenuVueEnsemble->setObjectName(QStringLiteral("MenuVueEnsemble"));
+    MenuVueEnsemble->setText(QStringLiteral("Vue d'ensemble"));
+    Affichage1->addAction(MenuVueEnsemble);
+}
+
 void TFenetreScenario::CreatePageSurface()
 {
     auto* layout = new QVBoxLayout(PageSurface);
@@ -438,6 +523,9 @@ void TFenetreScenario::CreatePageSurface()
     IconePeindre->setText(QStringLiteral("Peindre"));
     IconePipette = SpeedButton("IconePipette", ToolBar1);
     IconePipette->setText(QStringLiteral("Pipette"));
+    IconeCrayon->setToolTip(QStringLiteral("Crayon : peint la cellule cliquée"));
+    IconePeindre->setToolTip(QStringLiteral("Peindre : remplit la zone de même surface autour de la cellule cliquée"));
+    IconePipette->setToolTip(QStringLiteral("Pipette : reprend la surface et le sens d'une cellule"));
     IconeCrayon->setIcon(TListeIcone::ToolGlyph(TListeIcone::tgPencil));
     IconePeindre->setIcon(TListeIcone::ToolGlyph(TListeIcone::tgBucket));
     IconePipette->setIcon(TListeIcone::ToolGlyph(TListeIcone::tgPipette));
@@ -479,6 +567,10 @@ void TFenetreScenario::CreatePageSurface()
         orientations->addButton(button);
     }
     SB1->setChecked(true);
+    SB1->setToolTip(QStringLiteral("Sens d'origine de la surface"));
+    SB2->setToolTip(QStringLiteral("Surface en miroir gauche-droite"));
+    SB3->setToolTip(QStringLiteral("Surface retournée d'un demi-tour"));
+    SB4->setToolTip(QStringLiteral("Surface en miroir haut-bas"));
     FlipH = new QCheckBox(QStringLiteral("Flip Horizontal"), PanelTexture);
     FlipH->setObjectName(QStringLiteral("FlipH"));
     FlipH->setVisible(false);
@@ -548,6 +640,25 @@ void TFenetreScenario::CreatePageBruitage()
     layout->addWidget(ArbreBruitage);
 }
 
+void TFenetreScenario::CreateCheckDock()
+{
+    DockVerification = new QDockWidget(QStringLiteral("Vérification du scénario"), this);
+    DockVerification->setObjectName(QStringLiteral("DockVerification"));
+    DockVerification->setAllowedAreas(Qt::BottomDockWidgetArea | Qt::TopDockWidgetArea);
+    ListeVerification = new TListView(DockVerification);
+    ListeVerification->setObjectName(QStringLiteral("ListeVerification"));
+    ListeVerification->setRootIsDecorated(false);
+    ListeVerification->setHeaderLabels(
+        {QStringLiteral("Gravité"), QStringLiteral("Scène"), QStringLiteral("Position"), QStringLiteral("Message")});
+    ListeVerification->setColumnWidth(0, 110);
+    ListeVerification->setColumnWidth(1, 90);
+    ListeVerification->setColumnWidth(2, 80);
+    ListeVerification->header()->setStretchLastSection(true);
+    DockVerification->setWidget(ListeVerification);
+    addDockWidget(Qt::BottomDockWidgetArea, DockVerification);
+    DockVerification->hide();
+}
+
 void TFenetreScenario::BindHandlers()
 {
     connect(MenuNouveau, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuNouveauClick));
@@ -556,16 +667,25 @@ void TFenetreScenario::BindHandlers()
     connect(MenuSauver, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuEnregistrerClick));
     connect(ToolButton2, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuEnregistrerClick));
     connect(MenuSauverSous, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuEnregistrerSousClick));
+    connect(MenuExporterImage, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuExporterImageClick));
+    connect(MenuZoomAvant, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuZoomAvantClick));
+    connect(MenuZoomArriere, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuZoomArriereClick));
+    connect(MenuTailleReelle, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuTailleReelleClick));
+    connect(FMapView, &TMapView::ViewChanged, this, [this] { StatusZoom->setText(ZoomText(FMapView->Zoom())); });
     connect(MenuProprietes, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuProprietesClick));
     connect(MenuQuitter, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuQuitterClick));
     for (QAction* item : MenuFile)
         connect(item, &QAction::triggered, this, [this, item] { RunGuarded([&] { MenuFile1Click(item); }); });
+    for (QAction* item : MenuRecent)
+        connect(item, &QAction::triggered, this, [this, item] { RunGuarded([&] { MenuRecentClick(item); }); });
     connect(MenuAnnuler, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuAnnulerClick));
     connect(IconeAnnuler, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuAnnulerClick));
     connect(MenuRetablir, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuRetablirClick));
     connect(IconeRetablir, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuRetablirClick));
     connect(MenuSpprimerObjetDecorsIsoles, &QAction::triggered, this,
             [this] { RunGuarded([this] { FObjetDecorsTree->MenuSpprimerObjetDecorsIsolesClick(); }); });
+    connect(MenuVerifierScenario, &QAction::triggered, this,
+            [this] { RunGuarded([this] { FCheckPanel->MenuVerifierScenarioClick(); }); });
     connect(MenuParametre, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuParametreClick));
     connect(MenuAfficherGrille, &QAction::triggered, this, Guarded(&TFenetreScenario::MenuAfficherGrilleClick));
     connect(IconeAnimation, &QAction::triggered, this, Guarded(&TFenetreScenario::IconeAnimationClick));
@@ -581,6 +701,7 @@ void TFenetreScenario::BindHandlers()
     // pages start again from the first.
     connect(d, &TScenarioDocument::CurrentSceneChanged, this, [this](TObjetScene* Scene) {
         PanelEditeurTerrain->setVisible(Scene != nullptr);
+        MenuExporterImage->setEnabled(Scene != nullptr);
         if (!Scene)
             Onglet->setCurrentIndex(0);
     });
@@ -605,6 +726,7 @@ void TFenetreScenario::CreateViews()
 {
     TScenarioDocument& d = *FDocument;
     FMapView = new TMapView(d, Zone, ScrollHorizontal, ScrollVertical, StatusText);
+    FMapView->SetCellReadout(StatusCellule);
     FScenePanel = new TScenePanel(d, {ListeScene, BoutonAjouterScene, BoutonConnecterDecors, TitreEditeurTerrain},
                                   *FenetreEditionScene, FenetreOuvrir, this);
     FSurfacePage = new TSurfacePage(d, FSurfaceChoice,
@@ -614,6 +736,10 @@ void TFenetreScenario::CreateViews()
     FObjetDecorsTree = new TObjetDecorsTree(d, ArbreObjetDecors, ListeIcone);
     FActionsPanel = new TActionsPanel(d, ListeAction, *FenetreEditionAction);
     FSoundsPanel = new TSoundsPanel(d, ArbreBruitage, ListeIcone, *FenetreEditionBruitage);
+    const auto showStatus = [this](const QString& Text) { StatusBar->showMessage(Text, StatusMessageTime); };
+    FObjetDecorsTree->ShowStatus = showStatus;
+    FSoundsPanel->ShowStatus = showStatus;
+    FCheckPanel = new TCheckPanel(d, *FMapView, DockVerification, ListeVerification, Onglet);
 
     FSurfaceTool = std::make_unique<TSurfaceTool>(d, FSurfaceChoice);
     FDecorsPlacement =
@@ -626,6 +752,17 @@ void TFenetreScenario::CreateViews()
     FMapView->SetTool(TToolPage::Action, FActionPlacement.get());
     FMapView->SetTool(TToolPage::Bruitage, FSoundPlacement.get());
     FMapView->SetDropTool(FDecorsPlacement.get());
+    // Delete over the map follows the rules of the page's list.
+    FMapView->OnDeleteKey = [this](TToolPage Page) {
+        if (Page == TToolPage::Decors)
+            FObjetDecorsTree->ArbreObjetDecorsKeyDown(Qt::Key_Delete, {});
+        else if (Page == TToolPage::Action)
+            FActionsPanel->ListeActionKeyDown(Qt::Key_Delete, {});
+        else if (Page == TToolPage::Bruitage)
+            FSoundsPanel->ArbreBruitageKeyDown(Qt::Key_Delete, {});
+    };
+    for (QWidget* list : std::initializer_list<QWidget*>{ArbreObjetDecors, ListeAction, ArbreBruitage})
+        FMapView->RouteKeysFrom(list);
 }
 
 void TFenetreScenario::FormCreate()
@@ -651,6 +788,7 @@ void TFenetreScenario::FormCreate()
         item->setVisible(true);
         Separateur->setVisible(true);
     }
+    UpdateUserRecentMenu();
 }
 
 // --- Caption and the file commands
@@ -701,7 +839,10 @@ void TFenetreScenario::OpenScenario(const QString& FileName)
                                     ? QStringLiteral("Le fichier \"%1\" n'est pas un fichier scénario.")
                                     : QStringLiteral("Le fichier \"%1\" est introuvable.");
         UserDialogs().ShowMessage(this, message.arg(FileName));
+        return;
     }
+    AddUserRecentFile(FileName);
+    UpdateUserRecentMenu();
 }
 
 void TFenetreScenario::MenuNouveauClick()
@@ -736,6 +877,35 @@ void TFenetreScenario::MenuFile1Click(QAction* Sender)
         Sender->setVisible(false);
 }
 
+void TFenetreScenario::MenuRecentClick(QAction* Sender)
+{
+    const QString path = Sender->data().toString();
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).isFile()) {
+        OpenScenario(path);
+        return;
+    }
+    RemoveUserRecentFile(path);
+    UpdateUserRecentMenu();
+    StatusBar->showMessage(QStringLiteral("Fichier introuvable : %1").arg(QDir::toNativeSeparators(path)),
+                           StatusMessageTime);
+}
+
+void TFenetreScenario::UpdateUserRecentMenu()
+{
+    const QStringList files = UserRecentFiles();
+    for (int i = 0; i < int(MenuRecent.size()); ++i) {
+        QAction* item = MenuRecent[size_t(i)];
+        const bool listed = i < files.size();
+        item->setVisible(listed);
+        item->setData(listed ? files[i] : QString());
+        item->setText(listed ? MenuCaption(ExtractFileName(files[i])) : QString());
+        item->setStatusTip(listed ? QDir::toNativeSeparators(files[i]) : QString());
+    }
+    SeparateurRecents->setVisible(!files.isEmpty());
+}
+
 void TFenetreScenario::MenuEnregistrerClick()
 {
     if (FDocument->FileName().isEmpty()) {
@@ -743,6 +913,8 @@ void TFenetreScenario::MenuEnregistrerClick()
         return;
     }
     FDocument->Save();
+    AddUserRecentFile(FDocument->FileName());
+    UpdateUserRecentMenu();
 }
 
 void TFenetreScenario::MenuEnregistrerSousClick()
@@ -756,8 +928,10 @@ void TFenetreScenario::MenuEnregistrerSousClick()
 
 void TFenetreScenario::MenuQuitterClick()
 {
-    if (AskSaveChanges() == TModalResult::Yes)
-        emit TerminateRequested();
+    if (AskSaveChanges() != TModalResult::Yes)
+        return;
+    SaveWindowSettings(*this);
+    emit TerminateRequested();
 }
 
 bool TFenetreScenario::FormCloseQuery()
@@ -774,6 +948,34 @@ void TFenetreScenario::closeEvent(QCloseEvent* Event)
         Event->accept();
     else
         Event->ignore();
+}
+
+void TFenetreScenario::FitScenePanel()
+{
+    // Sizes hold once the window is laid out, when it shows.
+    const QList<int> sizes = Splitter->sizes();
+    if (!isVisible() || sizes.size() < 2)
+        return;
+    int columns = ListeScene->frameWidth() * 2 + ListeScene->verticalScrollBar()->sizeHint().width();
+    for (int i = 0; i < ListeScene->columnCount(); ++i)
+        columns += ListeScene->columnWidth(i);
+    const int margins = Panel1->contentsMargins().left() + Panel1->contentsMargins().right() +
+                        Panel2->contentsMargins().left() + Panel2->contentsMargins().right();
+    const int total = Splitter->width() - Splitter->handleWidth();
+    const int left = std::clamp(columns + margins, sizes[0], std::max(sizes[0], total / 3));
+    Splitter->setSizes({left, total - left});
+}
+
+void TFenetreScenario::ArrangeFirstStart()
+{
+    // Below this width the scene list, the tool pages and the overview would
+    // leave the map a strip; the overview can still be shown from the menu.
+    constexpr int OverviewWindowWidth = 1280;
+    if (width() < OverviewWindowWidth)
+        VueEnsemble->hide();
+    // The splitter takes its new width now, not at the next event.
+    layout()->activate();
+    FitScenePanel();
 }
 
 // --- Scenario properties
@@ -815,6 +1017,8 @@ void TFenetreScenario::UpdateHistoryActions()
         action->setText(redo);
         action->setEnabled(FDocument->CanRedo());
     }
+    IconeAnnuler->setToolTip(HintWithShortcut(undo, MenuAnnuler));
+    IconeRetablir->setToolTip(HintWithShortcut(redo, MenuRetablir));
 }
 
 void TFenetreScenario::MenuAnnulerClick()
@@ -854,4 +1058,73 @@ void TFenetreScenario::MenuAfficherGrilleClick()
 {
     // The item ticks and unticks itself when chosen.
     FMapView->SetGridVisible(MenuAfficherGrille->isChecked());
+}
+
+void TFenetreScenario::MenuZoomAvantClick()
+{
+    FMapView->ZoomIn();
+}
+
+void TFenetreScenario::MenuZoomArriereClick()
+{
+    FMapView->ZoomOut();
+}
+
+void TFenetreScenario::MenuTailleReelleClick()
+{
+    FMapView->ActualSize();
+}
+
+// --- Picture export and dropped files
+
+void TFenetreScenario::MenuExporterImageClick()
+{
+    const TObjetScene* scene = FDocument->CurrentScene();
+    if (!scene || UserDialogs().ExecDialog(*FenetreExportImage) != TModalResult::Ok)
+        return;
+    const bool whole = FenetreExportImage->SceneEntiere->isChecked();
+    FenetreExporter.FileName.clear();
+    if (!FenetreExporter.Execute(this))
+        return;
+    FMapView->EndDrag();
+    if (whole)
+        ExportScenePicture(this, *scene, FenetreExporter.FileName);
+    else
+        ExportViewPicture(Zone->grab().toImage(), FenetreExporter.FileName);
+}
+
+void TFenetreScenario::DropScenario(const QString& FileName)
+{
+    if (AskSaveChanges() != TModalResult::Yes)
+        return;
+    CloseScenario();
+    OpenScenario(FileName);
+}
+
+void TFenetreScenario::dragEnterEvent(QDragEnterEvent* Event)
+{
+    if (!DroppedScenario(Event->mimeData()).isEmpty())
+        Event->acceptProposedAction();
+    else
+        QMainWindow::dragEnterEvent(Event);
+}
+
+void TFenetreScenario::dragMoveEvent(QDragMoveEvent* Event)
+{
+    if (!DroppedScenario(Event->mimeData()).isEmpty())
+        Event->acceptProposedAction();
+    else
+        QMainWindow::dragMoveEvent(Event);
+}
+
+void TFenetreScenario::dropEvent(QDropEvent* Event)
+{
+    const QString file = DroppedScenario(Event->mimeData());
+    if (file.isEmpty()) {
+        QMainWindow::dropEvent(Event);
+        return;
+    }
+    Event->acceptProposedAction();
+    // The drag's source waits for the drop to end: the file opens afterwards.
+    QTimer::singleShot(0, this, [this, file] { RunGuarded([&] { DropScenario(file); }); });
 }

@@ -17,6 +17,7 @@
 
 class QAction;
 class QCheckBox;
+class QDockWidget;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -32,7 +33,10 @@ class QToolBar;
 class QToolButton;
 class TActionPlacement;
 class TActionsPanel;
+class TCheckPanel;
 class TDecorsPlacement;
+class TFenetreExportImage;
+class TOverview;
 class TFenetreEditionAction;
 class TFenetreEditionBruitage;
 class TFenetreEditionScenario;
@@ -68,9 +72,23 @@ public:
     void MenuNouveauClick();
     void MenuChargerClick();
     void MenuFile1Click(QAction* Sender);
+    // A file of the user's own recent list: opened, or taken off the list when it is gone.
+    void MenuRecentClick(QAction* Sender);
+    // The user's recent list in the menu, under the entries of "./rpg.ini".
+    void UpdateUserRecentMenu();
+    // Widens the scene list of the shown window so that its columns show, up
+    // to a third of the window.
+    void FitScenePanel();
+    // The layout of a first start, once the window shows: the overview only
+    // where it leaves the map most of the window, the scene list fitted.
+    void ArrangeFirstStart();
     void MenuEnregistrerClick();
     void MenuEnregistrerSousClick();
     void MenuQuitterClick();
+    // Writes the current scene, or the view as shown, as a PNG picture.
+    void MenuExporterImageClick();
+    // Opens a scenario file dropped on the window, as Open does.
+    void DropScenario(const QString& FileName);
     void MenuProprietesClick();
     void MenuParametreClick();
     // Takes back the last edit, or makes again the last one taken back.
@@ -82,6 +100,9 @@ public:
     void OngletChange();
     void IconeAnimationClick();
     void MenuAfficherGrilleClick();
+    void MenuZoomAvantClick();
+    void MenuZoomArriereClick();
+    void MenuTailleReelleClick();
 
     // Components.
     QMenuBar* MenuPrincipale;
@@ -91,21 +112,33 @@ public:
     QAction* MenuCharger;
     QAction* MenuSauver;
     QAction* MenuSauverSous;
+    QAction* MenuExporterImage;
     QAction* N1;
     QAction* MenuProprietes;
     QAction* N3;
     QAction* MenuQuitter;
     QAction* Separateur;
     std::array<QAction*, 5> MenuFile; // MenuFile1 to MenuFile5
+    // The last files this user opened or saved, under the entries of "./rpg.ini".
+    QAction* SeparateurRecents;
+    std::array<QAction*, 5> MenuRecent; // MenuRecent1 to MenuRecent5
     QMenu* Edition1;
     QAction* MenuAnnuler;
     QAction* MenuRetablir;
     QAction* N5;
     QAction* MenuSpprimerObjetDecorsIsoles;
+    QAction* MenuVerifierScenario;
     QAction* N4;
     QAction* MenuParametre;
     QMenu* Affichage1;
     QAction* MenuAfficherGrille;
+    QAction* N6;
+    QAction* MenuZoomAvant;
+    QAction* MenuZoomArriere;
+    QAction* MenuTailleReelle;
+    QAction* N7;
+    // Shows and hides the overview dock.
+    QAction* MenuVueEnsemble;
 
     QToolBar* BarreIcone;
     QAction* ToolButton1;
@@ -126,8 +159,14 @@ public:
     QPushButton* BoutonConnecterDecors;
     QStatusBar* StatusBar;
     QLabel* StatusText;
+    // On the surface page, the texture, surface and orientation of the cell under the pointer.
+    QLabel* StatusCellule;
     // Names the current scene's decors library when it could not be opened.
     QLabel* StatusBibliotheque;
+    // The map's zoom, "Zoom : 100 %".
+    QLabel* StatusZoom;
+    // The overview dock, "Vue d'ensemble".
+    QDockWidget* VueEnsemble;
 
     QFrame* PanelEditeurTerrain;
     QLabel* TitreEditeurTerrain;
@@ -173,8 +212,14 @@ public:
     TListView* ListeAction;
     TTreeView* ArbreBruitage;
 
+    // The findings of "Vérifier le scénario", docked below.
+    QDockWidget* DockVerification;
+    TListView* ListeVerification;
+
     TFileDialog FenetreOuvrir;
     TFileDialog FenetreSauver;
+    TFileDialog FenetreExporter;
+    TFenetreExportImage* FenetreExportImage;
     QTimer* Timer;
     TListeIcone ListeIcone;
 
@@ -196,6 +241,8 @@ public:
     TObjetDecorsTree* FObjetDecorsTree = nullptr;
     TActionsPanel* FActionsPanel = nullptr;
     TSoundsPanel* FSoundsPanel = nullptr;
+    TOverview* FOverview = nullptr;
+    TCheckPanel* FCheckPanel = nullptr;
     std::unique_ptr<TSurfaceTool> FSurfaceTool;
     std::unique_ptr<TDecorsPlacement> FDecorsPlacement;
     std::unique_ptr<TActionPlacement> FActionPlacement;
@@ -207,6 +254,10 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
+    // A .sco file dragged from the desktop may be dropped anywhere on the window.
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dragMoveEvent(QDragMoveEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
 
 private:
     void FormCreate();
@@ -214,10 +265,12 @@ private:
     void CreateToolBar();
     void CreateScenePanel();
     void CreateMapEditor();
+    void CreateOverview();
     void CreatePageSurface();
     void CreatePageDecors();
     void CreatePageAction();
     void CreatePageBruitage();
+    void CreateCheckDock();
     void BindHandlers();
     // Makes the document's views and the map tools, and connects them.
     void CreateViews();

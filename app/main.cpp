@@ -7,6 +7,7 @@
 #include "EditorCommandLine.h"
 #include "TEditorApplication.h"
 #include "UnitFenetreScenario.h"
+#include "UserSettings.h"
 
 namespace {
 
@@ -47,10 +48,18 @@ int main(int argc, char** argv)
     QObject::connect(
         &window, &TFenetreScenario::TerminateRequested, &application, [] { QCoreApplication::exit(0); },
         Qt::QueuedConnection);
-    SizeForFirstStart(window);
+    // The window as this user left it, or at a first start most of the
+    // screen, with room for the scene list's columns.
+    const bool restored = RestoreWindowSettings(window);
+    if (!restored)
+        SizeForFirstStart(window);
     window.show();
     // Opened once the loop runs, so that the window is on screen under any
     // message the opening shows.
-    QTimer::singleShot(0, &window, [&] { OpenFromCommandLine(window, commandLine); });
+    QTimer::singleShot(0, &window, [&] {
+        OpenFromCommandLine(window, commandLine);
+        if (!restored)
+            window.ArrangeFirstStart();
+    });
     return application.exec();
 }

@@ -65,16 +65,20 @@ void TAtome::Draw(TBitmap& Bitmap, int X, int Y, int Tick, bool Mirrored)
                             (FSprite->FUnrotated ? dfUnrotated : 0));
     mode.PaletteIndex = FSprite->FPaletteIndex;
 
+    const int32_t shown = Animate(Tick);
+    // A position outside the 16-bit range lies outside every bitmap.
+    if (x >= INT16_MIN && x <= INT16_MAX && y >= INT16_MIN && y <= INT16_MAX && shown >= 0 && shown <= UINT16_MAX)
+        FSprite->DrawEx(&Bitmap, int16_t(x), int16_t(y), uint16_t(shown), mode, &FSprite->FClipRect);
+}
+
+int32_t TAtome::Animate(int Tick)
+{
     if (FFrame == -1)
         FFrame = FStartFrame;
     if (FFrame < FFirstFrame)
         FFrame = FFirstFrame;
     const bool newTick = Tick != FLastTick;
     const int32_t shown = newTick || FTickFrame < 0 ? FFrame : FTickFrame;
-    // A position outside the 16-bit range lies outside every bitmap.
-    if (x >= INT16_MIN && x <= INT16_MAX && y >= INT16_MIN && y <= INT16_MAX && shown >= 0 && shown <= UINT16_MAX)
-        FSprite->DrawEx(&Bitmap, int16_t(x), int16_t(y), uint16_t(shown), mode, &FSprite->FClipRect);
-
     if (newTick) {
         if (FDelayCount < FDelay) {
             ++FDelayCount;
@@ -87,6 +91,7 @@ void TAtome::Draw(TBitmap& Bitmap, int X, int Y, int Tick, bool Mirrored)
         FLastTick = Tick;
     }
     FTickFrame = shown;
+    return shown;
 }
 
 void TAtome::ResolveSprite(TDecorsContainer& Container)

@@ -32,6 +32,9 @@ public:
     // animation once per tick. Later draws in the same tick show the frame
     // the first one showed.
     void Draw(TBitmap& Bitmap, int X, int Y, int Tick, bool Mirrored);
+    // The frame the atom shows in Tick, moving the animation once per new
+    // tick as Draw does; for renderers that draw the frame their own way.
+    int32_t Animate(int Tick);
     // Links the atom to the library's sprite of name FCode (nullptr if none).
     void ResolveSprite(TDecorsContainer& Container);
 

@@ -4,10 +4,14 @@
 // that uses it.
 //
 // usage: rpg_make_sample sources FOLDER   (writes FOLDER/library.json and its pictures)
-//        rpg_make_sample scenario FOLDER  (writes FOLDER/sample.sco, reading FOLDER/sample.dec)
+//        rpg_make_sample scenario FOLDER  (writes FOLDER/sample.sco, reading FOLDER/sample.dec,
+//                                          and the silent music and sound files it names)
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 
 #include "LibraryFolder.h"
@@ -211,9 +215,59 @@ void MakeBeach(TObjetScene& s)
     Place(s, "OISEAUX", 20, 40, false, "Ciel");
     Place(s, "TORCHE", 38, 28, false, "", "Feu-de-camp");
     AddAction(s, "RETOUR", "Retour au village", 34, 0, 14, 2, dirUp | dirUpLeft | dirUpRight, "");
-    AddAction(s, "BAIGNADE", "Se baigner", 0, 62, 59, 4, dirDown, "");
-    AddSound(s, "VAGUES", "vagues.wav", "Mer", 30, 70, 40, true, 0, 0);
+    AddAction(s, "BAIGNADE", "Se baigner", 0, 30, 59, 4, dirDown, ""); // the water's edge
+    AddSound(s, "VAGUES", "vagues.wav", "Mer", 30, 40, 40, true, 0, 0);
     AddSound(s, "MOUETTE", "mouette.wav", "Mer", 20, 40, 25, true, 30, 90);
+}
+
+void PutLE(std::string& Out, uint32_t Value, int Bytes)
+{
+    for (int i = 0; i < Bytes; ++i)
+        Out += char(Value >> (8 * i) & 0xFF);
+}
+
+// A tenth of a second of silence: 8-bit mono PCM at 11025 Hz.
+std::string SilentWave()
+{
+    const uint32_t samples = 1102;
+    std::string w = "RIFF";
+    PutLE(w, 36 + samples, 4);
+    w += "WAVEfmt ";
+    PutLE(w, 16, 4);
+    PutLE(w, 1, 2);     // PCM
+    PutLE(w, 1, 2);     // mono
+    PutLE(w, 11025, 4); // samples per second
+    PutLE(w, 11025, 4); // bytes per second
+    PutLE(w, 1, 2);     // block size
+    PutLE(w, 8, 2);     // bits per sample
+    w += "data";
+    PutLE(w, samples, 4);
+    w.append(samples, char(0x80));
+    return w;
+}
+
+// A MIDI file of one empty track.
+std::string SilentMidi()
+{
+    return std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60", 14) + std::string("MTrk\0\0\0\x04\0\xFF\x2F\0", 12);
+}
+
+// Every music, ambiance and sound file the scenario names, so that the sample
+// is complete: the check of a scenario finds each missing one.
+void WriteSoundFiles(const TObjetScenario& Scenario, const std::filesystem::path& Folder)
+{
+    std::set<std::string> names = {Scenario.MainMusic};
+    for (const auto& scene : Scenario.Scenes) {
+        names.insert({scene->MusicFile, scene->AmbianceFile});
+        for (const auto& b : scene->Bruitages)
+            names.insert(b->FileName);
+    }
+    for (const std::string& name : names) {
+        if (name.empty())
+            continue;
+        const bool midi = std::filesystem::path(name).extension() == ".mid";
+        std::ofstream((Folder / name).string(), std::ios::binary) << (midi ? SilentMidi() : SilentWave());
+    }
 }
 
 } // namespace
@@ -241,6 +295,7 @@ int main(int argc, char** argv)
             scene->LoadDecorsLibrary();
         std::filesystem::current_path(cwd);
         scenario.SaveToFile((folder / "sample.sco").string());
+        WriteSoundFiles(scenario, folder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "rpg_make_sample: %s\n", e.what());
         return 1;

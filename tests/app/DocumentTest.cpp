@@ -484,10 +484,12 @@ void DocumentTest::undoShowsTheSceneOfTheEdit()
     QVERIFY(village->DecorsLibrary && !plage->DecorsLibrary);
     QVERIFY(village->CellWord(0, 0) != 0);
 
-    // Deleting the current scene leaves none current; undoing it shows it again.
+    // Deleting the current scene makes the one taking its place current;
+    // undoing it shows it again.
     d.DeleteScene(*village);
-    QVERIFY(!d.CurrentScene());
+    QCOMPARE(d.CurrentScene(), plage);
     QCOMPARE(d.Scenario().GetScene(0), plage);
+    QVERIFY(plage->DecorsLibrary && !village->DecorsLibrary);
     d.Undo();
     QCOMPARE(d.Scenario().GetScene(0), village);
     QCOMPARE(d.CurrentScene(), village);

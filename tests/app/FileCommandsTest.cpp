@@ -21,16 +21,6 @@
 
 namespace {
 
-// Writes a scenario with one scene per code.
-void WriteScenario(const std::string& FileName, const std::vector<std::string>& Codes, const std::string& Title = "")
-{
-    TObjetScenario scenario;
-    scenario.Title = Title;
-    for (const std::string& code : Codes)
-        scenario.AddScene(code, "Libell\xE9 " + code)->SetSize(10, 8);
-    QVERIFY(scenario.SaveToFile(FileName));
-}
-
 QStringList SceneCodes(const TFenetreScenario& Window)
 {
     QStringList codes;

@@ -42,15 +42,8 @@ struct TFixture {
 
     TFixture()
     {
-        CopySample(Dir.Path().string());
-        Window.resize(1100, 760);
-        Window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&Window));
-        Window.OpenScenario(Q(Dir.File("sample.sco")));
-        Window.ListeScene->setCurrentItem(Window.ListeScene->topLevelItem(0));
-        Window.FScenePanel->ListeSceneClick();
+        OpenSampleInWindow(Window, Dir.Path().string());
         Scene = Document.CurrentScene();
-        QCoreApplication::processEvents();
     }
 
     QString UndoText() const { return Window.MenuAnnuler->text(); }
@@ -225,8 +218,10 @@ void HistoryTest::deletedSceneComesBack()
     TFenetreScenario& w = f.Window;
     f.Dialogs.ConfirmAnswers = {TModalResult::Yes};
     QTest::keyClick(w.ListeScene, Qt::Key_Delete);
-    QVERIFY(!f.Document.CurrentScene());
-    QVERIFY(w.PanelEditeurTerrain->isHidden());
+    // The scene of the row taking its place is current.
+    QCOMPARE(f.Document.CurrentScene(), f.Document.Scenario().GetScene(0));
+    QVERIFY(f.Document.CurrentScene() != f.Scene);
+    QCOMPARE(SelectedNode(w.ListeScene), w.ListeScene->topLevelItem(0));
     QCOMPARE(w.ListeScene->topLevelItemCount(), 1);
 
     w.MenuAnnuler->trigger();

@@ -2,6 +2,7 @@
 // rendered scene, tool dispatch, drag plumbing and the animation timer.
 
 #include <QAction>
+#include <QDockWidget>
 #include <QImage>
 #include <QLabel>
 #include <QScrollBar>
@@ -107,6 +108,8 @@ struct TFixture {
         sound->Thickness = 1;
         Window.FScenePanel->FillSceneItem(new QTreeWidgetItem(Window.ListeScene), Scene);
 
+        // The map takes the width the overview would share with it.
+        Window.VueEnsemble->hide();
         Window.resize(1000, 700);
         Window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&Window));
@@ -186,6 +189,10 @@ private slots:
     void viewportConversions_data();
     void viewportConversions();
     void readoutAndDrag();
+    void cellText_data();
+    void cellText();
+    void readoutFollowsTheView();
+    void readoutEmptyWithoutMap();
     void toolDispatch_data();
     void toolDispatch();
     void terrainAndBackBuffer();
@@ -332,6 +339,120 @@ void MapViewTest::readoutAndDrag()
     tool.BeginDrag();
     QTest::mouseClick(w.Zone, Qt::MiddleButton, {}, QPoint(5, 5));
     QVERIFY(!w.FMapView->Dragging());
+}
+
+void MapViewTest::cellText_data()
+{
+    QTest::addColumn<QPoint>("cell");
+    QTest::addColumn<int>("texture");
+    QTest::addColumn<int>("tile");
+    QTest::addColumn<bool>("leftToRight");
+    QTest::addColumn<bool>("topToBottom");
+    QTest::addColumn<QString>("text");
+    // Surfaces are numbered as the page's list shows them, from 0.
+    QTest::newRow("as stored") << QPoint(0, 0) << 0 << 1 << true << true
+                               << "Cellule 0-0 : Herbe, surface 0, sens d'origine";
+    QTest::newRow("mirrored") << QPoint(2, 1) << 1 << 1 << false << true
+                              << "Cellule 2-1 : Sable, surface 0, miroir gauche-droite";
+    QTest::newRow("half turn") << QPoint(19, 3) << 0 << 3 << false << false
+                               << "Cellule 19-3 : Herbe, surface 2, demi-tour";
+    QTest::newRow("upside down") << QPoint(4, 19) << 0 << 2 << true << false
+                                 << "Cellule 4-19 : Herbe, surface 1, miroir haut-bas";
+    QTest::newRow("empty") << QPoint(5, 5) << 0 << 0 << false << false << "Cellule 5-5 : vide";
+    QTest::newRow("texture not in the library")
+        << QPoint(1, 1) << 7 << 4 << true << true
+        << "Cellule 1-1 : texture n° 7 absente de la bibliothèque, surface 3, sens d'origine";
+    QTest::newRow("outside the grid") << QPoint(20, 0) << -1 << 0 << true << true << "";
+}
+
+void MapViewTest::cellText()
+{
+    QFETCH(QPoint, cell);
+    QFETCH(int, texture);
+    QFETCH(int, tile);
+    QFETCH(bool, leftToRight);
+    QFETCH(bool, topToBottom);
+    QFETCH(QString, text);
+    TFixture f;
+    if (texture >= 0)
+        QVERIFY(f.Scene->SetCell(cell.x(), cell.y(), texture, tile, leftToRight, topToBottom));
+    QCOMPARE(CellText(*f.Scene, cell), text);
+}
+
+void MapViewTest::readoutFollowsTheView()
+{
+    TFixture f;
+    TFenetreScenario& w = f.Window;
+    QTest::mouseMove(w.Zone, QPoint(30, 17));
+    QCOMPARE(w.StatusText->text(), QStringLiteral("X=1 Y=1  [30-17]"));
+    QCOMPARE(w.StatusCellule->text(), QStringLiteral("Cellule 0-0 : Herbe, surface 0, sens d'origine"));
+
+    // The pointer stays, the map moves under it: scrolled, painted.
+    f.Scroll(6, 0);
+    QCOMPARE(w.StatusText->text(), QStringLiteral("X=7 Y=1  [174-17]"));
+    QCOMPARE(w.StatusCellule->text(), QStringLiteral("Cellule 1-0 : Herbe, surface 0, sens d'origine"));
+    w.FDocument->PaintCell(*f.Scene, 1, 0, uint16_t(0x4000 | 0x0100 | 1), TCellPaint::Pencil);
+    QCOMPARE(w.StatusCellule->text(), QStringLiteral("Cellule 1-0 : Sable, surface 0, miroir gauche-droite"));
+
+    // The cell is told on the surface page only.
+    w.Onglet->setCurrentIndex(int(TToolPage::Decors));
+    QCOMPARE(w.StatusText->text(), QStringLiteral("X=7 Y=1  [174-17]"));
+    QVERIFY(w.StatusCellule->text().isEmpty());
+    w.Onglet->setCurrentIndex(int(TToolPage::Surface));
+    QVERIFY(!w.StatusCellule->text().isEmpty());
+
+    // A narrower window leaves the pointer beside the map: nothing to tell.
+    QTest::mouseMove(w.Zone, QPoint(w.Zone->width() - 5, 40));
+    QVERIFY(!w.StatusText->text().isEmpty());
+    w.resize(w.width() - 60, w.height());
+    QCoreApplication::processEvents();
+    QVERIFY(!w.Zone->rect().contains(w.Zone->mapFromGlobal(QCursor::pos())));
+    QVERIFY(w.StatusText->text().isEmpty());
+    QVERIFY(w.StatusCellule->text().isEmpty());
+
+    // The pointer leaving the map empties it too.
+    QTest::mouseMove(w.Zone, QPoint(50, 50));
+    QVERIFY(!w.StatusText->text().isEmpty());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(w.Zone, &leave);
+    QVERIFY(w.StatusText->text().isEmpty());
+    QVERIFY(w.StatusCellule->text().isEmpty());
+}
+
+void MapViewTest::readoutEmptyWithoutMap()
+{
+    {
+        // An Open refused for a file that is not a scenario.
+        TFixture f;
+        TFenetreScenario& w = f.Window;
+        w.FDocument->SetClean();
+        WriteFileBytes(f.Dir.File("texte.sco"), {'n', 'o', 'n'});
+        QTest::mouseMove(w.Zone, QPoint(40, 40));
+        QVERIFY(!w.StatusText->text().isEmpty() && !w.StatusCellule->text().isEmpty());
+        f.Dialogs.FileAnswers = {Q(f.Dir.File("texte.sco"))};
+        w.MenuCharger->trigger();
+        QCOMPARE(f.Dialogs.Messages.size(), 1);
+        QVERIFY(w.StatusText->text().isEmpty() && w.StatusCellule->text().isEmpty());
+        QVERIFY(f.Dialogs.AllUsed());
+    }
+    TFixture f;
+    TFenetreScenario& w = f.Window;
+    // The only scene deleted.
+    QTest::mouseMove(w.Zone, QPoint(40, 40));
+    QVERIFY(!w.StatusText->text().isEmpty());
+    f.Dialogs.ConfirmAnswers = {TModalResult::Yes};
+    w.FScenePanel->ListeSceneKeyDown(Qt::Key_Delete, {});
+    QVERIFY(!w.FDocument->CurrentScene());
+    QVERIFY(w.StatusText->text().isEmpty() && w.StatusCellule->text().isEmpty());
+
+    // The deletion undone, the map shows again under the pointer, and so
+    // does the readout; New empties it.
+    w.MenuAnnuler->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(w.StatusText->text(), QStringLiteral("X=1 Y=3  [40-40]"));
+    w.MenuNouveau->trigger();
+    QVERIFY(w.StatusText->text().isEmpty() && w.StatusCellule->text().isEmpty());
+    QVERIFY(f.Dialogs.AllUsed());
 }
 
 void MapViewTest::toolDispatch_data()

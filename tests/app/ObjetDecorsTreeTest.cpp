@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTreeWidget>
 
 #include "ListControls.h"
@@ -134,6 +135,7 @@ private slots:
     void drops();
     void foreignDrops();
     void deleteKey();
+    void deleteGroupNode();
     void mirror();
     void purge_data();
     void purge();
@@ -354,6 +356,54 @@ void ObjetDecorsTreeTest::deleteKey()
     for (int i = 0; i < f.Scene->DecorsObjectCount(); ++i)
         QVERIFY(f.Scene->GetDecorsObject(i) != sapin);
     QVERIFY(f.Modified());
+}
+
+void ObjetDecorsTreeTest::deleteGroupNode()
+{
+    TFixture f;
+    TFenetreScenario& w = f.Window;
+    TScenarioDocument& d = *w.FDocument;
+    f.Tree->setFocus();
+
+    // A group with objects stays, and the status bar says why.
+    const int steps = d.History().count();
+    f.Tree->setCurrentItem(f.Node("Foret"));
+    QTest::keyClick(f.Tree, Qt::Key_Delete);
+    QCOMPARE(Outline(*f.Tree), StartOutline);
+    QCOMPARE(d.History().count(), steps);
+    QCOMPARE(w.StatusBar->currentMessage(),
+             QStringLiteral("Le groupe \"Foret\" n'est pas supprimé : il contient 2 objets "
+                            "(supprimez-les ou déplacez-les d'abord)."));
+
+    // Emptied, it goes as one step of the history, and nothing is selected.
+    f.Tree->setCurrentItem(f.Node("Puits"));
+    QTest::keyClick(f.Tree, Qt::Key_Delete);
+    f.Tree->setCurrentItem(f.Node("Village"));
+    QCOMPARE(d.Selection().DecorsGroup, std::string("Village"));
+    QTest::keyClick(f.Tree, Qt::Key_Delete);
+    QCOMPARE(Outline(*f.Tree), (QStringList{"Foret", "  *Arbre-3", "  *Sapin", "*Rocher", "*Inconnu"}));
+    QVERIFY(!SelectedNode(f.Tree));
+    QVERIFY(!d.Selection().DecorsGroupSelected && !d.Selection().DecorsObject);
+    QCOMPARE(d.UndoText(), QStringLiteral("Suppression d'un groupe"));
+    QCOMPARE(f.Scene->DecorsObjectCount(), 4);
+
+    // Undone twice: the group, then its object in it, as they were.
+    w.MenuAnnuler->trigger();
+    w.MenuAnnuler->trigger();
+    QCOMPARE(Outline(*f.Tree), (QStringList{"Foret", "  *Arbre-3", "  *Sapin", "*Rocher", "*Inconnu", "Village",
+                                            "  *Puits"}));
+    w.MenuRetablir->trigger();
+    w.MenuRetablir->trigger();
+    QCOMPARE(Outline(*f.Tree), (QStringList{"Foret", "  *Arbre-3", "  *Sapin", "*Rocher", "*Inconnu"}));
+
+    // A group made with "Ajouter un groupe" and left empty goes the same way.
+    w.BoutonAjouterGroupeObjetDecors->click();
+    f.Type(QStringLiteral("Vide"));
+    QCOMPARE(Outline(*f.Tree).last(), QStringLiteral("Vide"));
+    f.Tree->setCurrentItem(f.Node("Vide"));
+    QTest::keyClick(f.Tree, Qt::Key_Delete);
+    QVERIFY(!f.Node("Vide"));
+    QVERIFY(f.Dialogs.AllUsed());
 }
 
 void ObjetDecorsTreeTest::mirror()

@@ -111,8 +111,10 @@ private slots:
     void editPresetsAndTakesBack();
     void editNumbers_data();
     void editNumbers();
+    void badNumbersKeepTheDialogOpenUntilFixed();
     void editLabelAndSize();
     void deleteCurrentScene();
+    void deletingMakesTheNextRowCurrent();
     void selectingLoadsLibraryAndFillsPages();
     void selectingTheCurrentSceneReloadsNothing();
     void attachLibrary();
@@ -206,11 +208,13 @@ void SceneListTest::addSceneTakesEveryControl()
 void SceneListTest::addSceneCancelledOrWithBadNumber()
 {
     TFixture f;
+    // The bad number keeps the dialog open, until the user cancels it.
     f.Dialogs.DialogAnswers = {[](QDialog&) { return TModalResult::Cancel; },
                                [](QDialog& Dialog) {
                                    SceneDialog(Dialog).Direction->setText("nord");
                                    return TModalResult::Ok;
-                               }};
+                               },
+                               [](QDialog&) { return TModalResult::Cancel; }};
     f.Window->BoutonAjouterScene->click();
     f.Window->BoutonAjouterScene->click();
     QCOMPARE(f.Dialogs.Errors.size(), 1);
@@ -305,6 +309,13 @@ void SceneListTest::editNumbers()
         d.LargeurScene->SetPosition(50);
         return TModalResult::Ok;
     }};
+    // A bad number leaves the dialog open with what was typed; then it is cancelled.
+    TShown kept;
+    if (stored < 0)
+        f.Dialogs.DialogAnswers.push_back([&](QDialog& Dialog) {
+            kept = ShownBy(SceneDialog(Dialog));
+            return TModalResult::Cancel;
+        });
     DoubleClickSelectedRow(*f.Window);
     if (stored >= 0) {
         QVERIFY(f.Dialogs.Errors.isEmpty());
@@ -321,7 +332,71 @@ void SceneListTest::editNumbers()
         QCOMPARE(int(scene->Width), 80);
         QVERIFY(!f.Window->FDocument->Scenario().IsModified());
         QCOMPARE(RowTexts(f.Window->ListeScene->topLevelItem(0)), (QStringList{"A", "avant", "", "1-1"}));
+        QCOMPARE(kept.Code, QStringLiteral("NOUVEAU"));
+        QCOMPARE(kept.Libelle, QStringLiteral("après"));
+        QCOMPARE(kept.X, QStringLiteral("5"));
+        QCOMPARE(kept.Y, text);
+        QCOMPARE(kept.Width, 50);
     }
+    QVERIFY(f.Dialogs.AllUsed());
+}
+
+void SceneListTest::badNumbersKeepTheDialogOpenUntilFixed()
+{
+    TFixture f;
+    TObjetScene* scene = f.AddScene(QStringLiteral("A"), QStringLiteral("avant"));
+    const int steps = f.Window->FDocument->History().count();
+    // Each Valider stops at the first bad field: it is selected, the box over
+    // the dialog names it, nothing is applied and every typed value stays.
+    QStringList selected;
+    TShown kept;
+    std::string codeWhileOpen;
+    f.Dialogs.DialogAnswers = {
+        [](QDialog& Dialog) {
+            auto& d = SceneDialog(Dialog);
+            d.Code->setText("NOUVEAU");
+            d.Musique->setText("m.mid");
+            d.PositionX->setText("7");
+            d.PositionY->setText("abc");
+            d.Direction->setText("");
+            d.ActiveDefaut->setChecked(true);
+            d.HauteurScene->SetPosition(40);
+            return TModalResult::Ok;
+        },
+        [&](QDialog& Dialog) {
+            auto& d = SceneDialog(Dialog);
+            selected << d.focusWidget()->objectName() + "=" + d.PositionY->selectedText();
+            kept = ShownBy(d);
+            codeWhileOpen = scene->Code;
+            d.PositionY->setText("9");
+            return TModalResult::Ok;
+        },
+        [&](QDialog& Dialog) {
+            auto& d = SceneDialog(Dialog);
+            selected << d.focusWidget()->objectName() + "=" + d.PositionY->text();
+            d.Direction->setText(" 3 ");
+            return TModalResult::Ok;
+        }};
+    DoubleClickSelectedRow(*f.Window);
+    QCOMPARE(selected, (QStringList{"PositionY=abc", "Direction=9"}));
+    QCOMPARE(codeWhileOpen, std::string("A"));
+    QCOMPARE(kept.Code, QStringLiteral("NOUVEAU"));
+    QCOMPARE(kept.Musique, QStringLiteral("m.mid"));
+    QCOMPARE(kept.X, QStringLiteral("7"));
+    QVERIFY(kept.Active);
+    QCOMPARE(kept.Height, 40);
+    QCOMPARE(f.Dialogs.Errors.size(), 2);
+    QVERIFY(f.Dialogs.Errors.at(0).startsWith(QStringLiteral("Position Y : 'abc'")));
+    QVERIFY(f.Dialogs.Errors.at(1).startsWith(QStringLiteral("Direction :")));
+    QCOMPARE(scene->Code, std::string("NOUVEAU"));
+    QCOMPARE(scene->MusicFile, std::string("m.mid"));
+    QVERIFY(scene->ActiveAtStart);
+    QCOMPARE(int(scene->StartX), 7);
+    QCOMPARE(int(scene->StartY), 9);
+    QCOMPARE(int(scene->StartDirection), 3);
+    QCOMPARE(int(scene->Height), 40);
+    // One edit, one step of the history.
+    QCOMPARE(f.Window->FDocument->History().count(), steps + 1);
     QVERIFY(f.Dialogs.AllUsed());
 }
 
@@ -396,6 +471,22 @@ void SceneListTest::deleteCurrentScene()
     QCOMPARE(w.FDocument->Scenario().SceneCount(), 1);
     QCOMPARE(w.ListeScene->topLevelItemCount(), 1);
     QCOMPARE(w.ListeScene->topLevelItem(0)->text(0), QStringLiteral("A"));
+    // The last row deleted, the row before it takes its place: its scene is
+    // current and shown, on the page that was open.
+    TObjetScene* first = w.FDocument->Scenario().GetScene(0);
+    QCOMPARE(w.FDocument->CurrentScene(), first);
+    QCOMPARE(SelectedNode(w.ListeScene), w.ListeScene->topLevelItem(0));
+    QVERIFY(w.PanelEditeurTerrain->isVisible());
+    QCOMPARE(w.TitreEditeurTerrain->text(), QStringLiteral("A - première"));
+    QCOMPARE(w.Onglet->currentIndex(), 2);
+    QVERIFY(w.FDocument->Scenario().IsModified());
+
+    // The only scene deleted: none is current, no row selected, the map hidden.
+    f.Dialogs.ConfirmAnswers = {TModalResult::Yes};
+    QTest::keyClick(w.ListeScene, Qt::Key_Delete);
+    QCOMPARE(w.FDocument->Scenario().SceneCount(), 0);
+    QCOMPARE(w.ListeScene->topLevelItemCount(), 0);
+    QVERIFY(!SelectedNode(w.ListeScene));
     QVERIFY(!w.FDocument->CurrentScene());
     QVERIFY(w.PanelEditeurTerrain->isHidden());
     QCOMPARE(w.Onglet->currentIndex(), 0);
@@ -405,11 +496,50 @@ void SceneListTest::deleteCurrentScene()
     QCOMPARE(w.ArbreObjetDecors->topLevelItemCount() + w.ListeAction->topLevelItemCount(), 0);
     QVERIFY(w.FDocument->Scenario().IsModified());
 
-    // Delete with no current scene asks nothing; a click makes the row's scene current.
+    // Delete with no current scene asks nothing; undone, the deletion gives
+    // the scene back current, and a click on its row keeps it so.
     QTest::keyClick(w.ListeScene, Qt::Key_Delete);
+    w.MenuAnnuler->trigger();
+    QCOMPARE(w.FDocument->CurrentScene(), first);
     ClickRow(w, 0);
     QCOMPARE(w.FDocument->CurrentScene(), w.FDocument->Scenario().GetScene(0));
     QVERIFY(w.PanelEditeurTerrain->isVisible());
+    QVERIFY(f.Dialogs.AllUsed());
+}
+
+void SceneListTest::deletingMakesTheNextRowCurrent()
+{
+    TFixture f;
+    TFenetreScenario& w = *f.Window;
+    f.AddScene(QStringLiteral("A"), QStringLiteral("a"));
+    TObjetScene* b = f.AddScene(QStringLiteral("B"), QStringLiteral("b"));
+    TObjetScene* c = f.AddScene(QStringLiteral("C"), QStringLiteral("c"));
+    auto* action = c->AddAction();
+    action->Code = "PORTE";
+    ClickRow(w, 1);
+    w.Onglet->setCurrentIndex(2);
+
+    f.Dialogs.ConfirmAnswers = {TModalResult::Yes};
+    QTest::keyClick(w.ListeScene, Qt::Key_Delete);
+    // The row of C takes the place of B's: C is current, its row selected,
+    // its map and its lists shown.
+    QCOMPARE(w.FDocument->CurrentScene(), c);
+    QCOMPARE(SelectedNode(w.ListeScene), w.ListeScene->topLevelItem(1));
+    QCOMPARE(w.ListeScene->topLevelItem(1)->text(0), QStringLiteral("C"));
+    QCOMPARE(w.TitreEditeurTerrain->text(), QStringLiteral("C - c"));
+    QVERIFY(w.PanelEditeurTerrain->isVisible());
+    QCOMPARE(w.Onglet->currentIndex(), 2);
+    QCOMPARE(w.ListeAction->topLevelItemCount(), 1);
+    QCOMPARE(w.ListeAction->topLevelItem(0)->text(0), QStringLiteral("PORTE"));
+
+    // Undo gives B back, current on its row; redo takes C again.
+    w.MenuAnnuler->trigger();
+    QCOMPARE(w.FDocument->CurrentScene(), b);
+    QCOMPARE(SelectedNode(w.ListeScene), w.ListeScene->topLevelItem(1));
+    QCOMPARE(w.ListeAction->topLevelItemCount(), 0);
+    w.MenuRetablir->trigger();
+    QCOMPARE(w.FDocument->CurrentScene(), c);
+    QCOMPARE(SelectedNode(w.ListeScene), w.ListeScene->topLevelItem(1));
     QVERIFY(f.Dialogs.AllUsed());
 }
 
@@ -517,10 +647,8 @@ void SceneListTest::attachLibraryWithoutCurrentScene()
 {
     TFixture f;
     TFenetreScenario& w = *f.Window;
-    f.AddScene(QStringLiteral("A"), QStringLiteral("a"));
-    f.AddScene(QStringLiteral("B"), QStringLiteral("b"));
-    f.Dialogs.ConfirmAnswers = {TModalResult::Yes};
-    QTest::keyClick(w.ListeScene, Qt::Key_Delete);
+    // A scene listed as an opened file lists it, none current.
+    w.FScenePanel->FillSceneItem(new QTreeWidgetItem(w.ListeScene), w.FDocument->Scenario().AddScene("A", "a"));
     // A row selected without a click: the name is recorded, nothing is loaded.
     w.ListeScene->setCurrentItem(w.ListeScene->topLevelItem(0));
     f.Dialogs.FileAnswers = {Q(f.Dir.File("lib.dec"))};

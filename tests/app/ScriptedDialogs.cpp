@@ -1,6 +1,8 @@
 #include "ScriptedDialogs.h"
 
 #include <QDialog>
+#include <QFile>
+#include <QSettings>
 #include <QTabWidget>
 
 #include <filesystem>
@@ -9,10 +11,12 @@
 #include "AssetEncoders.h"
 #include "DecorsFileWriter.h"
 #include "ListControls.h"
+#include "TEditDialog.h"
 #include "UnitFenetreScenario.h"
 #include "TScenarioDocument.h"
 #include "ScenePanel.h"
 #include "UnitScene.h"
+#include "UserSettings.h"
 
 TScriptedDialogs::TScriptedDialogs() : FPrevious(SetUserDialogs(this)) {}
 
@@ -67,18 +71,46 @@ bool TScriptedDialogs::ExecuteFileDialog(QWidget*, TFileDialog& Dialog)
 
 TModalResult TScriptedDialogs::ExecDialog(QDialog& Dialog)
 {
-    if (DialogAnswers.empty()) {
-        Unexpected << QStringLiteral("dialog: ") + Dialog.windowTitle();
-        return TModalResult::Cancel;
+    // Valider refused by the dialog's own check leaves it open for the next answer.
+    for (bool first = true;; first = false) {
+        if (DialogAnswers.empty()) {
+            Unexpected << (first ? QStringLiteral("dialog: ") : QStringLiteral("dialog left open: ")) +
+                              Dialog.windowTitle();
+            return TModalResult::Cancel;
+        }
+        const auto answer = DialogAnswers.front();
+        DialogAnswers.pop_front();
+        const TModalResult result = answer(Dialog);
+        auto* edit = dynamic_cast<TEditDialog*>(&Dialog);
+        if (result != TModalResult::Ok || !edit || edit->CheckFields())
+            return result;
     }
-    const auto answer = DialogAnswers.front();
-    DialogAnswers.pop_front();
-    return answer(Dialog);
 }
 
 bool TScriptedDialogs::AllUsed() const
 {
     return ConfirmAnswers.empty() && FileAnswers.empty() && DialogAnswers.empty() && Unexpected.isEmpty();
+}
+
+TUserSettingsFolder::TUserSettingsFolder()
+{
+    if (!FFolder.isValid())
+        throw std::runtime_error("no temporary folder for the user settings");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(FFolder.path()));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, FFolder.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FFolder.path());
+}
+
+TUserSettingsFolder::~TUserSettingsFolder()
+{
+    ClearUserSettings();
+}
+
+void ClearUserSettings()
+{
+    TUserSettings settings;
+    settings.clear();
+    settings.sync();
 }
 
 TWorkingFolder::TWorkingFolder(const QString& Folder) : FPrevious(QDir::currentPath())
@@ -134,10 +166,37 @@ void WriteSampleLibrary(const std::string& FileName)
         throw std::runtime_error("cannot write " + FileName);
 }
 
+void WriteScenario(const std::string& FileName, const std::vector<std::string>& Codes, const std::string& Title)
+{
+    TObjetScenario scenario;
+    scenario.Title = Title;
+    for (const std::string& code : Codes)
+        scenario.AddScene(code, "Libell\xE9 " + code)->SetSize(10, 8);
+    if (!scenario.SaveToFile(FileName))
+        throw std::runtime_error("cannot write " + FileName);
+}
+
 void CopySample(const std::string& Folder)
 {
-    for (const char* name : {"sample.sco", "sample.dec"})
-        std::filesystem::copy_file(std::filesystem::path(RPG_SAMPLE_DIR) / name, std::filesystem::path(Folder) / name);
+    for (const auto& entry : std::filesystem::directory_iterator(RPG_SAMPLE_DIR)) {
+        const std::string name = entry.path().filename().string();
+        const std::string suffix = entry.path().extension().string();
+        if (entry.is_regular_file() && (suffix == ".sco" || suffix == ".dec" || suffix == ".mid" || suffix == ".wav"))
+            std::filesystem::copy_file(entry.path(), std::filesystem::path(Folder) / name);
+    }
+}
+
+void OpenSampleInWindow(TFenetreScenario& Window, const std::string& Folder)
+{
+    CopySample(Folder);
+    Window.resize(1100, 760);
+    Window.show();
+    if (!QTest::qWaitForWindowExposed(&Window))
+        qFatal("the window is not shown");
+    Window.OpenScenario(QString::fromStdString((std::filesystem::path(Folder) / "sample.sco").string()));
+    Window.ListeScene->setCurrentItem(Window.ListeScene->topLevelItem(0));
+    Window.FScenePanel->ListeSceneClick();
+    QCoreApplication::processEvents();
 }
 
 void ShowSceneOnPage(TFenetreScenario& Window, TObjetScene* Scene, TToolPage Page)

@@ -5,11 +5,13 @@
 #include <QDir>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Dialogs.h"
 #include "TEditorApplication.h"
@@ -28,7 +30,8 @@ public:
     std::deque<TModalResult> ConfirmAnswers;
     // A path to confirm, or nullopt to cancel the file dialog.
     std::deque<std::optional<QString>> FileAnswers;
-    // Fills the dialog's controls and returns how it closes.
+    // Fills the dialog's controls and returns how it closes. An edit dialog
+    // whose fields do not check stays open: the next answer goes on with it.
     std::deque<std::function<TModalResult(QDialog&)>> DialogAnswers;
 
     // What was shown.
@@ -53,6 +56,24 @@ private:
     TUserDialogs* FPrevious;
 };
 
+// Puts the per-user settings of the editor (Qt's user scope) in a folder of
+// their own until destroyed, so that no test reads or writes the user's.
+class TUserSettingsFolder {
+public:
+    TUserSettingsFolder();
+    ~TUserSettingsFolder();
+    TUserSettingsFolder(const TUserSettingsFolder&) = delete;
+    TUserSettingsFolder& operator=(const TUserSettingsFolder&) = delete;
+
+    QString Path() const { return FFolder.path(); }
+
+private:
+    QTemporaryDir FFolder;
+};
+
+// Forgets every per-user setting written so far.
+void ClearUserSettings();
+
 // Makes Folder the working folder until destroyed.
 class TWorkingFolder {
 public:
@@ -68,12 +89,20 @@ private:
 // Foret), "Rocher" (none), "Sapin" (group Foret), "Puits" (group Village).
 void WriteSampleLibrary(const std::string& FileName);
 
-// Copies the sample made at build time, its scenario and its library, into Folder.
+// Writes a scenario titled Title with one 10 x 8 scene per code, labelled
+// "Libellé " and the code.
+void WriteScenario(const std::string& FileName, const std::vector<std::string>& Codes, const std::string& Title = "");
+
+// Copies the sample made at build time, its scenario, its library and the
+// music and sound files it names, into Folder.
 void CopySample(const std::string& Folder);
 
 class TFenetreScenario;
 class TObjetScene;
 enum class TToolPage;
+// Copies the sample into Folder, opens it in Window shown at 1100 x 760 and
+// makes its first scene, the village, current.
+void OpenSampleInWindow(TFenetreScenario& Window, const std::string& Folder);
 // Lists Scene in the shown window (1000 x 700), makes it current, opens Page
 // and clears the modified state, as a fixture's starting point.
 void ShowSceneOnPage(TFenetreScenario& Window, TObjetScene* Scene, TToolPage Page);
@@ -83,6 +112,7 @@ void ShowSceneOnPage(TFenetreScenario& Window, TObjetScene* Scene, TToolPage Pag
     int main(int argc, char** argv)                                                                                    \
     {                                                                                                                  \
         TEditorApplication application(argc, argv);                                                                    \
+        TUserSettingsFolder settings;                                                                                  \
         TestClass test;                                                                                                \
         return QTest::qExec(&test, argc, argv);                                                                        \
     }

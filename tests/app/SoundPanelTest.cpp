@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTabWidget>
 
 #include "ListControls.h"
@@ -114,6 +115,7 @@ private slots:
     void valuesTheDialogCannotShowAreKept();
     void cancelledOrUnchangedEdit();
     void groupNodesAreLeftAlone();
+    void deleteGroupNode();
     void deleteSound();
 };
 
@@ -263,6 +265,41 @@ void SoundPanelTest::groupNodesAreLeftAlone()
     QCOMPARE(Outline(*w.ArbreBruitage), outline);
     QCOMPARE(f.Scene->BruitageCount(), 3);
     QVERIFY(!f.Modified());
+}
+
+void SoundPanelTest::deleteGroupNode()
+{
+    TFixture f;
+    TFenetreScenario& w = f.Window;
+    TScenarioDocument& d = *w.FDocument;
+    w.ArbreBruitage->setCurrentItem(f.Node("Foret"));
+    QTest::keyClick(w.ArbreBruitage, Qt::Key_Delete);
+    QCOMPARE(w.StatusBar->currentMessage(),
+             QStringLiteral("Le groupe \"Foret\" n'est pas supprimé : il contient 2 bruitages (supprimez-les d'abord)."));
+    QCOMPARE(f.Scene->BruitageCount(), 3);
+
+    // Its sounds deleted, the group node left empty goes, as a step of its own.
+    for (const char* sound : {"Oiseau", "Riviere"}) {
+        w.ArbreBruitage->setCurrentItem(f.Node(sound));
+        QTest::keyClick(w.ArbreBruitage, Qt::Key_Delete);
+    }
+    QCOMPARE(Outline(*w.ArbreBruitage), (QStringList{"vent.wav", "Foret"}));
+    w.ArbreBruitage->setCurrentItem(f.Node("Foret"));
+    QTest::keyClick(w.ArbreBruitage, Qt::Key_Delete);
+    QCOMPARE(Outline(*w.ArbreBruitage), QStringList{"vent.wav"});
+    QVERIFY(w.ArbreBruitage->selectedItems().isEmpty());
+    QVERIFY(!d.Selection().Sound);
+    QCOMPARE(d.UndoText(), QStringLiteral("Suppression d'un groupe"));
+
+    // Undone: the group, then the sounds in it.
+    for (int i = 0; i < 3; ++i)
+        w.MenuAnnuler->trigger();
+    QCOMPARE(w.ArbreBruitage->topLevelItemCount(), 2);
+    QCOMPARE(f.Node("Foret")->childCount(), 2);
+    QCOMPARE(f.Node("Oiseau")->parent(), f.Node("Foret"));
+    QCOMPARE(f.Scene->BruitageCount(), 3);
+    QCOMPARE(f.Sound(1).Code, std::string("Oiseau"));
+    QVERIFY(f.Dialogs.AllUsed());
 }
 
 void SoundPanelTest::deleteSound()

@@ -155,6 +155,7 @@ TEST_F(PipelineConventions, HoldForEveryCommand)
         {"zip list to a full disk", {"zip", "list", "arch.zip"}, 2, errHas(noStdout), "", fullDisk},
         {"zip extract to a full disk", {"zip", "extract", "arch.zip", "note.txt"}, 2, errHas(noStdout), "", fullDisk},
         {"help to a full disk", {"--help"}, 2, errHas(noStdout), "", fullDisk},
+        {"check's findings to a full disk", {"check", "nolib/scene.sco"}, 2, errHas(noStdout), "", fullDisk},
         {"pack to a full disk", {"pack", "unpacked/library.json", "-o", "-"}, 2, errHas(noStdout), "", fullDisk, true},
         {"a picture to a full disk",
          {"render", "data/scene.sco", "--scene", "0", "-o", "-"}, 2, errHas(noStdout), "", fullDisk, true},

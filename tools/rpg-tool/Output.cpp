@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -63,7 +64,7 @@ void CheckStdout()
 }
 
 // Writes all of Data to the descriptor; false with errno set when it cannot.
-bool WriteAll(int Fd, const std::string& Data)
+bool WriteAll(int Fd, std::string_view Data)
 {
     size_t done = 0;
     while (done < Data.size()) {
@@ -75,19 +76,6 @@ bool WriteAll(int Fd, const std::string& Data)
         done += size_t(n);
     }
     return true;
-}
-
-// A device or a pipe (/dev/stdout, a process substitution) cannot be
-// replaced; it is written in place.
-void WriteInPlace(const std::string& FileName, const std::string& Path, const std::string& Data)
-{
-    const int fd = open(Path.c_str(), O_WRONLY);
-    if (fd < 0)
-        throw CannotWrite(FileName, errno);
-    const bool written = WriteAll(fd, Data);
-    const int error = errno;
-    if (close(fd) != 0 || !written)
-        throw CannotWrite(FileName, written ? errno : error);
 }
 
 } // namespace
@@ -143,8 +131,16 @@ bool FinishStdout(std::string& Error)
 
 void WriteOutputFile(const std::string& FileName, const std::string& Data)
 {
+    TOutputFile out(FileName);
+    out.Write(Data.data(), Data.size());
+    out.Commit();
+}
+
+TOutputFile::TOutputFile(const std::string& FileName) : FFileName(FileName)
+{
     if (FileName == "-") {
-        PrintStdout(Data);
+        CheckStdout();
+        FStdout = true;
         return;
     }
     RefuseInput(FileName);
@@ -155,10 +151,15 @@ void WriteOutputFile(const std::string& FileName, const std::string& Data)
         if (!ec)
             target = resolved;
     }
+    FTarget = target.string();
     struct stat old;
     const bool exists = stat(target.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) {
-        WriteInPlace(FileName, target.string(), Data);
+        // A device or a pipe (/dev/stdout, a process substitution) cannot be
+        // replaced; it is written in place.
+        FFd = open(FTarget.c_str(), O_WRONLY);
+        if (FFd < 0)
+            throw CannotWrite(FileName, errno);
         return;
     }
 
@@ -168,26 +169,60 @@ void WriteOutputFile(const std::string& FileName, const std::string& Data)
     const std::string name = (target.parent_path() / hidden).string();
     std::vector<char> temporary(name.begin(), name.end());
     temporary.push_back('\0');
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0)
+    FFd = mkstemp(temporary.data());
+    if (FFd < 0)
         throw CannotWrite(FileName, errno);
+    FTemporary = temporary.data();
     // A new file gets the permissions any program would give it; a replaced
     // one keeps its own.
     const mode_t mask = umask(0);
     umask(mask);
-    const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~mask);
-    bool done = WriteAll(fd, Data) && fchmod(fd, mode) == 0;
-    int error = errno;
-    if (close(fd) != 0 && done) {
-        done = false;
+    FMode = exists ? (old.st_mode & 07777) : (0666 & ~mask);
+}
+
+TOutputFile::~TOutputFile()
+{
+    if (FFd >= 0)
+        close(FFd);
+    if (!FTemporary.empty())
+        unlink(FTemporary.c_str());
+}
+
+bool TOutputFile::Write(const void* Data, size_t Size)
+{
+    if (FError != 0)
+        return false;
+    if (FStdout) {
+        CheckStdout();
+        if (Size != 0 && std::fwrite(Data, 1, Size, stdout) != Size) {
+            StdoutFailed = true;
+            FError = errno ? errno : EIO;
+        }
+    } else if (!WriteAll(FFd, std::string_view(static_cast<const char*>(Data), Size))) {
+        FError = errno ? errno : EIO;
+    }
+    return FError == 0;
+}
+
+void TOutputFile::Commit()
+{
+    if (FStdout) {
+        if (FError != 0)
+            throw CannotWrite("to standard output", FError);
+        return;
+    }
+    int error = FError;
+    if (error == 0 && !FTemporary.empty() && fchmod(FFd, mode_t(FMode)) != 0)
         error = errno;
-    }
-    if (done && std::rename(temporary.data(), target.c_str()) != 0) {
-        done = false;
+    if (close(FFd) != 0 && error == 0)
         error = errno;
+    FFd = -1;
+    if (error == 0 && !FTemporary.empty()) {
+        if (std::rename(FTemporary.c_str(), FTarget.c_str()) != 0)
+            error = errno;
+        else
+            FTemporary.clear();
     }
-    if (!done) {
-        unlink(temporary.data());
-        throw CannotWrite(FileName, error);
-    }
+    if (error != 0)
+        throw CannotWrite(FFileName, error);
 }

@@ -29,3 +29,30 @@ bool FinishStdout(std::string& Error);
 // the file that was there; a link is followed and stays a link. Raises
 // TToolError when it cannot.
 void WriteOutputFile(const std::string& FileName, const std::string& Data);
+
+// An output written piece by piece, with the guarantees of WriteOutputFile:
+// Commit puts the whole in place; an output never committed leaves the file
+// that was there.
+class TOutputFile {
+public:
+    // Checks FileName as WriteOutputFile does and opens the temporary file;
+    // raises TToolError when it cannot.
+    explicit TOutputFile(const std::string& FileName);
+    ~TOutputFile();
+    TOutputFile(const TOutputFile&) = delete;
+    TOutputFile& operator=(const TOutputFile&) = delete;
+
+    // Appends Size bytes; false once a write has failed (Commit then raises).
+    bool Write(const void* Data, size_t Size);
+    // Puts the output in place; raises TToolError when any of it could not be written.
+    void Commit();
+
+private:
+    std::string FFileName;
+    std::string FTarget;
+    std::string FTemporary; // empty when written in place or to standard output
+    int FFd = -1;
+    bool FStdout = false;
+    unsigned FMode = 0;
+    int FError = 0;
+};

@@ -1,6 +1,7 @@
 // rpg-tool render FILE.sco --scene N: a scene drawn as the map view draws it.
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -8,6 +9,8 @@
 #include "Output.h"
 #include "Picture.h"
 #include "ScenarioLoad.h"
+#include "ScenePicture.h"
+#include "TBitmap.h"
 #include "UnitDivers.h"
 #include "UnitScene.h"
 
@@ -49,6 +52,23 @@ void LoadLibraryOrWarn(TObjetScene& Scene, const std::string& SceneText)
     Warn(what + "; its terrain and decors are missing from the picture");
 }
 
+// The formats written as the picture's bands are rendered, so that the
+// largest scene takes a few bands of memory.
+bool StreamedFormat(const TPictureOutput& Output, TPictureFileFormat& Format)
+{
+    if (Output.Raw)
+        Format = TPictureFileFormat::Raw565;
+    else if (Output.Format == "png")
+        Format = TPictureFileFormat::Png;
+    else if (Output.Format == "bmp")
+        Format = TPictureFileFormat::Bmp;
+    else if (Output.Format == "ppm")
+        Format = TPictureFileFormat::Ppm;
+    else
+        return false;
+    return true;
+}
+
 int RunRender(const TArgs& args)
 {
     const std::string sceneText = args.Value("scene"), sizeText = args.Value("size");
@@ -82,12 +102,29 @@ int RunRender(const TArgs& args)
         CheckSize(size[0], size[1], "whole, " + std::to_string(size[0]) + "x" + std::to_string(size[1]));
     }
     LoadLibraryOrWarn(*scene, sceneText);
-    TSceneBuffer buffer;
-    buffer.SetSize(int(size[0]), int(size[1]));
-    buffer.Bitmap.Fill(0xFFFF);
-    for (long long i = 0; i < renders; ++i)
-        buffer.Render(*scene, int32_t(-scroll[0] * scenario.StepX), int32_t(-scroll[1] * scenario.StepY));
-    WritePicture(buffer.Bitmap, output);
+    TScenePictureRequest request;
+    request.Width = int(size[0]);
+    request.Height = int(size[1]);
+    request.OriginX = int32_t(-scroll[0] * scenario.StepX);
+    request.OriginY = int32_t(-scroll[1] * scenario.StepY);
+    request.Renders = int(renders);
+    TPictureFileFormat format = TPictureFileFormat::Raw565;
+    if (!StreamedFormat(output, format)) {
+        // A format written from the whole picture at once.
+        TBitmap picture(TPixelFormat::pf16bit);
+        picture.SetSize(request.Width, request.Height);
+        RenderPictureBands(*scene, request, [&](const TBitmap& Band, int Top, int Rows) {
+            for (int y = 0; y < Rows; ++y)
+                std::memcpy(picture.ScanLine(Top + y), Band.ScanLine(y), size_t(request.Width) * 2);
+            return true;
+        });
+        WritePicture(picture, output);
+        return ExitOk;
+    }
+    // The picture goes out band by band as it is rendered.
+    TOutputFile out(output.FileName);
+    WriteScenePicture(*scene, request, format, [&](const void* Data, size_t Size) { return out.Write(Data, Size); });
+    out.Commit();
     return ExitOk;
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// The editor's settings of each user, in Qt's user scope (an INI file in the
+// user's configuration folder): the main window's geometry and layout, and
+// the last files opened or saved. "./rpg.ini" is only ever read.
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+
+class TFenetreScenario;
+
+class TUserSettings : public QSettings {
+public:
+    TUserSettings();
+};
+
+constexpr int UserRecentFileCount = 5;
+
+// The last files opened or saved, the most recent first, as absolute paths.
+QStringList UserRecentFiles();
+// Puts the file at Path first in that list, once, keeping the last five; the list.
+QStringList AddUserRecentFile(const QString& Path);
+// Takes the file at Path out of the list; the list.
+QStringList RemoveUserRecentFile(const QString& Path);
+
+// Writes the window's geometry, the state of its toolbars and docks, its
+// splitter positions and its active page.
+void SaveWindowSettings(const TFenetreScenario& Window);
+// Gives the window what SaveWindowSettings wrote; false, leaving it as it is,
+// when nothing was written.
+bool RestoreWindowSettings(TFenetreScenario& Window);

@@ -1,0 +1,35 @@
+#pragma once
+// Drawing a scene zoomed out by a power of two, straight at the smaller
+// scale: the terrain and the decors from frames reduced once (TReducedFrames)
+// rather than the full-size map drawn and shrunk. The reduced picture has a
+// grid of its own anchored at the scene's top-left corner: its pixel (px, py)
+// shows the map pixels [px x F, px x F + F) x [py x F, py x F + F), F the
+// factor. A pixel that straddles two cells shows the cell its first map pixel
+// lies in, so cells tile without seams at every factor.
+
+#include <cstdint>
+
+#include "TReducedFrames.h"
+
+class TBitmap;
+class TObjetDecors;
+class TObjetScene;
+
+// Factors RenderSceneScaled accepts: 2, 4, ... 128.
+constexpr int MinReduction = 2;
+constexpr int MaxReduction = 128;
+
+// Draws Scene reduced Factor times into the 16-bit Bitmap, the reduced
+// pixel (0, 0) at (OriginX, OriginY) of the bitmap, writing only the pixels
+// within Clip (the whole bitmap when nullptr): the cells that meet it (empty
+// ones and those outside the scene black), then the decors objects in
+// drawing order animated for Tick as the full-size render animates them.
+// False, with nothing drawn, when the scene has no decors library or Factor
+// is not one of the factors above.
+bool RenderSceneScaled(const TObjetScene& Scene, TBitmap& Bitmap, int Factor, int32_t OriginX, int32_t OriginY,
+                       int32_t Tick, TReducedFrames& Frames, const TPixelBox* Clip = nullptr);
+
+// The map pixels an object's atoms cover when drawn, as the union of their
+// frame boxes; empty for an object that is not drawn (no decors, or standing
+// on step (0, 0)).
+TPixelBox DecorsObjectExtent(const TObjetDecors& Obj);

@@ -1,0 +1,153 @@
+// The edit dialogs as widgets: Valider refused while a number field is bad,
+// and every caption on one line at the designed font and 25 % larger.
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ScriptedDialogs.h"
+#include "TLabeledEdit.h"
+#include "TUpDown.h"
+#include "UnitFenetreEditionAction.h"
+#include "UnitFenetreEditionBruitage.h"
+#include "UnitFenetreEditionScenario.h"
+#include "UnitFenetreEditionScene.h"
+#include "UnitFenetreScenario.h"
+
+namespace {
+
+QRect InDialog(const QWidget* Control, const QWidget* Dialog)
+{
+    return QRect(Control->mapTo(Dialog, QPoint(0, 0)), Control->size());
+}
+
+// Whether Control is Other or one of its parents.
+bool Contains(const QWidget* Control, const QWidget* Other)
+{
+    return Control == Other || Control->isAncestorOf(Other);
+}
+
+// What is wrong with the captions of Dialog as laid out now: a caption cut,
+// wrapped, outside the dialog or over another control.
+QStringList CaptionFaults(QDialog& Dialog)
+{
+    QStringList faults;
+    const QList<QWidget*> controls = Dialog.findChildren<QWidget*>();
+    for (const QWidget* control : controls) {
+        if (control->isHidden())
+            continue;
+        const auto* label = qobject_cast<const QLabel*>(control);
+        const auto* box = qobject_cast<const QCheckBox*>(control);
+        if (!label && !box)
+            continue;
+        const QString text = label ? label->text() : box->text();
+        const QSize hint = control->sizeHint();
+        const QRect place = InDialog(control, &Dialog);
+        if (control->width() < hint.width() || control->height() < hint.height())
+            faults << QStringLiteral("%1 cut: %2x%3 for %4x%5")
+                          .arg(text)
+                          .arg(control->width())
+                          .arg(control->height())
+                          .arg(hint.width())
+                          .arg(hint.height());
+        if (label && label->wordWrap())
+            faults << text + " wraps";
+        if (!Dialog.rect().contains(place))
+            faults << text + " leaves the dialog";
+        // The line of the text stays out of the group boxes it is not in.
+        const QRect line(place.left(), place.center().y(), hint.width(), 1);
+        for (const QGroupBox* group : Dialog.findChildren<QGroupBox*>())
+            if (!group->isAncestorOf(control) && line.intersects(InDialog(group, &Dialog)))
+                faults << text + " over " + group->objectName();
+        if (!label)
+            continue;
+        for (const QWidget* other : controls) {
+            const bool input = qobject_cast<const QLineEdit*>(other) || qobject_cast<const QAbstractButton*>(other) ||
+                               dynamic_cast<const TUpDown*>(other);
+            if (input && !other->isHidden() && !Contains(other, label) && place.intersects(InDialog(other, &Dialog)))
+                faults << text + " over " + other->objectName();
+        }
+    }
+    return faults;
+}
+
+} // namespace
+
+class EditDialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void validerWaitsForNumbers();
+    void captionsOnOneLine();
+};
+
+void EditDialogsTest::validerWaitsForNumbers()
+{
+    // The dialog as the user has it: Valider clicked while a field is bad.
+    TScriptedDialogs dialogs;
+    QWidget owner;
+    TFenetreEditionScene dialog(&owner);
+    dialog.PositionX->setText(QStringLiteral("12"));
+    dialog.PositionY->setText(QStringLiteral("1,5"));
+    dialog.Direction->setText(QStringLiteral("2"));
+    dialog.Code->setText(QStringLiteral("TOUR"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(dialogs.Errors, QStringList{QStringLiteral("Position Y : '1,5' n'est pas une valeur entière correcte.")});
+    QCOMPARE(dialog.focusWidget(), dialog.PositionY);
+    QCOMPARE(dialog.PositionY->selectedText(), QStringLiteral("1,5"));
+    QCOMPARE(dialog.Code->text(), QStringLiteral("TOUR"));
+
+    // Cancel closes it whatever the fields hold; once they check, Valider does.
+    dialog.PositionY->setText(QStringLiteral("-1"));
+    QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialogs.Errors.size(), 1);
+
+    dialog.show();
+    dialog.Direction->setText(QStringLiteral("est"));
+    QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(dialogs.Errors.size(), 1);
+    QVERIFY(dialogs.AllUsed());
+}
+
+void EditDialogsTest::captionsOnOneLine()
+{
+    TFenetreScenario window;
+    const QFont designed = window.font();
+    for (QDialog* dialog : std::initializer_list<QDialog*>{window.FenetreEditionScene, window.FenetreEditionAction,
+                                                           window.FenetreEditionBruitage,
+                                                           window.FenetreEditionScenario}) {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        const QSize size = dialog->size();
+        QCOMPARE(CaptionFaults(*dialog), QStringList());
+
+        // 125 %: the captions push their fields right and the dialog widens.
+        QFont larger = designed;
+        larger.setPointSizeF(designed.pointSizeF() * 1.25);
+        dialog->setFont(larger);
+        QCoreApplication::processEvents();
+        QVERIFY2(CaptionFaults(*dialog).isEmpty(), qPrintable(CaptionFaults(*dialog).join("; ")));
+        QVERIFY(dialog->width() >= size.width());
+
+        // Back at the designed font, the designed layout.
+        dialog->setFont(designed);
+        QCoreApplication::processEvents();
+        QCOMPARE(dialog->size(), size);
+        QCOMPARE(CaptionFaults(*dialog), QStringList());
+        dialog->hide();
+    }
+}
+
+RPG_EDITOR_TEST_MAIN(EditDialogsTest)
+#include "EditDialogsTest.moc"

@@ -1,0 +1,291 @@
+// The main window as a user finds it again: its size, splitters and page
+// remembered for the user, the scene list's columns fitting their texts,
+// and the user's own recent files under those of "./rpg.ini".
+
+#include <QAction>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QMenu>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "EditorCommandLine.h"
+#include "ListControls.h"
+#include "ScriptedDialogs.h"
+#include "TScenarioDocument.h"
+#include "TestFiles.h"
+#include "UnitFenetreScenario.h"
+#include "UnitScene.h"
+#include "UserSettings.h"
+
+namespace {
+
+QString Q(const std::string& Text)
+{
+    return QString::fromStdString(Text);
+}
+
+// The captions of the user's recent files in the menu, in order.
+QStringList UserRecentCaptions(const TFenetreScenario& Window)
+{
+    QStringList captions;
+    for (QAction* item : Window.MenuRecent)
+        if (item->isVisible())
+            captions << item->text();
+    return captions;
+}
+
+// A fresh folder as the working folder, with "./rpg.ini" listing one file,
+// and no setting of the user's yet.
+struct TFixture {
+    TScratchDir Dir;
+    TWorkingFolder Cwd{Q(Dir.Path().string())};
+    TScriptedDialogs Dialogs;
+    const std::string Ini = "[EDITEUR]\nFILE0=" + Dir.File("ancien.sco") + "\n";
+
+    TFixture()
+    {
+        ClearUserSettings();
+        WriteFileBytes(Dir.File("rpg.ini"), std::vector<uint8_t>(Ini.begin(), Ini.end()));
+    }
+    ~TFixture()
+    {
+        // The settings file of "./rpg.ini" is only read.
+        const std::vector<uint8_t> ini = ReadFileBytes(Dir.File("rpg.ini"));
+        QCOMPARE(std::string(ini.begin(), ini.end()), Ini);
+    }
+
+    void Open(TFenetreScenario& Window, const std::string& Name)
+    {
+        Dialogs.FileAnswers.push_back(Q(Dir.File(Name)));
+        Window.MenuCharger->trigger();
+        QCOMPARE(Window.FDocument->FileName(), Q(Dir.File(Name)));
+    }
+};
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void layoutRememberedForTheUser();
+    void firstStart();
+    void sceneColumnsFitTheirTexts();
+    void recentFilesFollowTheWork();
+    void recentFileGoneIsTakenOff();
+    void tooltips();
+};
+
+void WindowTest::layoutRememberedForTheUser()
+{
+    TFixture f;
+    QRect geometry;
+    QList<int> sizes, pageSizes;
+    {
+        TFenetreScenario window;
+        window.setGeometry(40, 30, 1100, 720);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.Splitter->setSizes({330, 770});
+        window.Splitter1->setSizes({150, 300});
+        window.Onglet->setCurrentIndex(2);
+        QCoreApplication::processEvents();
+        geometry = window.geometry();
+        sizes = window.Splitter->sizes();
+        pageSizes = window.Splitter1->sizes();
+        QSignalSpy quit(&window, &TFenetreScenario::TerminateRequested);
+        window.MenuQuitter->trigger();
+        QCOMPARE(quit.size(), 1);
+    }
+    // Written in the user's settings, nowhere else.
+    QVERIFY(TUserSettings().fileName().startsWith(QDir::tempPath()));
+    QVERIFY(TUserSettings().contains(QStringLiteral("Fenetre/Geometrie")));
+
+    TFenetreScenario window;
+    QVERIFY(RestoreWindowSettings(window));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.geometry(), geometry);
+    QCOMPARE(window.Splitter->sizes(), sizes);
+    QCOMPARE(window.Splitter1->sizes(), pageSizes);
+    QCOMPARE(window.Onglet->currentIndex(), 2);
+    QVERIFY(f.Dialogs.AllUsed());
+}
+
+void WindowTest::firstStart()
+{
+    TFixture f;
+    TFenetreScenario window;
+    const QSize designed = window.size();
+    QVERIFY(!RestoreWindowSettings(window));
+    QCOMPARE(window.size(), designed);
+
+    // About 80 % of the screen, and the scene list wide enough for its columns.
+    SizeForFirstStart(window);
+    window.show();
+    window.ArrangeFirstStart();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect screen = window.screen()->availableGeometry();
+    QVERIFY(std::abs(window.width() - screen.width() * 4 / 5) <= 2);
+    QVERIFY(std::abs(window.height() - screen.height() * 4 / 5) <= 2);
+    int columns = 0;
+    for (int i = 0; i < window.ListeScene->columnCount(); ++i)
+        columns += window.ListeScene->columnWidth(i);
+    QVERIFY(window.ListeScene->viewport()->width() >= std::min(columns, window.width() / 3 - 40));
+    // The map keeps most of the window: on a screen this small the overview
+    // starts hidden.
+    QVERIFY(!window.VueEnsemble->isVisible());
+    QVERIFY(window.Splitter->sizes().at(1) >= window.width() / 2);
+
+    // On a large screen the whole of the columns shows.
+    window.resize(1500, 900);
+    QCoreApplication::processEvents();
+    window.FitScenePanel();
+    QCoreApplication::processEvents();
+    QVERIFY(window.ListeScene->viewport()->width() >= columns);
+    QVERIFY(window.Splitter->sizes().at(0) <= 1500 / 3);
+}
+
+void WindowTest::sceneColumnsFitTheirTexts()
+{
+    TFixture f;
+    TFenetreScenario window;
+    window.show();
+    TListView* list = window.ListeScene;
+    // No text of a row or of a title is cut.
+    const auto fits = [list] {
+        const QFontMetrics metrics = list->fontMetrics();
+        for (int i = 0; i < list->columnCount(); ++i) {
+            if (list->columnWidth(i) < list->header()->sectionSizeHint(i))
+                return false;
+            for (int row = 0; row < list->topLevelItemCount(); ++row)
+                if (list->columnWidth(i) < metrics.horizontalAdvance(list->topLevelItem(row)->text(i)))
+                    return false;
+        }
+        return true;
+    };
+    QVERIFY(fits());
+    TScenarioDocument& d = *window.FDocument;
+    TSceneProperties properties;
+    properties.Code = "FORET_NOIRE";
+    properties.Caption = "La for\xEAt noire et ses clairi\xE8res sans fin";
+    TObjetScene* scene = d.AddScene(properties, 10, 10);
+    QVERIFY(fits());
+    const int wide = list->columnWidth(1);
+
+    // A shorter label gives the room back.
+    properties.Caption = "Court";
+    d.EditScene(*scene, properties, 10, 10);
+    QVERIFY(fits());
+    QVERIFY(list->columnWidth(1) < wide);
+}
+
+void WindowTest::recentFilesFollowTheWork()
+{
+    TFixture f;
+    for (const char* name : {"a.sco", "b.sco", "c.sco", "d.sco", "e.sco", "f.sco"})
+        WriteScenario(f.Dir.File(name), {"S"});
+    {
+        TFenetreScenario window;
+        QVERIFY(UserRecentCaptions(window).isEmpty());
+        QVERIFY(!window.SeparateurRecents->isVisible());
+        f.Open(window, "a.sco");
+        f.Open(window, "b.sco");
+        // Saved under another name: that name is the latest.
+        f.Dialogs.FileAnswers.push_back(Q(f.Dir.File("copie.sco")));
+        window.MenuSauverSous->trigger();
+        f.Open(window, "a.sco");
+        QCOMPARE(UserRecentCaptions(window), (QStringList{"a.sco", "copie.sco", "b.sco"}));
+        QVERIFY(window.SeparateurRecents->isVisible());
+        // Under the entries of "./rpg.ini", which stay as they were.
+        const QList<QAction*> items = window.MenuFichier->actions();
+        QVERIFY(items.indexOf(window.MenuFile[4]) < items.indexOf(window.SeparateurRecents));
+        QVERIFY(items.indexOf(window.SeparateurRecents) < items.indexOf(window.MenuRecent[0]));
+        QCOMPARE(window.MenuFile[0]->text(), QStringLiteral("ancien.sco"));
+        QCOMPARE(window.MenuRecent[1]->data().toString(), Q(f.Dir.File("copie.sco")));
+
+        // Five at the most, the oldest going first.
+        for (const char* name : {"c.sco", "d.sco", "e.sco", "f.sco"})
+            f.Open(window, name);
+        QCOMPARE(UserRecentCaptions(window), (QStringList{"f.sco", "e.sco", "d.sco", "c.sco", "a.sco"}));
+
+        // An entry opens its file.
+        window.MenuRecent[3]->trigger();
+        QCOMPARE(window.FDocument->FileName(), Q(f.Dir.File("c.sco")));
+        QCOMPARE(UserRecentCaptions(window), (QStringList{"c.sco", "f.sco", "e.sco", "d.sco", "a.sco"}));
+    }
+    // The next start, and any other window, has the list.
+    TFenetreScenario window;
+    QCOMPARE(UserRecentCaptions(window), (QStringList{"c.sco", "f.sco", "e.sco", "d.sco", "a.sco"}));
+    QVERIFY(f.Dialogs.AllUsed());
+}
+
+void WindowTest::recentFileGoneIsTakenOff()
+{
+    TFixture f;
+    WriteScenario(f.Dir.File("a.sco"), {"S"});
+    WriteScenario(f.Dir.File("b.sco"), {"S"});
+    TFenetreScenario window;
+    f.Open(window, "a.sco");
+    f.Open(window, "b.sco");
+    QVERIFY(QFile::remove(Q(f.Dir.File("a.sco"))));
+    window.MenuRecent[1]->trigger();
+    QCOMPARE(window.FDocument->FileName(), Q(f.Dir.File("b.sco")));
+    QCOMPARE(UserRecentCaptions(window), QStringList{"b.sco"});
+    QCOMPARE(window.StatusBar->currentMessage(),
+             QStringLiteral("Fichier introuvable : %1").arg(QDir::toNativeSeparators(Q(f.Dir.File("a.sco")))));
+    // A file that is not a scenario is not listed.
+    WriteFileBytes(f.Dir.File("texte.sco"), {'a', 'b'});
+    f.Dialogs.FileAnswers.push_back(Q(f.Dir.File("texte.sco")));
+    window.MenuCharger->trigger();
+    QCOMPARE(f.Dialogs.Messages.size(), 1);
+    QCOMPARE(UserRecentCaptions(window), QStringList{"b.sco"});
+    QVERIFY(f.Dialogs.AllUsed());
+}
+
+void WindowTest::tooltips()
+{
+    TFixture f;
+    TFenetreScenario window;
+    const auto shown = [&window](QAction* Action) { return window.BarreIcone->widgetForAction(Action)->toolTip(); };
+    const auto key = [](QAction* Twin) { return Twin->shortcut().toString(QKeySequence::NativeText); };
+    // The toolbar's buttons name the shortcut of their menu item.
+    QCOMPARE(shown(window.ToolButton1), QStringLiteral("Ouvrir un scénario (%1)").arg(key(window.MenuCharger)));
+    QCOMPARE(shown(window.ToolButton2), QStringLiteral("Enregistrer le scénario (%1)").arg(key(window.MenuSauver)));
+    QCOMPARE(shown(window.IconeAnnuler), QStringLiteral("Annuler (%1)").arg(key(window.MenuAnnuler)));
+    QCOMPARE(shown(window.IconeRetablir), QStringLiteral("Rétablir (%1)").arg(key(window.MenuRetablir)));
+    QVERIFY(key(window.MenuCharger).contains(QLatin1Char('O')));
+    // Annuler's names the command it takes back.
+    window.FDocument->AddScene(TSceneProperties{}, 10, 10);
+    QCOMPARE(shown(window.IconeAnnuler), QStringLiteral("Annuler Ajout d'une scène (%1)").arg(key(window.MenuAnnuler)));
+    window.MenuAnnuler->trigger();
+    QCOMPARE(shown(window.IconeRetablir),
+             QStringLiteral("Rétablir Ajout d'une scène (%1)").arg(key(window.MenuRetablir)));
+
+    // Every button of the toolbars, the tools and the orientations says what it does.
+    QList<QWidget*> buttons;
+    for (QAction* action : window.BarreIcone->actions())
+        if (!action->isSeparator() && action->isVisible())
+            buttons << window.BarreIcone->widgetForAction(action);
+    for (QToolButton* button : {window.IconeCrayon, window.IconePeindre, window.IconePipette, window.SB1, window.SB2,
+                                window.SB3, window.SB4})
+        buttons << button;
+    QStringList hints;
+    for (QWidget* button : buttons) {
+        const QString hint = button->toolTip();
+        QVERIFY2(!hint.isEmpty() && hint != static_cast<QToolButton*>(button)->text(),
+                 qPrintable(button->objectName()));
+        QVERIFY2(!hints.contains(hint), qPrintable(hint));
+        hints << hint;
+    }
+}
+
+RPG_EDITOR_TEST_MAIN(WindowTest)
+#include "WindowTest.moc"
