@@ -84,3 +84,16 @@ const void* PaletteLookup(TPalette& Palette, TDestKind Kind, int32_t Base)
     }
     return nullptr;
 }
+
+uint64_t PaletteLookupVersion(const TPalette& Palette, TDestKind Kind)
+{
+    switch (Kind) {
+    case TDestKind::K15: return Palette.Version15();
+    case TDestKind::K16: return Palette.Version16();
+    case TDestKind::K24:
+    case TDestKind::K32: return Palette.VersionQuads();
+    case TDestKind::K8:
+    case TDestKind::None: break;
+    }
+    return 0;
+}

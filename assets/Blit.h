@@ -17,8 +17,6 @@
 
 class TBitmap;
 
-enum class TDestKind : uint8_t { None, K8, K15, K16, K24, K32 };
-
 struct TDestination {
     uint8_t* Row0 = nullptr; // first byte of picture row 0
     ptrdiff_t RowStep = 0;   // bytes from a row to the row below (negative bottom-up)
@@ -66,6 +64,9 @@ class TPalette;
 // The colour table a draw into a destination of this kind looks image bytes
 // up in, from palette base Base (the table is built on first use).
 const void* PaletteLookup(TPalette& Palette, TDestKind Kind, int32_t Base);
+// The version of the table PaletteLookup returned last for Kind (0 for 8-bit
+// destinations, which need none).
+uint64_t PaletteLookupVersion(const TPalette& Palette, TDestKind Kind);
 
 // Pixel access per destination kind. Values are 16-bit words for 15-bit and
 // 16-bit kinds and $00RRGGBB quads for 24-bit and 32-bit kinds.
@@ -165,6 +166,216 @@ inline void PutEightWords(uint8_t* P, uint64_t Q, const uint16_t* Lookup)
     std::memcpy(P + 8, &b, 8);
 #endif
 }
+
+// Copies N bytes from S to D, which do not overlap, with 16-byte moves, the
+// last move overlapping the one before (a run of pixels is short: no call).
+inline void CopyPixels(uint8_t* D, const uint8_t* S, size_t N)
+{
+#if defined(__SSE2__)
+    if (N >= 16) {
+        // As CopyPixelsWide: past a few moves, stores aligned to 16 bytes
+        // between the first and last 16 bytes.
+        size_t i = 0;
+        if (N >= 64) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(D), _mm_loadu_si128(reinterpret_cast<const __m128i*>(S)));
+            i = 16 - (reinterpret_cast<uintptr_t>(D) & 15);
+        }
+        for (; i + 16 < N; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(D + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(D + N - 16), _mm_loadu_si128(reinterpret_cast<const __m128i*>(S + N - 16)));
+        return;
+    }
+#endif
+    if (N >= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, S, 8);
+        std::memcpy(&b, S + N - 8, 8);
+        std::memcpy(D, &a, 8);
+        std::memcpy(D + N - 8, &b, 8);
+    } else if (N >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, S, 4);
+        std::memcpy(&b, S + N - 4, 4);
+        std::memcpy(D, &a, 4);
+        std::memcpy(D + N - 4, &b, 4);
+    } else {
+        for (size_t i = 0; i < N; ++i)
+            D[i] = S[i];
+    }
+}
+
+// Copies Count pixels of Bytes bytes to D from S backwards: D[k] = S[-k].
+// Like CopyPixels, whole blocks with the last overlapping the one before.
+template <int Bytes>
+inline void CopyPixelsBackwards(uint8_t* D, const uint8_t* S, int Count)
+{
+#if defined(__SSE2__)
+    if constexpr (Bytes == 2) {
+        if (Count >= 8) {
+            auto block = [D, S](int k) {
+                __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S - 2 * (k + 7)));
+                v = _mm_shufflelo_epi16(v, 0x1B);
+                v = _mm_shufflehi_epi16(v, 0x1B);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(D + 2 * k), _mm_shuffle_epi32(v, 0x4E));
+            };
+            for (int k = 0; k + 8 < Count; k += 8)
+                block(k);
+            block(Count - 8);
+            return;
+        }
+    } else if constexpr (Bytes == 4) {
+        if (Count >= 4) {
+            auto block = [D, S](int k) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S - 4 * (k + 3)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(D + 4 * k), _mm_shuffle_epi32(v, 0x1B));
+            };
+            for (int k = 0; k + 4 < Count; k += 4)
+                block(k);
+            block(Count - 4);
+            return;
+        }
+    }
+#endif
+    for (int k = 0; k < Count; ++k)
+        std::memcpy(D + Bytes * k, S - Bytes * k, Bytes);
+}
+
+// The copy loops of prepared frames are compiled twice where the processor
+// may have AVX2: RPG_WIDE_COPIES marks the copy that inlines everything it
+// calls and copies with CopyPixelsWide, and WideCopies() says whether this
+// processor runs it.
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define RPG_HAVE_WIDE_COPIES 1
+#define RPG_WIDE_COPIES __attribute__((target("avx2"), flatten))
+// On where the processor has AVX2; tests turn it off to check the other loops.
+inline bool& WideCopies()
+{
+    static bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+// CopyPixels with 32-byte moves.
+__attribute__((target("avx2"))) inline void CopyPixelsWide(uint8_t* D, const uint8_t* S, size_t N)
+{
+    if (N < 32) {
+        CopyPixels(D, S, N);
+        return;
+    }
+    // A source just above the destination modulo 4 KB makes each load wait
+    // for the store before it, which the processor cannot tell apart by the
+    // address bits it compares: such a copy goes from the end down.
+    if (N >= 64 && ((reinterpret_cast<uintptr_t>(S) - reinterpret_cast<uintptr_t>(D)) & 4095) < 256) {
+        size_t i = N;
+        while (i > 64) {
+            i -= 32;
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + i)));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i - 32), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + i - 32)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S)));
+        return;
+    }
+    // Past a few moves: the first 32 bytes, then stores aligned to 32 bytes
+    // (a store that crosses a cache line costs two), then the last 32.
+    size_t i = 0;
+    if (N >= 128) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S)));
+        i = 32 - (reinterpret_cast<uintptr_t>(D) & 31);
+    }
+    for (; i + 32 < N; i += 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + i)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + N - 32), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + N - 32)));
+}
+// CopyPixelsWide for the long rows of textures: from 256 bytes on, four
+// loads and then their four stores, which keeps the stores from waiting on
+// loads behind them. (Sprite runs are short; the plain loop suits them.)
+__attribute__((target("avx2"))) inline void CopyRowWide(uint8_t* D, const uint8_t* S, size_t N)
+{
+    if (N < 256 || ((reinterpret_cast<uintptr_t>(S) - reinterpret_cast<uintptr_t>(D)) & 4095) < 256) {
+        CopyPixelsWide(D, S, N);
+        return;
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(D), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S)));
+    size_t i = 32 - (reinterpret_cast<uintptr_t>(D) & 31);
+    for (; i + 128 < N; i += 128) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + i + 32));
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + i + 64));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + i + 96));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i), a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i + 32), b);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i + 64), c);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i + 96), d);
+    }
+    for (; i + 32 < N; i += 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + i)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(D + N - 32), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S + N - 32)));
+}
+
+// 32 bytes of 2- or 4-byte pixels from S - 32 + Bytes up to S, reversed, at D.
+template <int Bytes>
+__attribute__((target("avx2"))) inline void MoveBackwardsWide(uint8_t* D, const uint8_t* S)
+{
+    if constexpr (Bytes == 2) {
+        // The two 16-byte halves loaded the other way round, then the words
+        // reversed within each half: one shuffle, on one port, per 32 bytes.
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S - 14));
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S - 30));
+        const __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(high), low, 1);
+        const __m256i words = _mm256_setr_epi8(14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1, 14, 15, 12, 13, 10, 11,
+                                               8, 9, 6, 7, 4, 5, 2, 3, 0, 1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D), _mm256_shuffle_epi8(v, words));
+    } else {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S - 32 + Bytes));
+        const __m256i quads = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D), _mm256_permutevar8x32_epi32(v, quads));
+    }
+}
+
+// CopyPixelsBackwards with 32-byte moves for 2- and 4-byte pixels.
+template <int Bytes>
+__attribute__((target("avx2"))) inline void CopyPixelsBackwardsWide(uint8_t* D, const uint8_t* S, int Count)
+{
+    constexpr int block = 32 / Bytes;
+    if constexpr (Bytes == 3) {
+        CopyPixelsBackwards<Bytes>(D, S, Count);
+    } else {
+        if (Count < block) {
+            CopyPixelsBackwards<Bytes>(D, S, Count);
+            return;
+        }
+        // As CopyPixelsWide: past a few moves, the stores between the first
+        // and the last are aligned to 32 bytes.
+        int k = 0;
+        if (Count >= 4 * block && (reinterpret_cast<uintptr_t>(D) & (Bytes - 1)) == 0) {
+            MoveBackwardsWide<Bytes>(D, S);
+            k = int(32 - (reinterpret_cast<uintptr_t>(D) & 31)) / Bytes;
+        }
+        for (; k + block < Count; k += block)
+            MoveBackwardsWide<Bytes>(D + Bytes * k, S - Bytes * k);
+        MoveBackwardsWide<Bytes>(D + Bytes * (Count - block), S - Bytes * (Count - block));
+    }
+}
+#else
+#define RPG_WIDE_COPIES
+inline void CopyRowWide(uint8_t* D, const uint8_t* S, size_t N)
+{
+    CopyPixels(D, S, N);
+}
+template <int Bytes>
+inline void CopyPixelsBackwardsWide(uint8_t* D, const uint8_t* S, int Count)
+{
+    CopyPixelsBackwards<Bytes>(D, S, Count);
+}
+inline bool& WideCopies()
+{
+    static bool wide = false;
+    return wide;
+}
+inline void CopyPixelsWide(uint8_t* D, const uint8_t* S, size_t N)
+{
+    CopyPixels(D, S, N);
+}
+#endif
 
 // Mixes source S and destination D with weights Ws + Wd = 1 << Shift, red
 // and blue together in one integer, green in another.

@@ -29,5 +29,8 @@ struct TDrawMode {
 };
 static_assert(sizeof(TDrawMode) == 4);
 
+// What a destination bitmap's pixels are, as the drawing routines see them.
+enum class TDestKind : uint8_t { None, K8, K15, K16, K24, K32 };
+
 // The clip rectangle the assets use by default: everything from (0, 0).
 inline constexpr TSmallRect DefaultClipRect{0, 0, 32767, 32767};

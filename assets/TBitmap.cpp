@@ -5,6 +5,55 @@
 
 TBitmap::TBitmap(TPixelFormat format, bool bottomUp) : FFormat(format), FBottomUp(bottomUp) {}
 
+TBitmap::TBitmap(const TBitmap& Other)
+    : FWidth(Other.FWidth), FHeight(Other.FHeight), FFormat(Other.FFormat), FBottomUp(Other.FBottomUp),
+      FRowBytes(Other.FRowBytes), FByteSize(Other.FByteSize)
+{
+    Reserve();
+    if (FByteSize)
+        std::memcpy(Bits(), Other.Bits(), FByteSize);
+}
+
+TBitmap::TBitmap(TBitmap&& Other) noexcept
+    : FWidth(Other.FWidth), FHeight(Other.FHeight), FFormat(Other.FFormat), FBottomUp(Other.FBottomUp),
+      FRowBytes(Other.FRowBytes), FByteSize(Other.FByteSize), FStorage(std::move(Other.FStorage)), FOffset(Other.FOffset)
+{
+    Other.FWidth = Other.FHeight = 0;
+    Other.FRowBytes = Other.FByteSize = Other.FOffset = 0;
+    Other.FStorage.clear();
+}
+
+TBitmap& TBitmap::operator=(const TBitmap& Other)
+{
+    if (this != &Other)
+        *this = TBitmap(Other);
+    return *this;
+}
+
+TBitmap& TBitmap::operator=(TBitmap&& Other) noexcept
+{
+    if (this != &Other) {
+        FWidth = Other.FWidth;
+        FHeight = Other.FHeight;
+        FFormat = Other.FFormat;
+        FBottomUp = Other.FBottomUp;
+        FRowBytes = Other.FRowBytes;
+        FByteSize = Other.FByteSize;
+        FStorage = std::move(Other.FStorage);
+        FOffset = Other.FOffset;
+        Other.FWidth = Other.FHeight = 0;
+        Other.FRowBytes = Other.FByteSize = Other.FOffset = 0;
+        Other.FStorage.clear();
+    }
+    return *this;
+}
+
+void TBitmap::Reserve()
+{
+    FStorage.assign(FByteSize ? FByteSize + 63 : 0, 0);
+    FOffset = (64 - (reinterpret_cast<uintptr_t>(FStorage.data()) & 63)) & 63;
+}
+
 int TBitmap::BitsPerPixel(TPixelFormat format)
 {
     switch (format) {
@@ -21,7 +70,8 @@ int TBitmap::BitsPerPixel(TPixelFormat format)
 void TBitmap::Allocate()
 {
     FRowBytes = ((size_t(FWidth) * size_t(BitsPerPixel()) + 31) / 32) * 4;
-    FPixels.assign(FRowBytes * size_t(FHeight), 0);
+    FByteSize = FRowBytes * size_t(FHeight);
+    Reserve();
 }
 
 void TBitmap::SetSize(int width, int height)
@@ -40,7 +90,7 @@ void TBitmap::SetPixelFormat(TPixelFormat format)
 void TBitmap::SetBottomUp(bool bottomUp)
 {
     FBottomUp = bottomUp;
-    std::fill(FPixels.begin(), FPixels.end(), 0);
+    std::fill(Bits(), Bits() + FByteSize, 0);
 }
 
 uint8_t* TBitmap::ScanLine(int y)
@@ -53,7 +103,7 @@ const uint8_t* TBitmap::ScanLine(int y) const
     if (y < 0 || y >= FHeight)
         return nullptr;
     const size_t row = FBottomUp ? size_t(FHeight - 1 - y) : size_t(y);
-    return FPixels.data() + row * FRowBytes;
+    return Bits() + row * FRowBytes;
 }
 
 static void StorePixel(uint8_t* p, int bytes, uint32_t value)

@@ -2,7 +2,8 @@
 // A device-independent bitmap: pixels in one block of memory, rows padded to
 // four bytes, stored top-down or bottom-up. The drawing routines reach the
 // pixels through ScanLine; the editor shows a 16-bit bitmap on screen over
-// the same memory.
+// the same memory. The block starts on a 64-byte boundary (a cache line), so
+// that where rows fall against the lines does not depend on the allocator.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,10 @@ enum class TPixelFormat : uint8_t {
 class TBitmap {
 public:
     explicit TBitmap(TPixelFormat format = TPixelFormat::pf16bit, bool bottomUp = false);
+    TBitmap(const TBitmap& Other);
+    TBitmap(TBitmap&& Other) noexcept;
+    TBitmap& operator=(const TBitmap& Other);
+    TBitmap& operator=(TBitmap&& Other) noexcept;
 
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
@@ -42,9 +47,9 @@ public:
     uint8_t* ScanLine(int y);
     const uint8_t* ScanLine(int y) const;
     // The pixel memory in storage order (for bottom-up bitmaps the bottom row comes first).
-    uint8_t* Bits() { return FPixels.data(); }
-    const uint8_t* Bits() const { return FPixels.data(); }
-    size_t ByteSize() const { return FPixels.size(); }
+    uint8_t* Bits() { return FStorage.data() + FOffset; }
+    const uint8_t* Bits() const { return FStorage.data() + FOffset; }
+    size_t ByteSize() const { return FByteSize; }
 
     // Sets every pixel to value, given in the bitmap's own pixel format.
     void Fill(uint32_t value);
@@ -55,11 +60,15 @@ public:
 
 private:
     void Allocate();
+    // Makes room for FByteSize zero bytes from a 64-byte boundary.
+    void Reserve();
 
     int FWidth = 0;
     int FHeight = 0;
     TPixelFormat FFormat;
     bool FBottomUp;
     size_t FRowBytes = 0;
-    std::vector<uint8_t> FPixels;
+    size_t FByteSize = 0;
+    std::vector<uint8_t> FStorage; // the pixels from FOffset on, and up to 63 bytes before
+    size_t FOffset = 0;
 };

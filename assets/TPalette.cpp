@@ -1,6 +1,7 @@
 #include "TPalette.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 #include "AssetBlock.h"
@@ -149,8 +150,10 @@ const T* TPalette::Window(TWindow<T>& W, const std::vector<T>& Table, int32_t Ba
         for (int32_t v = 0; v < 256; ++v)
             W.Entries[size_t(v)] = Table[size_t(std::clamp(Base + v, 0, last))];
     }
+    static std::atomic<uint64_t> lastVersion{0};
     W.Base = Base;
     W.Valid = true;
+    W.Version = ++lastVersion;
     return W.Entries.data();
 }
 

@@ -38,6 +38,12 @@ public:
     const uint16_t* Lookup15(int32_t Base);
     const uint16_t* Lookup16(int32_t Base);
     const uint32_t* LookupQuads(int32_t Base);
+    // A number, unique in the program, that changes whenever the entries
+    // Lookup15, Lookup16 or LookupQuads returned last are rebuilt (other
+    // colours, another base): what is converted through them notes it.
+    uint64_t Version15() const { return FWindow15.Version; }
+    uint64_t Version16() const { return FWindow16.Version; }
+    uint64_t VersionQuads() const { return FWindowQuads.Version; }
 
     // Colour conversions from a quad $00RRGGBB, dropping low bits.
     static uint16_t QuadTo555(uint32_t Quad);
@@ -60,6 +66,7 @@ private:
         std::vector<T> Entries;
         int32_t Base = 0;
         bool Valid = false;
+        uint64_t Version = 0;
     };
     template <class T>
     const T* Window(TWindow<T>& W, const std::vector<T>& Table, int32_t Base) const;

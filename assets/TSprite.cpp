@@ -1,6 +1,7 @@
 #include "TSprite.h"
 
 #include <new>
+#include <utility>
 
 #include "AssetBlock.h"
 #include "TBitmap.h"
@@ -10,9 +11,9 @@ namespace {
 // Largest band data block a sprite may have.
 constexpr int32_t MaxDataSize = 26112000;
 
-uint32_t ReadOffset(const std::vector<uint8_t>& Data, size_t Index)
+uint32_t ReadOffset(const uint8_t* Data, size_t Index)
 {
-    const uint8_t* p = Data.data() + Index * 4;
+    const uint8_t* p = Data + Index * 4;
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
@@ -65,8 +66,7 @@ void TSprite::Clear()
     FRects.clear();
     FRects.shrink_to_fit();
     FBandSound.clear();
-    FCheckedData = nullptr;
-    FCheckedSize = 0;
+    FCheckedData = FCheckedRects = 0;
     FPalette = TPalette();
     FFrameCount = 0;
     FPaletteIndex = 0;
@@ -168,25 +168,35 @@ int TSprite::Load(TMemoryStream& Stream)
 void TSprite::CheckBands()
 {
     FBandSound.clear();
-    FCheckedData = nullptr;
-    FCheckedSize = 0;
+    FCheckedData = FCheckedRects = 0;
     const int bands = BandCount();
     const size_t streams = size_t(FFrameCount) * size_t(bands);
     if (bands < 1 || FRects.size() < size_t(FFrameCount) * size_t(RectsPerFrame()) || FData.size() / 4 < streams)
         return;
     FBandSound.assign(streams, 0);
-    const uint8_t* end = FData.data() + FData.size();
+    const uint8_t* const data = std::as_const(FData).data();
+    const uint8_t* const end = data + FData.size();
     for (int f = 0; f < FFrameCount; ++f) {
         for (int b = 0; b < bands; ++b) {
             const size_t index = size_t(f) * size_t(bands) + size_t(b);
-            const uint32_t offset = ReadOffset(FData, index);
+            const uint32_t offset = ReadOffset(data, index);
             const TSmallRect& r = BandRect(f, b);
             if (offset < FData.size())
-                FBandSound[index] = StreamStaysInside(FData.data() + offset, end, r.Right - r.Left + 1, r.Bottom - r.Top + 1);
+                FBandSound[index] = StreamStaysInside(data + offset, end, r.Right - r.Left + 1, r.Bottom - r.Top + 1);
         }
     }
-    FCheckedData = FData.data();
-    FCheckedSize = FData.size();
+    FCheckedData = FData.Version();
+    FCheckedRects = FRects.Version();
+}
+
+size_t TSprite::PreparedBytes(TPixelFormat Format) const
+{
+    return FFrames.Bytes(KindOfFormat(Format));
+}
+
+uint64_t TSprite::Preparations(TPixelFormat Format) const
+{
+    return FFrames.Preparations(KindOfFormat(Format));
 }
 
 int TSprite::Draw(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame)

@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "DrawTypes.h"
+#include "TFrameCache.h"
 #include "TPalette.h"
+#include "TTrackedVector.h"
 
 class TBitmap;
 class TMemoryStream;
+enum class TPixelFormat : uint8_t;
 
 class TSprite {
 public:
@@ -58,8 +61,15 @@ public:
 
     // Checks every run stream against its rectangle, so that drawing may take
     // the fast path for the streams that stay inside it; LoadFromStream does
-    // this. Code that changes FData or FRects by hand calls it again.
+    // this. Until it is called again after FData or FRects change, every
+    // stream is drawn with checks.
     void CheckBands();
+
+    // Bytes of the frames prepared for bitmaps of Format, and how many frames
+    // were prepared for it so far (each draw prepares the frame it needs when
+    // the store does not hold it).
+    size_t PreparedBytes(TPixelFormat Format) const;
+    uint64_t Preparations(TPixelFormat Format) const;
 
     TPalette FPalette;
     uint8_t FFrameCount = 0;
@@ -76,16 +86,22 @@ public:
     int32_t FDataSize = 0;        // bytes of the band data block
     std::string FName = "NO_NAME"; // cp1252, at most 23 characters
     int FLoadResult = 0;           // result of the last LoadFromStream
-    std::vector<uint8_t> FData;   // band data block
-    std::vector<TSmallRect> FRects; // rectangle table: x1, y1, x2, y2 (inclusive)
+    TTrackedVector<uint8_t> FData;     // band data block
+    TTrackedVector<TSmallRect> FRects; // rectangle table: x1, y1, x2, y2 (inclusive)
     TSmallRect FClipRect = DefaultClipRect;
 
 private:
     int Load(TMemoryStream& Stream);
 
+    // The frame prepared for Kind from the data (its runs of ready pixels, see
+    // TSpriteDraw.cpp), or nullptr when it is drawn from the data.
+    const uint8_t* PreparedFrame(TDestKind Kind, const void* Lookup, uint64_t LookupVersion, int Frame);
+
     // One flag per band of every frame: its run stream was checked and stays
-    // inside its rectangle. Valid only for the data it was computed from.
+    // inside its rectangle. Valid only for the versions of the data and the
+    // rectangles it was computed from.
     std::vector<uint8_t> FBandSound;
-    const uint8_t* FCheckedData = nullptr;
-    size_t FCheckedSize = 0;
+    uint64_t FCheckedData = 0;
+    uint64_t FCheckedRects = 0;
+    TFrameCache FFrames;
 };

@@ -9,10 +9,20 @@
 // the end of the data block and every pixel against the column window, so a
 // malformed band simply ends. Rows are bounded by the visible row count in
 // all three, and pixel addresses are formed only for pixels inside the clip.
+//
+// Into 15-, 16-, 24- and 32-bit bitmaps an unturned opaque frame is drawn
+// from its runs prepared once (TFrameCache): the pixels that the bands would
+// write, converted, and cut into runs along whole frame rows, so that a run
+// is one copy and a mirrored one a copy backwards. A frame whose bands would
+// write a pixel twice (bands that overlap, in a malformed block) is drawn
+// from its bands every time.
 
+#include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "Blit.h"
 #include "TBitmap.h"
@@ -281,7 +291,267 @@ bool PlanBand(const TFramePlacement& P, const TDestination& D, int Column, int R
     return true;
 }
 
+// A prepared frame: the header, then for each row from Top the index of its
+// first run (one more entry closing the last row) and of its first pixel,
+// then the runs as (frame column, length) pairs, then the pixels, run after
+// run, of Bytes bytes each.
+struct TRunsHeader {
+    int32_t Top, Rows, Runs, Pixels;
+    int32_t Left, Right; // the columns the runs cover
+};
+struct TRun {
+    int32_t Column, Length;
+};
+
+// Most pixels of the box around a frame's bands that a preparation lays out
+// (4 MB); a larger frame is drawn from its bands.
+constexpr int64_t MaxPreparedArea = int64_t(1) << 22;
+
+// Writes image bytes into the box of a frame being prepared, and notes a
+// pixel written twice.
+struct TBoxWriter {
+    bool* Twice;
+    void operator()(uint8_t* P, uint8_t V) const
+    {
+        *Twice = *Twice || *P != 0;
+        *P = V;
+    }
+};
+
+// A prepared frame and where it lands.
+struct TRunsJob {
+    const uint8_t* Frame;
+    TDestination Dest;
+    TClipBox Clip;
+    int X, Y, W, H;
+    TDrawFlags Flags;
+};
+
+// Draws the runs of a prepared frame (pixels of Bytes bytes), clipped; Put
+// writes a run of Count pixels at D from S, forwards or, for Backwards,
+// from S down. A frame that lies inside the clip is drawn without clipping,
+// its pixels read in one stream.
+template <int Bytes, class FPut>
+inline void DrawRuns(const TRunsJob& J, FPut&& Put)
+{
+    const uint8_t* const f = J.Frame;
+    TRunsHeader h;
+    std::memcpy(&h, f, sizeof h);
+    const uint32_t* rowRun = reinterpret_cast<const uint32_t*>(f + sizeof h);
+    const uint32_t* rowPixel = rowRun + h.Rows + 1;
+    const TRun* runs = reinterpret_cast<const TRun*>(rowPixel + h.Rows);
+    const uint8_t* pixels = reinterpret_cast<const uint8_t*>(runs + h.Runs);
+    const TClipBox& c = J.Clip;
+    const bool leftToRight = J.Flags & dfLeftToRight, topToBottom = J.Flags & dfTopToBottom;
+    // The frame rows and columns whose pixels land inside the clip.
+    const int rowLo = topToBottom ? c.Top - J.Y : J.Y + J.H - 1 - c.Bottom;
+    const int rowHi = topToBottom ? c.Bottom - J.Y : J.Y + J.H - 1 - c.Top;
+    const int colLo = leftToRight ? c.Left - J.X : J.X + J.W - 1 - c.Right;
+    const int colHi = leftToRight ? c.Right - J.X : J.X + J.W - 1 - c.Left;
+    const ptrdiff_t rowStep = topToBottom ? J.Dest.RowStep : -J.Dest.RowStep;
+    const int firstY = topToBottom ? J.Y : J.Y + J.H - 1;
+    if (rowLo <= h.Top && rowHi >= h.Top + h.Rows - 1 && colLo <= h.Left && colHi >= h.Right) {
+        const uint8_t* s = pixels;
+        if (leftToRight) {
+            uint8_t* row = J.Dest.Row0 + J.Dest.Offset(J.X, firstY) + h.Top * rowStep;
+            for (int r = 0; r < h.Rows; ++r, row += rowStep)
+                for (uint32_t k = rowRun[r]; k < rowRun[r + 1]; ++k) {
+                    Put(row + ptrdiff_t(runs[k].Column) * Bytes, s, runs[k].Length, false);
+                    s += size_t(runs[k].Length) * Bytes;
+                }
+        } else {
+            // Frame column c lands at X + W - 1 - c: a run ends where it starts.
+            uint8_t* row = J.Dest.Row0 + J.Dest.Offset(J.X + J.W - 1, firstY) + h.Top * rowStep;
+            for (int r = 0; r < h.Rows; ++r, row += rowStep)
+                for (uint32_t k = rowRun[r]; k < rowRun[r + 1]; ++k) {
+                    const int length = runs[k].Length;
+                    s += size_t(length) * Bytes;
+                    Put(row - ptrdiff_t(runs[k].Column + length - 1) * Bytes, s - Bytes, length, true);
+                }
+        }
+        return;
+    }
+    const int first = std::max(rowLo, h.Top), last = std::min(rowHi, h.Top + h.Rows - 1);
+    for (int r = first; r <= last; ++r) {
+        uint8_t* row = J.Dest.Row0 + J.Dest.Offset(0, firstY) + r * rowStep;
+        const int rr = r - h.Top;
+        uint32_t pixel = rowPixel[rr];
+        for (uint32_t k = rowRun[rr]; k < rowRun[rr + 1]; pixel += uint32_t(runs[k].Length), ++k) {
+            const int a = std::max(runs[k].Column, colLo), b = std::min(runs[k].Column + runs[k].Length - 1, colHi);
+            if (a > b)
+                continue;
+            if (leftToRight)
+                Put(row + ptrdiff_t(J.X + a) * Bytes, pixels + size_t(pixel + uint32_t(a - runs[k].Column)) * Bytes, b - a + 1,
+                    false);
+            else
+                Put(row + ptrdiff_t(J.X + J.W - 1 - b) * Bytes,
+                    pixels + size_t(pixel + uint32_t(b - runs[k].Column)) * Bytes, b - a + 1, true);
+        }
+    }
+}
+
+template <int Bytes, bool Wide>
+inline void CopyRuns(const TRunsJob& J)
+{
+    DrawRuns<Bytes>(J, [](uint8_t* d, const uint8_t* s, int count, bool backwards) {
+        if (backwards && Wide)
+            CopyPixelsBackwardsWide<Bytes>(d, s, count);
+        else if (backwards)
+            CopyPixelsBackwards<Bytes>(d, s, count);
+        else if constexpr (Wide)
+            CopyPixelsWide(d, s, size_t(count) * Bytes);
+        else
+            CopyPixels(d, s, size_t(count) * Bytes);
+    });
+}
+
+template <int Bytes>
+RPG_WIDE_COPIES void CopyRunsWide(const TRunsJob& J)
+{
+    CopyRuns<Bytes, true>(J);
+}
+
+template <int Bytes>
+void CopyPreparedRuns(const TRunsJob& J)
+{
+    if (WideCopies())
+        CopyRunsWide<Bytes>(J);
+    else
+        CopyRuns<Bytes, false>(J);
+}
+
 } // namespace
+
+const uint8_t* TSprite::PreparedFrame(TDestKind Kind, const void* Lookup, uint64_t LookupVersion, int Frame)
+{
+    if (!TFrameCache::Serves(Kind))
+        return nullptr;
+    const TFrameSource source{LookupVersion, FData.Version(), FRects.Version(), FWidth, FHeight, FBandWidth, FFrameCount};
+    TFrameCache::TStore& store = FFrames.Store(Kind, source, FFrameCount);
+    switch (store.States[size_t(Frame)]) {
+    case TFrameCache::TState::Prepared: return reinterpret_cast<const uint8_t*>(store.Frames[size_t(Frame)].data());
+    case TFrameCache::TState::NotCacheable: return nullptr;
+    case TFrameCache::TState::NotPrepared: break;
+    }
+
+    // The box of the bands that are drawn, in frame columns and rows.
+    const TTrackedVector<uint8_t>& dataBlock = FData;
+    const uint8_t* const data = dataBlock.data();
+    const uint8_t* const end = data + dataBlock.size();
+    const int bands = BandCount();
+    const size_t firstStream = size_t(Frame) * size_t(bands);
+    int64_t left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
+    auto offsetOf = [&](int b) {
+        const uint8_t* o = data + (firstStream + size_t(b)) * 4;
+        return uint32_t(o[0]) | uint32_t(o[1]) << 8 | uint32_t(o[2]) << 16 | uint32_t(o[3]) << 24;
+    };
+    auto drawn = [&](const TSmallRect& r, int b) {
+        return r.Right >= 0 && r.Right >= r.Left && r.Bottom >= r.Top && offsetOf(b) < dataBlock.size();
+    };
+    for (int b = 0; b < bands; ++b) {
+        const TSmallRect& r = BandRect(Frame, b);
+        if (!drawn(r, b))
+            continue;
+        left = std::min<int64_t>(left, int64_t(FBandWidth) * b + r.Left);
+        right = std::max<int64_t>(right, int64_t(FBandWidth) * b + r.Right);
+        top = std::min<int64_t>(top, r.Top);
+        bottom = std::max<int64_t>(bottom, r.Bottom);
+    }
+    const int64_t boxWidth = right - left + 1, boxHeight = bottom - top + 1;
+    if (left > right) {
+        left = top = 0;
+        right = bottom = -1;
+    } else if (boxWidth * boxHeight > MaxPreparedArea) {
+        FFrames.Refuse(store, Frame);
+        return nullptr;
+    }
+
+    // The image bytes each band writes, decoded by the checked loop into the
+    // box as a full draw would write them. A pixel written twice refuses the
+    // frame.
+    std::vector<uint8_t> box(size_t(std::max<int64_t>(boxWidth, 0) * std::max<int64_t>(boxHeight, 0)), 0);
+    bool twice = false;
+    const TBoxWriter put{&twice};
+    for (int b = 0; b < bands && !twice; ++b) {
+        const TSmallRect& r = BandRect(Frame, b);
+        if (!drawn(r, b))
+            continue;
+        TBandJob job;
+        job.Stream = data + offsetOf(b);
+        job.End = end;
+        job.Row0 = box.data();
+        job.Origin = ptrdiff_t((r.Top - top) * boxWidth + (int64_t(FBandWidth) * b + r.Left - left));
+        job.ColStep = 1;
+        job.RowStep = ptrdiff_t(boxWidth);
+        job.FirstRow = job.FirstCol = 0;
+        job.LastRow = r.Bottom - r.Top;
+        job.LastCol = job.Width = r.Right - r.Left;
+        ++job.Width;
+        DrawBandChecked(job, put);
+    }
+    if (twice) {
+        FFrames.Refuse(store, Frame);
+        return nullptr;
+    }
+
+    // Runs along the rows of the box, and their pixels converted.
+    const int rows = int(boxHeight > 0 ? boxHeight : 0);
+    std::vector<uint32_t> rowRun(size_t(rows) + 1), rowPixel(static_cast<size_t>(rows));
+    std::vector<TRun> runs;
+    size_t pixelCount = 0;
+    for (int y = 0; y < rows; ++y) {
+        rowRun[size_t(y)] = uint32_t(runs.size());
+        rowPixel[size_t(y)] = uint32_t(pixelCount);
+        const uint8_t* line = box.data() + int64_t(y) * boxWidth;
+        for (int64_t x = 0; x < boxWidth;) {
+            if (line[x] == 0) {
+                ++x;
+                continue;
+            }
+            const int64_t start = x;
+            while (x < boxWidth && line[x] != 0)
+                ++x;
+            runs.push_back({int32_t(left + start), int32_t(x - start)});
+            pixelCount += size_t(x - start);
+        }
+    }
+    rowRun[size_t(rows)] = uint32_t(runs.size());
+    int32_t runLeft = INT32_MAX, runRight = INT32_MIN;
+    for (const TRun& r : runs) {
+        runLeft = std::min(runLeft, r.Column);
+        runRight = std::max(runRight, r.Column + r.Length - 1);
+    }
+    const int bytes = Kind == TDestKind::K24 ? 3 : Kind == TDestKind::K32 ? 4 : 2;
+    const size_t tables = sizeof(TRunsHeader) + rowRun.size() * 4 + rowPixel.size() * 4 + runs.size() * sizeof(TRun);
+    uint8_t* out = FFrames.AddFrame(store, Frame, tables + pixelCount * size_t(bytes));
+    const TRunsHeader header{int32_t(top), rows, int32_t(runs.size()), int32_t(pixelCount), runLeft, runRight};
+    std::memcpy(out, &header, sizeof header);
+    uint8_t* at = out + sizeof header;
+    auto append = [&at](const void* p, size_t n) {
+        if (n)
+            std::memcpy(at, p, n);
+        at += n;
+    };
+    append(rowRun.data(), rowRun.size() * 4);
+    append(rowPixel.data(), rowPixel.size() * 4);
+    append(runs.data(), runs.size() * sizeof(TRun));
+    for (int y = 0; y < rows; ++y) {
+        const uint8_t* line = box.data() + int64_t(y) * boxWidth;
+        for (int64_t x = 0; x < boxWidth; ++x) {
+            const uint8_t v = line[x];
+            if (v == 0)
+                continue;
+            if (bytes == 2) {
+                std::memcpy(at, static_cast<const uint16_t*>(Lookup) + v, 2);
+            } else {
+                const uint32_t q = static_cast<const uint32_t*>(Lookup)[v];
+                std::memcpy(at, &q, size_t(bytes));
+            }
+            at += bytes;
+        }
+    }
+    return out;
+}
 
 int TSprite::DrawEx(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TDrawMode Mode, const TSmallRect* Clip)
 {
@@ -303,27 +573,46 @@ int TSprite::DrawEx(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TDraw
     if (!PrepareClip(Clip ? *Clip : FClipRect, dest, clip) || bands < 1)
         return srNotDrawn;
     bool anyBand = false;
+    const TSmallRect* rects = std::as_const(FRects).data() + size_t(Frame) * size_t(RectsPerFrame()) + (bands == 1 ? 0 : 1);
     for (int b = 0; b < bands && !anyBand; ++b)
-        anyBand = BandRect(Frame, b).Right >= 0;
+        anyBand = rects[b].Right >= 0;
     if (!anyBand)
         return srNotDrawn;
     if (dest.Kind == TDestKind::None)
         return srOk;
 
+    const TBlendClass blend = BlendClassOf(dest.Kind, Mode.Translucency);
+    // Opaque draws copy prepared runs; translucent ones mix from the bands,
+    // whose loops mix four pixels at a time at the half level.
+    if ((Mode.Flags & dfUnrotated) && blend.Eighths == 0 && blend.Level == 0) {
+        if (const uint8_t* prepared = PreparedFrame(dest.Kind, lookup, PaletteLookupVersion(FPalette, dest.Kind), Frame)) {
+            const TRunsJob job{prepared, dest, clip, X, Y, FWidth, FHeight, Mode.Flags};
+            switch (dest.Kind) {
+            case TDestKind::K15:
+            case TDestKind::K16: CopyPreparedRuns<2>(job); break;
+            case TDestKind::K24: CopyPreparedRuns<3>(job); break;
+            case TDestKind::K32: CopyPreparedRuns<4>(job); break;
+            default: break;
+            }
+            return srOk;
+        }
+    }
+
     const TFramePlacement place = PlaceFrame(dest, clip, X, Y, FWidth, FHeight, Mode.Flags);
-    const bool checked = FCheckedData == FData.data() && FCheckedSize == FData.size() && FBandSound.size() == streams;
-    const uint8_t* const data = FData.data();
-    const uint8_t* const end = data + FData.size();
+    const bool checked = FCheckedData == FData.Version() && FCheckedRects == FRects.Version() && FBandSound.size() == streams;
+    const TTrackedVector<uint8_t>& dataBlock = FData;
+    const uint8_t* const data = dataBlock.data();
+    const uint8_t* const end = data + dataBlock.size();
     const size_t firstStream = size_t(Frame) * size_t(bands);
 
-    WithWriter(dest.Kind, BlendClassOf(dest.Kind, Mode.Translucency), lookup, [&](const auto& put) {
+    WithWriter(dest.Kind, blend, lookup, [&](const auto& put) {
         for (int b = 0; b < bands; ++b) {
             const TSmallRect& r = BandRect(Frame, b);
             if (r.Right < 0)
                 continue;
             const uint8_t* o = data + (firstStream + size_t(b)) * 4;
             const uint32_t offset = uint32_t(o[0]) | uint32_t(o[1]) << 8 | uint32_t(o[2]) << 16 | uint32_t(o[3]) << 24;
-            if (offset >= FData.size())
+            if (offset >= dataBlock.size())
                 continue;
             TBandJob job;
             if (!PlanBand(place, dest, FBandWidth * b + r.Left, r.Top, r.Right - r.Left + 1, r.Bottom - r.Top + 1, job))

@@ -63,6 +63,16 @@ int TTexture::Load(TMemoryStream& Stream)
     return trOk;
 }
 
+size_t TTexture::PreparedBytes(TPixelFormat Format) const
+{
+    return FFrames.Bytes(KindOfFormat(Format));
+}
+
+uint64_t TTexture::Preparations(TPixelFormat Format) const
+{
+    return FFrames.Preparations(KindOfFormat(Format));
+}
+
 int TTexture::Draw(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame)
 {
     return Draw(Bitmap, X, Y, Frame, FLeftToRight, FTopToBottom);
@@ -70,8 +80,13 @@ int TTexture::Draw(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame)
 
 int TTexture::Draw(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, bool LeftToRight, bool TopToBottom)
 {
+    return DrawEx(Bitmap, X, Y, Frame, DrawMode(LeftToRight, TopToBottom), &FClipRect);
+}
+
+TDrawMode TTexture::DrawMode(bool LeftToRight, bool TopToBottom) const
+{
     TDrawMode mode;
     mode.Flags = TDrawFlags((TopToBottom ? dfTopToBottom : 0) | (LeftToRight ? dfLeftToRight : 0) | (FUnrotated ? dfUnrotated : 0));
     mode.PaletteIndex = FPaletteIndex;
-    return DrawEx(Bitmap, X, Y, Frame, mode, &FClipRect);
+    return mode;
 }

@@ -2,10 +2,17 @@
 // clipped, mirrored, flipped or turned. The loops walk the destination row
 // by row, so writes are always contiguous; the source is read forwards,
 // backwards or with a stride of a whole frame row for turned frames.
+//
+// Into 15-, 16- and 24-bit bitmaps an unturned frame is drawn from its
+// pixels converted once (TFrameCache): a row is one copy, or one copy
+// backwards when mirrored.
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
+
+#include <utility>
 
 #include "Blit.h"
 #include "TBitmap.h"
@@ -75,16 +82,7 @@ inline void CopyRow(const uint8_t* S, ptrdiff_t Stride, uint8_t* D, int Count, c
         IO::Store(D + x * IO::Bytes, Lut[at(x)]);
 }
 
-struct TCopyJob {
-    const uint8_t* Frame;     // first byte of the frame
-    ptrdiff_t Source;         // frame offset of the source of the first pixel
-    ptrdiff_t SourceStep;     // source offset along a destination row
-    ptrdiff_t SourceRowStep;  // source offset from a destination row to the next
-    uint8_t* Row0;
-    ptrdiff_t Dest;           // offset of the first destination pixel
-    ptrdiff_t DestRowStep;
-    int Count, Rows;
-};
+using TCopyJob = TTexture::TRowDraw;
 
 template <TDestKind K, TSourceWalk Walk>
 void CopyRows(const TCopyJob& J, const void* Lookup)
@@ -105,15 +103,84 @@ void CopyFrame(const TCopyJob& J, const void* Lookup)
         CopyRows<K, TSourceWalk::Strided>(J, Lookup);
 }
 
+// Rows of a frame converted to pixels of Bytes bytes, W a row.
+template <int Bytes, bool Wide>
+inline void CopyPreparedRows(const TCopyJob& J, const uint8_t* Frame)
+{
+    const size_t rowBytes = size_t(J.Count) * Bytes;
+    for (int y = 0; y < J.Rows; ++y) {
+        const uint8_t* s = Frame + (J.Source + y * J.SourceRowStep) * Bytes;
+        uint8_t* d = J.Row0 + J.Dest + y * J.DestRowStep;
+        if (J.SourceStep != 1 && Wide)
+            CopyPixelsBackwardsWide<Bytes>(d, s, J.Count);
+        else if (J.SourceStep != 1)
+            CopyPixelsBackwards<Bytes>(d, s, J.Count);
+        else if constexpr (Wide)
+            CopyRowWide(d, s, rowBytes);
+        else
+            CopyPixels(d, s, rowBytes);
+    }
+}
+
+template <int Bytes>
+RPG_WIDE_COPIES void CopyPreparedRowsWide(const TCopyJob& J, const uint8_t* Frame)
+{
+    CopyPreparedRows<Bytes, true>(J, Frame);
+}
+
+template <int Bytes>
+void DrawPreparedRows(const TCopyJob& J, const uint8_t* Frame)
+{
+    if (WideCopies())
+        CopyPreparedRowsWide<Bytes>(J, Frame);
+    else
+        CopyPreparedRows<Bytes, true>(J, Frame);
+}
+
 } // namespace
+
+const uint8_t* TTexture::PreparedFrame(TDestKind Kind, const void* Lookup, uint64_t LookupVersion, int Frame)
+{
+    if (Kind != TDestKind::K15 && Kind != TDestKind::K16 && Kind != TDestKind::K24)
+        return nullptr;
+    const TFrameSource source{LookupVersion, FPixels.Version(), 0, FWidth, FHeight, 0, FFrameCount};
+    TFrameCache::TStore& store = FFrames.Store(Kind, source, FFrameCount);
+    if (store.States[size_t(Frame)] == TFrameCache::TState::Prepared)
+        return reinterpret_cast<const uint8_t*>(store.Frames[size_t(Frame)].data());
+    const size_t pixels = size_t(FWidth) * FHeight;
+    const uint8_t* src = std::as_const(FPixels).data() + size_t(Frame) * pixels;
+    if (Kind == TDestKind::K24) {
+        const uint32_t* quads = static_cast<const uint32_t*>(Lookup);
+        uint8_t* out = FFrames.AddFrame(store, Frame, pixels * 3);
+        for (size_t i = 0; i < pixels; ++i)
+            TPixelIO<TDestKind::K24>::Store(out + 3 * i, quads[src[i]]);
+        return out;
+    }
+    const uint16_t* words = static_cast<const uint16_t*>(Lookup);
+    uint8_t* out = FFrames.AddFrame(store, Frame, pixels * 2);
+    for (size_t i = 0; i < pixels; ++i)
+        std::memcpy(out + 2 * i, &words[src[i]], 2);
+    return out;
+}
 
 int TTexture::DrawEx(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TDrawMode Mode, const TSmallRect* Clip)
 {
+    TRowDraw plan;
+    const int result = PlanDraw(Bitmap, X, Y, Frame, Mode, Clip, plan);
+    DrawRows(plan, plan.FirstRow, plan.FirstRow + plan.Rows - 1);
+    return result;
+}
+
+int TTexture::PlanDraw(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TDrawMode Mode, const TSmallRect* Clip,
+                       TRowDraw& Plan)
+{
+    Plan = TRowDraw{};
     const size_t frameSize = size_t(FWidth) * FHeight;
     if (!Bitmap || Frame >= FFrameCount || Mode.PaletteIndex >= FPalette.FPaletteCount)
         return trBadDraw;
     // A frame whose pixels are missing cannot be drawn.
-    if (FPixels.size() < (size_t(Frame) + 1) * frameSize)
+    const TTrackedVector<uint8_t>& pixels = FPixels;
+    if (pixels.size() < (size_t(Frame) + 1) * frameSize)
         return trBadDraw;
     const TDestination dest = DestinationOf(*Bitmap);
     if (Bitmap->BitsPerPixel() < 8 || dest.Kind == TDestKind::None)
@@ -139,7 +206,7 @@ int TTexture::DrawEx(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TDra
 
     // Source column i and row j of the first destination pixel, and how they
     // move along a destination row and from row to row.
-    TCopyJob job;
+    TRowDraw& job = Plan;
     int i, j;
     if (unrotated) {
         i = leftToRight ? x0 - X : X + w - 1 - x0;
@@ -152,21 +219,44 @@ int TTexture::DrawEx(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TDra
         job.SourceStep = topToBottom ? w : -w;
         job.SourceRowStep = leftToRight ? 1 : -1;
     }
-    job.Frame = FPixels.data() + size_t(Frame) * frameSize;
+    job.Frame = pixels.data() + size_t(Frame) * frameSize;
+    job.Lookup = lookup;
+    job.Kind = dest.Kind;
     job.Source = ptrdiff_t(j) * w + i;
     job.Row0 = dest.Row0;
     job.Dest = dest.Offset(x0, y0);
     job.DestRowStep = dest.RowStep;
     job.Count = x1 - x0 + 1;
+    job.FirstRow = y0;
     job.Rows = y1 - y0 + 1;
+    if (unrotated)
+        job.Prepared = PreparedFrame(dest.Kind, lookup, PaletteLookupVersion(FPalette, dest.Kind), Frame);
+    return trOk;
+}
 
-    switch (dest.Kind) {
-    case TDestKind::K8: CopyFrame<TDestKind::K8>(job, lookup); break;
-    case TDestKind::K15: CopyFrame<TDestKind::K15>(job, lookup); break;
-    case TDestKind::K16: CopyFrame<TDestKind::K16>(job, lookup); break;
-    case TDestKind::K24: CopyFrame<TDestKind::K24>(job, lookup); break;
-    case TDestKind::K32: CopyFrame<TDestKind::K32>(job, lookup); break;
+void TTexture::DrawRows(const TRowDraw& Plan, int FirstRow, int LastRow)
+{
+    const int first = std::max(FirstRow, Plan.FirstRow), last = std::min(LastRow, Plan.FirstRow + Plan.Rows - 1);
+    if (first > last)
+        return;
+    TRowDraw job = Plan;
+    job.Source += (first - Plan.FirstRow) * Plan.SourceRowStep;
+    job.Dest += (first - Plan.FirstRow) * Plan.DestRowStep;
+    job.FirstRow = first;
+    job.Rows = last - first + 1;
+    if (job.Prepared) {
+        if (job.Kind == TDestKind::K24)
+            DrawPreparedRows<3>(job, job.Prepared);
+        else
+            DrawPreparedRows<2>(job, job.Prepared);
+        return;
+    }
+    switch (job.Kind) {
+    case TDestKind::K8: CopyFrame<TDestKind::K8>(job, job.Lookup); break;
+    case TDestKind::K15: CopyFrame<TDestKind::K15>(job, job.Lookup); break;
+    case TDestKind::K16: CopyFrame<TDestKind::K16>(job, job.Lookup); break;
+    case TDestKind::K24: CopyFrame<TDestKind::K24>(job, job.Lookup); break;
+    case TDestKind::K32: CopyFrame<TDestKind::K32>(job, job.Lookup); break;
     case TDestKind::None: break;
     }
-    return trOk;
 }

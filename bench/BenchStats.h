@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -44,3 +45,16 @@ public:
 private:
     std::map<std::string, double> FTimes;
 };
+
+// Runs the benchmarks asked for on the command line with a TRatioReporter,
+// then prints Heading and calls Ratios to print the ratios.
+inline int RunWithRatios(int argc, char** argv, const char* Heading, const std::function<void(const TRatioReporter&)>& Ratios)
+{
+    benchmark::Initialize(&argc, argv);
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n%s\n", Heading);
+    Ratios(reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,8 +3,9 @@
 // at the end as a ratio to its SDL2 counterpart (above 1: ours is faster).
 //
 // Pictures: a 142 x 72 texture frame; a 128 x 160 sprite of which about 40 %
-// is transparent, drawn opaque and at translucency 64 and 37; a 1920 x 1080
-// buffer covered with texture frames, also compared with one memset of it.
+// is transparent, drawn opaque and at translucency 64 and 37, and mirrored;
+// a 1920 x 1080 buffer covered with texture frames, also compared with one
+// memset of it. The memory prepared for the pictures is printed at the end.
 
 #include <benchmark/benchmark.h>
 
@@ -150,6 +151,21 @@ void BM_Sprite_Ours(benchmark::State& state)
     s.FTranslucency = 0;
 }
 
+// The same sprite mirrored; SDL would blit a mirrored copy made beforehand,
+// at the cost of its plain blit.
+void BM_SpriteMirrored_Ours(benchmark::State& state)
+{
+    TBitmap dest = MakeDest(DestWidth, DestHeight);
+    TSprite& s = Pictures().Sprite;
+    s.FLeftToRight = false;
+    for (auto _ : state) {
+        s.Draw(&dest, 100, 100, 0);
+        benchmark::DoNotOptimize(dest.Bits());
+        benchmark::ClobberMemory();
+    }
+    s.FLeftToRight = true;
+}
+
 void BM_Screen_Ours(benchmark::State& state)
 {
     TBitmap dest = MakeDest(ScreenWidth, ScreenHeight);
@@ -179,6 +195,7 @@ void BM_Screen_Memset(benchmark::State& state)
 
 RPG_BENCH(BM_Texture_Ours);
 RPG_BENCH(BM_Sprite_Ours)->Arg(0)->Arg(64)->Arg(37);
+RPG_BENCH(BM_SpriteMirrored_Ours);
 RPG_BENCH(BM_Screen_Ours)->Unit(benchmark::kMicrosecond);
 RPG_BENCH(BM_Screen_Memset)->Unit(benchmark::kMicrosecond);
 
@@ -211,10 +228,9 @@ Uint8 AlphaOf(int T)
     return Uint8(std::lround(255.0 * (64 - T / 2) / 64.0));
 }
 
-void BM_Texture_SDL(benchmark::State& state)
+// One texture frame blitted from Src, which is freed afterwards.
+void TextureSDL(benchmark::State& state, SDL_Surface* src)
 {
-    const TTextureSource& t = Pictures().TextureSource;
-    SDL_Surface* src = PalettedSurface(t.Pixels, t.Width, t.Height, t.Palette);
     SDL_Surface* dst = Dest565(DestWidth, DestHeight);
     SDL_Rect at{100, 100, 0, 0};
     for (auto _ : state) {
@@ -225,6 +241,12 @@ void BM_Texture_SDL(benchmark::State& state)
     }
     SDL_FreeSurface(src);
     SDL_FreeSurface(dst);
+}
+
+void BM_Texture_SDL(benchmark::State& state)
+{
+    const TTextureSource& t = Pictures().TextureSource;
+    TextureSDL(state, PalettedSurface(t.Pixels, t.Width, t.Height, t.Palette));
 }
 
 // Sprite blits: the 8-bit surface with colour key 0 and RLE requested (SDL
@@ -277,10 +299,25 @@ void BM_Sprite_SDL565(benchmark::State& state)
     SpriteSDL(state, true);
 }
 
-void BM_Screen_SDL(benchmark::State& state)
+// The texture as a surface of 5-6-5 pixels, converted beforehand: a blit of
+// it copies rows.
+SDL_Surface* ConvertedTexture()
 {
     const TTextureSource& t = Pictures().TextureSource;
     SDL_Surface* src = PalettedSurface(t.Pixels, t.Width, t.Height, t.Palette);
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGB565, 0);
+    SDL_FreeSurface(src);
+    return c;
+}
+
+void BM_Texture_SDL565(benchmark::State& state)
+{
+    TextureSDL(state, ConvertedTexture());
+}
+
+// A screen of texture frames blitted from Src, which is freed afterwards.
+void ScreenSDL(benchmark::State& state, SDL_Surface* src)
+{
     SDL_Surface* dst = Dest565(ScreenWidth, ScreenHeight);
     for (auto _ : state) {
         for (int y = 0; y < ScreenHeight; y += TextureHeight)
@@ -295,10 +332,23 @@ void BM_Screen_SDL(benchmark::State& state)
     SDL_FreeSurface(dst);
 }
 
+void BM_Screen_SDL(benchmark::State& state)
+{
+    const TTextureSource& t = Pictures().TextureSource;
+    ScreenSDL(state, PalettedSurface(t.Pixels, t.Width, t.Height, t.Palette));
+}
+
+void BM_Screen_SDL565(benchmark::State& state)
+{
+    ScreenSDL(state, ConvertedTexture());
+}
+
 RPG_BENCH(BM_Texture_SDL);
+RPG_BENCH(BM_Texture_SDL565);
 RPG_BENCH(BM_Sprite_SDL)->Arg(0)->Arg(64)->Arg(37);
 RPG_BENCH(BM_Sprite_SDL565)->Arg(0)->Arg(64)->Arg(37);
 RPG_BENCH(BM_Screen_SDL)->Unit(benchmark::kMicrosecond);
+RPG_BENCH(BM_Screen_SDL565)->Unit(benchmark::kMicrosecond);
 
 #endif
 
@@ -306,19 +356,25 @@ RPG_BENCH(BM_Screen_SDL)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     std::printf("Sprite %d x %d, %.1f %% transparent\n", SpriteWidth, SpriteHeight, 100 * Pictures().Transparency());
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios, time of the other over ours (above 1: ours is faster):\n");
-    reporter.PrintRatio("texture frame", "BM_Texture_SDL", "BM_Texture_Ours");
-    for (const char* t : {"0", "64", "37"}) {
-        const std::string ours = std::string("BM_Sprite_Ours/") + t;
-        reporter.PrintRatio(std::string("sprite, translucency ") + t, std::string("BM_Sprite_SDL/") + t, ours);
-        reporter.PrintRatio(std::string("sprite, translucency ") + t, std::string("BM_Sprite_SDL565/") + t, ours);
-    }
-    reporter.PrintRatio("1920 x 1080 of texture frames", "BM_Screen_SDL", "BM_Screen_Ours");
-    reporter.PrintRatio("1920 x 1080 of texture frames", "BM_Screen_Memset", "BM_Screen_Ours");
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv, "Ratios, time of the other over ours (above 1: ours is faster):", [](const TRatioReporter& r) {
+        r.PrintRatio("texture frame", "BM_Texture_SDL", "BM_Texture_Ours");
+        r.PrintRatio("texture frame", "BM_Texture_SDL565", "BM_Texture_Ours");
+        for (const char* t : {"0", "64", "37"}) {
+            const std::string ours = std::string("BM_Sprite_Ours/") + t;
+            r.PrintRatio(std::string("sprite, translucency ") + t, std::string("BM_Sprite_SDL/") + t, ours);
+            r.PrintRatio(std::string("sprite, translucency ") + t, std::string("BM_Sprite_SDL565/") + t, ours);
+        }
+        r.PrintRatio("sprite mirrored (SDL: a mirrored copy)", "BM_Sprite_SDL565/0", "BM_SpriteMirrored_Ours");
+        r.PrintRatio("1920 x 1080 of texture frames", "BM_Screen_SDL", "BM_Screen_Ours");
+        r.PrintRatio("1920 x 1080 of texture frames", "BM_Screen_SDL565", "BM_Screen_Ours");
+        r.PrintRatio("1920 x 1080 of texture frames", "BM_Screen_Memset", "BM_Screen_Ours");
+        // What the draws into 5-6-5 bitmaps prepared.
+        const TPictures& p = Pictures();
+        std::printf("\nPrepared for 5-6-5: sprite %zu bytes (%.2f x its band data), texture %zu bytes (%.2f x its pixels)\n",
+                    p.Sprite.PreparedBytes(TPixelFormat::pf16bit),
+                    double(p.Sprite.PreparedBytes(TPixelFormat::pf16bit)) / double(p.Sprite.FData.size()),
+                    p.Texture.PreparedBytes(TPixelFormat::pf16bit),
+                    double(p.Texture.PreparedBytes(TPixelFormat::pf16bit)) / double(p.Texture.FPixels.size()));
+    });
 }

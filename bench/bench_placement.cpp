@@ -1,12 +1,16 @@
-// One step of dragging a group of decors objects on the map, on scenes of 300
-// and 1,000 objects with groups of 10 and 50: every object of the group moves,
+// The drawing-order sort of scenes of 300 and 1,000 objects, from a random
+// order (as after loading a file) and from the order it reached (as after a
+// move); and one step of dragging a group of decors objects on the map, on
+// the same scenes with groups of 10 and 50: every object of the group moves,
 // and each move re-sorts the drawing order.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
+#include "BenchStats.h"
 #include "DecorsFileWriter.h"
 #include "DecorsGroupMove.h"
 #include "UnitDecors.h"
@@ -65,6 +69,23 @@ struct TBenchGroup {
     }
 };
 
+void BM_SortDecorsObjects(benchmark::State& state)
+{
+    TBenchGroup bench(int(state.range(0)), 0);
+    const bool shuffled = state.range(1) != 0;
+    std::mt19937 rng(11);
+    for (auto _ : state) {
+        if (shuffled) {
+            state.PauseTiming();
+            std::shuffle(bench.Scene->DecorsObjects.begin(), bench.Scene->DecorsObjects.end(), rng);
+            state.ResumeTiming();
+        }
+        bench.Scene->SortDecorsObjects();
+    }
+    state.SetLabel(shuffled ? "from a random order" : "from its own order");
+}
+BENCHMARK(BM_SortDecorsObjects)->ComputeStatistics("min", Fastest)->ArgsProduct({{300, 1000}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
 void BM_GroupDragStep(benchmark::State& state)
 {
     TBenchGroup bench(int(state.range(0)), int(state.range(1)));
@@ -75,7 +96,7 @@ void BM_GroupDragStep(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_GroupDragStep)->Args({300, 10})->Args({300, 50})->Args({1000, 10})->Args({1000, 50})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupDragStep)->ComputeStatistics("min", Fastest)->Args({300, 10})->Args({300, 50})->Args({1000, 10})->Args({1000, 50})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

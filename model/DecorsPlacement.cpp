@@ -4,101 +4,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "DecorsDrawingOrder.h"
 #include "TObjetScenario.h"
 #include "TObjetScene.h"
 #include "UnitDecors.h"
-
-namespace {
-
-// What the depth comparison needs of an object, read once per sort.
-struct TDepthKey {
-    const TObjetDecors* Object;
-    const TDecors* Decors;
-    int X, Y;
-    bool Reversed;
-    int Left, Right, Top, Bottom;
-
-    explicit TDepthKey(const TObjetDecors& o)
-        : Object(&o), Decors(o.Decors), X(o.X), Y(o.Y), Reversed(o.Reversed), Left(o.Left()), Right(o.Right()),
-          Top(o.Top()), Bottom(o.Bottom())
-    {
-    }
-
-    // Entry of the decors' column tables at a column offset taken to 8 bits,
-    // mirrored when reversed; 0 outside the tables.
-    int TableIndex(int offset) const
-    {
-        int c = int8_t(offset);
-        if (Reversed)
-            c = -c;
-        return (c >= -10 && c <= 10) ? c + 10 : -1;
-    }
-    int ColumnStart(int offset) const
-    {
-        const int i = TableIndex(offset);
-        return (Decors && i >= 0) ? Decors->FColumnStart[i] : 0;
-    }
-    int ColumnLength(int offset) const
-    {
-        const int i = TableIndex(offset);
-        return (Decors && i >= 0) ? Decors->FColumnLength[i] : 0;
-    }
-    // Row just below the object's footprint in map column c.
-    int Foot(int c) const { return Y + ColumnStart(c - X) + ColumnLength(c - X); }
-};
-
-int CompareY(const TDepthKey& a, const TDepthKey& b)
-{
-    return a.Y < b.Y ? -1 : (a.Y == b.Y ? 0 : 1);
-}
-
-// -1 when a is drawn before (behind) b, 1 after it, 0 when either will do.
-int CompareDepthKeys(const TDepthKey& a, const TDepthKey& b)
-{
-    if (a.Object == b.Object)
-        return 0;
-    if (!a.Decors || !b.Decors)
-        return CompareY(a, b);
-    const int ma = a.Decors->FDepthMode;
-    const int mb = b.Decors->FDepthMode;
-    if (ma != mb) {
-        if (ma == 0)
-            return -1;
-        if (ma == 1)
-            return 1;
-        if (mb == 0)
-            return 1;
-        return -1;
-    }
-    if (ma != 2)
-        return CompareY(a, b);
-    if (a.Bottom < b.Top || a.Top > b.Bottom)
-        return CompareY(a, b);
-    if (a.Right < b.Left || a.Left > b.Right)
-        return 0;
-    const int r = std::min(a.Right, b.Right);
-    const int l = std::max(a.Left, b.Left);
-    const int dr = a.Foot(r) - b.Foot(r);
-    const int dl = a.Foot(l) - b.Foot(l);
-    const int d = std::abs(dl) > std::abs(dr) ? dl : dr;
-    if (d > 0)
-        return 1;
-    if (d < 0)
-        return -1;
-    return a.Bottom > b.Bottom ? 1 : -1;
-}
-
-// Moves element from to position to of v, so that it ends at index to.
-template <typename T>
-void MoveTo(std::vector<T>& v, size_t from, size_t to)
-{
-    if (from < to)
-        std::rotate(v.begin() + long(from), v.begin() + long(from) + 1, v.begin() + long(to) + 1);
-    else if (from > to)
-        std::rotate(v.begin() + long(to), v.begin() + long(from), v.begin() + long(from) + 1);
-}
-
-} // namespace
 
 int TObjetDecors::Left() const
 {
@@ -235,23 +144,5 @@ bool TObjetScene::MoveDecorsObject(TObjetDecors* Obj, int X, int Y)
 
 void TObjetScene::SortDecorsObjects()
 {
-    // Two passes of: take each position in turn and move its object to the
-    // first position (from the front) of an object it must be drawn behind.
-    // The footprints are read once; the keys move with their objects.
-    std::vector<TDepthKey> keys;
-    keys.reserve(DecorsObjects.size());
-    for (const auto& obj : DecorsObjects)
-        keys.emplace_back(*obj);
-    for (int pass = 0; pass < 2; ++pass) {
-        const size_t n = keys.size();
-        for (size_t i = 0; i < n; ++i) {
-            for (size_t j = 0; j < keys.size(); ++j) {
-                if (j == i || CompareDepthKeys(keys[i], keys[j]) != -1)
-                    continue;
-                MoveTo(keys, i, j);
-                MoveTo(DecorsObjects, i, j);
-                break;
-            }
-        }
-    }
+    SortByDepth(DecorsObjects);
 }

@@ -1,6 +1,10 @@
 // Drawing a scene into a bitmap: the terrain cells that meet the view, then
 // the decors objects in drawing order.
 
+#include <algorithm>
+#include <climits>
+#include <vector>
+
 #include "TBitmap.h"
 #include "TObjetScenario.h"
 #include "TObjetScene.h"
@@ -32,6 +36,42 @@ bool TSceneBuffer::Render(const TObjetScene& Scene, int32_t OriginX, int32_t Ori
     return RenderScene(Scene, Bitmap, OriginX, OriginY, ++Tick);
 }
 
+namespace {
+
+// One cell of a row of the terrain, made ready: a black fill of [Left,
+// Right) x [Top, Bottom), or a planned texture draw.
+struct TCellDraw {
+    bool Fill = false;
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    TTexture::TRowDraw Plan;
+};
+
+// The cells of a row are written a band of bitmap rows at a time, each band
+// swept across the whole row of cells: the bitmap is written line after
+// line, as one fill would be, instead of cell after cell. Every pixel still
+// gets the writes of the cells in their order.
+constexpr int BandRows = 8;
+
+void DrawCells(TBitmap& Bitmap, std::vector<TCellDraw>& Cells)
+{
+    int top = INT_MAX, bottom = INT_MIN;
+    for (const TCellDraw& c : Cells) {
+        top = std::min(top, c.Fill ? std::max(c.Top, 0) : c.Plan.FirstRow);
+        bottom = std::max(bottom, c.Fill ? std::min(c.Bottom, Bitmap.Height()) - 1 : c.Plan.FirstRow + c.Plan.Rows - 1);
+    }
+    for (int y = top; y <= bottom; y += BandRows) {
+        for (const TCellDraw& c : Cells) {
+            if (c.Fill)
+                Bitmap.FillRect(c.Left, std::max(c.Top, y), c.Right, std::min(c.Bottom, y + BandRows), 0);
+            else
+                TTexture::DrawRows(c.Plan, y, y + BandRows - 1);
+        }
+    }
+    Cells.clear();
+}
+
+} // namespace
+
 void TObjetScene::DrawTerrain(TBitmap& Bitmap, int32_t OriginX, int32_t OriginY, int Left, int Top, int Right,
                               int Bottom) const
 {
@@ -42,6 +82,8 @@ void TObjetScene::DrawTerrain(TBitmap& Bitmap, int32_t OriginX, int32_t OriginY,
     const int lastRow = (Bottom - OriginY) / cellHeight + 1;
     const int firstColumn = (Left - OriginX) / cellWidth - 1;
     const int lastColumn = (Right - OriginX) / cellWidth + 1;
+    std::vector<TCellDraw> cells;
+    cells.reserve(size_t(std::max(lastColumn - firstColumn + 1, 0)));
     for (int row = firstRow; row <= lastRow; ++row) {
         const int y = OriginY + row * cellHeight;
         for (int column = firstColumn; column <= lastColumn; ++column) {
@@ -50,15 +92,30 @@ void TObjetScene::DrawTerrain(TBitmap& Bitmap, int32_t OriginX, int32_t OriginY,
             bool leftToRight = true, topToBottom = true;
             GetCell(column, row, textureIndex, tile, leftToRight, topToBottom);
             if (textureIndex < 0 || tile <= 0) {
-                Bitmap.FillRect(x, y, x + cellWidth, y + cellHeight, 0);
+                TCellDraw fill;
+                fill.Fill = true;
+                fill.Left = x, fill.Top = y, fill.Right = x + cellWidth, fill.Bottom = y + cellHeight;
+                cells.push_back(fill);
                 continue;
             }
             TTexture* texture = DecorsLibrary ? DecorsLibrary->TextureByIndex(textureIndex) : nullptr;
             if (!texture)
                 continue;
-            // The cell's orientation bits hold for this draw only.
-            texture->Draw(&Bitmap, int16_t(x), int16_t(y), uint16_t(tile - 1), leftToRight, topToBottom);
+            // The cell's orientation bits hold for this draw only. A texture
+            // whose draws move its colours is drawn at once, after the cells
+            // before it, so that no planned draw of it goes stale.
+            if (texture->Cycles()) {
+                DrawCells(Bitmap, cells);
+                texture->Draw(&Bitmap, int16_t(x), int16_t(y), uint16_t(tile - 1), leftToRight, topToBottom);
+                continue;
+            }
+            TCellDraw draw;
+            texture->PlanDraw(&Bitmap, int16_t(x), int16_t(y), uint16_t(tile - 1), texture->DrawMode(leftToRight, topToBottom),
+                              &texture->FClipRect, draw.Plan);
+            if (draw.Plan.Rows > 0)
+                cells.push_back(draw);
         }
+        DrawCells(Bitmap, cells);
     }
 }
 

@@ -3,26 +3,11 @@
 #include <cstring>
 
 #include "AssetFixtures.h"
+#include "Blit.h"
 #include "ReferenceBlitter.h"
 #include "TBitmap.h"
 
 namespace {
-
-// A bitmap whose whole memory, row padding included, holds random bytes.
-TBitmap NoiseBitmap(TPixelFormat format, int w, int h, bool bottomUp, uint32_t seed)
-{
-    TBitmap b(format, bottomUp);
-    b.SetSize(w, h);
-    std::mt19937 rng(seed);
-    for (size_t i = 0; i < b.ByteSize(); ++i)
-        b.Bits()[i] = uint8_t(rng());
-    return b;
-}
-
-bool SameMemory(const TBitmap& a, const TBitmap& b)
-{
-    return a.ByteSize() == b.ByteSize() && std::memcmp(a.Bits(), b.Bits(), a.ByteSize()) == 0;
-}
 
 // A one-frame, one-band sprite built by hand from a run stream.
 std::unique_ptr<TSprite> HandSprite(int w, int h, TSmallRect rect, std::vector<uint8_t> stream)
@@ -39,6 +24,26 @@ std::unique_ptr<TSprite> HandSprite(int w, int h, TSmallRect rect, std::vector<u
     s->FDataSize = int32_t(s->FData.size());
     s->CheckBands();
     return s;
+}
+
+// The copy loops of prepared frames to check: the wide ones where the
+// processor has them, and the others; a TCopyWidth holds one for its scope.
+std::vector<bool> CopyWidths()
+{
+    return WideCopies() ? std::vector<bool>{true, false} : std::vector<bool>{false};
+}
+struct TCopyWidth {
+    const bool Saved = WideCopies();
+    explicit TCopyWidth(bool Wide) { WideCopies() = Wide; }
+    ~TCopyWidth() { WideCopies() = Saved; }
+};
+void ForEachCopyWidth(void (*Check)())
+{
+    for (bool wide : CopyWidths()) {
+        const TCopyWidth width(wide);
+        SCOPED_TRACE(wide ? "32-byte copies" : "16-byte copies");
+        Check();
+    }
 }
 
 const TPixelFormat AllFormats[] = {TPixelFormat::pf8bit, TPixelFormat::pf15bit, TPixelFormat::pf16bit,
@@ -62,7 +67,7 @@ const TPlace Places[] = {
     {1, 1, true, {15, 0, 15, 39}}, // a single column
 };
 
-TEST(Blitter, SpriteMatchesTheReferenceForEveryKindOrientationAndTranslucency)
+void SpritesMatchTheReference()
 {
     std::mt19937 rng(2024);
     // Five bands of 8 (the last 5 wide), rows with gaps and empty stretches;
@@ -97,7 +102,7 @@ TEST(Blitter, SpriteMatchesTheReferenceForEveryKindOrientationAndTranslucency)
     }
 }
 
-TEST(Blitter, TextureMatchesTheReferenceForEveryKindAndOrientation)
+void TexturesMatchTheReference()
 {
     std::mt19937 rng(99);
     const TTextureSource src = RandomTexture(rng, 13, 9, 2, 150, 2);
@@ -128,7 +133,18 @@ TEST(Blitter, TextureMatchesTheReferenceForEveryKindAndOrientation)
     }
 }
 
-TEST(Blitter, WideSpritesAndLongRunsMatchTheReference)
+// Each with both widths of the copy loops.
+TEST(Blitter, SpriteMatchesTheReferenceForEveryKindOrientationAndTranslucency)
+{
+    ForEachCopyWidth(SpritesMatchTheReference);
+}
+
+TEST(Blitter, TextureMatchesTheReferenceForEveryKindAndOrientation)
+{
+    ForEachCopyWidth(TexturesMatchTheReference);
+}
+
+void LongRunsMatchTheReference()
 {
     // Bands wider than 255 pixels need chained skips; a tall sprite needs
     // chained row jumps.
@@ -150,6 +166,11 @@ TEST(Blitter, WideSpritesAndLongRunsMatchTheReference)
             EXPECT_TRUE(SameMemory(a, b)) << flags;
         }
     }
+}
+
+TEST(Blitter, WideSpritesAndLongRunsMatchTheReference)
+{
+    ForEachCopyWidth(LongRunsMatchTheReference);
 }
 
 TEST(Blitter, SpriteCutByTheLeftEdgeAndMirrored)

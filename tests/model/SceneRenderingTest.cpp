@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+
 #include "AssetEncoders.h"
+#include "AssetFixtures.h"
 #include "DecorsFileWriter.h"
+#include "ReferenceBlitter.h"
 #include "TestFiles.h"
 #include "UnitDecors.h"
 #include "UnitScene.h"
@@ -195,6 +200,73 @@ TEST_F(SceneRendering, ObjectsOfOneDecorsShowTheSameFrameAndAdvanceOncePerRender
         const TRgbColor c = FrameColors[render % 3];
         for (const auto& [x, y] : corners)
             EXPECT_EQ(At(x + 1, y + 1), Rgb565(c.R, c.G, c.B)) << "render " << render;
+    }
+}
+
+// The terrain as the cells would draw it one after another, with the plain
+// reference blitter.
+void ReferenceTerrain(const TObjetScene& Scene, TDecorsContainer& Library, TBitmap& Bitmap, int OriginX, int OriginY)
+{
+    for (int row = -OriginY / 72 - 1; row <= (Bitmap.Height() - OriginY) / 72 + 1; ++row) {
+        for (int column = -OriginX / 142 - 1; column <= (Bitmap.Width() - OriginX) / 142 + 1; ++column) {
+            const int x = OriginX + column * 142, y = OriginY + row * 72;
+            int texture = -1, tile = -1;
+            bool leftToRight = true, topToBottom = true;
+            Scene.GetCell(column, row, texture, tile, leftToRight, topToBottom);
+            if (texture < 0 || tile <= 0) {
+                Bitmap.FillRect(x, y, x + 142, y + 72, 0);
+            } else if (TTexture* t = Library.TextureByIndex(texture)) {
+                const TDrawMode mode{0, TDrawFlags((topToBottom ? dfTopToBottom : 0) | (leftToRight ? dfLeftToRight : 0) | dfUnrotated),
+                                     t->FPaletteIndex};
+                ReferenceDrawTexture(*t, &Bitmap, int16_t(x), int16_t(y), tile - 1, mode, &t->FClipRect);
+            }
+        }
+    }
+}
+
+TEST(TerrainRendering, CellsWrittenBandByBandGiveWhatCellAfterCellGives)
+{
+    // Textures larger than a cell (they cover their neighbours to the right
+    // and below), smaller ones (the rest of their cell keeps what it held),
+    // one whose palette cycles at each draw; cells empty, outside the scene,
+    // naming no texture or no frame; views at several origins, and bitmaps of
+    // every kind the renderer may be given.
+    TScratchDir dir;
+    std::mt19937 rng(41);
+    TDecorsLibrarySource source;
+    for (const auto& [w, h] : {std::pair{200, 100}, std::pair{60, 30}, std::pair{142, 72}, std::pair{150, 80}})
+        source.TextureBlocks.push_back(EncodeTextureBlock(RandomTexture(rng, w, h, 3, 60, 3)));
+    const std::string file = dir.File("terrain.dec");
+    ASSERT_TRUE(WriteDecorsFile(file, source));
+    TObjetScenario scenario;
+    TObjetScene* scene = scenario.AddScene("T", "");
+    scene->DecorsFile = file;
+    scene->SetSize(9, 7);
+    for (uint16_t& cell : scene->Cells)
+        cell = rng() % 6 == 0 ? 0 : uint16_t((rng() % 4) << 14 | (rng() % 5) << 8 | (1 + rng() % 4));
+    // Rows where a large texture covers part of a cycling one on its right,
+    // which is drawn three times.
+    for (int row : {1, 4})
+        for (int column : {2, 3, 4, 5})
+            scene->SetCell(column, row, column == 2 ? 0 : 3, 1 + column % 3, true, true);
+    ASSERT_TRUE(scene->LoadDecorsLibrary());
+    TDecorsContainer reference;
+    ASSERT_TRUE(reference.LoadFromFile(file, true, true));
+    for (TDecorsContainer* library : {scene->DecorsLibrary.get(), &reference}) {
+        library->TextureByIndex(3)->FCyclePalette = true;
+        library->TextureByIndex(3)->FPalette.FCycleStep = 1;
+    }
+    const TPixelFormat formats[] = {TPixelFormat::pf16bit, TPixelFormat::pf15bit, TPixelFormat::pf24bit, TPixelFormat::pf32bit,
+                                    TPixelFormat::pf8bit};
+    const std::pair<int, int> origins[] = {{0, 0}, {-37, -53}, {-700, -290}, {90, 41}};
+    uint32_t seed = 0;
+    for (TPixelFormat format : formats) {
+        for (const auto& [ox, oy] : origins) {
+            TBitmap fast = NoiseBitmap(format, 613, 331, false, ++seed), slow = fast;
+            ASSERT_TRUE(RenderScene(*scene, fast, ox, oy, 1));
+            ReferenceTerrain(*scene, reference, slow, ox, oy);
+            ASSERT_TRUE(SameMemory(fast, slow)) << "format " << int(format) << " origin " << ox << "," << oy;
+        }
     }
 }
 

@@ -2,11 +2,13 @@
 // Pictures for the asset tests: random palettes, sprites and textures made
 // with the authoring encoders, and loading their blocks back.
 
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "AssetEncoders.h"
+#include "TBitmap.h"
 #include "TMemoryStream.h"
 #include "TSprite.h"
 #include "TTexture.h"
@@ -83,4 +85,20 @@ inline std::unique_ptr<TTexture> LoadedTexture(const TTextureSource& Source)
     if (LoadBlock(*t, EncodeTextureBlock(Source)) != 0)
         return nullptr;
     return t;
+}
+
+// A bitmap whose whole memory, row padding included, holds random bytes.
+inline TBitmap NoiseBitmap(TPixelFormat Format, int W, int H, bool BottomUp, uint32_t Seed)
+{
+    TBitmap b(Format, BottomUp);
+    b.SetSize(W, H);
+    std::mt19937 rng(Seed);
+    for (size_t i = 0; i < b.ByteSize(); ++i)
+        b.Bits()[i] = uint8_t(rng());
+    return b;
+}
+
+inline bool SameMemory(const TBitmap& A, const TBitmap& B)
+{
+    return A.ByteSize() == B.ByteSize() && std::memcmp(A.Bits(), B.Bits(), A.ByteSize()) == 0;
 }
