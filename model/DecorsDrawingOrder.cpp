@@ -372,6 +372,7 @@ private:
     void Fill(const std::vector<uint32_t>& Ids);
     int NewSlot();
     bool InsertAt(int Position, const TElement& E, int FromIndex, int FromStart);
+    bool InsertBefore(const TPlace& At, const TElement& E);
     bool InsertInChunk(int Index, int Offset, const TElement& E);
     TElement RemoveAt(const TPlace& P);
     TPlace Move(const TPlace& From, int To);
@@ -382,7 +383,7 @@ private:
     void ExtendPrefix();
 
     // The searches: the list position of the first object that the object
-    // at From goes before, or -1.
+    // at From goes before, or -1; FFound is its place.
     int FindFirst(const TPlace& From);
     template <class TSummary, class FHolds, class FScan>
     int Search(const std::vector<TSummary>& Summaries, std::vector<TSummary>& Prefix, FHolds Holds, FScan Scan);
@@ -419,6 +420,7 @@ private:
     std::vector<TFootprintSummary> FFootprintPrefix;
     std::vector<int> FPrefixCount;
     int FPrefixValid = 0;
+    TPlace FFound{};
 };
 
 TDepthSorter::TDepthSorter(const std::vector<std::unique_ptr<TObjetDecors>>& Objects, const TDepthSortTuning& Tuning)
@@ -660,6 +662,15 @@ bool TDepthSorter::InsertAt(int Position, const TElement& E, int FromIndex, int 
     return InsertInChunk(before.Index, before.Offset + 1, E);
 }
 
+// Inserts in front of the object at At, at the end of the chunk before when
+// At is the first of its chunk, as InsertAt does. True when a chunk was split.
+bool TDepthSorter::InsertBefore(const TPlace& At, const TElement& E)
+{
+    if (At.Offset > 0 || At.Index == 0)
+        return InsertInChunk(At.Index, At.Offset, E);
+    return InsertInChunk(At.Index - 1, FOrderSize[size_t(At.Index - 1)], E);
+}
+
 // Moves the object at From so that it ends at list position To, and returns
 // the place of the position after From's.
 TDepthSorter::TPlace TDepthSorter::Move(const TPlace& From, int To)
@@ -691,7 +702,9 @@ TDepthSorter::TPlace TDepthSorter::Move(const TPlace& From, int To)
     const TElement moved = RemoveAt(From);
     TPlace next;
     if (To < position) {
-        const bool split = InsertAt(To, moved, 0, 0);
+        // The search found the object at To in a chunk before From's, which
+        // the removal left in place.
+        const bool split = FFound.Start + FFound.Offset == To ? InsertBefore(FFound, moved) : InsertAt(To, moved, 0, 0);
         next = LocateFrom(From.Index + (split ? 1 : 0), From.Start + 1, position + 1);
     } else {
         InsertAt(To, moved, From.Index, From.Start);
@@ -886,6 +899,7 @@ int TDepthSorter::Search(const std::vector<TSummary>& Summaries, std::vector<TSu
             const int e = Scan(s, k);
             if (e >= 0) {
                 found = start + e;
+                FFound = {k, e, start};
                 break;
             }
         }
