@@ -356,8 +356,9 @@ private:
             Fn(Narrow(Slot, c));
     }
     TElement Element(uint32_t Id) const;
-    TElement Get(int Slot, int Offset) const;
-    void Put(int Slot, int Offset, const TElement& E);
+    // Inlined into the moves, which call them for every object they shift or place.
+    [[gnu::always_inline]] TElement Get(int Slot, int Offset) const;
+    [[gnu::always_inline]] void Put(int Slot, int Offset, const TElement& E);
 
     // The list.
     struct TPlace {
@@ -497,7 +498,7 @@ inline void ForNarrowCount(int Count, F&& Fn)
         Fn(std::integral_constant<int, 1>{});
 }
 
-TElement TDepthSorter::Get(int Slot, int Offset) const
+inline TElement TDepthSorter::Get(int Slot, int Offset) const
 {
     TElement e;
     e.Id = Ids(Slot)[Offset];
@@ -509,7 +510,7 @@ TElement TDepthSorter::Get(int Slot, int Offset) const
     return e;
 }
 
-void TDepthSorter::Put(int Slot, int Offset, const TElement& E)
+inline void TDepthSorter::Put(int Slot, int Offset, const TElement& E)
 {
     Ids(Slot)[Offset] = E.Id;
     int16_t* narrow = Narrow(Slot, 0) + Offset;
