@@ -173,7 +173,9 @@ bool NumberKinds(const std::vector<TDepthKey>& Keys, int Limit, std::vector<int1
         uint64_t Decors, Place;
         int32_t Kind;
     };
-    constexpr size_t TableSize = 1024; // more than four times MaxKinds: short probes
+    // At least four times Limit (MaxKinds at most): short probes, and a
+    // small table to clear when the limit is small.
+    const size_t TableSize = std::bit_ceil(size_t(4 * std::clamp(Limit, 4, MaxKinds)));
     std::vector<TEntry> table(TableSize, TEntry{0, 0, -1});
     Kinds.resize(Keys.size());
     Representatives.clear();
