@@ -871,8 +871,8 @@ int TDepthSorter::ScanFootprints(int Slot, const TFootprintQuery& Q, const TDept
 // Finds the first chunk whose prefix union may hold a qualifying object
 // (binary search, the unions only grow), then tests the chunks from there
 // one by one. Scan(Slot, Index) gives the chunk offset of the first
-// qualifying object, or -1. A search that walked past the prefix by more
-// than a few chunks extends it over them for the next searches; short walks
+// qualifying object, or -1. A search that walked past the prefix by two
+// chunks or more extends it over them for the next searches; short walks
 // (in a list far from drawing order, the first qualifying object is near the
 // front) leave it, as a move near the front would soon cut it again.
 template <class TSummary, class FHolds, class FScan>
@@ -890,7 +890,7 @@ int TDepthSorter::Search(const std::vector<TSummary>& Summaries, std::vector<TSu
         }
         k = lo;
     }
-    constexpr int LongWalk = 4;
+    constexpr int LongWalk = 2;
     const int chunks = int(FOrder.size());
     int start = k ? FPrefixCount[size_t(k - 1)] : 0;
     int found = -1;
