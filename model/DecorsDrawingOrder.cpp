@@ -173,7 +173,9 @@ bool NumberKinds(const std::vector<TDepthKey>& Keys, int Limit, std::vector<int1
         uint64_t Decors, Place;
         int32_t Kind;
     };
-    constexpr size_t TableSize = 1024; // more than four times MaxKinds: short probes
+    // At least four times Limit (MaxKinds at most): short probes, and a
+    // small table to clear when the limit is small.
+    const size_t TableSize = std::bit_ceil(size_t(4 * std::clamp(Limit, 4, MaxKinds)));
     std::vector<TEntry> table(TableSize, TEntry{0, 0, -1});
     Kinds.resize(Keys.size());
     Representatives.clear();
@@ -356,8 +358,9 @@ private:
             Fn(Narrow(Slot, c));
     }
     TElement Element(uint32_t Id) const;
-    TElement Get(int Slot, int Offset) const;
-    void Put(int Slot, int Offset, const TElement& E);
+    // Inlined into the moves, which call them for every object they shift or place.
+    [[gnu::always_inline]] TElement Get(int Slot, int Offset) const;
+    [[gnu::always_inline]] void Put(int Slot, int Offset, const TElement& E);
 
     // The list.
     struct TPlace {
@@ -372,6 +375,7 @@ private:
     void Fill(const std::vector<uint32_t>& Ids);
     int NewSlot();
     bool InsertAt(int Position, const TElement& E, int FromIndex, int FromStart);
+    bool InsertBefore(const TPlace& At, const TElement& E);
     bool InsertInChunk(int Index, int Offset, const TElement& E);
     TElement RemoveAt(const TPlace& P);
     TPlace Move(const TPlace& From, int To);
@@ -382,7 +386,7 @@ private:
     void ExtendPrefix();
 
     // The searches: the list position of the first object that the object
-    // at From goes before, or -1.
+    // at From goes before, or -1; FFound is its place.
     int FindFirst(const TPlace& From);
     template <class TSummary, class FHolds, class FScan>
     int Search(const std::vector<TSummary>& Summaries, std::vector<TSummary>& Prefix, FHolds Holds, FScan Scan);
@@ -419,6 +423,7 @@ private:
     std::vector<TFootprintSummary> FFootprintPrefix;
     std::vector<int> FPrefixCount;
     int FPrefixValid = 0;
+    TPlace FFound{};
 };
 
 TDepthSorter::TDepthSorter(const std::vector<std::unique_ptr<TObjetDecors>>& Objects, const TDepthSortTuning& Tuning)
@@ -495,7 +500,7 @@ inline void ForNarrowCount(int Count, F&& Fn)
         Fn(std::integral_constant<int, 1>{});
 }
 
-TElement TDepthSorter::Get(int Slot, int Offset) const
+inline TElement TDepthSorter::Get(int Slot, int Offset) const
 {
     TElement e;
     e.Id = Ids(Slot)[Offset];
@@ -507,7 +512,7 @@ TElement TDepthSorter::Get(int Slot, int Offset) const
     return e;
 }
 
-void TDepthSorter::Put(int Slot, int Offset, const TElement& E)
+inline void TDepthSorter::Put(int Slot, int Offset, const TElement& E)
 {
     Ids(Slot)[Offset] = E.Id;
     int16_t* narrow = Narrow(Slot, 0) + Offset;
@@ -660,6 +665,15 @@ bool TDepthSorter::InsertAt(int Position, const TElement& E, int FromIndex, int 
     return InsertInChunk(before.Index, before.Offset + 1, E);
 }
 
+// Inserts in front of the object at At, at the end of the chunk before when
+// At is the first of its chunk, as InsertAt does. True when a chunk was split.
+bool TDepthSorter::InsertBefore(const TPlace& At, const TElement& E)
+{
+    if (At.Offset > 0 || At.Index == 0)
+        return InsertInChunk(At.Index, At.Offset, E);
+    return InsertInChunk(At.Index - 1, FOrderSize[size_t(At.Index - 1)], E);
+}
+
 // Moves the object at From so that it ends at list position To, and returns
 // the place of the position after From's.
 TDepthSorter::TPlace TDepthSorter::Move(const TPlace& From, int To)
@@ -691,7 +705,9 @@ TDepthSorter::TPlace TDepthSorter::Move(const TPlace& From, int To)
     const TElement moved = RemoveAt(From);
     TPlace next;
     if (To < position) {
-        const bool split = InsertAt(To, moved, 0, 0);
+        // The search found the object at To in a chunk before From's, which
+        // the removal left in place.
+        const bool split = FFound.Start + FFound.Offset == To ? InsertBefore(FFound, moved) : InsertAt(To, moved, 0, 0);
         next = LocateFrom(From.Index + (split ? 1 : 0), From.Start + 1, position + 1);
     } else {
         InsertAt(To, moved, From.Index, From.Start);
@@ -855,8 +871,8 @@ int TDepthSorter::ScanFootprints(int Slot, const TFootprintQuery& Q, const TDept
 // Finds the first chunk whose prefix union may hold a qualifying object
 // (binary search, the unions only grow), then tests the chunks from there
 // one by one. Scan(Slot, Index) gives the chunk offset of the first
-// qualifying object, or -1. A search that walked past the prefix by more
-// than a few chunks extends it over them for the next searches; short walks
+// qualifying object, or -1. A search that walked past the prefix by two
+// chunks or more extends it over them for the next searches; short walks
 // (in a list far from drawing order, the first qualifying object is near the
 // front) leave it, as a move near the front would soon cut it again.
 template <class TSummary, class FHolds, class FScan>
@@ -874,7 +890,7 @@ int TDepthSorter::Search(const std::vector<TSummary>& Summaries, std::vector<TSu
         }
         k = lo;
     }
-    constexpr int LongWalk = 4;
+    constexpr int LongWalk = 2;
     const int chunks = int(FOrder.size());
     int start = k ? FPrefixCount[size_t(k - 1)] : 0;
     int found = -1;
@@ -886,6 +902,7 @@ int TDepthSorter::Search(const std::vector<TSummary>& Summaries, std::vector<TSu
             const int e = Scan(s, k);
             if (e >= 0) {
                 found = start + e;
+                FFound = {k, e, start};
                 break;
             }
         }
