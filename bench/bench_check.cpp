@@ -191,13 +191,9 @@ RPG_BENCH(BM_LoadLibraries);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios (the check of the loaded scenario, its libraries read by the check itself):\n");
-    reporter.PrintRatio("check / load of the scenario and libraries", "BM_CheckScenario",
-                        "BM_LoadScenarioAndLibraries");
-    reporter.PrintRatio("check / load of the libraries alone", "BM_CheckScenario", "BM_LoadLibraries");
-    benchmark::Shutdown();
-    return 0;
+    const char* heading = "Ratios (the check of the loaded scenario, its libraries read by the check itself):";
+    return RunWithRatios(argc, argv, heading, [](const TRatioReporter& r) {
+        r.PrintRatio("check / load of the scenario and libraries", "BM_CheckScenario", "BM_LoadScenarioAndLibraries");
+        r.PrintRatio("check / load of the libraries alone", "BM_CheckScenario", "BM_LoadLibraries");
+    });
 }

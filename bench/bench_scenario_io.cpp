@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -211,14 +210,11 @@ RPG_BENCH(BM_PlainFreadCold);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios to the plain call on as many bytes (at most 2 wanted):\n");
-    reporter.PrintRatio("save", "BM_SaveScenario", "BM_PlainFwrite");
-    reporter.PrintRatio("load", "BM_LoadScenario", "BM_PlainFread");
-    reporter.PrintRatio("load, file not in the page cache", "BM_LoadScenarioCold", "BM_PlainFreadCold");
-    reporter.PrintRatio("building the model alone", "BM_BuildSameModel", "BM_PlainFread");
-    benchmark::Shutdown();
-    return 0;
+    const char* heading = "Ratios to the plain call on as many bytes (at most 2 wanted):";
+    return RunWithRatios(argc, argv, heading, [](const TRatioReporter& r) {
+        r.PrintRatio("save", "BM_SaveScenario", "BM_PlainFwrite");
+        r.PrintRatio("load", "BM_LoadScenario", "BM_PlainFread");
+        r.PrintRatio("load, file not in the page cache", "BM_LoadScenarioCold", "BM_PlainFreadCold");
+        r.PrintRatio("building the model alone", "BM_BuildSameModel", "BM_PlainFread");
+    });
 }

@@ -268,17 +268,12 @@ BENCHMARK(BM_ThousandEditsOfTheSample)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios to the same edit without the history:\n");
-    reporter.PrintRatio("undo of a whole-scene fill", "BM_UndoWholeSceneFill", "BM_FillWholeScene");
-    reporter.PrintRatio("redo of a whole-scene fill", "BM_RedoWholeSceneFill", "BM_FillWholeScene");
-    reporter.PrintRatio("pencil click, render included (at most 1.05)", "BM_PencilClickRecorded/1000",
-                        "BM_PencilClick/1000");
-    reporter.PrintRatio("drag step, render included (at most 1.05)", "BM_DragStepRecorded/1000", "BM_DragStep/1000");
-    reporter.PrintRatio("drag step, move and sort alone", "BM_DragMoveRecorded/1000", "BM_DragMove/1000");
-    reporter.PrintRatio("pencil cell alone", "BM_PencilCellRecorded/1000", "BM_PencilCell/1000");
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv, "Ratios to the same edit without the history:", [](const TRatioReporter& r) {
+        r.PrintRatio("undo of a whole-scene fill", "BM_UndoWholeSceneFill", "BM_FillWholeScene");
+        r.PrintRatio("redo of a whole-scene fill", "BM_RedoWholeSceneFill", "BM_FillWholeScene");
+        r.PrintRatio("pencil click, render included (at most 1.05)", "BM_PencilClickRecorded/1000", "BM_PencilClick/1000");
+        r.PrintRatio("drag step, render included (at most 1.05)", "BM_DragStepRecorded/1000", "BM_DragStep/1000");
+        r.PrintRatio("drag step, move and sort alone", "BM_DragMoveRecorded/1000", "BM_DragMove/1000");
+        r.PrintRatio("pencil cell alone", "BM_PencilCellRecorded/1000", "BM_PencilCell/1000");
+    });
 }
