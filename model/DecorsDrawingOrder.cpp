@@ -295,8 +295,8 @@ private:
     // Narrow columns of a chunk.
     enum : int { nKind = 0, nY = 0, nCls, nTop, nBottom, nLeft, nRight };
 
-    // A column holds FChunk values and room up to a multiple of Lanes, so
-    // that the scans may read whole groups of values.
+    // A column holds FChunk values and room past them (see FStride), so that
+    // the scans and shifts may read and write whole groups of values.
     uint32_t* Ids(int Slot) { return FIds.data() + size_t(Slot) * FStride; }
     const uint32_t* Ids(int Slot) const { return FIds.data() + size_t(Slot) * FStride; }
     int16_t* Narrow(int Slot, int Col) { return FNarrow.data() + (size_t(Slot) * FNarrowColumns + size_t(Col)) * FStride; }
@@ -309,8 +309,9 @@ private:
     [[gnu::always_inline]] TElement Get(int Slot, int Offset) const;
     [[gnu::always_inline]] void Put(int Slot, int Offset, const TElement& E);
     // Moves the objects at offsets [Lo, Hi) of Slot one place up (Step 1) or
-    // down (Step -1), eight at a time, every column together.
-    [[gnu::always_inline]] void Shift(int Slot, int Lo, int Hi, int Step);
+    // down (Step -1), eight at a time, every column together. Tail: Hi is the
+    // chunk's size, and what lies past it may change.
+    [[gnu::always_inline]] void Shift(int Slot, int Lo, int Hi, int Step, bool Tail);
 
     // The list.
     struct TPlace {
@@ -417,7 +418,9 @@ TDepthSorter::TDepthSorter(const std::vector<std::unique_ptr<TObjetDecors>>& Obj
         // as objects to look at in a chunk.
         FChunk = std::clamp(int(std::bit_ceil(unsigned(2 * std::sqrt(double(FCount)) + 1))), 16, 512);
     }
-    FStride = (size_t(FChunk) + Lanes - 1) / Lanes * Lanes;
+    // Room for the blocks that the scans read and the shifts move past the
+    // last object.
+    FStride = (size_t(FChunk) + Lanes - 1) / Lanes * Lanes + Lanes;
 }
 
 TElement TDepthSorter::Element(uint32_t Id) const
@@ -477,41 +480,67 @@ inline void TDepthSorter::Put(int Slot, int Offset, const TElement& E)
     });
 }
 
-inline void TDepthSorter::Shift(int Slot, int Lo, int Hi, int Step)
+inline void TDepthSorter::Shift(int Slot, int Lo, int Hi, int Step, bool Tail)
 {
     uint32_t* id = Ids(Slot);
     int16_t* narrow = Narrow(Slot, 0);
     ForNarrowCount(FNarrowColumns, [&](auto n) {
-        // Eight objects: two blocks of key indices and one per narrow column,
-        // all read before any is written.
-        const auto block = [&](int From, int To) {
-            TLanes ids[2], values[decltype(n)::value];
-            std::memcpy(ids, id + From, sizeof ids);
-            for (int c = 0; c < n; ++c)
-                values[c] = LoadLanes(narrow + size_t(c) * FStride + size_t(From));
-            std::memcpy(id + To, ids, sizeof ids);
-            for (int c = 0; c < n; ++c)
-                std::memcpy(narrow + size_t(c) * FStride + size_t(To), &values[c], sizeof values[c]);
+        // Eight objects: two blocks of key indices and one per narrow column.
+        struct TBlock {
+            TLanes Ids[2], Values[decltype(n)::value];
         };
-        const auto one = [&](int From, int To) {
-            id[To] = id[From];
+        const auto load = [&](int At) {
+            TBlock b;
+            std::memcpy(b.Ids, id + At, sizeof b.Ids);
             for (int c = 0; c < n; ++c)
-                narrow[size_t(c) * FStride + size_t(To)] = narrow[size_t(c) * FStride + size_t(From)];
+                b.Values[c] = LoadLanes(narrow + size_t(c) * FStride + size_t(At));
+            return b;
         };
-        // Up from the top and down from the bottom, so that every block is
-        // read before the moves that overlap it are written.
-        if (Step > 0) {
-            int p = Hi;
-            for (; p - Lo >= Lanes; p -= Lanes)
-                block(p - Lanes, p - Lanes + 1);
-            for (; p > Lo; --p)
-                one(p - 1, p);
+        const auto store = [&](int At, const TBlock& B) {
+            std::memcpy(id + At, B.Ids, sizeof B.Ids);
+            for (int c = 0; c < n; ++c)
+                std::memcpy(narrow + size_t(c) * FStride + size_t(At), &B.Values[c], sizeof B.Values[c]);
+        };
+        const int count = Hi - Lo;
+        if (Tail) {
+            // Whole blocks from Lo; what they carry past Hi lands in the
+            // room after the chunk's objects. Up from the top, down from the
+            // bottom, so that each block is read before it is overwritten.
+            const int blocks = (count + Lanes - 1) / Lanes;
+            if (Step > 0)
+                for (int b = blocks - 1; b >= 0; --b)
+                    store(Lo + b * Lanes + 1, load(Lo + b * Lanes));
+            else
+                for (int b = 0; b < blocks; ++b)
+                    store(Lo + b * Lanes - 1, load(Lo + b * Lanes));
+        } else if (count >= Lanes) {
+            // Whole blocks from the far end; the partial one at the near end
+            // is read first and written last, over objects already in place.
+            if (Step > 0) {
+                const TBlock first = load(Lo);
+                for (int p = Hi - Lanes; p >= Lo; p -= Lanes)
+                    store(p + 1, load(p));
+                store(Lo + 1, first);
+            } else {
+                const TBlock last = load(Hi - Lanes);
+                for (int p = Lo; p + Lanes <= Hi; p += Lanes)
+                    store(p - 1, load(p));
+                store(Hi - Lanes - 1, last);
+            }
         } else {
-            int p = Lo;
-            for (; Hi - p >= Lanes; p += Lanes)
-                block(p, p - 1);
-            for (; p < Hi; ++p)
-                one(p, p - 1);
+            // Fewer than eight: one block, blended into the objects around.
+            const int to = Lo + Step;
+            const TBlock from = load(Lo);
+            TBlock b = load(to);
+            using TWide = int32_t __attribute__((vector_size(16)));
+            const TLanes narrowMask = Broadcast(count) > TLanes{0, 1, 2, 3, 4, 5, 6, 7};
+            const TWide wide = {count, count, count, count};
+            const TWide wideMask[2] = {wide > TWide{0, 1, 2, 3}, wide > TWide{4, 5, 6, 7}};
+            for (int h = 0; h < 2; ++h)
+                b.Ids[h] = Select(TLanes(wideMask[h]), from.Ids[h], b.Ids[h]);
+            for (int c = 0; c < n; ++c)
+                b.Values[c] = Select(narrowMask, from.Values[c], b.Values[c]);
+            store(to, b);
         }
     });
 }
@@ -618,7 +647,7 @@ TElement TDepthSorter::RemoveAt(const TPlace& P)
     const int s = FOrder[size_t(P.Index)];
     const int size = FSize[size_t(s)];
     const TElement out = Get(s, P.Offset);
-    Shift(s, P.Offset + 1, size, -1);
+    Shift(s, P.Offset + 1, size, -1, true);
     FSize[size_t(s)] = size - 1;
     FOrderSize[size_t(P.Index)] = size - 1;
     FStale[size_t(P.Index)] = 1;
@@ -651,7 +680,7 @@ bool TDepthSorter::InsertInChunk(int Index, int Offset, const TElement& E)
         return true;
     }
     const int size = FSize[size_t(s)];
-    Shift(s, Offset, size, 1);
+    Shift(s, Offset, size, 1, true);
     Put(s, Offset, E);
     FSize[size_t(s)] = size + 1;
     FOrderSize[size_t(Index)] = size + 1;
@@ -693,9 +722,9 @@ TDepthSorter::TPlace TDepthSorter::Move(const TPlace& From, int To)
         const int from = From.Offset, to = To - From.Start;
         const TElement moved = Get(s, from);
         if (to < from)
-            Shift(s, to, from, 1);
+            Shift(s, to, from, 1, false);
         else
-            Shift(s, from + 1, to + 1, -1);
+            Shift(s, from + 1, to + 1, -1, false);
         Put(s, to, moved);
         return Next(From);
     }
