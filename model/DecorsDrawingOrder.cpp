@@ -333,7 +333,9 @@ private:
     bool InsertBefore(const TPlace& At, const TElement& E);
     bool InsertInChunk(int Index, int Offset, const TElement& E);
     TElement RemoveAt(const TPlace& P);
-    TPlace Move(const TPlace& From, int To);
+    // Moves the object at At so that it ends at list position To, and sets
+    // At to the place of the position after At's.
+    void Move(TPlace& At, int To);
 
     // The summaries, by FOrder position. An object entering a chunk widens
     // its summary; one leaving marks it stale, since a summary that holds
@@ -353,7 +355,7 @@ private:
     int ScanKinds(int Slot, const TKindMask& Qualifying, int Skip) const;
     int ScanFootprints(int Index, const TFootprintQuery& Q, const TDepthKey& A, int Skip) const;
     const TKindMask& QualifyingKinds(int Kind);
-    TFootprintQuery FootprintQuery(const TDepthKey& A) const;
+    TFootprintQuery FootprintQuery(const TElement& A) const;
 
     std::vector<TDepthKey> FKeys;
     bool FUseKinds = false;
@@ -364,6 +366,7 @@ private:
     TNarrowing FNarrowing;
 
     int FChunk = 0;
+    int FMostChunks = 0; // past that many chunks, the list is laid out again
     size_t FStride = 0;
     int FNarrowColumns = 0;
     int FCount = 0;
@@ -418,6 +421,7 @@ TDepthSorter::TDepthSorter(const std::vector<std::unique_ptr<TObjetDecors>>& Obj
         // as objects to look at in a chunk.
         FChunk = std::clamp(int(std::bit_ceil(unsigned(2 * std::sqrt(double(FCount)) + 1))), 16, 512);
     }
+    FMostChunks = 2 * (FCount / FChunk) + 4;
     // Room for the blocks that the scans read and the shifts move past the
     // last object.
     FStride = (size_t(FChunk) + Lanes - 1) / Lanes * Lanes + Lanes;
@@ -710,10 +714,9 @@ bool TDepthSorter::InsertBefore(const TPlace& At, const TElement& E)
     return InsertInChunk(At.Index - 1, FOrderSize[size_t(At.Index - 1)], E);
 }
 
-// Moves the object at From so that it ends at list position To, and returns
-// the place of the position after From's.
-TDepthSorter::TPlace TDepthSorter::Move(const TPlace& From, int To)
+void TDepthSorter::Move(TPlace& At, int To)
 {
+    const TPlace From = At;
     const int s = FOrder[size_t(From.Index)];
     const int size = FSize[size_t(s)];
     const int position = From.Start + From.Offset;
@@ -726,33 +729,32 @@ TDepthSorter::TPlace TDepthSorter::Move(const TPlace& From, int To)
         else
             Shift(s, from + 1, to + 1, -1, false);
         Put(s, to, moved);
-        return Next(From);
+        At = Next(From);
+        return;
     }
     // Out of its chunk: after the removal the chunk at From.Index (the same
     // or, when it emptied, the next) still starts at From.Start. Going back,
     // the object lands in an earlier chunk, so that one starts a place later
     // and, when that earlier chunk split, an index later.
     const TElement moved = RemoveAt(From);
-    TPlace next;
     if (To < position) {
         // The search found the object at To in a chunk before From's, which
         // the removal left in place.
         const bool split = FFound.Start + FFound.Offset == To ? InsertBefore(FFound, moved) : InsertAt(To, moved, 0, 0);
-        next = LocateFrom(From.Index + (split ? 1 : 0), From.Start + 1, position + 1);
+        At = LocateFrom(From.Index + (split ? 1 : 0), From.Start + 1, position + 1);
     } else {
         InsertAt(To, moved, From.Index, From.Start);
-        next = LocateFrom(From.Index, From.Start, position + 1);
+        At = LocateFrom(From.Index, From.Start, position + 1);
     }
     // Moves that empty and split chunks may leave many small ones.
-    if (FOrder.size() > size_t(2 * (FCount / FChunk) + 4)) {
+    if (int(FOrder.size()) > FMostChunks) {
         std::vector<uint32_t> ids;
         ids.reserve(size_t(FCount));
         for (int k : FOrder)
             ids.insert(ids.end(), Ids(k), Ids(k) + FSize[size_t(k)]);
         Fill(ids);
-        next = Locate(position + 1);
+        At = Locate(position + 1);
     }
-    return next;
 }
 
 void TDepthSorter::AddToSummary(int Index, const TElement& E)
@@ -856,22 +858,23 @@ int TDepthSorter::ScanKinds(int Slot, const TKindMask& Qualifying, int Skip) con
     return -1;
 }
 
-TFootprintQuery TDepthSorter::FootprintQuery(const TDepthKey& A) const
+TFootprintQuery TDepthSorter::FootprintQuery(const TElement& A) const
 {
     TFootprintQuery q{};
-    q.Unsure = !FNarrowing.Fits(A);
-    q.Y = TNarrowing::Narrow(A.Y, FNarrowing.RowBase);
-    q.Cls = int16_t(A.Mode + 1);
-    q.Footprints = A.Mode == 2 ? -1 : 0;
-    if (A.Mode == 2 && !q.Unsure) {
-        q.Top = TNarrowing::Narrow(A.Top, FNarrowing.RowBase);
-        q.Bottom = TNarrowing::Narrow(A.Bottom, FNarrowing.RowBase);
-        q.Left = TNarrowing::Narrow(A.Left, FNarrowing.ColumnBase);
-        q.Right = TNarrowing::Narrow(A.Right, FNarrowing.ColumnBase);
-    }
-    q.AnyRow = A.Mode < 0 ? 0 : -1;
-    q.DiffQualifies = A.Mode != 1 ? -1 : 0;
-    q.DiffExcluded = A.Mode >= 2 ? 1 : -1; // above mode 1, a flat object never qualifies
+    q.Cls = A.Values[nCls];
+    q.Unsure = q.Cls == ClassUnsure;
+    if (q.Unsure)
+        return q;
+    q.Y = A.Values[nY];
+    q.Top = A.Values[nTop];
+    q.Bottom = A.Values[nBottom];
+    q.Left = A.Values[nLeft];
+    q.Right = A.Values[nRight];
+    const int mode = q.Cls - 1;
+    q.Footprints = mode == 2 ? -1 : 0;
+    q.AnyRow = mode < 0 ? 0 : -1;
+    q.DiffQualifies = mode != 1 ? -1 : 0;
+    q.DiffExcluded = mode >= 2 ? 1 : -1; // above mode 1, a flat object never qualifies
     // The chunk test, group by group as in ScanFootprints.
     constexpr int16_t any = NarrowLowest, none = NarrowHighest;
     const int16_t y = q.Y;
@@ -879,19 +882,19 @@ TFootprintQuery TDepthSorter::FootprintQuery(const TDepthKey& A) const
         const int16_t t[5] = {y, Flat, Overhead, Footprint, Other};
         std::copy(std::begin(t), std::end(t), q.Threshold);
     };
-    switch (A.Mode) {
+    switch (mode) {
     case -1: thresholds(y, y, y, y); break;
     case 0: thresholds(y, any, any, any); break;
     case 1: thresholds(none, y, none, none); break;
     case 2: thresholds(none, any, y, any); break;
     default: thresholds(none, any, any, y); break;
     }
-    q.BoxTop = A.Mode == 2 ? q.Top : none;
-    q.BoxBottom = A.Mode == 2 ? q.Bottom : any;
+    q.BoxTop = mode == 2 ? q.Top : none;
+    q.BoxBottom = mode == 2 ? q.Bottom : any;
     q.BoxLeft = q.Left;
     q.BoxRight = q.Right;
-    q.OtherAbove = A.Mode > 2 ? -1 : none;
-    q.OtherMode = int16_t(A.Mode);
+    q.OtherAbove = mode > 2 ? -1 : none;
+    q.OtherMode = int16_t(mode);
     return q;
 }
 
@@ -952,7 +955,7 @@ int TDepthSorter::ScanFootprints(int Index, const TFootprintQuery& Q, const TDep
     };
     // Most often A and the whole chunk are of mode 2.
     const auto held = [&](int Field) { return FHeld[size_t(Field)][size_t(Index)]; };
-    if (A.Mode == 2 && held(fNoDecors) == NarrowLowest && held(fFlat) == NarrowLowest && held(fOverhead) == NarrowLowest
+    if (Q.Cls == 3 && held(fNoDecors) == NarrowLowest && held(fFlat) == NarrowLowest && held(fOverhead) == NarrowLowest
         && held(fOther) == NarrowLowest)
         return scan([&](int Base, TLanes& Sure, TLanes& Maybe) {
             const TLanes apart = rowsApart(Base);
@@ -1034,8 +1037,7 @@ int TDepthSorter::FindFirst(const TPlace& From)
                     return found;
         return -1;
     }
-    const TDepthKey& key = FKeys[a];
-    return SearchFootprints(FootprintQuery(key), key, From);
+    return SearchFootprints(FootprintQuery(Get(FOrder[size_t(From.Index)], From.Offset)), FKeys[a], From);
 }
 std::vector<uint32_t> TDepthSorter::Run()
 {
@@ -1057,7 +1059,10 @@ std::vector<uint32_t> TDepthSorter::Run()
                 continue;
             }
             if (i + 1 < FCount)
-                at = j < 0 ? Next(at) : Move(at, j);
+                if (j < 0)
+                    at = Next(at);
+                else
+                    Move(at, j);
             else if (j >= 0)
                 Move(at, j);
         }
