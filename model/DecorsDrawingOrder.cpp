@@ -329,13 +329,13 @@ private:
     // one out.
     void InsertChunk(int Index, int Slot);
     void EraseChunk(int Index);
-    bool InsertAt(int Position, const TElement& E, int FromIndex, int FromStart);
     bool InsertBefore(const TPlace& At, const TElement& E);
     bool InsertInChunk(int Index, int Offset, const TElement& E);
     TElement RemoveAt(const TPlace& P);
-    // Moves the object at At so that it ends at list position To, and sets
-    // At to the place of the position after At's.
-    void Move(TPlace& At, int To);
+    // Moves the object at At so that it ends at the list position of the
+    // object found (FFound), and sets At to the place of the position after
+    // At's.
+    void Move(TPlace& At);
 
     // The summaries, by FOrder position. An object entering a chunk widens
     // its summary; one leaving marks it stale, since a summary that holds
@@ -345,13 +345,14 @@ private:
     void AddToSummary(int Index, const TElement& E);
 
     // The searches: the list position of the first object that the object
-    // at From goes before, or -1; FFound is its place.
-    int FindFirst(const TPlace& From);
+    // at From goes before: false when there is none, else FFound is its
+    // place (without its chunk's start).
+    bool FindFirst(const TPlace& From);
     // Scans the chunk at Index with Scan(Index, Skip); on a find, its list
-    // position (and FFound), else -1.
+    // place in FFound.
     template <class FScan>
-    int TryChunk(int Index, const TPlace& From, FScan Scan);
-    int SearchFootprints(const TFootprintQuery& Q, const TDepthKey& A, const TPlace& From);
+    bool TryChunk(int Index, const TPlace& From, FScan Scan);
+    bool SearchFootprints(const TFootprintQuery& Q, const TDepthKey& A, const TPlace& From);
     int ScanKinds(int Slot, const TKindMask& Qualifying, int Skip) const;
     int ScanFootprints(int Index, const TFootprintQuery& Q, const TDepthKey& A, int Skip) const;
     const TKindMask& QualifyingKinds(int Kind);
@@ -692,21 +693,8 @@ bool TDepthSorter::InsertInChunk(int Index, int Offset, const TElement& E)
     return false;
 }
 
-// Inserts at list position Position: after the object now just before it,
-// found walking from the chunk at FromIndex (first object at FromStart).
-// True when a chunk was split.
-bool TDepthSorter::InsertAt(int Position, const TElement& E, int FromIndex, int FromStart)
-{
-    if (FOrder.empty())
-        InsertChunk(0, NewSlot());
-    if (Position == 0)
-        return InsertInChunk(0, 0, E);
-    const TPlace before = LocateFrom(FromIndex, FromStart, Position - 1);
-    return InsertInChunk(before.Index, before.Offset + 1, E);
-}
-
 // Inserts in front of the object at At, at the end of the chunk before when
-// At is the first of its chunk, as InsertAt does. True when a chunk was split.
+// At is the first of its chunk. True when a chunk was split.
 bool TDepthSorter::InsertBefore(const TPlace& At, const TElement& E)
 {
     if (At.Offset > 0 || At.Index == 0)
@@ -714,15 +702,14 @@ bool TDepthSorter::InsertBefore(const TPlace& At, const TElement& E)
     return InsertInChunk(At.Index - 1, FOrderSize[size_t(At.Index - 1)], E);
 }
 
-void TDepthSorter::Move(TPlace& At, int To)
+void TDepthSorter::Move(TPlace& At)
 {
     const TPlace From = At;
     const int s = FOrder[size_t(From.Index)];
-    const int size = FSize[size_t(s)];
     const int position = From.Start + From.Offset;
-    if (To >= From.Start && To < From.Start + size) {
+    if (FFound.Index == From.Index) {
         // Within one chunk: the chunk keeps its objects and its summary.
-        const int from = From.Offset, to = To - From.Start;
+        const int from = From.Offset, to = FFound.Offset;
         const TElement moved = Get(s, from);
         if (to < from)
             Shift(s, to, from, 1, false);
@@ -733,17 +720,17 @@ void TDepthSorter::Move(TPlace& At, int To)
         return;
     }
     // Out of its chunk: after the removal the chunk at From.Index (the same
-    // or, when it emptied, the next) still starts at From.Start. Going back,
-    // the object lands in an earlier chunk, so that one starts a place later
-    // and, when that earlier chunk split, an index later.
+    // or, when it emptied, the next) still starts at From.Start.
+    const bool emptied = FSize[size_t(s)] == 1;
     const TElement moved = RemoveAt(From);
-    if (To < position) {
-        // The search found the object at To in a chunk before From's, which
-        // the removal left in place.
-        const bool split = FFound.Start + FFound.Offset == To ? InsertBefore(FFound, moved) : InsertAt(To, moved, 0, 0);
+    if (FFound.Index < From.Index) {
+        // In front of the object found, in an earlier chunk, which then
+        // starts a place later and, when that chunk split, an index later.
+        const bool split = InsertBefore(FFound, moved);
         At = LocateFrom(From.Index + (split ? 1 : 0), From.Start + 1, position + 1);
     } else {
-        InsertAt(To, moved, From.Index, From.Start);
+        // Just after it: it has come one place nearer, to the end position.
+        InsertInChunk(FFound.Index - (emptied ? 1 : 0), FFound.Offset + 1, moved);
         At = LocateFrom(From.Index, From.Start, position + 1);
     }
     // Moves that empty and split chunks may leave many small ones.
@@ -973,32 +960,29 @@ int TDepthSorter::ScanFootprints(int Index, const TFootprintQuery& Q, const TDep
 }
 
 template <class FScan>
-int TDepthSorter::TryChunk(int Index, const TPlace& From, FScan Scan)
+bool TDepthSorter::TryChunk(int Index, const TPlace& From, FScan Scan)
 {
     const int e = Scan(Index, Index == From.Index ? From.Offset : -1);
     if (e < 0) {
         if (FStale[size_t(Index)])
             Summarise(Index);
-        return -1;
+        return false;
     }
-    int start = 0;
-    for (int k = 0; k < Index; ++k)
-        start += FOrderSize[size_t(k)];
-    FFound = {Index, e, start};
-    return start + e;
+    FFound = {Index, e, -1};
+    return true;
 }
 
 // Tests the summaries of eight chunks at once, then scans, front to back,
 // the chunks whose summaries say they may hold a qualifying object.
-int TDepthSorter::SearchFootprints(const TFootprintQuery& Q, const TDepthKey& A, const TPlace& From)
+bool TDepthSorter::SearchFootprints(const TFootprintQuery& Q, const TDepthKey& A, const TPlace& From)
 {
     const int chunks = int(FOrder.size());
     const auto scan = [&](int Index, int Skip) { return ScanFootprints(Index, Q, A, Skip); };
     if (Q.Unsure) {
         for (int k = 0; k < chunks; ++k)
-            if (const int found = TryChunk(k, From, scan); found >= 0)
-                return found;
-        return -1;
+            if (TryChunk(k, From, scan))
+                return true;
+        return false;
     }
     TLanes threshold[5];
     for (int g = 0; g < 5; ++g)
@@ -1018,14 +1002,14 @@ int TDepthSorter::SearchFootprints(const TFootprintQuery& Q, const TDepthKey& A,
             const int bit = std::countr_zero(bits);
             bits &= ~(3u << bit);
             const int k = base + bit / 2;
-            if (const int found = TryChunk(k, From, scan); found >= 0)
-                return found;
+            if (TryChunk(k, From, scan))
+                return true;
         }
     }
-    return -1;
+    return false;
 }
 
-int TDepthSorter::FindFirst(const TPlace& From)
+bool TDepthSorter::FindFirst(const TPlace& From)
 {
     const uint32_t a = Ids(FOrder[size_t(From.Index)])[From.Offset];
     if (FUseKinds) {
@@ -1033,9 +1017,9 @@ int TDepthSorter::FindFirst(const TPlace& From)
         const auto scan = [&](int Index, int Skip) { return ScanKinds(FOrder[size_t(Index)], qualifying, Skip); };
         for (int k = 0; k < int(FOrder.size()); ++k)
             if (Meet(FKindsHeld[size_t(k)], qualifying))
-                if (const int found = TryChunk(k, From, scan); found >= 0)
-                    return found;
-        return -1;
+                if (TryChunk(k, From, scan))
+                    return true;
+        return false;
     }
     return SearchFootprints(FootprintQuery(Get(FOrder[size_t(From.Index)], From.Offset)), FKeys[a], From);
 }
@@ -1048,23 +1032,21 @@ std::vector<uint32_t> TDepthSorter::Run()
     for (int pass = 0; pass < 2; ++pass) {
         TPlace at = Locate(0);
         for (int i = 0; i < FCount; ++i) {
-            const int j = FindFirst(at);
-            if (j == i + 1) {
+            const bool found = FindFirst(at);
+            const TPlace next = Next(at);
+            if (found && FFound.Index == next.Index && FFound.Offset == next.Offset) {
                 // The object would change places with the next one and, met
                 // again at i + 1, go straight back: nothing before i
                 // qualified and the object now at i does. The list stays.
                 ++i;
                 if (i + 1 < FCount)
-                    at = Next(Next(at));
+                    at = Next(next);
                 continue;
             }
-            if (i + 1 < FCount)
-                if (j < 0)
-                    at = Next(at);
-                else
-                    Move(at, j);
-            else if (j >= 0)
-                Move(at, j);
+            if (found)
+                Move(at);
+            else if (i + 1 < FCount)
+                at = next;
         }
     }
     ids.clear();
