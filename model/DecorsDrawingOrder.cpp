@@ -354,7 +354,7 @@ private:
     bool TryChunk(int Index, const TPlace& From, FScan Scan);
     bool SearchFootprints(const TFootprintQuery& Q, const TDepthKey& A, const TPlace& From);
     int ScanKinds(int Slot, const TKindMask& Qualifying, int Skip) const;
-    int ScanFootprints(int Index, const TFootprintQuery& Q, const TDepthKey& A, int Skip) const;
+    [[gnu::always_inline]] int ScanFootprints(int Index, const TFootprintQuery& Q, const TDepthKey& A, int Skip) const;
     const TKindMask& QualifyingKinds(int Kind);
     TFootprintQuery FootprintQuery(const TElement& A) const;
 
@@ -894,7 +894,7 @@ TFootprintQuery TDepthSorter::FootprintQuery(const TElement& A) const
 // - the same mode but 2: by row;
 // - both mode 2: by row when their footprints share no row, never when they
 //   share rows but no column, else by the full comparison.
-int TDepthSorter::ScanFootprints(int Index, const TFootprintQuery& Q, const TDepthKey& A, int Skip) const
+inline int TDepthSorter::ScanFootprints(int Index, const TFootprintQuery& Q, const TDepthKey& A, int Skip) const
 {
     const int slot = FOrder[size_t(Index)];
     const int size = FSize[size_t(slot)];
