@@ -2,20 +2,20 @@
 //
 // The sort keeps the list in chunks of a few dozen to a few hundred objects,
 // each chunk holding its objects' keys column by column and a summary of
-// them. Finding the first object that A goes before skips, by halves, the
-// front chunks whose summaries together hold nothing that may qualify, then
-// looks inside a chunk only when its own summary says one of its objects
-// may; inside, eight objects are tested at once on 16-bit columns, and the
-// full comparison runs only for footprints that meet A's. Moving an object
-// shifts the two chunks it leaves and enters.
+// them. Finding the first object that A goes before tests the summaries of
+// eight chunks at once, front to back, and looks inside a chunk only when its
+// summary says one of its objects may qualify; inside, eight objects are
+// tested at once on 16-bit columns, and the full comparison runs only for
+// footprints that meet A's. Moving an object shifts, eight objects at a
+// time, the two chunks it leaves and enters.
 //
 // Two kinds of summary serve two kinds of scene. Objects whose keys are
 // equal compare alike with every object, so when a scene has few distinct
 // keys (a pile of objects on one step, say) each key gets a number, the
 // comparison is made once per pair of numbers, and a chunk's summary is the
 // set of numbers it holds. Otherwise a chunk's summary gives, per depth-mode
-// group, the largest row and the count of objects, and the box around the
-// footprints of its mode-2 objects.
+// group, the largest row, and the box around the footprints of its mode-2
+// objects.
 
 #include "DecorsDrawingOrder.h"
 
