@@ -2,20 +2,20 @@
 //
 // The sort keeps the list in chunks of a few dozen to a few hundred objects,
 // each chunk holding its objects' keys column by column and a summary of
-// them. Finding the first object that A goes before skips, by halves, the
-// front chunks whose summaries together hold nothing that may qualify, then
-// looks inside a chunk only when its own summary says one of its objects
-// may; inside, eight objects are tested at once on 16-bit columns, and the
-// full comparison runs only for footprints that meet A's. Moving an object
-// shifts the two chunks it leaves and enters.
+// them. Finding the first object that A goes before tests the summaries of
+// eight chunks at once, front to back, and looks inside a chunk only when its
+// summary says one of its objects may qualify; inside, eight objects are
+// tested at once on 16-bit columns, and the full comparison runs only for
+// footprints that meet A's. Moving an object shifts, eight objects at a
+// time, the two chunks it leaves and enters.
 //
 // Two kinds of summary serve two kinds of scene. Objects whose keys are
 // equal compare alike with every object, so when a scene has few distinct
 // keys (a pile of objects on one step, say) each key gets a number, the
 // comparison is made once per pair of numbers, and a chunk's summary is the
 // set of numbers it holds. Otherwise a chunk's summary gives, per depth-mode
-// group, the largest row and the count of objects, and the box around the
-// footprints of its mode-2 objects.
+// group, the largest row, and the box around the footprints of its mode-2
+// objects.
 
 #include "DecorsDrawingOrder.h"
 
@@ -141,6 +141,37 @@ inline TLanes LoadLanes(const int16_t* P)
     return v;
 }
 
+inline TLanes Select(TLanes Mask, TLanes A, TLanes B)
+{
+    return (A & Mask) | (B & ~Mask);
+}
+
+inline TLanes Max(TLanes A, TLanes B)
+{
+    return Select(A > B, A, B);
+}
+
+inline TLanes Min(TLanes A, TLanes B)
+{
+    return Select(A < B, A, B);
+}
+
+inline int16_t LargestLane(TLanes V)
+{
+    int16_t m = V[0];
+    for (int t = 1; t < Lanes; ++t)
+        m = std::max(m, V[t]);
+    return m;
+}
+
+inline int16_t SmallestLane(TLanes V)
+{
+    int16_t m = V[0];
+    for (int t = 1; t < Lanes; ++t)
+        m = std::min(m, V[t]);
+    return m;
+}
+
 // Two bits per lane, bits 2t and 2t + 1 set when lane t is.
 inline uint32_t LaneBits(TLanes V)
 {
@@ -152,14 +183,6 @@ inline uint32_t LaneBits(TLanes V)
         m |= V[t] ? 3u << (2 * t) : 0;
     return m;
 #endif
-}
-
-// Depth-mode groups of the footprint search.
-enum TGroup : int { gNoDecors, gFlat, gOverhead, gFootprint, gOther, GroupCount };
-
-inline int GroupOfMode(int Mode)
-{
-    return Mode < 0 ? gNoDecors : Mode == 0 ? gFlat : Mode == 1 ? gOverhead : Mode == 2 ? gFootprint : gOther;
 }
 
 // Numbers the distinct keys of Keys as long as there are at most Limit of
@@ -204,16 +227,18 @@ bool NumberKinds(const std::vector<TDepthKey>& Keys, int Limit, std::vector<int1
 }
 
 // The footprint search stores rows and columns as 16-bit offsets from the
-// smallest row and column of the sort, with a bias that makes them signed.
-// An object whose values do not fit gets the class Unsure: every search
-// compares it in full.
+// smallest row and column of the sort, with a bias that makes them signed and
+// leaves the two extreme values free for the chunk summaries. An object whose
+// values do not fit gets the class Unsure: every search compares it in full.
 constexpr int16_t ClassUnsure = 0x7FFF;
+constexpr int16_t NarrowLowest = INT16_MIN; // below every narrow value
+constexpr int16_t NarrowHighest = INT16_MAX; // above every narrow value
 
 struct TNarrowing {
     int32_t RowBase = 0, ColumnBase = 0;
 
-    static bool Fits(int32_t V, int32_t Base) { return V - Base <= 0xFFFF; }
-    static int16_t Narrow(int32_t V, int32_t Base) { return int16_t(V - Base - 0x8000); }
+    static bool Fits(int32_t V, int32_t Base) { return V - Base <= 0xFFFD; }
+    static int16_t Narrow(int32_t V, int32_t Base) { return int16_t(V - Base - 0x7FFF); }
     // Whether the values of K that the search reads fit.
     bool Fits(const TDepthKey& K) const
     {
@@ -222,9 +247,21 @@ struct TNarrowing {
     }
 };
 
+// The summary of a chunk, in narrow values: per depth-mode group the largest
+// row (NarrowLowest for none; NarrowHighest in the group without decors when
+// the chunk holds an object of class Unsure), the modes above 2 present, and
+// the box around the footprints of its mode-2 objects. Summaries are kept by
+// list position, field by field, so that one search tests eight chunks at once.
+enum TSummaryField : int { fNoDecors, fFlat, fOverhead, fFootprint, fOther, fOtherMode, fMinTop, fMaxBottom, fMinLeft, fMaxRight, SummaryFields };
+// fOtherMode: -1 for none, the mode when only one is present, else:
+constexpr int16_t SeveralModes = INT16_MAX;
+// The summary of an empty chunk.
+constexpr int16_t EmptySummary[SummaryFields] = {NarrowLowest, NarrowLowest, NarrowLowest, NarrowLowest, NarrowLowest,
+                                                 -1, NarrowHighest, NarrowLowest, NarrowHighest, NarrowLowest};
+
 // The question of one footprint search, in narrow values: what qualifies an
-// object B for A (see ScanFootprints), and A's exact values for the chunk
-// summaries.
+// object B for A (see ScanFootprints), and what qualifies a chunk (see
+// SearchFootprints).
 struct TFootprintQuery {
     int16_t Y, Cls, Top, Bottom, Left, Right;
     int16_t DiffExcluded;  // a class that a different mode does not qualify (-1: none)
@@ -232,95 +269,13 @@ struct TFootprintQuery {
     int16_t AnyRow;        // -1 when it does whatever its row (0: only below A)
     int16_t Footprints;    // -1 when A is of mode 2
     bool Unsure;           // A's values do not fit: compare everything in full
-    int Mode;
-    int32_t ExactY, ExactTop, ExactBottom, ExactLeft, ExactRight;
-};
-
-struct TFootprintSummary {
-    int32_t MaxY[GroupCount];
-    int32_t Count[GroupCount];
-    int32_t OtherMode; // the one mode above 2 present, -1 for none, -2 for several
-    int32_t MinTop, MaxBottom, MinLeft, MaxRight; // around the mode-2 footprints
-
-    void Reset()
-    {
-        std::fill(std::begin(MaxY), std::end(MaxY), INT32_MIN);
-        std::fill(std::begin(Count), std::end(Count), 0);
-        OtherMode = -1;
-        MinTop = MinLeft = INT32_MAX;
-        MaxBottom = MaxRight = INT32_MIN;
-    }
-    void Add(const TDepthKey& K)
-    {
-        const int g = GroupOfMode(K.Mode);
-        MaxY[g] = std::max(MaxY[g], K.Y);
-        ++Count[g];
-        if (g == gOther)
-            OtherMode = OtherMode == -1 || OtherMode == K.Mode ? K.Mode : -2;
-        if (g == gFootprint) {
-            MinTop = std::min(MinTop, K.Top);
-            MaxBottom = std::max(MaxBottom, K.Bottom);
-            MinLeft = std::min(MinLeft, K.Left);
-            MaxRight = std::max(MaxRight, K.Right);
-        }
-    }
-    // Becomes the summary of its objects and those of Other.
-    void Merge(const TFootprintSummary& Other)
-    {
-        for (int g = 0; g < GroupCount; ++g) {
-            MaxY[g] = std::max(MaxY[g], Other.MaxY[g]);
-            Count[g] += Other.Count[g];
-        }
-        if (OtherMode == -1 || Other.OtherMode == -2)
-            OtherMode = Other.OtherMode;
-        else if (Other.OtherMode != -1 && Other.OtherMode != OtherMode)
-            OtherMode = -2;
-        MinTop = std::min(MinTop, Other.MinTop);
-        MaxBottom = std::max(MaxBottom, Other.MaxBottom);
-        MinLeft = std::min(MinLeft, Other.MinLeft);
-        MaxRight = std::max(MaxRight, Other.MaxRight);
-    }
-    // Takes an object out; false when the summary must be computed again.
-    bool Remove(const TDepthKey& K)
-    {
-        const int g = GroupOfMode(K.Mode);
-        if (--Count[g] == 0) {
-            MaxY[g] = INT32_MIN;
-            if (g == gOther)
-                OtherMode = -1;
-            if (g == gFootprint) {
-                MinTop = MinLeft = INT32_MAX;
-                MaxBottom = MaxRight = INT32_MIN;
-            }
-            return true;
-        }
-        if (K.Y == MaxY[g] || (g == gOther && OtherMode == -2))
-            return false;
-        return g != gFootprint || (K.Top != MinTop && K.Bottom != MaxBottom && K.Left != MinLeft && K.Right != MaxRight);
-    }
-    // False when no object of the chunk can qualify for Q.
-    bool MayHold(const TFootprintQuery& Q) const
-    {
-        if (MaxY[gNoDecors] > Q.ExactY)
-            return true;
-        switch (Q.Mode) {
-        case -1:
-            return std::max({MaxY[gFlat], MaxY[gOverhead], MaxY[gFootprint], MaxY[gOther]}) > Q.ExactY;
-        case 0:
-            return Count[gOverhead] + Count[gFootprint] + Count[gOther] > 0 || MaxY[gFlat] > Q.ExactY;
-        case 1:
-            return MaxY[gOverhead] > Q.ExactY;
-        case 2:
-            return Count[gOverhead] + Count[gOther] > 0
-                || (Count[gFootprint] > 0
-                    && (MaxY[gFootprint] > Q.ExactY
-                        || (MinTop <= Q.ExactBottom && MaxBottom >= Q.ExactTop && MinLeft <= Q.ExactRight
-                            && MaxRight >= Q.ExactLeft)));
-        default:
-            return Count[gOverhead] + Count[gFootprint] > 0 || (Count[gOther] > 0 && OtherMode != Q.Mode)
-                || MaxY[gOther] > Q.ExactY;
-        }
-    }
+    // A chunk may hold a qualifying object when the largest row of a group
+    // is above the group's threshold (NarrowLowest: any object of the group
+    // qualifies; NarrowHighest: none does), when its footprint box meets A's,
+    // or when it holds a mode above 2 that is above OtherAbove and not A's.
+    int16_t Threshold[5];
+    int16_t BoxTop, BoxBottom, BoxLeft, BoxRight;
+    int16_t OtherAbove, OtherMode;
 };
 
 // One object of the working list: its key index and its narrow columns.
@@ -340,8 +295,8 @@ private:
     // Narrow columns of a chunk.
     enum : int { nKind = 0, nY = 0, nCls, nTop, nBottom, nLeft, nRight };
 
-    // A column holds FChunk values and room up to a multiple of Lanes, so
-    // that the scans may read whole groups of values.
+    // A column holds FChunk values and room past them (see FStride), so that
+    // the scans and shifts may read and write whole groups of values.
     uint32_t* Ids(int Slot) { return FIds.data() + size_t(Slot) * FStride; }
     const uint32_t* Ids(int Slot) const { return FIds.data() + size_t(Slot) * FStride; }
     int16_t* Narrow(int Slot, int Col) { return FNarrow.data() + (size_t(Slot) * FNarrowColumns + size_t(Col)) * FStride; }
@@ -349,18 +304,14 @@ private:
     {
         return FNarrow.data() + (size_t(Slot) * FNarrowColumns + size_t(Col)) * FStride;
     }
-    // Calls Fn with each column of Slot.
-    template <class F>
-    void ForColumns(int Slot, F&& Fn)
-    {
-        Fn(Ids(Slot));
-        for (int c = 0; c < FNarrowColumns; ++c)
-            Fn(Narrow(Slot, c));
-    }
     TElement Element(uint32_t Id) const;
     // Inlined into the moves, which call them for every object they shift or place.
     [[gnu::always_inline]] TElement Get(int Slot, int Offset) const;
     [[gnu::always_inline]] void Put(int Slot, int Offset, const TElement& E);
+    // Moves the objects at offsets [Lo, Hi) of Slot one place up (Step 1) or
+    // down (Step -1), eight at a time, every column together. Tail: Hi is the
+    // chunk's size, and what lies past it may change.
+    [[gnu::always_inline]] void Shift(int Slot, int Lo, int Hi, int Step, bool Tail);
 
     // The list.
     struct TPlace {
@@ -374,26 +325,38 @@ private:
     TPlace Next(const TPlace& At) const;
     void Fill(const std::vector<uint32_t>& Ids);
     int NewSlot();
-    bool InsertAt(int Position, const TElement& E, int FromIndex, int FromStart);
+    // Puts a new chunk (slot Slot, empty) at FOrder position Index, and takes
+    // one out.
+    void InsertChunk(int Index, int Slot);
+    void EraseChunk(int Index);
     bool InsertBefore(const TPlace& At, const TElement& E);
     bool InsertInChunk(int Index, int Offset, const TElement& E);
     TElement RemoveAt(const TPlace& P);
-    TPlace Move(const TPlace& From, int To);
+    // Moves the object at At so that it ends at the list position of the
+    // object found (FFound), and sets At to the place of the position after
+    // At's.
+    void Move(TPlace& At);
 
-    // The summaries.
-    void Summarise(int Slot);
-    void Changed(int Index) { FPrefixValid = std::min(FPrefixValid, Index); }
-    void ExtendPrefix();
+    // The summaries, by FOrder position. An object entering a chunk widens
+    // its summary; one leaving marks it stale, since a summary that holds
+    // more than its chunk only costs a scan. A stale summary is computed
+    // again when a scan of its chunk finds nothing.
+    void Summarise(int Index);
+    void AddToSummary(int Index, const TElement& E);
 
     // The searches: the list position of the first object that the object
-    // at From goes before, or -1; FFound is its place.
-    int FindFirst(const TPlace& From);
-    template <class TSummary, class FHolds, class FScan>
-    int Search(const std::vector<TSummary>& Summaries, std::vector<TSummary>& Prefix, FHolds Holds, FScan Scan);
+    // at From goes before: false when there is none, else FFound is its
+    // place (without its chunk's start).
+    bool FindFirst(const TPlace& From);
+    // Scans the chunk at Index with Scan(Index, Skip); on a find, its list
+    // place in FFound.
+    template <class FScan>
+    bool TryChunk(int Index, const TPlace& From, FScan Scan);
+    bool SearchFootprints(const TFootprintQuery& Q, const TDepthKey& A, const TPlace& From);
     int ScanKinds(int Slot, const TKindMask& Qualifying, int Skip) const;
-    int ScanFootprints(int Slot, const TFootprintQuery& Q, const TDepthKey& A, int Skip) const;
+    [[gnu::always_inline]] int ScanFootprints(int Index, const TFootprintQuery& Q, const TDepthKey& A, int Skip) const;
     const TKindMask& QualifyingKinds(int Kind);
-    TFootprintQuery FootprintQuery(const TDepthKey& A) const;
+    TFootprintQuery FootprintQuery(const TElement& A) const;
 
     std::vector<TDepthKey> FKeys;
     bool FUseKinds = false;
@@ -404,6 +367,7 @@ private:
     TNarrowing FNarrowing;
 
     int FChunk = 0;
+    int FMostChunks = 0; // past that many chunks, the list is laid out again
     size_t FStride = 0;
     int FNarrowColumns = 0;
     int FCount = 0;
@@ -413,16 +377,12 @@ private:
     std::vector<int> FSize;        // objects per slot
     std::vector<uint32_t> FIds;    // per slot, the key indices
     std::vector<int16_t> FNarrow;  // per slot, FNarrowColumns columns
-    std::vector<uint8_t> FDirty;   // the slot's summary needs computing
-    std::vector<TKindMask> FKindSummary;
-    std::vector<TFootprintSummary> FFootprintSummary;
-    // By position in FOrder: the union of the summaries of the chunks up to
-    // there and their number of objects, valid for the first FPrefixValid
-    // chunks. A search skips at once the chunks whose union holds nothing.
-    std::vector<TKindMask> FKindPrefix;
-    std::vector<TFootprintSummary> FFootprintPrefix;
-    std::vector<int> FPrefixCount;
-    int FPrefixValid = 0;
+    // By FOrder position: the summaries (the kinds held, or the footprint
+    // fields, each padded with empty summaries to a multiple of Lanes), and
+    // whether they are stale.
+    std::vector<TKindMask> FKindsHeld;
+    std::array<std::vector<int16_t>, SummaryFields> FHeld;
+    std::vector<uint8_t> FStale;
     TPlace FFound{};
 };
 
@@ -462,7 +422,10 @@ TDepthSorter::TDepthSorter(const std::vector<std::unique_ptr<TObjetDecors>>& Obj
         // as objects to look at in a chunk.
         FChunk = std::clamp(int(std::bit_ceil(unsigned(2 * std::sqrt(double(FCount)) + 1))), 16, 512);
     }
-    FStride = (size_t(FChunk) + Lanes - 1) / Lanes * Lanes;
+    FMostChunks = 2 * (FCount / FChunk) + 4;
+    // Room for the blocks that the scans read and the shifts move past the
+    // last object.
+    FStride = (size_t(FChunk) + Lanes - 1) / Lanes * Lanes + Lanes;
 }
 
 TElement TDepthSorter::Element(uint32_t Id) const
@@ -522,25 +485,121 @@ inline void TDepthSorter::Put(int Slot, int Offset, const TElement& E)
     });
 }
 
+inline void TDepthSorter::Shift(int Slot, int Lo, int Hi, int Step, bool Tail)
+{
+    uint32_t* id = Ids(Slot);
+    int16_t* narrow = Narrow(Slot, 0);
+    ForNarrowCount(FNarrowColumns, [&](auto n) {
+        // Eight objects: two blocks of key indices and one per narrow column.
+        struct TBlock {
+            TLanes Ids[2], Values[decltype(n)::value];
+        };
+        const auto load = [&](int At) {
+            TBlock b;
+            std::memcpy(b.Ids, id + At, sizeof b.Ids);
+            for (int c = 0; c < n; ++c)
+                b.Values[c] = LoadLanes(narrow + size_t(c) * FStride + size_t(At));
+            return b;
+        };
+        const auto store = [&](int At, const TBlock& B) {
+            std::memcpy(id + At, B.Ids, sizeof B.Ids);
+            for (int c = 0; c < n; ++c)
+                std::memcpy(narrow + size_t(c) * FStride + size_t(At), &B.Values[c], sizeof B.Values[c]);
+        };
+        const int count = Hi - Lo;
+        if (Tail) {
+            // Whole blocks from Lo; what they carry past Hi lands in the
+            // room after the chunk's objects. Up from the top, down from the
+            // bottom, so that each block is read before it is overwritten.
+            const int blocks = (count + Lanes - 1) / Lanes;
+            if (Step > 0)
+                for (int b = blocks - 1; b >= 0; --b)
+                    store(Lo + b * Lanes + 1, load(Lo + b * Lanes));
+            else
+                for (int b = 0; b < blocks; ++b)
+                    store(Lo + b * Lanes - 1, load(Lo + b * Lanes));
+        } else if (count >= Lanes) {
+            // Whole blocks from the far end; the partial one at the near end
+            // is read first and written last, over objects already in place.
+            if (Step > 0) {
+                const TBlock first = load(Lo);
+                for (int p = Hi - Lanes; p >= Lo; p -= Lanes)
+                    store(p + 1, load(p));
+                store(Lo + 1, first);
+            } else {
+                const TBlock last = load(Hi - Lanes);
+                for (int p = Lo; p + Lanes <= Hi; p += Lanes)
+                    store(p - 1, load(p));
+                store(Hi - Lanes - 1, last);
+            }
+        } else {
+            // Fewer than eight: one block, blended into the objects around.
+            const int to = Lo + Step;
+            const TBlock from = load(Lo);
+            TBlock b = load(to);
+            using TWide = int32_t __attribute__((vector_size(16)));
+            const TLanes narrowMask = Broadcast(count) > TLanes{0, 1, 2, 3, 4, 5, 6, 7};
+            const TWide wide = {count, count, count, count};
+            const TWide wideMask[2] = {wide > TWide{0, 1, 2, 3}, wide > TWide{4, 5, 6, 7}};
+            for (int h = 0; h < 2; ++h)
+                b.Ids[h] = Select(TLanes(wideMask[h]), from.Ids[h], b.Ids[h]);
+            for (int c = 0; c < n; ++c)
+                b.Values[c] = Select(narrowMask, from.Values[c], b.Values[c]);
+            store(to, b);
+        }
+    });
+}
+
 int TDepthSorter::NewSlot()
 {
     if (!FFree.empty()) {
         const int s = FFree.back();
         FFree.pop_back();
         FSize[size_t(s)] = 0;
-        FDirty[size_t(s)] = 1;
         return s;
     }
     const int s = int(FSize.size());
     FSize.push_back(0);
-    FDirty.push_back(1);
     FIds.resize(FIds.size() + FStride);
     FNarrow.resize(FNarrow.size() + size_t(FNarrowColumns) * FStride);
-    if (FUseKinds)
-        FKindSummary.emplace_back();
-    else
-        FFootprintSummary.emplace_back();
     return s;
+}
+
+void TDepthSorter::InsertChunk(int Index, int Slot)
+{
+    const size_t chunks = FOrder.size();
+    FOrder.insert(FOrder.begin() + Index, Slot);
+    FOrderSize.insert(FOrderSize.begin() + Index, FSize[size_t(Slot)]);
+    FStale.insert(FStale.begin() + Index, 0);
+    if (FUseKinds) {
+        FKindsHeld.insert(FKindsHeld.begin() + Index, TKindMask{});
+        return;
+    }
+    for (int f = 0; f < SummaryFields; ++f) {
+        std::vector<int16_t>& field = FHeld[size_t(f)];
+        if (field.size() < chunks + 1)
+            field.resize(field.size() + Lanes, EmptySummary[f]);
+        std::copy_backward(field.begin() + Index, field.begin() + ptrdiff_t(chunks), field.begin() + ptrdiff_t(chunks + 1));
+        field[size_t(Index)] = EmptySummary[f];
+    }
+}
+
+void TDepthSorter::EraseChunk(int Index)
+{
+    const size_t chunks = FOrder.size();
+    FFree.push_back(FOrder[size_t(Index)]);
+    FOrder.erase(FOrder.begin() + Index);
+    FOrderSize.erase(FOrderSize.begin() + Index);
+    FStale.erase(FStale.begin() + Index);
+    if (FUseKinds) {
+        FKindsHeld.erase(FKindsHeld.begin() + Index);
+        return;
+    }
+    for (int f = 0; f < SummaryFields; ++f) {
+        std::vector<int16_t>& field = FHeld[size_t(f)];
+        std::copy(field.begin() + Index + 1, field.begin() + ptrdiff_t(chunks), field.begin() + Index);
+        field[chunks - 1] = EmptySummary[f];
+    }
 }
 
 // Lays Ids out in chunks three quarters full, so that moves rarely split one.
@@ -550,22 +609,22 @@ void TDepthSorter::Fill(const std::vector<uint32_t>& Ids)
     FOrderSize.clear();
     FFree.clear();
     FSize.clear();
-    FDirty.clear();
     FIds.clear();
     FNarrow.clear();
-    FKindSummary.clear();
-    FFootprintSummary.clear();
-    FPrefixValid = 0;
+    FKindsHeld.clear();
+    FStale.clear();
+    for (std::vector<int16_t>& field : FHeld)
+        field.clear();
     const int fill = std::max(1, FChunk * 3 / 4);
     for (size_t i = 0; i < Ids.size(); ++i) {
-        if (i % size_t(fill) == 0) {
-            FOrder.push_back(NewSlot());
-            FOrderSize.push_back(0);
-        }
+        if (i % size_t(fill) == 0)
+            InsertChunk(int(FOrder.size()), NewSlot());
         const int s = FOrder.back();
         Put(s, FSize[size_t(s)]++, Element(Ids[i]));
         ++FOrderSize.back();
     }
+    for (int k = 0; k < int(FOrder.size()); ++k)
+        Summarise(k);
 }
 
 TDepthSorter::TPlace TDepthSorter::LocateFrom(int Index, int Start, int Position) const
@@ -593,27 +652,18 @@ TElement TDepthSorter::RemoveAt(const TPlace& P)
     const int s = FOrder[size_t(P.Index)];
     const int size = FSize[size_t(s)];
     const TElement out = Get(s, P.Offset);
-    ForColumns(s, [&](auto* col) { std::memmove(col + P.Offset, col + P.Offset + 1, sizeof *col * size_t(size - P.Offset - 1)); });
+    Shift(s, P.Offset + 1, size, -1, true);
     FSize[size_t(s)] = size - 1;
     FOrderSize[size_t(P.Index)] = size - 1;
-    // A summary stays exact when the object leaving held none of its
-    // extremes; otherwise it is computed again on next use.
-    if (!FDirty[size_t(s)] && (FUseKinds || !FFootprintSummary[size_t(s)].Remove(FKeys[out.Id])))
-        FDirty[size_t(s)] = 1;
-    Changed(P.Index);
-    if (size == 1) {
-        FOrder.erase(FOrder.begin() + P.Index);
-        FOrderSize.erase(FOrderSize.begin() + P.Index);
-        FFree.push_back(s);
-    }
+    FStale[size_t(P.Index)] = 1;
+    if (size == 1)
+        EraseChunk(P.Index);
     return out;
 }
 
 // True when the chunk was split to make room.
 bool TDepthSorter::InsertInChunk(int Index, int Offset, const TElement& E)
 {
-    bool split = false;
-    Changed(Index);
     int s = FOrder[size_t(Index)];
     if (FSize[size_t(s)] == FChunk) {
         // Split: the upper half goes to a new chunk after this one.
@@ -625,48 +675,26 @@ bool TDepthSorter::InsertInChunk(int Index, int Offset, const TElement& E)
             std::memcpy(Narrow(t, c), Narrow(s, c) + half, sizeof(int16_t) * size_t(FChunk - half));
         FSize[size_t(t)] = FChunk - half;
         FSize[size_t(s)] = half;
-        FDirty[size_t(s)] = 1;
-        FOrder.insert(FOrder.begin() + Index + 1, t);
         FOrderSize[size_t(Index)] = half;
-        FOrderSize.insert(FOrderSize.begin() + Index + 1, FChunk - half);
-        split = true;
-        if (Offset > half) {
-            s = t;
-            Offset -= half;
-            ++Index;
-        }
+        InsertChunk(Index + 1, t);
+        const int at = Offset > half ? Index + 1 : Index;
+        const int offset = Offset > half ? Offset - half : Offset;
+        InsertInChunk(at, offset, E);
+        Summarise(Index);
+        Summarise(Index + 1);
+        return true;
     }
     const int size = FSize[size_t(s)];
-    ForColumns(s, [&](auto* col) { std::memmove(col + Offset + 1, col + Offset, sizeof *col * size_t(size - Offset)); });
+    Shift(s, Offset, size, 1, true);
     Put(s, Offset, E);
     FSize[size_t(s)] = size + 1;
     FOrderSize[size_t(Index)] = size + 1;
-    if (!FDirty[size_t(s)]) {
-        if (FUseKinds)
-            FKindSummary[size_t(s)][size_t(E.Values[nKind]) >> 6] |= 1ull << (E.Values[nKind] & 63);
-        else
-            FFootprintSummary[size_t(s)].Add(FKeys[E.Id]);
-    }
-    return split;
-}
-
-// Inserts at list position Position: after the object now just before it,
-// found walking from the chunk at FromIndex (first object at FromStart).
-// True when a chunk was split.
-bool TDepthSorter::InsertAt(int Position, const TElement& E, int FromIndex, int FromStart)
-{
-    if (FOrder.empty()) {
-        FOrder.push_back(NewSlot());
-        FOrderSize.push_back(0);
-    }
-    if (Position == 0)
-        return InsertInChunk(0, 0, E);
-    const TPlace before = LocateFrom(FromIndex, FromStart, Position - 1);
-    return InsertInChunk(before.Index, before.Offset + 1, E);
+    AddToSummary(Index, E);
+    return false;
 }
 
 // Inserts in front of the object at At, at the end of the chunk before when
-// At is the first of its chunk, as InsertAt does. True when a chunk was split.
+// At is the first of its chunk. True when a chunk was split.
 bool TDepthSorter::InsertBefore(const TPlace& At, const TElement& E)
 {
     if (At.Offset > 0 || At.Index == 0)
@@ -674,104 +702,125 @@ bool TDepthSorter::InsertBefore(const TPlace& At, const TElement& E)
     return InsertInChunk(At.Index - 1, FOrderSize[size_t(At.Index - 1)], E);
 }
 
-// Moves the object at From so that it ends at list position To, and returns
-// the place of the position after From's.
-TDepthSorter::TPlace TDepthSorter::Move(const TPlace& From, int To)
+void TDepthSorter::Move(TPlace& At)
 {
+    const TPlace From = At;
     const int s = FOrder[size_t(From.Index)];
-    const int size = FSize[size_t(s)];
     const int position = From.Start + From.Offset;
-    if (To >= From.Start && To < From.Start + size) {
+    if (FFound.Index == From.Index) {
         // Within one chunk: the chunk keeps its objects and its summary.
-        // Most such moves go a few places: the columns are shifted together,
-        // one object at a time.
-        const int from = From.Offset, to = To - From.Start;
-        uint32_t* id = Ids(s);
-        int16_t* narrow = Narrow(s, 0);
+        const int from = From.Offset, to = FFound.Offset;
         const TElement moved = Get(s, from);
-        const int step = to < from ? -1 : 1;
-        for (int p = from; p != to; p += step) {
-            id[p] = id[p + step];
-            for (int c = 0; c < FNarrowColumns; ++c)
-                narrow[size_t(c) * FStride + size_t(p)] = narrow[size_t(c) * FStride + size_t(p + step)];
-        }
+        if (to < from)
+            Shift(s, to, from, 1, false);
+        else
+            Shift(s, from + 1, to + 1, -1, false);
         Put(s, to, moved);
-        return Next(From);
+        At = Next(From);
+        return;
     }
     // Out of its chunk: after the removal the chunk at From.Index (the same
-    // or, when it emptied, the next) still starts at From.Start. Going back,
-    // the object lands in an earlier chunk, so that one starts a place later
-    // and, when that earlier chunk split, an index later.
+    // or, when it emptied, the next) still starts at From.Start.
+    const bool emptied = FSize[size_t(s)] == 1;
     const TElement moved = RemoveAt(From);
-    TPlace next;
-    if (To < position) {
-        // The search found the object at To in a chunk before From's, which
-        // the removal left in place.
-        const bool split = FFound.Start + FFound.Offset == To ? InsertBefore(FFound, moved) : InsertAt(To, moved, 0, 0);
-        next = LocateFrom(From.Index + (split ? 1 : 0), From.Start + 1, position + 1);
+    if (FFound.Index < From.Index) {
+        // In front of the object found, in an earlier chunk, which then
+        // starts a place later and, when that chunk split, an index later.
+        const bool split = InsertBefore(FFound, moved);
+        At = LocateFrom(From.Index + (split ? 1 : 0), From.Start + 1, position + 1);
     } else {
-        InsertAt(To, moved, From.Index, From.Start);
-        next = LocateFrom(From.Index, From.Start, position + 1);
+        // Just after it: it has come one place nearer, to the end position.
+        InsertInChunk(FFound.Index - (emptied ? 1 : 0), FFound.Offset + 1, moved);
+        At = LocateFrom(From.Index, From.Start, position + 1);
     }
     // Moves that empty and split chunks may leave many small ones.
-    if (FOrder.size() > size_t(2 * (FCount / FChunk) + 4)) {
+    if (int(FOrder.size()) > FMostChunks) {
         std::vector<uint32_t> ids;
         ids.reserve(size_t(FCount));
         for (int k : FOrder)
             ids.insert(ids.end(), Ids(k), Ids(k) + FSize[size_t(k)]);
         Fill(ids);
-        next = Locate(position + 1);
+        At = Locate(position + 1);
     }
-    return next;
 }
 
-void TDepthSorter::Summarise(int Slot)
+void TDepthSorter::AddToSummary(int Index, const TElement& E)
 {
-    const int size = FSize[size_t(Slot)];
+    const size_t k = size_t(Index);
     if (FUseKinds) {
-        TKindMask& m = FKindSummary[size_t(Slot)];
-        m.fill(0);
-        const int16_t* kind = Narrow(Slot, nKind);
-        for (int e = 0; e < size; ++e)
-            m[size_t(kind[e]) >> 6] |= 1ull << (kind[e] & 63);
-    } else {
-        TFootprintSummary& sum = FFootprintSummary[size_t(Slot)];
-        sum.Reset();
-        const uint32_t* id = Ids(Slot);
-        for (int e = 0; e < size; ++e)
-            sum.Add(FKeys[id[e]]);
+        FKindsHeld[k][size_t(E.Values[nKind]) >> 6] |= 1ull << (E.Values[nKind] & 63);
+        return;
     }
-    FDirty[size_t(Slot)] = 0;
+    const int16_t cls = E.Values[nCls];
+    if (cls == ClassUnsure) {
+        FHeld[fNoDecors][k] = NarrowHighest;
+        return;
+    }
+    // The class is the mode plus one: the groups without decors, flat,
+    // overhead and footprint, then every mode above 2.
+    const int group = std::min<int>(cls, fOther);
+    int16_t& top = FHeld[size_t(group)][k];
+    top = std::max(top, E.Values[nY]);
+    if (group == fOther) {
+        int16_t& modes = FHeld[fOtherMode][k];
+        modes = modes == -1 || modes == cls - 1 ? int16_t(cls - 1) : SeveralModes;
+    } else if (group == fFootprint) {
+        FHeld[fMinTop][k] = std::min(FHeld[fMinTop][k], E.Values[nTop]);
+        FHeld[fMaxBottom][k] = std::max(FHeld[fMaxBottom][k], E.Values[nBottom]);
+        FHeld[fMinLeft][k] = std::min(FHeld[fMinLeft][k], E.Values[nLeft]);
+        FHeld[fMaxRight][k] = std::max(FHeld[fMaxRight][k], E.Values[nRight]);
+    }
 }
 
-void TDepthSorter::ExtendPrefix()
+void TDepthSorter::Summarise(int Index)
 {
-    const size_t k = size_t(FPrefixValid);
+    const size_t k = size_t(Index);
     const int s = FOrder[k];
-    if (FDirty[size_t(s)])
-        Summarise(s);
-    if (FPrefixCount.size() <= k) {
-        FPrefixCount.resize(k + 1);
-        if (FUseKinds)
-            FKindPrefix.resize(k + 1);
-        else
-            FFootprintPrefix.resize(k + 1);
-    }
-    FPrefixCount[k] = (k ? FPrefixCount[k - 1] : 0) + FSize[size_t(s)];
+    const int size = FSize[size_t(s)];
+    FStale[k] = 0;
     if (FUseKinds) {
-        TKindMask m = FKindSummary[size_t(s)];
-        if (k)
-            for (size_t w = 0; w < m.size(); ++w)
-                m[w] |= FKindPrefix[k - 1][w];
-        FKindPrefix[k] = m;
-    } else {
-        FFootprintPrefix[k] = FFootprintSummary[size_t(s)];
-        if (k)
-            FFootprintPrefix[k].Merge(FFootprintPrefix[k - 1]);
+        FKindsHeld[k].fill(0);
+        for (int e = 0; e < size; ++e)
+            AddToSummary(Index, Get(s, e));
+        return;
     }
-    ++FPrefixValid;
+    // Eight objects at a time, each group's largest row and the footprint
+    // box kept per lane; the modes above 2, rare, one by one.
+    const TLanes lowest = Broadcast(NarrowLowest), highest = Broadcast(NarrowHighest), unsure = Broadcast(ClassUnsure),
+                 firstOther = Broadcast(fOther), lane = {0, 1, 2, 3, 4, 5, 6, 7};
+    TLanes rows[5] = {lowest, lowest, lowest, lowest, lowest};
+    TLanes minTop = highest, maxBottom = lowest, minLeft = highest, maxRight = lowest;
+    bool others = false, unsures = false;
+    const int16_t *cls = Narrow(s, nCls), *y = Narrow(s, nY);
+    for (int base = 0; base < size; base += Lanes) {
+        const TLanes valid = Broadcast(size - base) > lane;
+        const TLanes c = LoadLanes(cls + base), row = LoadLanes(y + base);
+        for (int g = 0; g < fOther; ++g)
+            rows[g] = Max(rows[g], Select(valid & (c == Broadcast(g)), row, lowest));
+        const TLanes other = valid & ~(c < firstOther) & ~(c == unsure);
+        rows[fOther] = Max(rows[fOther], Select(other, row, lowest));
+        others |= LaneBits(other) != 0;
+        unsures |= LaneBits(valid & (c == unsure)) != 0;
+        const TLanes footprint = valid & (c == Broadcast(fFootprint));
+        minTop = Min(minTop, Select(footprint, LoadLanes(Narrow(s, nTop) + base), highest));
+        maxBottom = Max(maxBottom, Select(footprint, LoadLanes(Narrow(s, nBottom) + base), lowest));
+        minLeft = Min(minLeft, Select(footprint, LoadLanes(Narrow(s, nLeft) + base), highest));
+        maxRight = Max(maxRight, Select(footprint, LoadLanes(Narrow(s, nRight) + base), lowest));
+    }
+    for (int g = 0; g <= fOther; ++g)
+        FHeld[size_t(g)][k] = LargestLane(rows[g]);
+    if (unsures)
+        FHeld[fNoDecors][k] = NarrowHighest;
+    FHeld[fMinTop][k] = SmallestLane(minTop);
+    FHeld[fMaxBottom][k] = LargestLane(maxBottom);
+    FHeld[fMinLeft][k] = SmallestLane(minLeft);
+    FHeld[fMaxRight][k] = LargestLane(maxRight);
+    FHeld[fOtherMode][k] = -1;
+    if (others)
+        for (int e = 0; e < size; ++e)
+            if (cls[e] >= fOther && cls[e] != ClassUnsure)
+                AddToSummary(Index, Get(s, e));
 }
-
 const TKindMask& TDepthSorter::QualifyingKinds(int Kind)
 {
     TKindMask& m = FQualifying[size_t(Kind)];
@@ -796,24 +845,43 @@ int TDepthSorter::ScanKinds(int Slot, const TKindMask& Qualifying, int Skip) con
     return -1;
 }
 
-TFootprintQuery TDepthSorter::FootprintQuery(const TDepthKey& A) const
+TFootprintQuery TDepthSorter::FootprintQuery(const TElement& A) const
 {
     TFootprintQuery q{};
-    q.Mode = A.Mode;
-    q.ExactY = A.Y, q.ExactTop = A.Top, q.ExactBottom = A.Bottom, q.ExactLeft = A.Left, q.ExactRight = A.Right;
-    q.Unsure = !FNarrowing.Fits(A);
-    q.Y = TNarrowing::Narrow(A.Y, FNarrowing.RowBase);
-    q.Cls = int16_t(A.Mode + 1);
-    q.Footprints = A.Mode == 2 ? -1 : 0;
-    if (A.Mode == 2 && !q.Unsure) {
-        q.Top = TNarrowing::Narrow(A.Top, FNarrowing.RowBase);
-        q.Bottom = TNarrowing::Narrow(A.Bottom, FNarrowing.RowBase);
-        q.Left = TNarrowing::Narrow(A.Left, FNarrowing.ColumnBase);
-        q.Right = TNarrowing::Narrow(A.Right, FNarrowing.ColumnBase);
+    q.Cls = A.Values[nCls];
+    q.Unsure = q.Cls == ClassUnsure;
+    if (q.Unsure)
+        return q;
+    q.Y = A.Values[nY];
+    q.Top = A.Values[nTop];
+    q.Bottom = A.Values[nBottom];
+    q.Left = A.Values[nLeft];
+    q.Right = A.Values[nRight];
+    const int mode = q.Cls - 1;
+    q.Footprints = mode == 2 ? -1 : 0;
+    q.AnyRow = mode < 0 ? 0 : -1;
+    q.DiffQualifies = mode != 1 ? -1 : 0;
+    q.DiffExcluded = mode >= 2 ? 1 : -1; // above mode 1, a flat object never qualifies
+    // The chunk test, group by group as in ScanFootprints.
+    constexpr int16_t any = NarrowLowest, none = NarrowHighest;
+    const int16_t y = q.Y;
+    const auto thresholds = [&](int16_t Flat, int16_t Overhead, int16_t Footprint, int16_t Other) {
+        const int16_t t[5] = {y, Flat, Overhead, Footprint, Other};
+        std::copy(std::begin(t), std::end(t), q.Threshold);
+    };
+    switch (mode) {
+    case -1: thresholds(y, y, y, y); break;
+    case 0: thresholds(y, any, any, any); break;
+    case 1: thresholds(none, y, none, none); break;
+    case 2: thresholds(none, any, y, any); break;
+    default: thresholds(none, any, any, y); break;
     }
-    q.AnyRow = A.Mode < 0 ? 0 : -1;
-    q.DiffQualifies = A.Mode != 1 ? -1 : 0;
-    q.DiffExcluded = A.Mode >= 2 ? 1 : -1; // above mode 1, a flat object never qualifies
+    q.BoxTop = mode == 2 ? q.Top : none;
+    q.BoxBottom = mode == 2 ? q.Bottom : any;
+    q.BoxLeft = q.Left;
+    q.BoxRight = q.Right;
+    q.OtherAbove = mode > 2 ? -1 : none;
+    q.OtherMode = int16_t(mode);
     return q;
 }
 
@@ -826,111 +894,135 @@ TFootprintQuery TDepthSorter::FootprintQuery(const TDepthKey& A) const
 // - the same mode but 2: by row;
 // - both mode 2: by row when their footprints share no row, never when they
 //   share rows but no column, else by the full comparison.
-int TDepthSorter::ScanFootprints(int Slot, const TFootprintQuery& Q, const TDepthKey& A, int Skip) const
+inline int TDepthSorter::ScanFootprints(int Index, const TFootprintQuery& Q, const TDepthKey& A, int Skip) const
 {
-    const int size = FSize[size_t(Slot)];
-    const uint32_t* id = Ids(Slot);
+    const int slot = FOrder[size_t(Index)];
+    const int size = FSize[size_t(slot)];
+    const uint32_t* id = Ids(slot);
     if (Q.Unsure) {
         for (int e = 0; e < size; ++e)
             if (e != Skip && CompareDepthValues(A, FKeys[id[e]]) == -1)
                 return e;
         return -1;
     }
-    const int16_t *y = Narrow(Slot, nY), *cls = Narrow(Slot, nCls), *top = Narrow(Slot, nTop),
-                  *bottom = Narrow(Slot, nBottom), *left = Narrow(Slot, nLeft), *right = Narrow(Slot, nRight);
+    const int16_t *y = Narrow(slot, nY), *cls = Narrow(slot, nCls), *top = Narrow(slot, nTop),
+                  *bottom = Narrow(slot, nBottom), *left = Narrow(slot, nLeft), *right = Narrow(slot, nRight);
     const TLanes qy = Broadcast(Q.Y), qcls = Broadcast(Q.Cls), qtop = Broadcast(Q.Top), qbottom = Broadcast(Q.Bottom),
                  qleft = Broadcast(Q.Left), qright = Broadcast(Q.Right), excluded = Broadcast(Q.DiffExcluded),
                  unsureCls = Broadcast(ClassUnsure), zero = Broadcast(0), diffOn = Broadcast(Q.DiffQualifies),
                  anyRow = Broadcast(Q.AnyRow), notFootprints = Broadcast(~Q.Footprints);
-    for (int base = 0; base < size; base += Lanes) {
-        const TLanes vy = LoadLanes(y + base), vcls = LoadLanes(cls + base);
-        const TLanes none = vcls == zero, same = vcls == qcls, below = vy > qy, unsure = vcls == unsureCls;
-        const TLanes rowsApart = (LoadLanes(top + base) > qbottom) | (qtop > LoadLanes(bottom + base)) | notFootprints;
-        const TLanes columnsMeet = ~((LoadLanes(left + base) > qright) | (qleft > LoadLanes(right + base)));
-        const TLanes diff = ~(none | same | unsure | (vcls == excluded)) & diffOn & (below | anyRow);
-        const TLanes sure = (none & below) | diff | (same & rowsApart & below);
-        const TLanes maybe = (same & ~rowsApart & columnsMeet) | unsure;
-        uint32_t any = LaneBits(sure | maybe);
-        if (!any)
-            continue;
-        if (size - base < Lanes)
-            any &= (1u << (2 * (size - base))) - 1;
-        if (Skip >= base && Skip < base + Lanes)
-            any &= ~(3u << (2 * (Skip - base)));
-        const uint32_t sureBits = LaneBits(sure);
-        while (any) {
-            const int bit = std::countr_zero(any);
-            any &= ~(3u << bit);
-            if ((sureBits >> bit & 1) || CompareDepthValues(A, FKeys[id[base + bit / 2]]) == -1)
-                return base + bit / 2;
-        }
-    }
-    return -1;
-}
-
-// Finds the first chunk whose prefix union may hold a qualifying object
-// (binary search, the unions only grow), then tests the chunks from there
-// one by one. Scan(Slot, Index) gives the chunk offset of the first
-// qualifying object, or -1. A search that walked past the prefix by two
-// chunks or more extends it over them for the next searches; short walks
-// (in a list far from drawing order, the first qualifying object is near the
-// front) leave it, as a move near the front would soon cut it again.
-template <class TSummary, class FHolds, class FScan>
-int TDepthSorter::Search(const std::vector<TSummary>& Summaries, std::vector<TSummary>& Prefix, FHolds Holds, FScan Scan)
-{
-    int k = FPrefixValid;
-    if (k > 0 && Holds(Prefix[size_t(k - 1)])) {
-        int lo = 0, hi = k - 1;
-        while (lo < hi) {
-            const int mid = (lo + hi) / 2;
-            if (Holds(Prefix[size_t(mid)]))
-                hi = mid;
-            else
-                lo = mid + 1;
-        }
-        k = lo;
-    }
-    constexpr int LongWalk = 2;
-    const int chunks = int(FOrder.size());
-    int start = k ? FPrefixCount[size_t(k - 1)] : 0;
-    int found = -1;
-    for (; k < chunks; ++k) {
-        const int s = FOrder[size_t(k)];
-        if (FDirty[size_t(s)])
-            Summarise(s);
-        if (Holds(Summaries[size_t(s)])) {
-            const int e = Scan(s, k);
-            if (e >= 0) {
-                found = start + e;
-                FFound = {k, e, start};
-                break;
+    // Test(Base, Sure, Maybe) sets the lanes of the objects that qualify and
+    // of those that the full comparison decides.
+    const auto scan = [&](auto Test) {
+        for (int base = 0; base < size; base += Lanes) {
+            TLanes sure, maybe;
+            Test(base, sure, maybe);
+            uint32_t any = LaneBits(sure | maybe);
+            if (!any)
+                continue;
+            if (size - base < Lanes)
+                any &= (1u << (2 * (size - base))) - 1;
+            if (Skip >= base && Skip < base + Lanes)
+                any &= ~(3u << (2 * (Skip - base)));
+            const uint32_t sureBits = LaneBits(sure);
+            while (any) {
+                const int bit = std::countr_zero(any);
+                any &= ~(3u << bit);
+                if ((sureBits >> bit & 1) || CompareDepthValues(A, FKeys[id[base + bit / 2]]) == -1)
+                    return base + bit / 2;
             }
         }
-        start += FOrderSize[size_t(k)];
-    }
-    const int last = std::min(k, chunks - 1);
-    if (last - FPrefixValid >= LongWalk)
-        while (FPrefixValid <= last)
-            ExtendPrefix();
-    return found;
+        return -1;
+    };
+    const auto rowsApart = [&](int Base) {
+        return (LoadLanes(top + Base) > qbottom) | (qtop > LoadLanes(bottom + Base));
+    };
+    const auto columnsMeet = [&](int Base) {
+        return ~((LoadLanes(left + Base) > qright) | (qleft > LoadLanes(right + Base)));
+    };
+    // Most often A and the whole chunk are of mode 2.
+    const auto held = [&](int Field) { return FHeld[size_t(Field)][size_t(Index)]; };
+    if (Q.Cls == 3 && held(fNoDecors) == NarrowLowest && held(fFlat) == NarrowLowest && held(fOverhead) == NarrowLowest
+        && held(fOther) == NarrowLowest)
+        return scan([&](int Base, TLanes& Sure, TLanes& Maybe) {
+            const TLanes apart = rowsApart(Base);
+            Sure = apart & (LoadLanes(y + Base) > qy);
+            Maybe = ~apart & columnsMeet(Base);
+        });
+    return scan([&](int Base, TLanes& Sure, TLanes& Maybe) {
+        const TLanes vy = LoadLanes(y + Base), vcls = LoadLanes(cls + Base);
+        const TLanes none = vcls == zero, same = vcls == qcls, below = vy > qy, unsure = vcls == unsureCls;
+        const TLanes apart = rowsApart(Base) | notFootprints;
+        const TLanes diff = ~(none | same | unsure | (vcls == excluded)) & diffOn & (below | anyRow);
+        Sure = (none & below) | diff | (same & apart & below);
+        Maybe = (same & ~apart & columnsMeet(Base)) | unsure;
+    });
 }
 
-int TDepthSorter::FindFirst(const TPlace& From)
+template <class FScan>
+bool TDepthSorter::TryChunk(int Index, const TPlace& From, FScan Scan)
+{
+    const int e = Scan(Index, Index == From.Index ? From.Offset : -1);
+    if (e < 0) {
+        if (FStale[size_t(Index)])
+            Summarise(Index);
+        return false;
+    }
+    FFound = {Index, e, -1};
+    return true;
+}
+
+// Tests the summaries of eight chunks at once, then scans, front to back,
+// the chunks whose summaries say they may hold a qualifying object.
+bool TDepthSorter::SearchFootprints(const TFootprintQuery& Q, const TDepthKey& A, const TPlace& From)
+{
+    const int chunks = int(FOrder.size());
+    const auto scan = [&](int Index, int Skip) { return ScanFootprints(Index, Q, A, Skip); };
+    if (Q.Unsure) {
+        for (int k = 0; k < chunks; ++k)
+            if (TryChunk(k, From, scan))
+                return true;
+        return false;
+    }
+    TLanes threshold[5];
+    for (int g = 0; g < 5; ++g)
+        threshold[g] = Broadcast(Q.Threshold[g]);
+    const TLanes top = Broadcast(Q.BoxTop), bottom = Broadcast(Q.BoxBottom), left = Broadcast(Q.BoxLeft),
+                 right = Broadcast(Q.BoxRight), otherAbove = Broadcast(Q.OtherAbove), otherMode = Broadcast(Q.OtherMode);
+    const auto field = [&](int F, int Base) { return LoadLanes(FHeld[size_t(F)].data() + Base); };
+    for (int base = 0; base < chunks; base += Lanes) {
+        TLanes may = field(fNoDecors, base) > threshold[0];
+        for (int g = 1; g < 5; ++g)
+            may |= field(g, base) > threshold[g];
+        may |= ~((field(fMinTop, base) > bottom) | (top > field(fMaxBottom, base)) | (field(fMinLeft, base) > right)
+                 | (left > field(fMaxRight, base)));
+        const TLanes modes = field(fOtherMode, base);
+        may |= (modes > otherAbove) & ~(modes == otherMode);
+        for (uint32_t bits = LaneBits(may); bits;) {
+            const int bit = std::countr_zero(bits);
+            bits &= ~(3u << bit);
+            const int k = base + bit / 2;
+            if (TryChunk(k, From, scan))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool TDepthSorter::FindFirst(const TPlace& From)
 {
     const uint32_t a = Ids(FOrder[size_t(From.Index)])[From.Offset];
     if (FUseKinds) {
         const TKindMask& qualifying = QualifyingKinds(FKinds[a]);
-        return Search(
-            FKindSummary, FKindPrefix, [&](const TKindMask& held) { return Meet(held, qualifying); },
-            [&](int Slot, int Index) { return ScanKinds(Slot, qualifying, Index == From.Index ? From.Offset : -1); });
+        const auto scan = [&](int Index, int Skip) { return ScanKinds(FOrder[size_t(Index)], qualifying, Skip); };
+        for (int k = 0; k < int(FOrder.size()); ++k)
+            if (Meet(FKindsHeld[size_t(k)], qualifying))
+                if (TryChunk(k, From, scan))
+                    return true;
+        return false;
     }
-    const TDepthKey& key = FKeys[a];
-    const TFootprintQuery q = FootprintQuery(key);
-    return Search(
-        FFootprintSummary, FFootprintPrefix, [&](const TFootprintSummary& held) { return held.MayHold(q); },
-        [&](int Slot, int Index) { return ScanFootprints(Slot, q, key, Index == From.Index ? From.Offset : -1); });
+    return SearchFootprints(FootprintQuery(Get(FOrder[size_t(From.Index)], From.Offset)), FKeys[a], From);
 }
-
 std::vector<uint32_t> TDepthSorter::Run()
 {
     std::vector<uint32_t> ids(static_cast<size_t>(FCount));
@@ -940,20 +1032,21 @@ std::vector<uint32_t> TDepthSorter::Run()
     for (int pass = 0; pass < 2; ++pass) {
         TPlace at = Locate(0);
         for (int i = 0; i < FCount; ++i) {
-            const int j = FindFirst(at);
-            if (j == i + 1) {
+            const bool found = FindFirst(at);
+            const TPlace next = Next(at);
+            if (found && FFound.Index == next.Index && FFound.Offset == next.Offset) {
                 // The object would change places with the next one and, met
                 // again at i + 1, go straight back: nothing before i
                 // qualified and the object now at i does. The list stays.
                 ++i;
                 if (i + 1 < FCount)
-                    at = Next(Next(at));
+                    at = Next(next);
                 continue;
             }
-            if (i + 1 < FCount)
-                at = j < 0 ? Next(at) : Move(at, j);
-            else if (j >= 0)
-                Move(at, j);
+            if (found)
+                Move(at);
+            else if (i + 1 < FCount)
+                at = next;
         }
     }
     ids.clear();
