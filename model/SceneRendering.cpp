@@ -52,14 +52,21 @@ struct TCellDraw {
 // gets the writes of the cells in their order.
 constexpr int BandRows = 8;
 
-void DrawCells(TBitmap& Bitmap, std::vector<TCellDraw>& Cells)
+// Upwards: the bands from the bottom one up (for cells that cannot overlap).
+void DrawCells(TBitmap& Bitmap, std::vector<TCellDraw>& Cells, bool Upwards)
 {
     int top = INT_MAX, bottom = INT_MIN;
     for (const TCellDraw& c : Cells) {
         top = std::min(top, c.Fill ? std::max(c.Top, 0) : c.Plan.FirstRow);
         bottom = std::max(bottom, c.Fill ? std::min(c.Bottom, Bitmap.Height()) - 1 : c.Plan.FirstRow + c.Plan.Rows - 1);
     }
-    for (int y = top; y <= bottom; y += BandRows) {
+    if (top > bottom) {
+        Cells.clear();
+        return;
+    }
+    const int bands = (bottom - top) / BandRows + 1;
+    for (int b = 0; b < bands; ++b) {
+        const int y = top + (Upwards ? bands - 1 - b : b) * BandRows;
         for (const TCellDraw& c : Cells) {
             if (c.Fill)
                 Bitmap.FillRect(c.Left, std::max(c.Top, y), c.Right, std::min(c.Bottom, y + BandRows), 0);
@@ -68,6 +75,19 @@ void DrawCells(TBitmap& Bitmap, std::vector<TCellDraw>& Cells)
         }
     }
     Cells.clear();
+}
+
+// Whether every texture of Library draws within one cell of CellWidth x
+// CellHeight, and draws the same whenever it is drawn: then no two cells of
+// the terrain write the same pixel, and their order does not matter.
+bool CellsStayApart(const TDecorsContainer& Library, int CellWidth, int CellHeight)
+{
+    for (const auto& t : Library.FTextures) {
+        const int width = t->FUnrotated ? t->FWidth : t->FHeight, height = t->FUnrotated ? t->FHeight : t->FWidth;
+        if (t->Cycles() || width > CellWidth || height > CellHeight)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -82,9 +102,14 @@ void TObjetScene::DrawTerrain(TBitmap& Bitmap, int32_t OriginX, int32_t OriginY,
     const int lastRow = (Bottom - OriginY) / cellHeight + 1;
     const int firstColumn = (Left - OriginX) / cellWidth - 1;
     const int lastColumn = (Right - OriginX) / cellWidth + 1;
+    // Where cells cannot overlap, the rows go from the bottom up, so that
+    // the top of the view, where the decors objects start (they are in
+    // drawing order, mostly by row), is the part still in the cache.
+    const bool upwards = DecorsLibrary && CellsStayApart(*DecorsLibrary, cellWidth, cellHeight);
     std::vector<TCellDraw> cells;
     cells.reserve(size_t(std::max(lastColumn - firstColumn + 1, 0)));
-    for (int row = firstRow; row <= lastRow; ++row) {
+    for (int k = 0; k <= lastRow - firstRow; ++k) {
+        const int row = upwards ? lastRow - k : firstRow + k;
         const int y = OriginY + row * cellHeight;
         for (int column = firstColumn; column <= lastColumn; ++column) {
             const int x = OriginX + column * cellWidth;
@@ -105,7 +130,7 @@ void TObjetScene::DrawTerrain(TBitmap& Bitmap, int32_t OriginX, int32_t OriginY,
             // whose draws move its colours is drawn at once, after the cells
             // before it, so that no planned draw of it goes stale.
             if (texture->Cycles()) {
-                DrawCells(Bitmap, cells);
+                DrawCells(Bitmap, cells, upwards);
                 texture->Draw(&Bitmap, int16_t(x), int16_t(y), uint16_t(tile - 1), leftToRight, topToBottom);
                 continue;
             }
@@ -115,7 +140,7 @@ void TObjetScene::DrawTerrain(TBitmap& Bitmap, int32_t OriginX, int32_t OriginY,
             if (draw.Plan.Rows > 0)
                 cells.push_back(draw);
         }
-        DrawCells(Bitmap, cells);
+        DrawCells(Bitmap, cells, upwards);
     }
 }
 

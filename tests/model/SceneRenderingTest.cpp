@@ -226,46 +226,55 @@ void ReferenceTerrain(const TObjetScene& Scene, TDecorsContainer& Library, TBitm
 
 TEST(TerrainRendering, CellsWrittenBandByBandGiveWhatCellAfterCellGives)
 {
-    // Textures larger than a cell (they cover their neighbours to the right
-    // and below), smaller ones (the rest of their cell keeps what it held),
-    // one whose palette cycles at each draw; cells empty, outside the scene,
-    // naming no texture or no frame; views at several origins, and bitmaps of
-    // every kind the renderer may be given.
-    TScratchDir dir;
-    std::mt19937 rng(41);
-    TDecorsLibrarySource source;
-    for (const auto& [w, h] : {std::pair{200, 100}, std::pair{60, 30}, std::pair{142, 72}, std::pair{150, 80}})
-        source.TextureBlocks.push_back(EncodeTextureBlock(RandomTexture(rng, w, h, 3, 60, 3)));
-    const std::string file = dir.File("terrain.dec");
-    ASSERT_TRUE(WriteDecorsFile(file, source));
-    TObjetScenario scenario;
-    TObjetScene* scene = scenario.AddScene("T", "");
-    scene->DecorsFile = file;
-    scene->SetSize(9, 7);
-    for (uint16_t& cell : scene->Cells)
-        cell = rng() % 6 == 0 ? 0 : uint16_t((rng() % 4) << 14 | (rng() % 5) << 8 | (1 + rng() % 4));
-    // Rows where a large texture covers part of a cycling one on its right,
-    // which is drawn three times.
-    for (int row : {1, 4})
-        for (int column : {2, 3, 4, 5})
-            scene->SetCell(column, row, column == 2 ? 0 : 3, 1 + column % 3, true, true);
-    ASSERT_TRUE(scene->LoadDecorsLibrary());
-    TDecorsContainer reference;
-    ASSERT_TRUE(reference.LoadFromFile(file, true, true));
-    for (TDecorsContainer* library : {scene->DecorsLibrary.get(), &reference}) {
-        library->TextureByIndex(3)->FCyclePalette = true;
-        library->TextureByIndex(3)->FPalette.FCycleStep = 1;
-    }
-    const TPixelFormat formats[] = {TPixelFormat::pf16bit, TPixelFormat::pf15bit, TPixelFormat::pf24bit, TPixelFormat::pf32bit,
-                                    TPixelFormat::pf8bit};
-    const std::pair<int, int> origins[] = {{0, 0}, {-37, -53}, {-700, -290}, {90, 41}};
-    uint32_t seed = 0;
-    for (TPixelFormat format : formats) {
-        for (const auto& [ox, oy] : origins) {
-            TBitmap fast = NoiseBitmap(format, 613, 331, false, ++seed), slow = fast;
-            ASSERT_TRUE(RenderScene(*scene, fast, ox, oy, 1));
-            ReferenceTerrain(*scene, reference, slow, ox, oy);
-            ASSERT_TRUE(SameMemory(fast, slow)) << "format " << int(format) << " origin " << ox << "," << oy;
+    // Two libraries. In the first, textures larger than a cell (they cover
+    // their neighbours to the right and below), smaller ones (the rest of
+    // their cell keeps what it held), one whose palette cycles at each draw.
+    // In the second every texture fits in a cell and none cycles, so that
+    // the cells may be written in any order. Cells empty, outside the scene,
+    // naming no texture or no frame; views at several origins, and bitmaps
+    // of every kind the renderer may be given.
+    using TSizes = std::vector<std::pair<int, int>>;
+    const TSizes libraries[] = {{{200, 100}, {60, 30}, {142, 72}, {150, 80}}, {{142, 72}, {60, 30}, {100, 72}, {142, 40}}};
+    for (int l = 0; l < 2; ++l) {
+        const bool overlapping = l == 0;
+        TScratchDir dir;
+        std::mt19937 rng(41);
+        TDecorsLibrarySource source;
+        for (const auto& [w, h] : libraries[l])
+            source.TextureBlocks.push_back(EncodeTextureBlock(RandomTexture(rng, w, h, 3, 60, 3)));
+        const std::string file = dir.File("terrain.dec");
+        ASSERT_TRUE(WriteDecorsFile(file, source));
+        TObjetScenario scenario;
+        TObjetScene* scene = scenario.AddScene("T", "");
+        scene->DecorsFile = file;
+        scene->SetSize(9, 7);
+        for (uint16_t& cell : scene->Cells)
+            cell = rng() % 6 == 0 ? 0 : uint16_t((rng() % 4) << 14 | (rng() % 5) << 8 | (1 + rng() % 4));
+        // Rows where a large texture covers part of a cycling one on its
+        // right, which is drawn three times.
+        for (int row : {1, 4})
+            for (int column : {2, 3, 4, 5})
+                scene->SetCell(column, row, column == 2 ? 0 : 3, 1 + column % 3, true, true);
+        ASSERT_TRUE(scene->LoadDecorsLibrary());
+        TDecorsContainer reference;
+        ASSERT_TRUE(reference.LoadFromFile(file, true, true));
+        if (overlapping)
+            for (TDecorsContainer* library : {scene->DecorsLibrary.get(), &reference}) {
+                library->TextureByIndex(3)->FCyclePalette = true;
+                library->TextureByIndex(3)->FPalette.FCycleStep = 1;
+            }
+        const TPixelFormat formats[] = {TPixelFormat::pf16bit, TPixelFormat::pf15bit, TPixelFormat::pf24bit,
+                                        TPixelFormat::pf32bit, TPixelFormat::pf8bit};
+        const std::pair<int, int> origins[] = {{0, 0}, {-37, -53}, {-700, -290}, {90, 41}};
+        uint32_t seed = 0;
+        for (TPixelFormat format : formats) {
+            for (const auto& [ox, oy] : origins) {
+                TBitmap fast = NoiseBitmap(format, 613, 331, false, ++seed), slow = fast;
+                ASSERT_TRUE(RenderScene(*scene, fast, ox, oy, 1));
+                ReferenceTerrain(*scene, reference, slow, ox, oy);
+                ASSERT_TRUE(SameMemory(fast, slow))
+                    << "library " << l << " format " << int(format) << " origin " << ox << "," << oy;
+            }
         }
     }
 }
