@@ -344,12 +344,11 @@ private:
     void Summarise(int Index);
     void AddToSummary(int Index, const TElement& E);
 
-    // The searches: the list position of the first object that the object
-    // at From goes before: false when there is none, else FFound is its
-    // place (without its chunk's start).
+    // The searches: whether some object is one the object at From goes
+    // before; FFound is then the place of the first (its Start left unset).
     bool FindFirst(const TPlace& From);
-    // Scans the chunk at Index with Scan(Index, Skip); on a find, its list
-    // place in FFound.
+    // Scans the chunk at Index with Scan(Index, Skip); on a find, true and
+    // its place in FFound.
     template <class FScan>
     bool TryChunk(int Index, const TPlace& From, FScan Scan);
     bool SearchFootprints(const TFootprintQuery& Q, const TDepthKey& A, const TPlace& From);
