@@ -165,6 +165,15 @@ void TDecors::ResolveSprites(TDecorsContainer& Container)
 
 bool TDecorsContainer::LoadFromFile(const std::string& FileName, bool LoadGraphics, bool Clear)
 {
+    try {
+        return Load(FileName, LoadGraphics, Clear);
+    } catch (...) {
+        RethrowNamingFile<EReadError>(FileName);
+    }
+}
+
+bool TDecorsContainer::Load(const std::string& FileName, bool LoadGraphics, bool Clear)
+{
     if (FileName.empty())
         return false;
     if (Clear) {

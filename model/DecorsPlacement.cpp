@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DecorsDrawingOrder.h"
+#include "RecordErrors.h"
 #include "TObjetScenario.h"
 #include "TObjetScene.h"
 #include "UnitDecors.h"
@@ -80,6 +81,17 @@ std::string TObjetScene::DecorsLibraryPath() const
 
 bool TObjetScene::LoadDecorsLibrary()
 {
+    std::string path;
+    try {
+        path = DecorsLibraryPath();
+        return LoadDecorsLibraryFrom(path);
+    } catch (...) {
+        RethrowNamingFile<EReadError>(path.empty() ? DecorsFile : path);
+    }
+}
+
+bool TObjetScene::LoadDecorsLibraryFrom(const std::string& Path)
+{
     FreeDecorsLibrary();
     DecorsLibrary = std::make_unique<TDecorsContainer>();
     // A library cut short raises a read error; what was read stays attached and
@@ -93,7 +105,7 @@ bool TObjetScene::LoadDecorsLibrary()
     };
     bool result = false;
     try {
-        result = DecorsLibrary->LoadFromFile(DecorsLibraryPath(), true, true);
+        result = DecorsLibrary->LoadFromFile(Path, true, true);
     } catch (...) {
         link();
         throw;

@@ -63,7 +63,9 @@ public:
     std::string DecorsLibraryPath() const;
     // Loads the library at DecorsLibraryPath with its graphics, links the
     // objects and sorts them; false when the file cannot be opened. The
-    // library stays attached even when its file failed to load.
+    // library stays attached even when its file failed to load. Raises
+    // EReadError naming the file when it cannot be read or is damaged, of
+    // kind OutOfMemory when an allocation fails.
     bool LoadDecorsLibrary();
     // Frees the library and unlinks the objects from it.
     void FreeDecorsLibrary();
@@ -99,4 +101,7 @@ public:
     uint16_t Width = 0;
     uint16_t Height = 0;
     std::unique_ptr<TDecorsContainer> DecorsLibrary;
+
+private:
+    bool LoadDecorsLibraryFrom(const std::string& Path);
 };

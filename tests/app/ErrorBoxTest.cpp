@@ -108,10 +108,28 @@ void ErrorBoxTest::failedSaveKeepsTheFileAndItsBackup()
     window.FDocument->Scenario().Modified = true;
 
     // The disk fills up at the first write, then the device fails while the
-    // file is renamed to its backup: twice nothing changes on disk.
+    // file is renamed to its backup: twice nothing changes on disk. The calls
+    // are found in the log of a save of the same scenario beside it.
     {
         TSystemCallFaults faults;
-        const std::vector<std::pair<size_t, int>> failures = {{3, ENOSPC}, {9, EIO}};
+        const std::string beside = dir.File("beside.sco");
+        WriteScenario(beside + ".bak", "sauvegarde");
+        WriteScenario(beside, "ancien");
+        TObjetScenario same;
+        QVERIFY(same.LoadFromFile(file));
+        same.Title = "nouveau";
+        faults.Arm(0, 0);
+        QVERIFY(same.SaveWithBackup(beside));
+        size_t write = 0, rotation = 0;
+        for (size_t i = 0; i < faults.Log().size(); ++i) {
+            const TSystemCall& c = faults.Log()[i];
+            if (c.Name == "write" && write == 0)
+                write = i + 1;
+            if (c.Name == "rename" && c.To == beside + ".bak")
+                rotation = i + 1;
+        }
+        QVERIFY(write != 0 && rotation != 0);
+        const std::vector<std::pair<size_t, int>> failures = {{write, ENOSPC}, {rotation, EIO}};
         for (const auto& [call, error] : failures) {
             faults.Arm(call, error);
             window.MenuSauver->trigger();
