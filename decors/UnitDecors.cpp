@@ -208,6 +208,9 @@ bool TDecorsContainer::Load(const std::string& FileName, bool LoadGraphics, bool
             AddTexture()->LoadFromStream(*RecordStream());
         }
     }
+    // Bytes that form no record, or a first record running past the end,
+    // leave every count at 0: such a file is damaged, not an empty library.
+    CheckRecordLayout();
     CloseRecordFile();
     return true;
 }

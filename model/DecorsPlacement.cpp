@@ -52,6 +52,7 @@ int TObjetDecors::CompareDepth(const TObjetDecors& Other) const
 
 void TObjetScene::FreeDecorsLibrary()
 {
+    LibraryStatus = TLibraryStatus::NotLoaded;
     for (auto& obj : DecorsObjects)
         obj->Decors = nullptr;
     DecorsLibrary.reset();
@@ -84,8 +85,15 @@ bool TObjetScene::LoadDecorsLibrary()
     std::string path;
     try {
         path = DecorsLibraryPath();
-        return LoadDecorsLibraryFrom(path);
+        const bool loaded = LoadDecorsLibraryFrom(path);
+        LibraryStatus = loaded ? TLibraryStatus::Loaded
+                               : DecorsFile.empty() ? TLibraryStatus::Unnamed : TLibraryStatus::Missing;
+        return loaded;
+    } catch (const ERecordError& e) {
+        LibraryStatus = e.Kind() == TErrorKind::CutShort ? TLibraryStatus::Damaged : TLibraryStatus::Unreadable;
+        throw;
     } catch (...) {
+        LibraryStatus = TLibraryStatus::Unreadable;
         RethrowNamingFile<EReadError>(path.empty() ? DecorsFile : path);
     }
 }

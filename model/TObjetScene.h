@@ -13,6 +13,16 @@ class TObjetScenario;
 class TDecorsContainer;
 class TBitmap;
 
+// What the last load of a scene's decors library found.
+enum class TLibraryStatus {
+    NotLoaded,  // no load since the scene was made or its library freed
+    Loaded,
+    Unnamed,    // the scene names no library
+    Missing,    // no file of that name, in the current folder, beside the scenario or in the archive
+    Damaged,    // cut short, or bytes that form no record
+    Unreadable, // there, but not read: no permission, not a regular file, an I/O error, out of memory
+};
+
 class TObjetScene {
 public:
     explicit TObjetScene(TObjetScenario* Scenario);
@@ -65,7 +75,7 @@ public:
     // objects and sorts them; false when the file cannot be opened. The
     // library stays attached even when its file failed to load. Raises
     // EReadError naming the file when it cannot be read or is damaged, of
-    // kind OutOfMemory when an allocation fails.
+    // kind OutOfMemory when an allocation fails. LibraryStatus tells which.
     bool LoadDecorsLibrary();
     // Frees the library and unlinks the objects from it.
     void FreeDecorsLibrary();
@@ -101,6 +111,7 @@ public:
     uint16_t Width = 0;
     uint16_t Height = 0;
     std::unique_ptr<TDecorsContainer> DecorsLibrary;
+    TLibraryStatus LibraryStatus = TLibraryStatus::NotLoaded;
 
 private:
     bool LoadDecorsLibraryFrom(const std::string& Path);

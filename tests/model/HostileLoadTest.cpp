@@ -66,6 +66,39 @@ TEST(HostileLoad, WhatIsNotARegularFileIsRefusedByName)
     }
 }
 
+// A scene tells a damaged library from a missing one, for the status bar.
+TEST(HostileLoad, TheSceneTellsWhatItsLibraryLoadFound)
+{
+    TScratchDir dir;
+    WriteFileBytes(dir.File("text.dec"), {'h', 'e', 'l', 'l', 'o'});
+    WriteFileBytes(dir.File("empty.dec"), {});
+    MakeFileOfKind(TFileKind::Fifo, dir.File("pipe.dec"));
+    const std::vector<std::pair<std::string, TLibraryStatus>> cases = {
+        {"empty.dec", TLibraryStatus::Loaded},
+        {"text.dec", TLibraryStatus::Damaged},
+        {"missing.dec", TLibraryStatus::Missing},
+        {"", TLibraryStatus::Unnamed},
+        {"pipe.dec", TLibraryStatus::Unreadable},
+    };
+    TObjetScenario scenario;
+    scenario.FileName = dir.File("a.sco");
+    TObjetScene* scene = scenario.AddScene("A", "Une");
+    for (const auto& [name, status] : cases) {
+        SCOPED_TRACE(name);
+        scene->DecorsFile = name;
+        try {
+            EXPECT_EQ(scene->LoadDecorsLibrary(), status == TLibraryStatus::Loaded);
+            EXPECT_TRUE(status == TLibraryStatus::Loaded || status == TLibraryStatus::Missing ||
+                        status == TLibraryStatus::Unnamed);
+        } catch (const EReadError& e) {
+            EXPECT_TRUE(status == TLibraryStatus::Damaged || status == TLibraryStatus::Unreadable) << e.what();
+        }
+        EXPECT_EQ(scene->LibraryStatus, status);
+        scene->FreeDecorsLibrary();
+        EXPECT_EQ(scene->LibraryStatus, TLibraryStatus::NotLoaded);
+    }
+}
+
 TEST(HostileLoad, CutShortFilesAreRefusedByLoadAndDump)
 {
     TScratchDir dir;

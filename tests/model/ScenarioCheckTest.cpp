@@ -53,6 +53,7 @@ struct TCheckFixture {
         std::vector<uint8_t> cut = ReadFileBytes(dir.File("check.dec"));
         cut.resize(cut.size() - 40);
         WriteFileBytes(dir.File("coupee.dec"), cut);
+        WriteFileBytes(dir.File("texte.dec"), {'h', 'e', 'l', 'l', 'o'});
         for (const char* name : {"theme.mid", "foret.mid", "vent.wav", "eau.wav"})
             WriteFileBytes(dir.File(name), {'R', 'I', 'F', 'F'});
         std::filesystem::create_directory(dir.File("dossier.wav"));
@@ -190,6 +191,8 @@ const std::vector<TPlantedCase>& PlantedCases()
          None, Whole, -1, "illisible"},
         {"library cut short", [](S& t) { t.Scene().DecorsFile = "coupee.dec"; }, "malformed-library", 0, 0, 0, None,
          Whole, -1, "coup\xE9" "e"},
+        {"library of bytes that form no record", [](S& t) { t.Scene().DecorsFile = "texte.dec"; },
+         "malformed-library", 0, 0, 0, None, Whole, -1, "ab\xEEm\xE9" "e"},
         {"sprite refused", [](S& t) { t.Scene().DecorsFile = "sprite.dec"; }, "sprite-error", 0, 0, 0, None, Whole, -1,
          "sprite n\xB0 1"},
         // Its cells then name a texture that did not load: told once, not per cell.

@@ -404,15 +404,18 @@ TEST(UnpackCommand, FailuresAndFileNames)
     EXPECT_EQ(files, (std::set<std::string>{"A_B.png", "a_b-2.png", "_CON.png", "sprite.png", "_hidden.png",
                                             "Caf\xC3\xA9.png"}));
 
-    // Cut short, missing, a file in the folder's place, an output that is the input.
+    // Cut short, bytes that form no record, missing, a file in the folder's
+    // place, an output that is the input.
     std::vector<uint8_t> bytes = ReadFileBytes(dir.File("lib.dec"));
     bytes.resize(bytes.size() - 30);
     WriteFileBytes(dir.File("cut.dec"), bytes);
     WriteFileBytes(dir.File("plain"), {1});
+    WriteFileBytes(dir.File("text.dec"), {'h', 'e', 'l', 'l', 'o'});
     fs::create_directory(dir.File("self"));
     fs::create_symlink(dir.File("lib.dec"), dir.File("self/library.json"));
     const std::vector<uint8_t> original = ReadFileBytes(dir.File("lib.dec"));
-    for (auto [file, folder, code] : {std::tuple{"cut.dec", "x", 4}, std::tuple{"missing.dec", "x", 2},
+    for (auto [file, folder, code] : {std::tuple{"cut.dec", "x", 4}, std::tuple{"text.dec", "x", 4},
+                                      std::tuple{"missing.dec", "x", 2},
                                       std::tuple{"lib.dec", "plain", 2}, std::tuple{"lib.dec", "self", 2}}) {
         const TToolRun run = RunTool({"unpack", file, folder}, dir.Path().string());
         EXPECT_EQ(run.ExitCode, code) << file << " " << folder;

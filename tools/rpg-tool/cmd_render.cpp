@@ -29,16 +29,16 @@ void CheckSize(long long Width, long long Height, const std::string& Text)
 }
 
 // Loads the scene's decors library; a library that cannot be found or read
-// is a warning, as the picture is still the scene's, without its graphics.
+// is a warning, as the picture is still the scene's, without its graphics
+// (or with those a damaged library let through, as the map view shows them).
 void LoadLibraryOrWarn(TObjetScene& Scene, const std::string& SceneText)
 {
     bool loaded = false;
     try {
         loaded = Scene.LoadDecorsLibrary();
     } catch (const ERecordError& e) {
-        // What a damaged file let through is not drawn.
-        Scene.FreeDecorsLibrary();
-        Warn(std::string(e.what()) + "; the terrain and decors of scene " + SceneText + " are missing from the picture");
+        // As the map view does, the scene is drawn with what could be read.
+        Warn(std::string(e.what()) + "; scene " + SceneText + " is drawn with what of its library could be read");
         return;
     }
     if (loaded) {
@@ -153,7 +153,8 @@ TCommandRegistration registration({
     "its decors are drawn (no markers, no grid).\n\n"
     "The scene's decors library is looked up in the current folder, then in the folder of the scenario file; "
     "when neither has it, or it cannot be read (not a regular file, cut short or damaged), a warning says so and "
-    "the picture shows the scene without its terrain and decors.\n\n"
+    "the picture shows the scene without its terrain and decors, or with what of a damaged library could be read, "
+    "as the map view does.\n\n"
     "--raw writes the 5-6-5 words top row first, little-endian, no padding. -o writes the same picture as PNG, "
     "BMP, PPM or JPEG.",
     RenderOptions(),
