@@ -54,7 +54,9 @@ struct TBenchGroup {
     {
         std::mt19937 rng(7);
         Scene = Scenario.AddScene("BENCH", "");
-        Scene->DecorsFile = LibraryFile();
+        // Named as the editor stores it, found beside the scenario's file.
+        Scenario.FileName = (std::filesystem::path(LibraryFile()).parent_path() / "bench.sco").string();
+        Scene->DecorsFile = std::filesystem::path(LibraryFile()).filename().string();
         Scene->SetSize(200, 200);
         for (int i = 0; i < Objects; ++i) {
             auto o = std::make_unique<TObjetDecors>(Scene);

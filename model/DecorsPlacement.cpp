@@ -58,15 +58,22 @@ void TObjetScene::FreeDecorsLibrary()
     DecorsLibrary.reset();
 }
 
+std::string LibraryFileName(const std::string& StoredName)
+{
+    const size_t cut = StoredName.find_last_of("/\\:");
+    return cut == std::string::npos ? StoredName : StoredName.substr(cut + 1);
+}
+
 std::string TObjetScene::DecorsLibraryPath() const
 {
     namespace fs = std::filesystem;
-    if (DecorsFile.empty())
-        return DecorsFile;
+    const std::string name = LibraryFileName(DecorsFile);
+    if (name.empty())
+        return name;
     const fs::path folder = Scenario ? fs::path(Scenario->FileName).parent_path() : fs::path();
-    std::vector<fs::path> places = {fs::path(DecorsFile)};
+    std::vector<fs::path> places = {fs::path(name)};
     if (!folder.empty())
-        places.push_back(folder / DecorsFile);
+        places.push_back(folder / name);
     // A regular file wins; failing one, whatever else stands under the name
     // is taken, so that the load refuses it by name instead of calling it
     // missing.
@@ -77,7 +84,7 @@ std::string TObjetScene::DecorsLibraryPath() const
     for (const fs::path& place : places)
         if (fs::exists(place, ec))
             return place.string();
-    return DecorsFile;
+    return name;
 }
 
 bool TObjetScene::LoadDecorsLibrary()

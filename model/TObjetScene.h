@@ -23,6 +23,12 @@ enum class TLibraryStatus {
     Unreadable, // there, but not read: no permission, not a regular file, an I/O error, out of memory
 };
 
+// The last component of a stored file name: what follows its last '/', '\\'
+// or ':' ("C:\\JEU\\village.dec" and "../x/village.dec" give "village.dec").
+// A scene's library is looked up by it, so that a name read from a file can
+// lead nowhere but the folders the editor searches.
+std::string LibraryFileName(const std::string& StoredName);
+
 class TObjetScene {
 public:
     explicit TObjetScene(TObjetScenario* Scenario);
@@ -67,9 +73,10 @@ public:
     void LoadFromRecordFile();
 
     // Decors placement and drawing order.
-    // The file LoadDecorsLibrary reads: DecorsFile from the current folder
-    // when it is there, else from the folder of the scenario's file when it is
-    // there, else DecorsFile as it stands (for the archive fallback).
+    // The file LoadDecorsLibrary reads, looked up by the last component of
+    // DecorsFile alone (LibraryFileName): in the current folder, else in the
+    // folder of the scenario's file, a regular file first; else that bare
+    // name (for the archive fallback).
     std::string DecorsLibraryPath() const;
     // Loads the library at DecorsLibraryPath with its graphics, links the
     // objects and sorts them; false when the file cannot be opened. The

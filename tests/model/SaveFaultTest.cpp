@@ -15,6 +15,7 @@
 #include "AssetFixtures.h"
 #include "DecorsFileWriter.h"
 #include "FaultInjection.h"
+#include "SceneFixtures.h"
 #include "TestFiles.h"
 #include "UnitDivers.h"
 #include "UnitDecors.h"
@@ -354,7 +355,7 @@ TEST_F(SaveFaults, EveryAllocationOfASaveOrLoadMayFail)
     ASSERT_TRUE(WriteDecorsFile(Scratch.File("lib.dec"), lib));
     TObjetScenario withLibrary;
     TObjetScene* scene = withLibrary.AddScene("S", "Sc\xE8ne");
-    scene->DecorsFile = Scratch.File("lib.dec");
+    NameLibraryFile(*scene, Scratch.File("lib.dec"));
     const TFolder before = {{"a.sco", Old}, {"a.sco.bak", OlderBackup}};
 
     struct Case {
