@@ -58,6 +58,11 @@ void TObjetScene::FreeDecorsLibrary()
     DecorsLibrary.reset();
 }
 
+bool TObjetScene::LibraryIsLoaded() const
+{
+    return DecorsLibrary && (LibraryStatus == TLibraryStatus::Loaded || LibraryStatus == TLibraryStatus::NotLoaded);
+}
+
 std::string LibraryFileName(const std::string& StoredName)
 {
     const size_t cut = StoredName.find_last_of("/\\:");
@@ -114,9 +119,6 @@ bool TObjetScene::LoadDecorsLibraryFrom(const std::string& Path)
     auto link = [this] {
         DecorsLibrary->ResolveSprites();
         RelinkDecorsObjects();
-        TextureNames.clear();
-        for (uint16_t i = 0; i < DecorsLibrary->TextureCount(); ++i)
-            TextureNames.push_back(DecorsLibrary->TextureByIndex(i)->FName);
     };
     bool result = false;
     try {
@@ -126,6 +128,14 @@ bool TObjetScene::LoadDecorsLibraryFrom(const std::string& Path)
         throw;
     }
     link();
+    // The texture names come from a library that loaded; a missing or
+    // damaged one leaves those read from the scenario file, which a save
+    // then keeps.
+    if (result) {
+        TextureNames.clear();
+        for (uint16_t i = 0; i < DecorsLibrary->TextureCount(); ++i)
+            TextureNames.push_back(DecorsLibrary->TextureByIndex(i)->FName);
+    }
     return result;
 }
 

@@ -23,6 +23,8 @@ void CheckCounts(const TObjetScenario& scenario)
         check(scene->DecorsObjects.size(), "decors objects in a scene");
         check(scene->Actions.size(), "actions in a scene");
         check(scene->Bruitages.size(), "sound effects in a scene");
+        if (!scene->LibraryIsLoaded())
+            check(scene->TextureNames.size(), "texture names in a scene");
     }
 }
 

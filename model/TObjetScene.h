@@ -69,6 +69,8 @@ public:
     // First sound effect standing exactly on (X, Y), or nullptr.
     TBruitage* FindBruitageAt(int X, int Y) const;
 
+    // Writes and reads the scene's section. The texture name fields are those
+    // of the library while it is loaded (LibraryIsLoaded), else TextureNames.
     void SaveToRecordFile();
     void LoadFromRecordFile();
 
@@ -86,6 +88,9 @@ public:
     bool LoadDecorsLibrary();
     // Frees the library and unlinks the objects from it.
     void FreeDecorsLibrary();
+    // True when a library is attached and its last load did not fail (one
+    // attached otherwise counts as loaded).
+    bool LibraryIsLoaded() const;
     void RelinkDecorsObjects();
     TObjetDecors* AddDecorsObject(uint16_t X, uint16_t Y, int DecorsIndex);
     TObjetDecors* PlaceDecors(TDecors* Decors, int X, int Y);

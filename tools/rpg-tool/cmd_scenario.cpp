@@ -98,8 +98,9 @@ TCommandRegistration dump({
 
 TCommandRegistration resave({
     "resave", "IN.sco OUT.sco", "loads a scenario and saves it with the editor's writer",
-    "Loads IN as dump does and saves it to OUT with the editor's own scenario writer (no decors library is "
-    "loaded, so no texture name fields are written). OUT may not be IN.",
+    "Loads IN as dump does and saves it to OUT with the editor's own scenario writer, without loading decors "
+    "libraries: each scene's texture name fields are written as IN held them (none for a scene that had none), "
+    "as the editor's save does for a scene whose library is not loaded. OUT may not be IN.",
     {},
     {{0, "the scenario was saved"},
      {2, "bad arguments, IN cannot be read, OUT is IN or cannot be written"},
