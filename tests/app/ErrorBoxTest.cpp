@@ -43,6 +43,7 @@ private slots:
     void otherErrorsKeepTheirText();
     void failedSaveKeepsTheFileAndItsBackup();
     void cutShortFileIsNamedAsSuch();
+    void fifoIsRefusedByName();
 };
 
 void ErrorBoxTest::textsNameTheFileAndSayWhy_data()
@@ -63,6 +64,9 @@ void ErrorBoxTest::textsNameTheFileAndSayWhy_data()
                                     << read + "ce n'est pas un fichier scénario.";
     QTest::newRow("unreadable") << false << int(TErrorKind::NoPermission)
                                 << read + "vous n'avez pas les droits d'accès nécessaires.";
+    QTest::newRow("not a regular file")
+        << false << int(TErrorKind::NotRegularFile)
+        << read + "ce n'est pas un fichier ordinaire (un dossier, un tube ou un périphérique).";
 }
 
 void ErrorBoxTest::textsNameTheFileAndSayWhy()
@@ -178,3 +182,29 @@ void ErrorBoxTest::cutShortFileIsNamedAsSuch()
 
 RPG_EDITOR_TEST_MAIN(ErrorBoxTest)
 #include "ErrorBoxTest.moc"
+
+// A FIFO opened as the scenario, or as a scene's library, is refused at once
+// by name instead of holding the editor on an open that never returns.
+void ErrorBoxTest::fifoIsRefusedByName()
+{
+    TScratchDir dir;
+    MakeFileOfKind(TFileKind::Fifo, dir.File("pipe.sco"));
+    MakeFileOfKind(TFileKind::Fifo, dir.File("pipe.dec"));
+    TObjetScenario scenario;
+    scenario.AddScene("A", "Une")->DecorsFile = "pipe.dec";
+    scenario.GetScene(0)->SetSize(4, 4);
+    QVERIFY(scenario.SaveToFile(dir.File("scene.sco")));
+    TWorkingFolder cwd(Q(dir.Path().string()));
+    TScriptedDialogs dialogs;
+    TFenetreScenario window;
+    const QString refused = QStringLiteral("Impossible de lire le fichier \"%1\" : ce n'est pas un fichier ordinaire "
+                                           "(un dossier, un tube ou un périphérique).");
+    RunGuarded([&] { window.OpenScenario(Q(dir.File("pipe.sco"))); });
+    QCOMPARE(dialogs.Errors.size(), 1);
+    QCOMPARE(dialogs.Errors.at(0), refused.arg(Q(dir.File("pipe.sco"))));
+    RunGuarded([&] { window.OpenScenario(Q(dir.File("scene.sco"))); });
+    RunGuarded([&] { window.FDocument->SetCurrentScene(window.FDocument->Scenario().GetScene(0)); });
+    QCOMPARE(dialogs.Errors.size(), 2);
+    QCOMPARE(dialogs.Errors.at(1), refused.arg(QStringLiteral("pipe.dec"))); // found in the current folder
+    QCOMPARE(window.FDocument->Scenario().GetScene(0)->LibraryStatus, TLibraryStatus::Unreadable);
+}
