@@ -1,13 +1,14 @@
 #include "PngPicture.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
 
 #include <cstring>
+
+#include "RegularFile.h"
 
 namespace {
 
@@ -18,10 +19,13 @@ constexpr int PaletteColourType = 3;
 
 std::string ReadPngPicture(const std::string& FileName, TPngPicture& Picture)
 {
-    QFile file(QString::fromStdString(FileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString().toStdString();
-    const QByteArray bytes = file.readAll();
+    // Read as every input is: a regular file only, never past its size.
+    std::vector<uint8_t> content;
+    std::string failure;
+    if (!ReadRegularFile(FileName, content, failure))
+        return failure;
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(content.data()), qsizetype(content.size()));
     // The colour type of the header chunk, which comes first, tells a palette
     // PNG from a grey one that Qt reads into the same image formats.
     if (bytes.size() < 26 || std::memcmp(bytes.constData(), Signature, 8) != 0 ||

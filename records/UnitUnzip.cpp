@@ -1,12 +1,11 @@
 #include "UnitUnzip.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
+#include "RecordErrors.h"
+#include "RegularFile.h"
 #include "UnitDivers.h"
 #include "unzip/ZipDecoders.h"
 #include "unzip/ZipNames.h"
@@ -36,45 +35,32 @@ uint32_t Le32(const uint8_t* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-// An archive opened read-only, closed with its owner.
+// An archive opened read-only, closed with its owner. It is read as any
+// input file: a regular file only, no further than its size at open.
 class TArchiveFile {
 public:
-    explicit TArchiveFile(const std::string& Name) : FFile(std::fopen(Name.c_str(), "rb"))
-    {
-        // The reader does its own buffering in blocks.
-        if (FFile)
-            std::setvbuf(FFile, nullptr, _IONBF, 0);
-    }
-    ~TArchiveFile() { Close(); }
+    explicit TArchiveFile(const std::string& Name) { FFile.TryOpen(Name); }
     TArchiveFile(const TArchiveFile&) = delete;
     TArchiveFile& operator=(const TArchiveFile&) = delete;
 
-    std::FILE* Get() const { return FFile; }
-    explicit operator bool() const { return FFile != nullptr; }
-    void Close()
-    {
-        if (FFile)
-            std::fclose(FFile);
-        FFile = nullptr;
-    }
-    // Reads up to Count bytes at Offset; the number read.
+    TRegularFile& Get() { return FFile; }
+    explicit operator bool() const { return FFile.IsOpen(); }
+    void Close() { FFile.Close(); }
+    // Reads up to Count bytes at Offset; the number read (0 on a failure).
     size_t ReadAt(uint64_t Offset, uint8_t* Dest, size_t Count)
     {
-        if (Offset > uint64_t(LONG_MAX) || std::fseek(FFile, long(Offset), SEEK_SET) != 0)
+        try {
+            return FFile.ReadAt(Offset, Dest, Count);
+        } catch (const ERecordError&) {
             return 0;
-        return std::fread(Dest, 1, Count, FFile);
+        }
     }
     bool ReadExactly(uint64_t Offset, uint8_t* Dest, size_t Count) { return ReadAt(Offset, Dest, Count) == Count; }
-    // Size of the file, or -1.
-    int64_t FileSize()
-    {
-        if (std::fseek(FFile, 0, SEEK_END) != 0)
-            return -1;
-        return std::ftell(FFile);
-    }
+    // Size of the file at open.
+    int64_t FileSize() const { return int64_t(FFile.Size()); }
 
 private:
-    std::FILE* FFile;
+    TRegularFile FFile;
 };
 
 std::string UpperAscii(std::string Text)
@@ -348,8 +334,7 @@ int ExtractToMemory(const std::string& ArchiveName, void* Buffer, int32_t& Size,
 
 bool FindArchiveEntry(const std::string& FileName, TZipEntry& Entry)
 {
-    std::error_code ec;
-    if (ArchiveFileName.empty() || !std::filesystem::exists(ArchiveFileName, ec))
+    if (ArchiveFileName.empty())
         return false;
     // Only the file-name part is looked for, at the archive's top level.
     const size_t cut = FileName.find_last_of("\\:/");
@@ -401,6 +386,10 @@ const std::string& ArchiveFallbackRefusal()
 bool ArchiveFallback(const std::string& FileName)
 {
     FallbackRefusal.clear();
+    // An archive that is there but cannot be read as a file is an error of
+    // its own, not a missing entry.
+    if (!ArchiveFileName.empty() && !TRegularFile().Open(ArchiveFileName))
+        return false;
     TZipEntry entry;
     if (!FindArchiveEntry(FileName, entry))
         return false;

@@ -3,14 +3,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "Command.h"
 #include "DecorsFileWriter.h"
 #include "Output.h"
 #include "RecordErrors.h"
+#include "RegularFile.h"
 
 #ifdef RPG_TOOL_PNG
 #include <unistd.h>
@@ -38,11 +37,11 @@ void WriteToStandardOutput(const TDecorsLibrarySource& Library)
     } remove{temp};
     if (!WriteDecorsFile(temp.string(), Library))
         throw TToolError{"cannot write a temporary file " + temp.string()};
-    std::ifstream in(temp, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof())
-        throw TToolError{"cannot read back " + temp.string()};
-    PrintStdout(bytes);
+    std::vector<uint8_t> bytes;
+    std::string failure;
+    if (!ReadRegularFile(temp.string(), bytes, failure))
+        throw TToolError{"cannot read back " + temp.string() + ": " + failure};
+    WriteStdout(bytes.data(), bytes.size());
 }
 
 #endif
