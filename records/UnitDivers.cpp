@@ -603,9 +603,10 @@ bool OpenRecordFile(const std::string& FileName)
         return false;
     std::error_code ec;
     if (!std::filesystem::exists(FileName, ec)) {
-        if (!ArchiveFileName.empty())
-            return Guarded([&] { return ArchiveFallback(FileName); });
-        return false;
+        if (ArchiveFileName.empty())
+            return false;
+        std::optional<std::vector<uint8_t>> entry = ArchiveFallback(ArchiveFileName, FileName);
+        return entry && OpenRecordMemory(std::move(*entry), FileName);
     }
     std::FILE* f = std::fopen(FileName.c_str(), "rb");
     if (!f) {
@@ -729,7 +730,7 @@ bool RecordFileExists(const std::string& FileName)
     if (std::filesystem::exists(FileName, ec))
         return true;
     TZipEntry entry;
-    return !ArchiveFileName.empty() && FindArchiveEntry(FileName, entry);
+    return !ArchiveFileName.empty() && FindArchiveEntry(ArchiveFileName, FileName, entry);
 }
 
 bool WriteSection(std::string_view Name)
