@@ -604,9 +604,11 @@ bool OpenRecordFile(const std::string& FileName)
         return false;
     TRegularFile file;
     if (!file.Open(FileName)) {
-        if (!ArchiveFileName.empty())
-            return Guarded([&] { return ArchiveFallback(FileName); });
-        return false;
+        if (ArchiveFileName.empty())
+            return false;
+        std::optional<std::vector<uint8_t>> entry =
+            Guarded([&] { return ArchiveFallback(ArchiveFileName, FileName); });
+        return entry && OpenRecordMemory(std::move(*entry), FileName);
     }
     return OpenRecordMemory(file.ReadAll(), FileName);
 }
@@ -697,7 +699,7 @@ bool RecordFileExists(const std::string& FileName)
     if (std::filesystem::exists(FileName, ec))
         return true;
     TZipEntry entry;
-    return !ArchiveFileName.empty() && FindArchiveEntry(FileName, entry);
+    return !ArchiveFileName.empty() && FindArchiveEntry(ArchiveFileName, FileName, entry);
 }
 
 bool WriteSection(std::string_view Name)
