@@ -24,3 +24,62 @@ std::vector<std::string> SceneTextureNames(const TObjetScene& Scene);
 TSceneFragment CopyFragment(const TObjetScene& Scene, const TCellSelection& Selection);
 // Copies of the given items of the scene, without cells.
 TSceneFragment CopyItems(const TObjetScene& Scene, const TSceneItems& Items);
+
+// An edit of a region of a scene: the cell words it changes and the items
+// it puts in or takes out. Apply carries it out, Revert undoes it; the
+// scene's saved bytes after both are those before.
+struct TRegionEdit {
+    TCellPatch Cells;
+    TItemsPresence Items;
+
+    void Apply(TObjetScene& Scene);
+    void Revert(TObjetScene& Scene);
+    bool Empty() const { return Cells.Empty() && Items.Empty(); }
+    // Memory the record holds, in bytes.
+    size_t Bytes() const { return Cells.Bytes() + Items.Bytes(); }
+};
+
+// Where a paste puts a fragment: the cell its top-left cell goes to, and
+// the steps its items move by.
+struct TPastePlace {
+    int Column = 0;
+    int Row = 0;
+    int DX = 0;
+    int DY = 0;
+
+    bool operator==(const TPastePlace&) const = default;
+};
+// At its own positions: "Coller sur place".
+TPastePlace PlaceInPlace(const TSceneFragment& Fragment);
+// Its top-left cell at (Col, Row), its items moved by the same offset in
+// pixels rounded to the nearest whole steps (halves away from zero).
+TPastePlace PlaceAtCell(const TSceneFragment& Fragment, int Col, int Row);
+// Under the pointer at step (X, Y), as the floating preview of a paste
+// follows it: a fragment with cells at the cell holding that step's centre
+// (PlaceAtCell), one of items only with the top-left of its items (their
+// smallest X and smallest Y) on that step.
+TPastePlace PlaceUnder(const TSceneFragment& Fragment, int X, int Y);
+
+struct TPastePlan {
+    TRegionEdit Edit;
+    // Cells and decors objects left out because the target's library lacks
+    // their texture or their decors.
+    int MissingCells = 0;
+    int MissingObjects = 0;
+};
+// What pasting the fragment at Place does to the target, which it does not
+// change. Each cell word's texture index becomes that of the texture of the
+// same name (SameCode) in the target (SceneTextureNames); a cell of tile 0
+// is empty and pasted as it is. A cell whose texture the target lacks, and
+// a decors object whose decors its library lacks (every one when no library
+// is loaded), is left out and counted; cells and items that fall outside
+// the scene (items by the steps the scene check counts) are dropped and not
+// counted. The items pasted get codes unique among the scene's items of
+// their kind and among those pasted with them (TCodeNumbering), and an
+// action's object code follows the object pasted with it when that object
+// is renamed. A cell selection does not limit a paste.
+TPastePlan PlanPaste(TObjetScene& Target, const TSceneFragment& Fragment, const TPastePlace& Place);
+// What cutting the selected cells does: their words emptied (0), the items
+// standing in them (ItemsInCells) taken out. The fragment to keep is
+// CopyFragment's, taken before.
+TRegionEdit PlanCut(const TObjetScene& Scene, const TCellSelection& Selection);

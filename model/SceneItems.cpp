@@ -1,7 +1,11 @@
 #include "SceneItems.h"
 
+#include <unordered_set>
+
+#include "SceneCodes.h"
 #include "TCellSelection.h"
 #include "TObjetScene.h"
+#include "UnitDecors.h"
 
 namespace {
 
@@ -37,6 +41,103 @@ TSceneItems ItemsWhere(const TObjetScene& Scene, const TWhere& Where)
     return items;
 }
 
+// The given items that List holds, in list order, each once.
+template <class T>
+std::vector<T*> InList(const std::vector<std::unique_ptr<T>>& List, const std::vector<T*>& Items)
+{
+    const std::unordered_set<const T*> wanted(Items.begin(), Items.end());
+    std::vector<T*> found;
+    found.reserve(wanted.size());
+    for (const auto& item : List)
+        if (wanted.count(item.get()))
+            found.push_back(item.get());
+    return found;
+}
+
+// Moves the given items out of List into Held, in list order, with the
+// indices they had.
+template <class T, class THeld>
+void TakeOutOf(std::vector<std::unique_ptr<T>>& List, const std::vector<T*>& Items, THeld& Held)
+{
+    Held.Items.clear();
+    Held.Indices.clear();
+    if (Items.empty())
+        return;
+    const std::unordered_set<const T*> leaving(Items.begin(), Items.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < List.size(); ++i) {
+        if (leaving.count(List[i].get())) {
+            Held.Indices.push_back(i);
+            Held.Items.push_back(std::move(List[i]));
+        } else {
+            List[kept++] = std::move(List[i]);
+        }
+    }
+    List.resize(kept);
+}
+
+// Puts the held items into List, each at its index.
+template <class T, class THeld>
+void PutInto(std::vector<std::unique_ptr<T>>& List, THeld& Held)
+{
+    if (Held.Items.empty())
+        return;
+    std::vector<std::unique_ptr<T>> merged;
+    merged.reserve(List.size() + Held.Items.size());
+    size_t from = 0;
+    for (size_t i = 0; i < Held.Items.size(); ++i) {
+        while (merged.size() < Held.Indices[i] && from < List.size())
+            merged.push_back(std::move(List[from++]));
+        merged.push_back(std::move(Held.Items[i]));
+    }
+    while (from < List.size())
+        merged.push_back(std::move(List[from++]));
+    List = std::move(merged);
+    Held.Items.clear();
+}
+
+// Indices at the end of a list of Count items, for Added more.
+std::vector<size_t> EndIndices(size_t Count, size_t Added)
+{
+    std::vector<size_t> indices(Added);
+    for (size_t i = 0; i < Added; ++i)
+        indices[i] = Count + i;
+    return indices;
+}
+
+// Links the objects to the decors of the scene's library with their code,
+// through an index of its codes when they are many.
+void LinkToLibrary(const TObjetScene& Scene, const std::vector<std::unique_ptr<TObjetDecors>>& Objects)
+{
+    const TDecorsContainer* library = Scene.DecorsLibrary.get();
+    if (!library || Objects.size() < 16) {
+        for (const auto& obj : Objects)
+            obj->Decors = library ? library->FindDecors(obj->DecorsCode) : nullptr;
+        return;
+    }
+    // The first decors of each code, as FindDecors finds it.
+    TCodeMap<TDecors*> byCode;
+    byCode.reserve(library->FDecors.size());
+    for (const auto& decors : library->FDecors)
+        byCode.emplace(decors->FCode, decors.get());
+    for (const auto& obj : Objects) {
+        const auto it = byCode.find(obj->DecorsCode);
+        obj->Decors = it == byCode.end() ? nullptr : it->second;
+    }
+}
+
+template <class T>
+size_t HeldBytes(const std::vector<std::unique_ptr<T>>& Items, const std::vector<size_t>& Indices)
+{
+    return Items.capacity() * sizeof(std::unique_ptr<T>) + Items.size() * sizeof(T) +
+           Indices.capacity() * sizeof(size_t);
+}
+
+size_t TextBytes(const std::string& Text)
+{
+    return Text.capacity() > 15 ? Text.capacity() + 1 : 0;
+}
+
 } // namespace
 
 TSceneItems ItemsInSteps(const TObjetScene& Scene, const TStepRect& Rect)
@@ -51,4 +152,102 @@ TSceneItems ItemsInCells(const TObjetScene& Scene, const TCellSelection& Selecti
     if (Selection.Empty())
         return {};
     return ItemsWhere(Scene, Selection);
+}
+
+TItemsPresence TItemsPresence::Leaving(const TObjetScene& Scene, const TSceneItems& Items)
+{
+    TItemsPresence presence;
+    presence.FInScene = true;
+    presence.FItems = {InList(Scene.DecorsObjects, Items.DecorsObjects), InList(Scene.Actions, Items.Actions),
+                       InList(Scene.Bruitages, Items.Bruitages)};
+    return presence;
+}
+
+TItemsPresence TItemsPresence::Arriving(std::vector<std::unique_ptr<TObjetDecors>> DecorsObjects,
+                                        std::vector<std::unique_ptr<TAction>> Actions,
+                                        std::vector<std::unique_ptr<TBruitage>> Bruitages)
+{
+    TItemsPresence presence;
+    presence.FArriving = true;
+    for (const auto& obj : DecorsObjects)
+        presence.FItems.DecorsObjects.push_back(obj.get());
+    for (const auto& action : Actions)
+        presence.FItems.Actions.push_back(action.get());
+    for (const auto& sound : Bruitages)
+        presence.FItems.Bruitages.push_back(sound.get());
+    presence.FDecorsObjects.Items = std::move(DecorsObjects);
+    presence.FActions.Items = std::move(Actions);
+    presence.FBruitages.Items = std::move(Bruitages);
+    return presence;
+}
+
+void TItemsPresence::Apply(TObjetScene& Scene)
+{
+    if (FArriving)
+        PutIn(Scene);
+    else
+        TakeOut(Scene);
+}
+
+void TItemsPresence::Revert(TObjetScene& Scene)
+{
+    if (FArriving)
+        TakeOut(Scene);
+    else
+        PutIn(Scene);
+}
+
+void TItemsPresence::PutIn(TObjetScene& Scene)
+{
+    if (FInScene)
+        return;
+    FInScene = true;
+    LinkToLibrary(Scene, FDecorsObjects.Items);
+    if (FArriving) {
+        FActions.Indices = EndIndices(Scene.Actions.size(), FActions.Items.size());
+        FBruitages.Indices = EndIndices(Scene.Bruitages.size(), FBruitages.Items.size());
+        FDecorsObjects.Indices = EndIndices(Scene.DecorsObjects.size(), FDecorsObjects.Items.size());
+    }
+    PutInto(Scene.Actions, FActions);
+    PutInto(Scene.Bruitages, FBruitages);
+    const bool sortNow = FArriving && !FDecorsObjects.Items.empty() && FOrderWith.empty();
+    if (sortNow)
+        FOrderWithout = DecorsOrder(Scene);
+    PutInto(Scene.DecorsObjects, FDecorsObjects);
+    if (!FArriving || FItems.DecorsObjects.empty())
+        return;
+    if (sortNow) {
+        Scene.SortDecorsObjects();
+        FOrderWith = DecorsOrder(Scene);
+    } else {
+        RestoreDecorsOrder(Scene, FOrderWith);
+    }
+}
+
+void TItemsPresence::TakeOut(TObjetScene& Scene)
+{
+    if (!FInScene)
+        return;
+    FInScene = false;
+    TakeOutOf(Scene.Actions, FItems.Actions, FActions);
+    TakeOutOf(Scene.Bruitages, FItems.Bruitages, FBruitages);
+    TakeOutOf(Scene.DecorsObjects, FItems.DecorsObjects, FDecorsObjects);
+    if (FArriving && !FItems.DecorsObjects.empty())
+        RestoreDecorsOrder(Scene, FOrderWithout);
+}
+
+size_t TItemsPresence::Bytes() const
+{
+    size_t bytes = sizeof(*this) + (FItems.DecorsObjects.capacity() + FItems.Actions.capacity() +
+                                    FItems.Bruitages.capacity()) * sizeof(void*) +
+                   HeldBytes(FDecorsObjects.Items, FDecorsObjects.Indices) +
+                   HeldBytes(FActions.Items, FActions.Indices) + HeldBytes(FBruitages.Items, FBruitages.Indices) +
+                   (FOrderWithout.capacity() + FOrderWith.capacity()) * sizeof(TObjetDecors*);
+    for (const auto& obj : FDecorsObjects.Items)
+        bytes += TextBytes(obj->Code) + TextBytes(obj->Group) + TextBytes(obj->DecorsCode);
+    for (const auto& action : FActions.Items)
+        bytes += TextBytes(action->Code) + TextBytes(action->Caption) + TextBytes(action->ObjectCode);
+    for (const auto& sound : FBruitages.Items)
+        bytes += TextBytes(sound->Code) + TextBytes(sound->FileName) + TextBytes(sound->Group);
+    return bytes;
 }

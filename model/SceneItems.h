@@ -1,9 +1,11 @@
 #pragma once
 // Working on many of a scene's items at once: the decors objects, actions
 // and sound effects standing in a rectangle of steps (the rubber band) or in
-// selected cells (copy and cut).
+// selected cells (copy and cut), and the record of items put into a scene or
+// taken out of it (paste, cut, delete).
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "SceneEdits.h"
@@ -34,3 +36,53 @@ TSceneItems ItemsInSteps(const TObjetScene& Scene, const TStepRect& Rect);
 // The items standing in a selected cell: the cell that holds the centre
 // pixel of the item's step (of an action, its top-left step).
 TSceneItems ItemsInCells(const TObjetScene& Scene, const TCellSelection& Selection);
+
+// Items that an edit puts into a scene or takes out of it, held while they
+// are out, so that the edit is undone and done again exactly: each item
+// back at its index, the decors objects in the drawing order they had. The
+// items keep their identity throughout, so pointers to them stay valid.
+class TItemsPresence {
+public:
+    TItemsPresence() = default;
+    // The given items that are in the scene, to take out (a deletion, a cut).
+    static TItemsPresence Leaving(const TObjetScene& Scene, const TSceneItems& Items);
+    // New items, to put in at the end of the scene's lists (a paste). The
+    // first Apply sorts the decors objects into drawing order once; later
+    // ones put back the order it gave.
+    static TItemsPresence Arriving(std::vector<std::unique_ptr<TObjetDecors>> DecorsObjects,
+                                   std::vector<std::unique_ptr<TAction>> Actions,
+                                   std::vector<std::unique_ptr<TBruitage>> Bruitages);
+
+    // Carries the edit out: puts the arriving items in, or takes the leaving
+    // ones out; Revert undoes it. Each does nothing when done already. The
+    // decors objects put in are linked to the scene's library.
+    void Apply(TObjetScene& Scene);
+    void Revert(TObjetScene& Scene);
+
+    bool Empty() const { return FItems.Empty(); }
+    // The items, in the scene or held.
+    const TSceneItems& Items() const { return FItems; }
+    // Memory the record holds, in bytes.
+    size_t Bytes() const;
+
+private:
+    template <class T>
+    struct THeld {
+        std::vector<std::unique_ptr<T>> Items;
+        // Their indices in the list that holds them, ascending.
+        std::vector<size_t> Indices;
+    };
+    void PutIn(TObjetScene& Scene);
+    void TakeOut(TObjetScene& Scene);
+
+    TSceneItems FItems;
+    bool FArriving = false;
+    bool FInScene = false;
+    THeld<TObjetDecors> FDecorsObjects;
+    THeld<TAction> FActions;
+    THeld<TBruitage> FBruitages;
+    // Of arriving objects: the scene's drawing order without them, and with
+    // them once sorted (empty before the first Apply).
+    TDecorsOrder FOrderWithout;
+    TDecorsOrder FOrderWith;
+};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "FragmentEdits.h"
 #include "TCellSelection.h"
 #include "TestFiles.h"
@@ -126,4 +128,255 @@ TEST(FragmentEdits, CopyTakesTheSelectedCellsAndWhatStandsInThem)
     scene.FreeDecorsLibrary();
     scene.TextureNames = {"Stored"};
     EXPECT_EQ(CopyFragment(scene, selection).TextureNames, (std::vector<std::string>{"Stored"}));
+}
+
+// Cells are 142 pixels wide and steps 24: items move by the nearest whole
+// steps, halves (6 cells, 35.5 steps) away from zero; rows are 6 steps.
+TEST(FragmentEdits, PasteMovesItemsByTheNearestSteps)
+{
+    TSceneFragment fragment;
+    fragment.Column = 10;
+    fragment.Row = 10;
+    fragment.Width = fragment.Height = 1;
+    fragment.Cells = {0};
+    const std::pair<int, TPastePlace> cases[] = {
+        {11, {11, 11, 6, 6}}, {13, {13, 13, 18, 18}}, {16, {16, 16, 36, 36}},
+        {4, {4, 4, -36, -36}}, {9, {9, 9, -6, -6}}, {10, {10, 10, 0, 0}},
+    };
+    for (const auto& [cell, place] : cases)
+        EXPECT_EQ(PlaceAtCell(fragment, cell, cell), place) << cell;
+    // Under the pointer: the cell that holds the step's centre.
+    EXPECT_EQ(PlaceUnder(fragment, 5, 5), PlaceAtCell(fragment, 0, 0));
+    EXPECT_EQ(PlaceUnder(fragment, 6, 6), PlaceAtCell(fragment, 1, 1));
+    EXPECT_EQ(PlaceInPlace(fragment), (TPastePlace{10, 10, 0, 0}));
+}
+
+namespace {
+
+// Two scenes with libraries alike in part: the village knows Herbe, Sable
+// and Eau, MAISON, ARBRE and PUITS; the beach sable, Roche and herbe, arbre
+// and BATEAU. Every decors object stands on a row of its own, so that the
+// drawing order is the order of the rows whatever order they come in.
+struct TTwoScenes {
+    TScratchDir Dir;
+    TObjetScenario Scenario;
+    TObjetScene& A = *Scenario.AddScene("VILLAGE", "");
+    TObjetScene& B = *Scenario.AddScene("PLAGE", "");
+
+    TTwoScenes()
+    {
+        A.SetSize(6, 5);
+        for (size_t i = 0; i < A.Cells.size(); ++i)
+            A.Cells[i] = Word(int(i % 3), int(1 + i % 4), uint16_t((i % 4) << 14));
+        A.Cells[0 + 4 * 6] = 0;
+        A.Cells[3 + 4 * 6] = Word(5, 1); // a texture index the library lacks
+        AddObject(A, "MAISON", 7, 8, "Maison-1");
+        AddObject(A, "ARBRE", 8, 9);
+        AddObject(A, "ARBRE", 14, 10, "Arbre-1");
+        AddObject(A, "PUITS", 2, 2, "Puits");
+        AddObject(A, "ARBRE", 30, 26, "Loin");
+        AddAction(A, "Porte", 7, 11)->ObjectCode = "Maison-1";
+        AddAction(A, "Sortie", 33, 28);
+        AddSound(A, "Vent", 13, 13);
+        AddSound(A, "Mer", 34, 29);
+        AttachLibrary(A, {"Herbe", "Sable", "Eau"}, {"MAISON", "ARBRE", "PUITS"});
+
+        B.SetSize(5, 4);
+        std::fill(B.Cells.begin(), B.Cells.end(), Word(1, 2));
+        AddObject(B, "BATEAU", 3, 3, "Bateau");
+        AddObject(B, "arbre", 10, 10, "arbre-1");
+        AddAction(B, "Porte", 2, 2);
+        AddSound(B, "Vent", 4, 4);
+        AttachLibrary(B, {"sable", "Roche", "herbe"}, {"arbre", "BATEAU"});
+        // The order a file may store, which a sort changes.
+        std::swap(B.DecorsObjects[0], B.DecorsObjects[1]);
+    }
+
+    std::vector<uint8_t> Saved()
+    {
+        Scenario.SaveToFile(Dir.File("saved.sco"));
+        return ReadFileBytes(Dir.File("saved.sco"));
+    }
+};
+
+// A fragment of 3 x 3 cells of Herbe with an ARBRE in the middle of cells
+// (0, 0), (1, 1) and (2, 2).
+TSceneFragment Diagonal()
+{
+    TSceneFragment fragment;
+    fragment.TextureNames = {"Herbe"};
+    fragment.Width = fragment.Height = 3;
+    fragment.Cells.assign(9, Word(0, 1));
+    for (int step : {3, 9, 15}) {
+        TObjetDecors& obj = fragment.DecorsObjects.emplace_back(nullptr);
+        obj.DecorsCode = "ARBRE";
+        obj.X = obj.Y = uint16_t(step);
+    }
+    return fragment;
+}
+
+} // namespace
+
+// Each paste is planned without changing anything, applied, reverted to the
+// bytes before and applied again to the bytes after.
+TEST(FragmentEdits, PasteAppliesAndRevertsToTheSameBytes)
+{
+    struct TCase {
+        const char* Name;
+        int Target;
+        std::function<TSceneFragment(TTwoScenes&)> Fragment;
+        std::function<TPastePlace(const TSceneFragment&)> Place;
+        int MissingCells, MissingObjects;
+        size_t CellsChanged;
+        std::vector<std::string> ObjectCodes, ActionCodes, SoundCodes;
+        std::function<void(TTwoScenes&, const TSceneItems&)> Check;
+    };
+    auto rect = [](int L, int T, int R, int B) {
+        TCellSelection selection(6, 5);
+        selection.Add({L, T, R, B});
+        return selection;
+    };
+    auto diagonalAt = [](int Col, int Row) {
+        return [=](const TSceneFragment& F) { return PlaceAtCell(F, Col, Row); };
+    };
+    const std::vector<std::string> none;
+    const TCase cases[] = {
+        {"cells only", 0, [&](TTwoScenes& S) { return CopyFragment(S.A, rect(3, 0, 4, 1)); },
+         [](const TSceneFragment& F) { return PlaceAtCell(F, 0, 2); }, 0, 0, 4, none, none, none,
+         [](TTwoScenes& S, const TSceneItems&) {
+             EXPECT_EQ(S.A.CellWord(0, 2), Word(0, 4, 0xC000));
+             EXPECT_EQ(S.A.CellWord(1, 3), Word(1, 3, 0x8000));
+         }},
+        {"items only, codes numbered on", 0,
+         [](TTwoScenes& S) {
+             return CopyItems(S.A, {{S.A.GetDecorsObject(1), S.A.GetDecorsObject(2)}, {S.A.GetAction(0)},
+                                    {S.A.GetBruitage(0)}});
+         },
+         [](const TSceneFragment& F) { return PlaceUnder(F, 20, 15); }, 0, 0, 0, {"Maison-2", ""}, {"Porte-2"},
+         {"Vent-2"},
+         [](TTwoScenes&, const TSceneItems& Pasted) {
+             EXPECT_EQ(Pasted.DecorsObjects[0]->X, 20);
+             EXPECT_EQ(Pasted.DecorsObjects[0]->Y, 15);
+             EXPECT_EQ(Pasted.Actions[0]->ObjectCode, "Maison-2");
+             EXPECT_EQ(Pasted.Bruitages[0]->X, 26);
+         }},
+        {"another library: names mapped, textures and decors missing", 1,
+         [&](TTwoScenes& S) { return CopyFragment(S.A, rect(0, 0, 2, 1)); },
+         [](const TSceneFragment& F) { return PlaceAtCell(F, 0, 0); }, 2, 2, 4, {"", "Arbre-2"}, {"Porte-2"}, none,
+         [](TTwoScenes& S, const TSceneItems& Pasted) {
+             // Herbe is the beach's texture 2, Sable its 0; Eau it lacks.
+             EXPECT_EQ(S.B.CellWord(0, 0), Word(2, 1, 0x0000));
+             EXPECT_EQ(S.B.CellWord(1, 0), Word(0, 2, 0x4000));
+             EXPECT_EQ(S.B.CellWord(2, 0), Word(1, 2));
+             EXPECT_EQ(S.B.CellWord(1, 1), Word(0, 4, 0xC000));
+             EXPECT_EQ(Pasted.DecorsObjects[1]->Decors, S.B.DecorsLibrary->FindDecors("arbre"));
+             EXPECT_EQ(Pasted.Actions[0]->ObjectCode, "Maison-1"); // its object was not pasted
+         }},
+        {"codes clashing with the scene's and with each other", 0,
+         [](TTwoScenes&) {
+             TSceneFragment fragment;
+             for (const char* code : {"Maison-1", "maison-1", "Arbre-1", ""}) {
+                 TObjetDecors& obj = fragment.DecorsObjects.emplace_back(nullptr);
+                 obj.Code = code;
+                 obj.DecorsCode = "maison";
+                 obj.X = obj.Y = 5;
+             }
+             TAction& action = fragment.Actions.emplace_back();
+             action.Code = "Sortie-1";
+             action.ObjectCode = "MAISON-1";
+             return fragment;
+         },
+         PlaceInPlace, 0, 0, 0, {"Maison-2", "maison-3", "Arbre-2", ""}, {"Sortie-1"}, none,
+         [](TTwoScenes&, const TSceneItems& Pasted) { EXPECT_EQ(Pasted.Actions[0]->ObjectCode, "Maison-2"); }},
+        {"clipped at the top left", 1, [](TTwoScenes&) { return Diagonal(); }, diagonalAt(-1, -1), 0, 0, 4, {"", ""},
+         none, none, nullptr},
+        {"clipped at the top right", 1, [](TTwoScenes&) { return Diagonal(); }, diagonalAt(3, -1), 0, 0, 4, {""}, none,
+         none, nullptr},
+        {"clipped at the bottom left", 1, [](TTwoScenes&) { return Diagonal(); }, diagonalAt(-1, 2), 0, 0, 4, {""},
+         none, none, nullptr},
+        {"clipped at the bottom right", 1, [](TTwoScenes&) { return Diagonal(); }, diagonalAt(3, 2), 0, 0, 4, {"", ""},
+         none, none, nullptr},
+        {"wholly outside", 1, [](TTwoScenes&) { return Diagonal(); }, diagonalAt(5, 0), 0, 0, 0, none, none, none,
+         nullptr},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTwoScenes s;
+        TObjetScene& target = c.Target == 0 ? s.A : s.B;
+        const std::vector<uint8_t> before = s.Saved();
+        const TSceneFragment fragment = c.Fragment(s);
+        TPastePlan plan = PlanPaste(target, fragment, c.Place(fragment));
+        ASSERT_EQ(s.Saved(), before);
+        EXPECT_EQ(plan.MissingCells, c.MissingCells);
+        EXPECT_EQ(plan.MissingObjects, c.MissingObjects);
+        EXPECT_EQ(plan.Edit.Cells.CellCount(), c.CellsChanged);
+        const TSceneItems pasted = plan.Edit.Items.Items();
+        EXPECT_EQ(CodesOf(pasted.DecorsObjects), c.ObjectCodes);
+        EXPECT_EQ(CodesOf(pasted.Actions), c.ActionCodes);
+        EXPECT_EQ(CodesOf(pasted.Bruitages), c.SoundCodes);
+
+        plan.Edit.Apply(target);
+        const std::vector<uint8_t> after = s.Saved();
+        EXPECT_EQ(after != before, !plan.Edit.Empty());
+        for (TObjetDecors* obj : pasted.DecorsObjects) {
+            EXPECT_EQ(obj->Scene, &target);
+            EXPECT_NE(obj->Decors, nullptr);
+        }
+        if (c.Check)
+            c.Check(s, pasted);
+        plan.Edit.Revert(target);
+        EXPECT_EQ(s.Saved(), before);
+        plan.Edit.Apply(target);
+        EXPECT_EQ(s.Saved(), after);
+    }
+}
+
+// A cut is undone to the same bytes, and so is it by a paste in place of
+// what it took, when the items it took came last in their lists (a paste
+// adds at the end): a corner, and all but a cell whose texture the library
+// lacks, which a paste would leave out.
+TEST(FragmentEdits, CutIsUndoneByItsRevertAndByAPasteInPlace)
+{
+    TTwoScenes s;
+    struct TCase {
+        const char* Name;
+        std::vector<TCellRect> Add, Remove;
+        bool PasteGivesItBack;
+    };
+    const TCase cases[] = {
+        {"items in the middle of their lists", {{1, 1, 1, 1}}, {}, false},
+        {"items last in their lists", {{4, 3, 5, 3}, {5, 4, 5, 4}}, {}, true},
+        {"all but one cell", {{0, 0, 5, 4}}, {{3, 4, 3, 4}}, true},
+    };
+    const std::vector<uint8_t> before = s.Saved();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCellSelection selection(6, 5);
+        for (const TCellRect& r : c.Add)
+            selection.Add(r);
+        for (const TCellRect& r : c.Remove)
+            selection.Remove(r);
+        const TSceneFragment fragment = CopyFragment(s.A, selection);
+        TRegionEdit cut = PlanCut(s.A, selection);
+        ASSERT_FALSE(cut.Items.Empty());
+        cut.Apply(s.A);
+        EXPECT_TRUE(ItemsInCells(s.A, selection).Empty());
+        for (int row = 0; row < 5; ++row) {
+            for (int col = 0; col < 6; ++col) {
+                if (selection.Contains(col, row)) {
+                    EXPECT_EQ(s.A.CellWord(col, row), 0);
+                }
+            }
+        }
+
+        if (c.PasteGivesItBack) {
+            TPastePlan paste = PlanPaste(s.A, fragment, PlaceInPlace(fragment));
+            EXPECT_EQ(paste.MissingCells + paste.MissingObjects, 0);
+            paste.Edit.Apply(s.A);
+            EXPECT_EQ(s.Saved(), before);
+            paste.Edit.Revert(s.A);
+        }
+        cut.Revert(s.A);
+        EXPECT_EQ(s.Saved(), before);
+    }
 }
