@@ -16,7 +16,7 @@ namespace {
 constexpr int CellWidth = 142, CellHeight = 72, StepX = 24, StepY = 12;
 
 // Bits of a cell word: the tile, the texture index, the two orientation bits.
-constexpr uint16_t TileBits = 0x00FF, TextureBits = 0x3F00, OrientationBits = 0xC000;
+constexpr uint16_t TileBits = 0x00FF, TextureBits = 0x3F00, LeftToRightBit = 0x8000, TopToBottomBit = 0x4000;
 
 int FloorDiv(long long A, int B)
 {
@@ -306,4 +306,50 @@ TRegionEdit PlanCut(const TObjetScene& Scene, const TCellSelection& Selection)
     }
     edit.Items = TItemsPresence::Leaving(Scene, ItemsInCells(Scene, Selection));
     return edit;
+}
+
+namespace {
+
+// Reverses the fragment's cells and mask along one axis, toggling Bit in
+// each cell of a tile.
+void Flip(TSceneFragment& Fragment, bool AcrossColumns, uint16_t Bit)
+{
+    if (!CellsComplete(Fragment))
+        return;
+    const size_t width = size_t(Fragment.Width), height = size_t(Fragment.Height);
+    auto reverse = [&](auto& Values) {
+        if (AcrossColumns) {
+            for (size_t r = 0; r < height; ++r)
+                std::reverse(Values.begin() + long(r * width), Values.begin() + long((r + 1) * width));
+        } else {
+            for (size_t r = 0; r < height / 2; ++r)
+                std::swap_ranges(Values.begin() + long(r * width), Values.begin() + long((r + 1) * width),
+                                 Values.begin() + long((height - 1 - r) * width));
+        }
+    };
+    reverse(Fragment.Cells);
+    if (!Fragment.Mask.empty())
+        reverse(Fragment.Mask);
+    for (size_t i = 0; i < width * height; ++i)
+        if ((Fragment.Cells[i] & TileBits) != 0)
+            Fragment.Cells[i] ^= Bit;
+}
+
+} // namespace
+
+void FlipFragmentX(TSceneFragment& Fragment)
+{
+    Flip(Fragment, true, LeftToRightBit);
+}
+
+void FlipFragmentY(TSceneFragment& Fragment)
+{
+    Flip(Fragment, false, TopToBottomBit);
+}
+
+TCellPatch PlanStamp(const TObjetScene& Scene, const TSceneFragment& Stamp, int Col, int Row,
+                     const TCellSelection* Limit)
+{
+    int missing = 0;
+    return PatchOfCells(Scene, Stamp, Col, Row, Limit && !Limit->Empty() ? Limit : nullptr, missing);
 }

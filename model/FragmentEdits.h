@@ -83,3 +83,18 @@ TPastePlan PlanPaste(TObjetScene& Target, const TSceneFragment& Fragment, const 
 // standing in them (ItemsInCells) taken out. The fragment to keep is
 // CopyFragment's, taken before.
 TRegionEdit PlanCut(const TObjetScene& Scene, const TCellSelection& Selection);
+
+// The fragment mirrored left to right (X) or top to bottom (Y), as the stamp
+// brush flips it: its cells and its mask in reverse order along that axis,
+// each cell's orientation bit toggled (bit 15, LeftToRight, for X; bit 14,
+// TopToBottom, for Y); a cell of tile 0 stays as it is. Its items stay as
+// they are: a stamp paints cells only.
+void FlipFragmentX(TSceneFragment& Fragment);
+void FlipFragmentY(TSceneFragment& Fragment);
+// The cells a stamp paints with its top-left cell at (Col, Row): only the
+// fragment's own (its Mask's), mapped to the scene's textures as a paste
+// maps them (those it lacks left out), inside the scene and, when Limit is
+// given and not empty, inside it. No item is stamped. The patches of one
+// drag's stamps merge with TCellPatch::Append.
+TCellPatch PlanStamp(const TObjetScene& Scene, const TSceneFragment& Stamp, int Col, int Row,
+                     const TCellSelection* Limit);

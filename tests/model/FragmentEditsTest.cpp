@@ -380,3 +380,95 @@ TEST(FragmentEdits, CutIsUndoneByItsRevertAndByAPasteInPlace)
         EXPECT_EQ(s.Saved(), before);
     }
 }
+
+// A stamp of two rows flipped each way: cells reversed along the axis with
+// their mask, the axis's orientation bit toggled, the empty cell as it was.
+TEST(FragmentEdits, StampFlipsReverseCellsAndToggleTheirOrientation)
+{
+    const uint16_t a = Word(0, 1, 0xC000), b = Word(1, 2, 0x8000), c = Word(2, 3, 0x4000), e = 0x0100;
+    TSceneFragment stamp;
+    stamp.Width = stamp.Height = 2;
+    stamp.Cells = {a, b, c, e};
+    stamp.Mask = {1, 0, 1, 1};
+    auto toggled = [](uint16_t Word, uint16_t Bits) { return uint16_t(Word ^ Bits); };
+    struct TCase {
+        const char* Name;
+        bool X, Y;
+        std::vector<uint16_t> Cells;
+        std::vector<uint8_t> Mask;
+    };
+    const TCase cases[] = {
+        {"as copied", false, false, {a, b, c, e}, {1, 0, 1, 1}},
+        {"X", true, false, {toggled(b, 0x8000), toggled(a, 0x8000), e, toggled(c, 0x8000)}, {0, 1, 1, 1}},
+        {"Y", false, true, {toggled(c, 0x4000), e, toggled(a, 0x4000), toggled(b, 0x4000)}, {1, 1, 1, 0}},
+        {"X and Y", true, true, {e, toggled(c, 0xC000), toggled(b, 0xC000), toggled(a, 0xC000)}, {1, 1, 0, 1}},
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.Name);
+        TSceneFragment flipped = stamp;
+        auto flip = [&] {
+            if (t.X)
+                FlipFragmentX(flipped);
+            if (t.Y)
+                FlipFragmentY(flipped);
+        };
+        flip();
+        EXPECT_EQ(flipped.Cells, t.Cells);
+        EXPECT_EQ(flipped.Mask, t.Mask);
+        // Flipped again the same way, it is as copied.
+        flip();
+        EXPECT_EQ(flipped.Cells, stamp.Cells);
+        EXPECT_EQ(flipped.Mask, stamp.Mask);
+    }
+}
+
+// A ring of 3 x 3 cells stamped along a drag: only its own cells, within
+// the scene and the cell selection, mapped to the scene's textures; the
+// drag's patches merged undo it whole.
+TEST(FragmentEdits, StampPaintsItsOwnCellsInsideTheSelection)
+{
+    TObjetScenario scenario;
+    TObjetScene& scene = *scenario.AddScene("S", "");
+    scene.SetSize(6, 4);
+    std::fill(scene.Cells.begin(), scene.Cells.end(), Word(1, 1));
+    AttachLibrary(scene, {"Roche", "Herbe"}, {});
+    const std::vector<uint16_t> original = scene.Cells;
+
+    TSceneFragment ring;
+    ring.TextureNames = {"herbe", "Lave"};
+    ring.Width = ring.Height = 3;
+    for (int i = 0; i < 9; ++i)
+        ring.Cells.push_back(Word(0, 2 + i));
+    ring.Cells[8] = Word(1, 9); // Lave: the scene has no such texture
+    ring.Mask = {1, 1, 1, 1, 0, 1, 1, 1, 1};
+
+    TCellPatch one = PlanStamp(scene, ring, 4, 2, nullptr);
+    EXPECT_EQ(one.CellCount(), 3u); // (4, 2), (5, 2), (4, 3)
+    one.Apply(scene);
+    EXPECT_EQ(scene.CellWord(5, 2), Word(1, 3));
+    EXPECT_EQ(scene.CellWord(5, 3), Word(1, 1)); // the ring's hole
+    one.Revert(scene);
+
+    TCellSelection selection(6, 4);
+    selection.Add({0, 0, 4, 3});
+    EXPECT_EQ(PlanStamp(scene, ring, 4, 2, &selection).CellCount(), 2u);
+    // An empty selection limits nothing.
+    const TCellSelection none(6, 4);
+    EXPECT_EQ(PlanStamp(scene, ring, 4, 2, &none).CellCount(), 3u);
+
+    TCellPatch drag;
+    for (auto [col, row] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 0}}) {
+        TCellPatch step = PlanStamp(scene, ring, col, row, &selection);
+        step.Apply(scene);
+        drag.Append(step);
+    }
+    const std::vector<uint16_t> painted = scene.Cells;
+    EXPECT_EQ(scene.CellWord(2, 1), Word(1, 7));
+    // The later stamps have their hole or Lave there.
+    EXPECT_EQ(scene.CellWord(2, 2), Word(1, 9));
+    EXPECT_EQ(scene.CellWord(3, 3), Word(1, 1));
+    drag.Revert(scene);
+    EXPECT_EQ(scene.Cells, original);
+    drag.Apply(scene);
+    EXPECT_EQ(scene.Cells, painted);
+}
