@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "DecorsGroupMove.h"
 #include "SceneCodes.h"
 #include "TCellSelection.h"
 #include "TObjetScene.h"
@@ -152,6 +153,80 @@ TSceneItems ItemsInCells(const TObjetScene& Scene, const TCellSelection& Selecti
     if (Selection.Empty())
         return {};
     return ItemsWhere(Scene, Selection);
+}
+
+bool MoveSceneItems(TObjetScene& Scene, const TSceneItems& Items, int DCol, int DRow)
+{
+    if ((DCol == 0 && DRow == 0) || Items.Empty() || !CanMoveBy(Items.DecorsObjects, DCol, DRow) ||
+        !CanMoveBy(Items.Actions, DCol, DRow) || !CanMoveBy(Items.Bruitages, DCol, DRow))
+        return false;
+    auto move = [&](const auto& List) {
+        for (auto* item : List) {
+            item->X = uint16_t(item->X + DCol);
+            item->Y = uint16_t(item->Y + DRow);
+        }
+    };
+    move(Items.Actions);
+    move(Items.Bruitages);
+    MoveDecorsObjects(Scene, Items.DecorsObjects, DCol, DRow);
+    return true;
+}
+
+void MirrorDecorsObjects(const std::vector<TObjetDecors*>& Objects)
+{
+    for (TObjetDecors* obj : Objects)
+        obj->Reversed = !obj->Reversed;
+}
+
+namespace {
+
+template <class T, class TStep>
+std::vector<TStep> StepsOf(const std::vector<T*>& Items)
+{
+    std::vector<TStep> steps;
+    steps.reserve(Items.size());
+    for (const T* item : Items)
+        steps.push_back({item->X, item->Y});
+    return steps;
+}
+
+template <class T, class TStep>
+void PutOnSteps(const std::vector<T*>& Items, const std::vector<TStep>& Steps)
+{
+    for (size_t i = 0; i < Items.size(); ++i) {
+        Items[i]->X = Steps[i].X;
+        Items[i]->Y = Steps[i].Y;
+    }
+}
+
+} // namespace
+
+TItemPlaces TItemPlaces::Of(const TObjetScene& Scene, const TSceneItems& Items)
+{
+    TItemPlaces places;
+    places.FItems = Items;
+    places.FDecorsObjects = StepsOf<TObjetDecors, TStep>(Items.DecorsObjects);
+    places.FActions = StepsOf<TAction, TStep>(Items.Actions);
+    places.FBruitages = StepsOf<TBruitage, TStep>(Items.Bruitages);
+    if (!Items.DecorsObjects.empty())
+        places.FOrder = DecorsOrder(Scene);
+    return places;
+}
+
+void TItemPlaces::Restore(TObjetScene& Scene) const
+{
+    PutOnSteps(FItems.DecorsObjects, FDecorsObjects);
+    PutOnSteps(FItems.Actions, FActions);
+    PutOnSteps(FItems.Bruitages, FBruitages);
+    if (!FItems.DecorsObjects.empty())
+        RestoreDecorsOrder(Scene, FOrder);
+}
+
+size_t TItemPlaces::Bytes() const
+{
+    return sizeof(*this) + (FItems.DecorsObjects.capacity() + FItems.Actions.capacity() +
+                            FItems.Bruitages.capacity() + FOrder.capacity()) * sizeof(void*) +
+           (FDecorsObjects.capacity() + FActions.capacity() + FBruitages.capacity()) * sizeof(TStep);
 }
 
 TItemsPresence TItemsPresence::Leaving(const TObjetScene& Scene, const TSceneItems& Items)

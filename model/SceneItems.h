@@ -1,10 +1,11 @@
 #pragma once
 // Working on many of a scene's items at once: the decors objects, actions
 // and sound effects standing in a rectangle of steps (the rubber band) or in
-// selected cells (copy and cut), and the record of items put into a scene or
-// taken out of it (paste, cut, delete).
+// selected cells (copy and cut), moved or mirrored together, and the records
+// of items moved, put into a scene or taken out of it (paste, cut, delete).
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,35 @@ TSceneItems ItemsInSteps(const TObjetScene& Scene, const TStepRect& Rect);
 // The items standing in a selected cell: the cell that holds the centre
 // pixel of the item's step (of an action, its top-left step).
 TSceneItems ItemsInCells(const TObjetScene& Scene, const TCellSelection& Selection);
+
+// Moves every item by (DCol, DRow) steps, the decors objects as one piece
+// (MoveDecorsObjects: one sort of the drawing order), or none when one
+// would leave the grid (CanMoveBy). False when nothing moved.
+bool MoveSceneItems(TObjetScene& Scene, const TSceneItems& Items, int DCol, int DRow);
+// Turns each object's mirror flag over; as for one object, the drawing
+// order is left as it is.
+void MirrorDecorsObjects(const std::vector<TObjetDecors*>& Objects);
+
+// Where items stand, with the scene's drawing order when there are decors
+// objects among them: what a move records before and after it.
+class TItemPlaces {
+public:
+    static TItemPlaces Of(const TObjetScene& Scene, const TSceneItems& Items);
+    // Puts every item back on its step, and the objects in their order.
+    void Restore(TObjetScene& Scene) const;
+    bool operator==(const TItemPlaces&) const = default;
+    // Memory the record holds, in bytes.
+    size_t Bytes() const;
+
+private:
+    struct TStep {
+        uint16_t X, Y;
+        bool operator==(const TStep&) const = default;
+    };
+    TSceneItems FItems;
+    std::vector<TStep> FDecorsObjects, FActions, FBruitages;
+    TDecorsOrder FOrder;
+};
 
 // Items that an edit puts into a scene or takes out of it, held while they
 // are out, so that the edit is undone and done again exactly: each item
