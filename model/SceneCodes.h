@@ -56,9 +56,11 @@ public:
     std::string Unique(const std::string& Code);
 
 private:
+    void Register(const std::string& Code);
+
     std::unordered_set<std::string, TCodeHash, TCodeEqual> FTaken;
-    // For each stem (upper-cased) and number counted from, the number to try
-    // first: those from the start to it were found taken, and a code once
-    // taken stays taken.
-    std::unordered_map<std::string, uint32_t> FNext;
+    // For each stem (upper-cased), the numbers N whose code "Stem-N" is
+    // taken, each leading to a number from which to look for a free one
+    // (followed, and shortened, as numbers are taken).
+    std::unordered_map<std::string, std::unordered_map<uint32_t, uint32_t>> FNumbers;
 };

@@ -472,3 +472,38 @@ TEST(FragmentEdits, StampPaintsItsOwnCellsInsideTheSelection)
     drag.Apply(scene);
     EXPECT_EQ(scene.Cells, painted);
 }
+
+// A fragment read from outside may say more cells than it holds: it pastes
+// and stamps no cell (and reads none past its words), its items still go.
+TEST(FragmentEdits, FragmentOfTooFewCellsPastesNone)
+{
+    TTwoScenes s;
+    TSceneFragment base = Diagonal();
+    struct TCase {
+        const char* Name;
+        std::function<void(TSceneFragment&)> Spoil;
+    };
+    const TCase cases[] = {
+        {"fewer words", [](TSceneFragment& F) { F.Cells.resize(8); }},
+        {"a shorter mask", [](TSceneFragment& F) { F.Mask.assign(8, 1); }},
+        {"a huge width", [](TSceneFragment& F) { F.Width = INT32_MAX; }},
+        {"a negative height", [](TSceneFragment& F) { F.Height = -3; }},
+    };
+    const std::vector<uint8_t> before = s.Saved();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSceneFragment fragment = base;
+        c.Spoil(fragment);
+        TPastePlan plan = PlanPaste(s.B, fragment, PlaceAtCell(fragment, 0, 0));
+        EXPECT_TRUE(plan.Edit.Cells.Empty());
+        EXPECT_EQ(plan.Edit.Items.Items().DecorsObjects.size(), 3u);
+        EXPECT_TRUE(PlanStamp(s.B, fragment, 0, 0, nullptr).Empty());
+        const std::vector<uint16_t> cells = fragment.Cells;
+        FlipFragmentX(fragment);
+        FlipFragmentY(fragment);
+        EXPECT_EQ(fragment.Cells, cells);
+        plan.Edit.Apply(s.B);
+        plan.Edit.Revert(s.B);
+        EXPECT_EQ(s.Saved(), before);
+    }
+}
