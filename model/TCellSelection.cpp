@@ -76,6 +76,19 @@ void TCellSelection::Clear()
         runs.clear();
 }
 
+void TCellSelection::Resize(int Width, int Height)
+{
+    FWidth = std::max(Width, 0);
+    FHeight = std::max(Height, 0);
+    FRows.resize(size_t(FHeight));
+    for (std::vector<TCellRun>& runs : FRows) {
+        while (!runs.empty() && runs.back().Left >= FWidth)
+            runs.pop_back();
+        if (!runs.empty())
+            runs.back().Right = std::min(runs.back().Right, FWidth - 1);
+    }
+}
+
 bool TCellSelection::Contains(int Col, int Row) const
 {
     if (Row < 0 || Row >= FHeight)

@@ -44,6 +44,8 @@ public:
     // Every cell of the grid.
     void SelectAll();
     void Clear();
+    // The same cells of a grid of another size: those outside it are left out.
+    void Resize(int Width, int Height);
 
     bool Contains(int Col, int Row) const;
     bool Empty() const;

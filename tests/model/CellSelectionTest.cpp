@@ -124,6 +124,14 @@ TEST(CellSelection, ShapesAndTheirOutlines)
     EXPECT_EQ(selection.Outline(), (std::vector<TCellEdge>{{1, 1, 5, 1}, {3, 2, 5, 2}, {1, 3, 3, 3}, {1, 1, 1, 3},
                                                            {3, 2, 3, 3}, {5, 1, 5, 2}}));
 
+    // The grid made smaller keeps the cells it still has; larger, no more.
+    TCellSelection smaller = selection;
+    smaller.Resize(4, 2);
+    EXPECT_EQ(smaller.Rectangles(), (std::vector<TCellRect>{{1, 1, 3, 1}}));
+    smaller.Resize(9, 9);
+    EXPECT_EQ(smaller.CellCount(), 3u);
+    EXPECT_FALSE(smaller.Contains(4, 1));
+
     selection.Clear();
     EXPECT_TRUE(selection.Empty());
     EXPECT_TRUE(selection.Bounds().Empty());
