@@ -17,7 +17,8 @@ class TCellSelection;
 class TObjetDecors;
 class TObjetScene;
 
-// Items of one scene, by pointer; each list in the order of the scene's own.
+// Items of one scene, by pointer. The lookups below give each list in the
+// order of the scene's own.
 struct TSceneItems {
     std::vector<TObjetDecors*> DecorsObjects;
     std::vector<TAction*> Actions;
