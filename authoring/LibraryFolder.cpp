@@ -18,10 +18,10 @@
 #include <optional>
 
 #include "ColorQuantizer.h"
-#include "Cp1252.h"
 #include "Footprint.h"
 #include "PngPicture.h"
 #include "UnitDecors.h"
+#include "Utf8Cp1252.h"
 
 namespace {
 

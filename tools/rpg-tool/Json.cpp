@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Cp1252.h"
+#include "Utf8Cp1252.h"
 
 std::string Cp1252ToUtf8(const std::string& text)
 {

@@ -1,4 +1,4 @@
-#include "Cp1252.h"
+#include "Utf8Cp1252.h"
 
 #include <cstdint>
 
