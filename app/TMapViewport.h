@@ -1,7 +1,8 @@
 #pragma once
 // Where the map view stands on the map and how large it shows it: the one
-// place that converts between the view's widget pixels, map pixels,
-// position steps and terrain cells. The view scrolls by whole steps; the
+// place in the editor that converts between the view's widget pixels, map
+// pixels, position steps and terrain cells, the last three through the
+// scene's grid (TGridGeometry). The view scrolls by whole steps; the
 // zoom, a power of two from 12.5 % to 400 %, multiplies map pixels into
 // widget pixels (1 shows them one for one). Zoomed out, a widget pixel shows
 // a square of map pixels of a grid anchored at the scene's top-left corner,

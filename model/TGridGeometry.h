@@ -23,6 +23,7 @@ public:
     {
     }
 
+    // The four metrics, in pixels.
     constexpr int CellWidth() const { return FCellWidth; }
     constexpr int CellHeight() const { return FCellHeight; }
     constexpr int StepX() const { return FStepX; }
