@@ -17,11 +17,11 @@
 #include <optional>
 
 #include "ColorQuantizer.h"
-#include "Cp1252.h"
 #include "Footprint.h"
 #include "PngPicture.h"
 #include "RegularFile.h"
 #include "UnitDecors.h"
+#include "Utf8Cp1252.h"
 
 namespace {
 

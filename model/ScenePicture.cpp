@@ -359,8 +359,9 @@ bool PlainBands(const TScenePictureRequest& Request, int BandRows,
 TScenePictureRequest WholeScenePicture(const TObjetScene& Scene)
 {
     TScenePictureRequest request;
-    request.Width = Scene.Width * Scene.Scenario->CellWidth;
-    request.Height = Scene.Height * Scene.Scenario->CellHeight;
+    const TGridPoint size = Scene.Scenario->Grid().ScenePixels(Scene.Width, Scene.Height);
+    request.Width = size.X;
+    request.Height = size.Y;
     return request;
 }
 

@@ -148,15 +148,10 @@ void DrawSoundMarkers(QPainter& Canvas, const TObjetScene& Scene, const TMapView
 
 } // namespace
 
-int ScrollMaximum(int Cells, int CellSize, int StepSize, int ViewPixels)
+QString PositionText(const TGridGeometry& Grid, QPoint Map)
 {
-    const int steps = (Cells * CellSize + StepSize - 1) / StepSize;
-    return std::max(0, steps - ViewPixels / StepSize);
-}
-
-QString PositionText(int MapX, int MapY, int StepX, int StepY)
-{
-    return QStringLiteral("X=%1 Y=%2  [%3-%4]").arg(MapX / StepX).arg(MapY / StepY).arg(MapX).arg(MapY);
+    const TGridPoint step = Grid.PixelToStep({Map.x(), Map.y()});
+    return QStringLiteral("X=%1 Y=%2  [%3-%4]").arg(step.X).arg(step.Y).arg(Map.x()).arg(Map.y());
 }
 
 QString CellText(const TObjetScene& Scene, QPoint Cell)
@@ -234,19 +229,25 @@ void DrawGrid(QPainter& Canvas, TToolPage Page, const TMapViewport& Viewport, in
     const bool cells = Page == TToolPage::Surface;
     const QPoint unit = cells ? QPoint(Viewport.CellWidth(), Viewport.CellHeight())
                               : QPoint(Viewport.StepX(), Viewport.StepY());
+    // The cell or step at the view's top-left corner, and the widget pixel of
+    // the corner of the one I columns and J rows further on.
     const QPoint topLeft = Viewport.WidgetToMap(QPoint(0, 0));
-    const QPoint first(topLeft.x() / unit.x(), topLeft.y() / unit.y());
+    const QPoint first = cells ? Viewport.MapToCell(topLeft) : Viewport.MapToStep(topLeft);
+    auto corner = [&](int I, int J) {
+        const QPoint at = first + QPoint(I, J);
+        return Viewport.MapToWidget(cells ? Viewport.CellToMap(at) : Viewport.StepToMap(at));
+    };
     const QPoint size(Viewport.ToWidget(unit.x()), Viewport.ToWidget(unit.y()));
     if (size.x() < MinSpacing || size.y() < MinSpacing) {
         Canvas.restore();
         return;
     }
     for (int i = 0; i <= Width / size.x() + 1; ++i) {
-        const int x = Viewport.MapToWidget(QPoint((first.x() + i) * unit.x(), 0)).x();
+        const int x = corner(i, 0).x();
         Canvas.drawLine(x, 0, x, Height - 1);
     }
     for (int j = 0; j <= Height / size.y() + 1; ++j) {
-        const int y = Viewport.MapToWidget(QPoint(0, (first.y() + j) * unit.y())).y();
+        const int y = corner(0, j).y();
         Canvas.drawLine(0, y, Width - 1, y);
     }
     Canvas.restore();
@@ -258,8 +259,7 @@ TMapView::TMapView(TScenarioDocument& Document, TZone* Zone, QScrollBar* ScrollH
                    QLabel* StatusText)
     : QObject(Zone), FDocument(Document), FZone(Zone), FScrollHorizontal(ScrollHorizontal),
       FScrollVertical(ScrollVertical), FStatusText(StatusText),
-      FViewport(Document.Scenario().StepX, Document.Scenario().StepY, Document.Scenario().CellWidth,
-                Document.Scenario().CellHeight)
+      FViewport(Document.Scenario().Grid())
 {
     FZone->OnPaint = [this](QPainter& Canvas) { ZonePaint(Canvas); };
     FZone->OnResize = [this] { PanelZoneResize(); };
@@ -426,9 +426,9 @@ bool TMapView::SetScroll(int H, int V)
 void TMapView::ScrollBy(QPointF Widget)
 {
     FScrollRest += Widget;
-    const double stepX = FViewport.StepX() * FViewport.Zoom(), stepY = FViewport.StepY() * FViewport.Zoom();
-    const int dh = int(FScrollRest.x() / stepX), dv = int(FScrollRest.y() / stepY);
-    FScrollRest -= QPointF(dh * stepX, dv * stepY);
+    const QPointF step = FViewport.StepInWidget();
+    const int dh = int(FScrollRest.x() / step.x()), dv = int(FScrollRest.y() / step.y());
+    FScrollRest -= QPointF(dh * step.x(), dv * step.y());
     const int h = FViewport.ScrollH() + dh, v = FViewport.ScrollV() + dv;
     // Travel past an end of the range is not kept for the way back.
     if (h < 0 || h > FScrollHorizontal->maximum())
@@ -620,8 +620,8 @@ void TMapView::UpdateScrollRanges()
     FScrollHorizontal->setMaximum(FViewport.MaximumH(scene->Width, FZone->width()));
     FScrollVertical->setMaximum(FViewport.MaximumV(scene->Height, FZone->height()));
     // A page of the bar is a view's width or height.
-    FScrollHorizontal->setPageStep(std::max(4, int(FZone->width() / FViewport.Zoom()) / FViewport.StepX()));
-    FScrollVertical->setPageStep(std::max(4, int(FZone->height() / FViewport.Zoom()) / FViewport.StepY()));
+    FScrollHorizontal->setPageStep(std::max(4, FViewport.StepsAcross(FZone->width())));
+    FScrollVertical->setPageStep(std::max(4, FViewport.StepsDown(FZone->height())));
 }
 
 void TMapView::PanelZoneResize()
@@ -663,7 +663,7 @@ void TMapView::ShowReadout(int X, int Y)
         return;
     }
     const QPoint map = FViewport.WidgetToMap(QPoint(X, Y));
-    FStatusText->setText(PositionText(map.x(), map.y(), FViewport.StepX(), FViewport.StepY()));
+    FStatusText->setText(PositionText(FViewport.Grid(), map));
     if (FCellText)
         FCellText->setText(FPage == TToolPage::Surface ? CellText(*scene, FViewport.MapToCell(map)) : QString());
 }
@@ -691,8 +691,9 @@ void TMapView::ZoneMouseMove(QObject*, TShiftState Shift, int X, int Y)
     if (FPanning) {
         // The map follows the pointer by whole steps.
         const QPoint moved = QPoint(X, Y) - FPanStart;
-        SetScroll(FPanScroll.x() - int(std::lround(moved.x() / FViewport.Zoom() / FViewport.StepX())),
-                  FPanScroll.y() - int(std::lround(moved.y() / FViewport.Zoom() / FViewport.StepY())));
+        const QPointF step = FViewport.StepInWidget();
+        SetScroll(FPanScroll.x() - int(std::lround(moved.x() / step.x())),
+                  FPanScroll.y() - int(std::lround(moved.y() / step.y())));
         return;
     }
     TMapTool* tool = ActiveTool();

@@ -31,13 +31,9 @@ struct TDocumentSelection;
 // The tool pages, in the order of their tabs.
 enum class TToolPage { Surface, Decors, Action, Bruitage };
 
-// Highest scroll position, in steps, that still shows the last pixels of a
-// scene Cells cells long (CellSize pixels each) in a view ViewPixels long.
-int ScrollMaximum(int Cells, int CellSize, int StepSize, int ViewPixels);
-
-// The status bar readout for the map pixel (MapX, MapY): step column and row,
-// then the pixel, as in "X=3 Y=1  [78-17]".
-QString PositionText(int MapX, int MapY, int StepX, int StepY);
+// The status bar readout for the map pixel Map: the column and row of the
+// step of Grid it lies on, then the pixel, as in "X=3 Y=1  [78-17]".
+QString PositionText(const TGridGeometry& Grid, QPoint Map);
 
 // The status bar's word on the terrain cell Cell of the scene, for the
 // surface page: "Cellule 3-2 : Herbe, surface 0, miroir gauche-droite", the

@@ -194,9 +194,9 @@ void TCheckPanel::GoTo(const TFinding& Finding)
         break;
     }
     if (Finding.Unit == TFindingUnit::Cell)
-        FMapView.CenterOn(viewport.CellToMap(at) + QPoint(viewport.CellWidth() / 2, viewport.CellHeight() / 2));
+        FMapView.CenterOn(viewport.CellCentre(at));
     else if (Finding.Unit == TFindingUnit::Step)
-        FMapView.CenterOn(viewport.StepToMap(at) + QPoint(viewport.StepX() / 2, viewport.StepY() / 2));
+        FMapView.CenterOn(viewport.StepCentre(at));
     else if (Finding.Unit == TFindingUnit::Pixel)
         FMapView.CenterOn(at);
     if (object)

@@ -181,9 +181,6 @@ class MapViewTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void scrollMaximum_data();
-    void scrollMaximum();
-    void scrollRangeReachesEveryPixel();
     void positionText_data();
     void positionText();
     void viewportConversions_data();
@@ -204,45 +201,6 @@ private slots:
     void animation();
 };
 
-void MapViewTest::scrollMaximum_data()
-{
-    QTest::addColumn<int>("cells");
-    QTest::addColumn<int>("cellSize");
-    QTest::addColumn<int>("step");
-    QTest::addColumn<int>("view");
-    QTest::addColumn<int>("maximum");
-    QTest::newRow("columns rounded up") << 80 << 142 << 24 << 600 << 474 - 25;
-    QTest::newRow("rows") << 60 << 72 << 12 << 400 << 360 - 33;
-    QTest::newRow("whole steps") << 12 << 142 << 24 << 240 << 71 - 10;
-    QTest::newRow("scene smaller than the view") << 5 << 142 << 24 << 800 << 0;
-    QTest::newRow("largest scene") << 200 << 142 << 24 << 24 << 1184 - 1;
-}
-
-void MapViewTest::scrollMaximum()
-{
-    QFETCH(int, cells);
-    QFETCH(int, cellSize);
-    QFETCH(int, step);
-    QFETCH(int, view);
-    QFETCH(int, maximum);
-    QCOMPARE(ScrollMaximum(cells, cellSize, step, view), maximum);
-}
-
-void MapViewTest::scrollRangeReachesEveryPixel()
-{
-    // At the maximum the view shows the scene's last pixel; one step less does not.
-    for (int cells = 2; cells <= 200; ++cells)
-        for (int view : {30, 95, 300, 641, 1200}) {
-            for (auto [cellSize, step] : {std::pair{142, 24}, std::pair{72, 12}}) {
-                const int extent = cells * cellSize;
-                const int max = ScrollMaximum(cells, cellSize, step, view);
-                QVERIFY(max * step + view >= extent);
-                if (max > 0)
-                    QVERIFY((max - 1) * step + view < extent + step);
-            }
-        }
-}
-
 void MapViewTest::positionText_data()
 {
     QTest::addColumn<int>("mx");
@@ -259,7 +217,7 @@ void MapViewTest::positionText()
     QFETCH(int, mx);
     QFETCH(int, my);
     QFETCH(QString, text);
-    QCOMPARE(PositionText(mx, my, 24, 12), text);
+    QCOMPARE(PositionText(TGridGeometry(), QPoint(mx, my)), text);
 }
 
 void MapViewTest::viewportConversions_data()
@@ -620,7 +578,7 @@ void MapViewTest::resizeKeepsPositionInRange()
     TFixture f(12, 12);
     TFenetreScenario& w = f.Window;
     const int zoneWidth = w.Zone->width();
-    QCOMPARE(w.ScrollHorizontal->maximum(), ScrollMaximum(12, 142, 24, zoneWidth));
+    QCOMPARE(w.ScrollHorizontal->maximum(), TGridGeometry().ScrollMaximumH(12, zoneWidth));
     f.Scroll(w.ScrollHorizontal->maximum(), w.ScrollVertical->maximum());
     const int oldMax = w.ScrollHorizontal->maximum();
 

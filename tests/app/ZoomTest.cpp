@@ -242,7 +242,7 @@ void ZoomTest::toolsZoomed()
     const QPoint at = f.InStep(6, 8) + QPoint(0, 0);
     f.Move(at);
     const QPoint map = f.Map.Viewport().WidgetToMap(at);
-    QCOMPARE(w.StatusText->text(), PositionText(map.x(), map.y(), 24, 12));
+    QCOMPARE(w.StatusText->text(), PositionText(TGridGeometry(), map));
     QVERIFY(w.StatusText->text().startsWith(QStringLiteral("X=6 Y=8 ")));
 }
 
@@ -301,7 +301,7 @@ void ZoomTest::zoomCommands()
     QCOMPARE(w.StatusZoom->text(), QStringLiteral("Zoom : 12,5 %"));
     // Zoomed out, the scroll range shrinks to the scene's extent on screen.
     QCOMPARE(w.ScrollHorizontal->maximum(), f.Map.Viewport().MaximumH(30, w.Zone->width()));
-    QVERIFY(w.ScrollHorizontal->maximum() < ScrollMaximum(30, 142, 24, w.Zone->width()));
+    QVERIFY(w.ScrollHorizontal->maximum() < TGridGeometry().ScrollMaximumH(30, w.Zone->width()));
     w.MenuTailleReelle->trigger();
     QCOMPARE(f.Map.Zoom(), 1.0);
     for (int i = 0; i < 3; ++i)

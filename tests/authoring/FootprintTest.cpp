@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "Cp1252.h"
 #include "Footprint.h"
+#include "Utf8Cp1252.h"
 
 namespace {
 

@@ -5,9 +5,6 @@
 #include <cstdint>
 #include <string>
 
-// Converts Windows code page 1252 bytes to UTF-8.
-std::string Cp1252ToUtf8(const std::string& text);
-
 class TJsonWriter {
 public:
     TJsonWriter& BeginObject();

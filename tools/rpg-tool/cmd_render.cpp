@@ -11,6 +11,7 @@
 #include "ScenarioLoad.h"
 #include "ScenePicture.h"
 #include "TBitmap.h"
+#include "TGridGeometry.h"
 #include "UnitDivers.h"
 #include "UnitScene.h"
 
@@ -19,7 +20,8 @@ namespace {
 constexpr int ExitNoSuchScene = 5;
 // The back buffer is at least 6 x 6 pixels and at most the largest scene, 200
 // x 200 cells.
-constexpr long long MinSide = 6, MaxWidth = 200 * 142, MaxHeight = 200 * 72;
+constexpr TGridPoint LargestScene = TGridGeometry().ScenePixels(200, 200);
+constexpr long long MinSide = 6, MaxWidth = LargestScene.X, MaxHeight = LargestScene.Y;
 
 void CheckSize(long long Width, long long Height, const std::string& Text)
 {
@@ -101,15 +103,18 @@ int RunRender(const TArgs& args)
     if (!scene)
         throw TToolError{"no scene " + sceneText + " in " + files[0], ExitNoSuchScene};
     if (whole) {
-        size = {(long long)scene->Width * scenario.CellWidth, (long long)scene->Height * scenario.CellHeight};
+        const TGridPoint pixels = scenario.Grid().ScenePixels(scene->Width, scene->Height);
+        size = {pixels.X, pixels.Y};
         CheckSize(size[0], size[1], "whole, " + std::to_string(size[0]) + "x" + std::to_string(size[1]));
     }
     LoadLibraryOrWarn(*scene, sceneText);
     TScenePictureRequest request;
     request.Width = int(size[0]);
     request.Height = int(size[1]);
-    request.OriginX = int32_t(-scroll[0] * scenario.StepX);
-    request.OriginY = int32_t(-scroll[1] * scenario.StepY);
+    // The scroll position's step is drawn at the buffer's top-left corner.
+    const TGridPoint corner = scenario.Grid().StepPixel({int(scroll[0]), int(scroll[1])});
+    request.OriginX = -corner.X;
+    request.OriginY = -corner.Y;
     request.Renders = int(renders);
     TPictureFileFormat format = TPictureFileFormat::Raw565;
     if (!StreamedFormat(output, format)) {

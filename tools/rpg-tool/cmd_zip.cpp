@@ -9,6 +9,7 @@
 #include "Output.h"
 #include "RegularFile.h"
 #include "UnitUnzip.h"
+#include "Utf8Cp1252.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ std::string UpperAscii(std::string text)
 bool SameName(const char* entryName, const std::string& wanted)
 {
     const std::string name = UpperAscii(entryName);
-    return name == wanted || UpperAscii(Cp1252ToUtf8(entryName)) == wanted;
+    return name == wanted || UpperAscii(Utf8FromCp1252(entryName)) == wanted;
 }
 
 int RunExtract(const TArgs& args)

@@ -1,6 +1,7 @@
 #pragma once
 // Code page 1252, the code page of the strings stored in data files, against
-// UTF-8, the encoding of library manifests.
+// UTF-8, the encoding of library manifests and of rpg-tool's output, through
+// the code page's table in the core.
 
 #include <optional>
 #include <string>
