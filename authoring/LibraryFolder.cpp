@@ -18,7 +18,7 @@
 #include <optional>
 
 #include "ColorQuantizer.h"
-#include "Cp1252.h"
+#include "CodePage1252.h"
 #include "Footprint.h"
 #include "PngPicture.h"
 #include "UnitDecors.h"

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "Cp1252.h"
+#include "CodePage1252.h"
 #include "Footprint.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Command.h"
-#include "Json.h"
+#include "JsonWriter.h"
 #include "Output.h"
 #include "ScenarioLoad.h"
 #include "UnitScene.h"

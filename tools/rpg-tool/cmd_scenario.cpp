@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "Command.h"
-#include "Json.h"
+#include "JsonWriter.h"
 #include "Output.h"
 #include "ScenarioLoad.h"
 #include "UnitDivers.h"

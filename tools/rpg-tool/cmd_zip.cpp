@@ -5,7 +5,8 @@
 #include <memory>
 
 #include "Command.h"
-#include "Json.h"
+#include "CodePage1252.h"
+#include "JsonWriter.h"
 #include "Output.h"
 #include "UnitUnzip.h"
 
@@ -56,7 +57,7 @@ std::string UpperAscii(std::string text)
 bool SameName(const char* entryName, const std::string& wanted)
 {
     const std::string name = UpperAscii(entryName);
-    return name == wanted || UpperAscii(Cp1252ToUtf8(entryName)) == wanted;
+    return name == wanted || UpperAscii(Utf8FromCp1252(entryName)) == wanted;
 }
 
 int RunExtract(const TArgs& args)

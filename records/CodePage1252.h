@@ -1,6 +1,6 @@
 #pragma once
 // Code page 1252, the code page of the strings stored in data files, against
-// UTF-8, the encoding of library manifests.
+// UTF-8, the encoding of JSON text (library manifests, scenarios as text).
 
 #include <optional>
 #include <string>
