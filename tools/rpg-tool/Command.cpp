@@ -62,8 +62,23 @@ TArgs::TArgs(const TCommand& Command, const std::vector<std::string>& Arguments,
         parser.addOption(option);
     }
     QStringList list{QStringLiteral("rpg-tool")};
-    for (const std::string& a : Arguments)
-        list << FromBytes(a);
+    bool optionsEnded = false;
+    for (const std::string& a : Arguments) {
+        optionsEnded = optionsEnded || a == "--";
+        // "-ofile.png": a one-letter option with its value attached, as getopt reads it.
+        const bool attached = !optionsEnded && a.size() > 2 && a[0] == '-' && a[1] != '-' &&
+                              std::any_of(Command.Options.begin(), Command.Options.end(), [&](const TOption& o) {
+                                  return o.Name.size() == 1 && o.Name[0] == a[1] && !o.ValueName.empty();
+                              }) &&
+                              std::none_of(Command.Options.begin(), Command.Options.end(),
+                                           [&](const TOption& o) { return o.Name == a.substr(1); });
+        if (attached)
+            list << FromBytes(a.substr(0, 2)) << FromBytes(a.substr(2));
+        else
+            list << FromBytes(a);
+        // Only options come before the command's name.
+        optionsEnded = optionsEnded || (OptionsBeforeFilesOnly && !a.empty() && a[0] != '-');
+    }
     if (!parser.parse(list)) {
         const QStringList unknown = parser.unknownOptionNames();
         std::string message = unknown.isEmpty() ? ToBytes(parser.errorText()) : "unknown option " + Dashed(unknown.first());

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "Command.h"
+#include "Input.h"
+#include "Messages.h"
 #include "Output.h"
 #include "Picture.h"
 #include "ScenarioLoad.h"
@@ -36,7 +38,7 @@ void LoadLibraryOrWarn(TObjetScene& Scene, const std::string& SceneText)
     try {
         loaded = Scene.LoadDecorsLibrary();
     } catch (const ERecordError& e) {
-        throw TToolError{Scene.DecorsLibraryPath() + ": " + e.what(), ExitMalformed};
+        throw FileError(Scene.DecorsLibraryPath(), e, ExitMalformed);
     }
     if (loaded) {
         AddInput(Scene.DecorsLibraryPath());
@@ -94,9 +96,15 @@ int RunRender(const TArgs& args)
 
     TObjetScenario scenario;
     LoadScenarioOrExit(scenario, files[0]);
-    TObjetScene* scene = sceneIndex >= 0 ? scenario.GetScene(int(sceneIndex)) : nullptr;
+    // Range-checked before it is narrowed to the model's index.
+    TObjetScene* scene =
+        sceneIndex >= 0 && sceneIndex < scenario.SceneCount() ? scenario.GetScene(int(sceneIndex)) : nullptr;
     if (!scene)
-        throw TToolError{"no scene " + sceneText + " in " + files[0], ExitNoSuchScene};
+        throw TToolError{"no scene " + sceneText + " (" +
+                             (scenario.SceneCount() == 0 ? std::string("it has no scene")
+                                                         : "its scenes are 0 to " + std::to_string(scenario.SceneCount() - 1)) +
+                             ")",
+                         ExitNoSuchScene, Shown(files[0])};
     if (whole) {
         size = {(long long)scene->Width * scenario.CellWidth, (long long)scene->Height * scenario.CellHeight};
         CheckSize(size[0], size[1], "whole, " + std::to_string(size[0]) + "x" + std::to_string(size[1]));

@@ -1,8 +1,14 @@
 // rpg-tool zip list ARCHIVE and rpg-tool zip extract ARCHIVE NAME [--size N].
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "Command.h"
 #include "CodePage1252.h"
@@ -12,24 +18,43 @@
 
 namespace {
 
+constexpr int ExitOverCap = 8;
+
+// Fails with the system's reason when the archive cannot be opened at all;
+// an archive is read by seeking in it, so standard input is not one.
+void CheckReadable(const std::string& Archive)
+{
+    if (Archive == "-")
+        throw TToolError{"an archive is read by seeking in it: give its file name, not standard input"};
+    const int fd = open(Archive.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw TToolError{std::string("cannot read: ") + std::strerror(errno), ExitUsage, Archive};
+    struct stat info {};
+    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    close(fd);
+    if (!regular)
+        throw TToolError{"cannot read: not a regular file", ExitUsage, Archive};
+}
+
 // Fails for FindFirstEntry's results that mean the archive cannot be read.
 void CheckArchive(int result, const std::string& archive)
 {
     if (result == -1)
-        throw TToolError{archive + ": cannot read the archive or find its end of central directory record"};
+        throw TToolError{"cannot read the archive or find its end of central directory record", ExitUsage, archive};
     if (result == -2)
-        throw TToolError{archive + ": the end of central directory record lies too close to the start"};
+        throw TToolError{"the end of central directory record lies too close to the start", ExitUsage, archive};
 }
 
 int RunList(const TArgs& args)
 {
     const std::vector<std::string>& files = args.Files(1, "zip list needs one ARCHIVE");
     AddInput(files[0]);
+    CheckReadable(files[0]);
     TZipEntry entry;
     int r = FindFirstEntry(files[0], entry);
     CheckArchive(r, files[0]);
     if (r != 0)
-        throw TToolError{files[0] + ": the central directory holds no valid entry", 1};
+        throw TToolError{"the central directory holds no valid entry", 1, files[0]};
     TJsonWriter j;
     for (; r == 0; r = FindNextEntry(entry)) {
         j.Clear();
@@ -77,6 +102,7 @@ int RunExtract(const TArgs& args)
     for (char& c : wanted)
         if (c == '/')
             c = '\\';
+    CheckReadable(files[0]);
     TZipEntry entry;
     int r = FindFirstEntry(files[0], entry);
     CheckArchive(r, files[0]);
@@ -89,12 +115,12 @@ int RunExtract(const TArgs& args)
     }
     CloseEntrySearch(entry);
     if (!found)
-        throw TToolError{files[0] + ": no entry named " + files[1]};
+        throw TToolError{"no entry named " + files[1], ExitUsage, files[0]};
     if (!sized) {
         if (entry.Size > ArchiveEntryCap)
-            throw TToolError{files[1] + ": the entry holds " + std::to_string(entry.Size) + " bytes, more than the " +
+            throw TToolError{"the entry " + files[1] + " holds " + std::to_string(entry.Size) + " bytes, more than the " +
                                  std::to_string(ArchiveEntryCap >> 20) + " MiB extracted unless --size asks for them",
-                             zrUnsupported};
+                             ExitOverCap, files[0]};
         size = entry.Size;
     }
 
@@ -104,7 +130,7 @@ int RunExtract(const TArgs& args)
     const int result = ExtractToMemory(files[0], buffer.get(), stored, int32_t(entry.HeaderOffset));
     WriteStdout(buffer.get(), size_t(stored));
     if (result != zrOk)
-        std::fprintf(stderr, "rpg-tool: %s: %s\n", files[1].c_str(), ZipResultText(result));
+        std::fprintf(stderr, "rpg-tool: %s: %s: %s\n", files[0].c_str(), files[1].c_str(), ZipResultText(result));
     return result;
 }
 
@@ -132,7 +158,8 @@ TCommandRegistration extract({
      {3, "the data cannot be read"},
      {4, "bad local header or malformed data"},
      {6, "the compression method is not supported"},
-     {7, "the entry is encrypted"}},
+     {7, "the entry is encrypted"},
+     {ExitOverCap, "without --size, the entry holds more than the 256 MiB extracted by default"}},
     RunExtract});
 
 } // namespace
