@@ -58,7 +58,8 @@ static std::string Slurp(const std::string& fileName)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TToolRun RunTool(const std::vector<std::string>& args, const std::string& cwd, const std::string& StdoutRedirect)
+TToolRun RunTool(const std::vector<std::string>& args, const std::string& cwd, const std::string& StdoutRedirect,
+                 const std::string& StdinFile)
 {
     TScratchDir out;
     std::string cmd = "cd " + ShellQuote(cwd) + " && " + ShellQuote(RPG_TOOL_PATH);
@@ -75,7 +76,8 @@ TToolRun RunTool(const std::vector<std::string>& args, const std::string& cwd, c
     }
     cmd += " 2>";
     cmd += ShellQuote(out.File("err"));
-    cmd += " </dev/null";
+    cmd += " <";
+    cmd += StdinFile.empty() ? std::string("/dev/null") : ShellQuote(StdinFile);
     TToolRun run;
     const int status = std::system(cmd.c_str());
     run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -29,8 +29,10 @@ struct TToolRun {
 };
 // Runs rpg-tool with the arguments (quoted for the shell) in folder cwd.
 // StdoutRedirect, when given, is the shell redirection of its standard output
-// (">/dev/full", ">>FILE") in place of the capture into Out.
-TToolRun RunTool(const std::vector<std::string>& args, const std::string& cwd = ".", const std::string& StdoutRedirect = "");
+// (">/dev/full", ">>FILE") in place of the capture into Out; StdinFile, when
+// given, is the file its standard input reads (else /dev/null).
+TToolRun RunTool(const std::vector<std::string>& args, const std::string& cwd = ".", const std::string& StdoutRedirect = "",
+                 const std::string& StdinFile = "");
 
 // Folder of the project's committed test data (tests/data).
 std::string TestDataDir();
