@@ -106,3 +106,10 @@ std::string TJsonWriter::Take()
     Clear();
     return text;
 }
+
+TJsonWriter& TJsonWriter::EndLine()
+{
+    FText += '\n';
+    FNeedComma = false;
+    return *this;
+}

@@ -20,6 +20,8 @@ public:
     TJsonWriter& Int(long long value);
     TJsonWriter& Bool(bool value);
     TJsonWriter& Null();
+    // Ends a line of JSON Lines: the next value starts a new document.
+    TJsonWriter& EndLine();
 
     const std::string& Text() const { return FText; }
     // Hands the text over and starts again empty.

@@ -124,12 +124,9 @@ public:
     template <class TValue>
     void Line(const std::string& Path, TValue Value)
     {
-        FLine.BeginObject().Key("path").Utf8(Path).Key("value");
-        Value(FLine);
-        FLine.EndObject();
-        FText += FLine.Text();
-        FText += '\n';
-        FLine.Clear();
+        FLines.BeginObject().Key("path").Utf8(Path).Key("value");
+        Value(FLines);
+        FLines.EndObject().EndLine();
     }
     template <class TList, class TWrite>
     void Items(const std::string& Path, const TList& List, TWrite Write)
@@ -137,16 +134,10 @@ public:
         for (size_t i = 0; i < List.size(); ++i)
             Line(Path + "/" + std::to_string(i), [&](TJsonWriter& j) { Write(j, Item(List[i])); });
     }
-    std::string Take()
-    {
-        std::string taken;
-        taken.swap(FText);
-        return taken;
-    }
+    std::string Take() { return FLines.Take(); }
 
 private:
-    TJsonWriter FLine;
-    std::string FText;
+    TJsonWriter FLines;
 };
 
 // ---------------------------------------------------------------- reading
@@ -214,9 +205,14 @@ public:
     // A whole number within Min..Max.
     bool Integer(const TJsonValue& V, const TPath& Path, int64_t Min, int64_t Max, int64_t& Out)
     {
+        // The common case first: a whole number within range.
+        int64_t value = 0;
+        if (V.Integer(value) && value >= Min && value <= Max) {
+            Out = value;
+            return true;
+        }
         if (!IsType(V, TJsonType::Number, Path, "an integer"))
             return false;
-        int64_t value = 0;
         if (!V.Integer(value)) {
             const double d = V.Number();
             if (std::floor(d) != d) {
