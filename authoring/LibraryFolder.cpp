@@ -219,15 +219,17 @@ TFolderWriteResult WriteLibraryFolder(const TLibrarySources& Sources, const std:
         for (const std::string& in : Protected) {
             std::error_code ec;
             if (std::filesystem::equivalent(out.toStdString(), in, ec)) {
-                result.Errors.push_back(out.toStdString() + " is the input " + in + "; nothing written");
+                result.Errors.push_back(out.toStdString() + ": is the input " + in + "; nothing written");
                 return result;
             }
         }
     }
     for (const char* sub : {"", "sprites", "textures"}) {
         const bool needed = !*sub || (std::string(sub) == "sprites" ? !takenSprites.isEmpty() : !takenTextures.isEmpty());
-        if (needed && !QDir().mkpath(folder.filePath(sub))) {
-            result.Errors.push_back("cannot make the folder " + folder.filePath(sub).toStdString());
+        std::error_code error;
+        const std::string path = folder.filePath(sub).toStdString();
+        if (needed && !std::filesystem::create_directories(path, error) && error) {
+            result.Errors.push_back(path + ": cannot make the folder: " + error.message());
             return result;
         }
     }
@@ -241,7 +243,7 @@ TFolderWriteResult WriteLibraryFolder(const TLibrarySources& Sources, const std:
                                                       SideBySide(*j.Pixels, j.Width, j.Height, j.Frames),
                                                       PictureEntries(*j.Palette, *j.Pixels));
             if (!error.empty()) {
-                result.Errors.push_back("cannot write " + file + ": " + error);
+                result.Errors.push_back(file + ": cannot write: " + error);
                 return result;
             }
             result.Files.push_back(file);
@@ -331,7 +333,7 @@ TFolderWriteResult WriteLibraryFolder(const TLibrarySources& Sources, const std:
     const std::string text = m.Text();
     if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
         !file.commit()) {
-        result.Errors.push_back("cannot write " + manifest.toStdString() + ": " + file.errorString().toStdString());
+        result.Errors.push_back(manifest.toStdString() + ": cannot write: " + file.errorString().toStdString());
         return result;
     }
     result.Files.push_back(manifest.toStdString());

@@ -31,6 +31,11 @@ editor=$prefix/bin/rpg-editor
 # other options with a usage line.
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$editor" --help) || fail "rpg-editor --help: exit $?"
 grep -q -- "--scene N" <<<"$out" || fail "rpg-editor --help does not list --scene: $out"
+# A help that cannot be written is an error, told on standard error.
+if env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$editor" --help >/dev/full 2>"$work/err"; then
+  fail "rpg-editor --help >/dev/full exits 0"
+fi
+grep -q "^rpg-editor: cannot write to standard output: " "$work/err" || fail "rpg-editor --help >/dev/full: '$(cat "$work/err")'"
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$editor" --version) || fail "rpg-editor --version: exit $?"
 [[ $out == "rpg-editor "[0-9]* ]] || fail "rpg-editor --version: $out"
 status=0
