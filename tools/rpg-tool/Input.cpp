@@ -13,23 +13,30 @@
 
 namespace {
 
+// Appends all the descriptor holds to Bytes; false with errno set when a read fails.
+bool ReadAll(int Fd, std::string& Bytes)
+{
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(Fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        Bytes.append(chunk, size_t(n));
+    }
+}
+
 const std::string& StandardInput()
 {
     static bool read = false;
     static std::string bytes;
     if (read)
         return bytes;
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw TToolError{std::string("cannot read: ") + std::strerror(errno), ExitUsage, "standard input"};
-        if (n == 0)
-            break;
-        bytes.append(chunk, size_t(n));
-    }
+    if (!ReadAll(STDIN_FILENO, bytes))
+        throw TToolError{std::string("cannot read: ") + std::strerror(errno), ExitUsage, "standard input"};
     read = true;
     return bytes;
 }
@@ -61,17 +68,8 @@ std::string ReadInputText(const std::string& FileName)
         throw cannot("not a regular file");
     std::string text;
     text.reserve(size_t(info.st_size));
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw cannot(std::strerror(errno));
-        if (n == 0)
-            break;
-        text.append(chunk, size_t(n));
-    }
+    if (!ReadAll(fd, text))
+        throw cannot(std::strerror(errno));
     return text;
 }
 
