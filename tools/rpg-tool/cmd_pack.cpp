@@ -25,6 +25,7 @@ int RunPack(const TArgs& args)
         throw TToolError{"pack needs DIR/library.json and -o FILE.dec"};
 #ifdef RPG_TOOL_PNG
     const std::string& manifest = files[0];
+    AddInput(manifest);
     TManifestOptions options;
     options.Dither = dither;
     // A manifest on standard input names its pictures from the current folder.
@@ -38,7 +39,6 @@ int RunPack(const TArgs& args)
     if (!read.Errors.empty())
         return ExitUsage;
 
-    AddInput(manifest);
     for (const std::string& in : read.Inputs)
         AddInput(in);
     RefuseInput(output);
