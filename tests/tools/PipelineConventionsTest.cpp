@@ -283,6 +283,7 @@ TEST_F(PipelineConventions, HoldForEveryCommand)
         {"a scenario is no library", {"library", "data/scene.sco"}, 2, errHas("data/scene.sco: not a decors library")},
         {"-oFILE", {"render", "data/scene.sco", "--scene", "0", "-oattached.png"}, 0,
          fileStarts("attached.png", Png), "", "", true},
+        {"an unknown option named as typed", {"dump", "-ofoo", "data/scene.sco"}, 2, errHas("unknown option -ofoo (")},
         {"a folder is no archive", {"zip", "list", "data"}, 2, errHas("rpg-tool: data: cannot read: not a regular file")},
         // Several files checked; --strict makes a missing library a failure.
         {"check of several files", {"check", "nolib/scene.sco", "data/scene.sco"}, 1,

@@ -81,7 +81,20 @@ TArgs::TArgs(const TCommand& Command, const std::vector<std::string>& Arguments,
     }
     if (!parser.parse(list)) {
         const QStringList unknown = parser.unknownOptionNames();
-        std::string message = unknown.isEmpty() ? ToBytes(parser.errorText()) : "unknown option " + Dashed(unknown.first());
+        std::string message;
+        if (!unknown.isEmpty()) {
+            // Named as it was typed: "-ofoo" stays "-ofoo".
+            std::string single(1, '-');
+            single += ToBytes(unknown.first());
+            std::string typed = Dashed(unknown.first());
+            for (const std::string& a : Arguments)
+                if (a == single || a.rfind(single + "=", 0) == 0)
+                    typed = single;
+            message = "unknown option ";
+            message += typed;
+        } else {
+            message = ToBytes(parser.errorText());
+        }
         // Qt's "Missing value after '--scene'." in the style of the other messages.
         if (!message.empty() && message.back() == '.')
             message.pop_back();
