@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 #include "TBitmap.h"
 #include "TObjetScenario.h"
@@ -125,6 +126,14 @@ void DrawDecorsScaled(const TObjetScene& Scene, TBitmap& Bitmap, int F, int Orig
 }
 
 } // namespace
+
+int ReductionForScale(double Scale)
+{
+    if (!(Scale < 1))
+        return 1;
+    const int reduction = 1 << int(std::ceil(std::log2(1 / std::max(Scale, 1e-6)) - 1e-9));
+    return std::clamp(reduction, MinReduction, MaxReduction);
+}
 
 bool RenderSceneScaled(const TObjetScene& Scene, TBitmap& Bitmap, int Factor, int32_t OriginX, int32_t OriginY,
                        int32_t Tick, TReducedFrames& Frames, const TPixelBox* Clip)

@@ -560,10 +560,7 @@ TMapView::TRenderPlan TMapView::RenderPlan() const
     plan.DevicePixelRatio = std::max(1.0, FZone->devicePixelRatioF());
     const double device = FViewport.Zoom() * plan.DevicePixelRatio;
     // Rendered at the largest scale not above the device's, full size at most.
-    if (device < 1) {
-        const int reduction = 1 << int(std::ceil(std::log2(1 / device) - 1e-9));
-        plan.Reduction = std::clamp(reduction, MinReduction, MaxReduction);
-    }
+    plan.Reduction = ReductionForScale(device);
     plan.Magnify = device * plan.Reduction;
     const int width = int(std::ceil(FZone->width() * plan.DevicePixelRatio));
     const int height = int(std::ceil(FZone->height() * plan.DevicePixelRatio));

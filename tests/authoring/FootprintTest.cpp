@@ -2,8 +2,9 @@
 
 #include <random>
 
+#include "CodePage1252.h"
 #include "Footprint.h"
-#include "Utf8Cp1252.h"
+#include "CodePage1252.h"
 
 namespace {
 

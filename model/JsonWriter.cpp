@@ -1,8 +1,8 @@
-#include "Json.h"
+#include "JsonWriter.h"
 
 #include <cstdio>
 
-#include "Utf8Cp1252.h"
+#include "CodePage1252.h"
 
 void TJsonWriter::Separate()
 {
@@ -97,5 +97,19 @@ TJsonWriter& TJsonWriter::Null()
 {
     Separate();
     FText += "null";
+    return *this;
+}
+
+std::string TJsonWriter::Take()
+{
+    std::string text = std::move(FText);
+    Clear();
+    return text;
+}
+
+TJsonWriter& TJsonWriter::EndLine()
+{
+    FText += '\n';
+    FNeedComma = false;
     return *this;
 }
