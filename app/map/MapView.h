@@ -14,10 +14,11 @@
 #include <array>
 #include <functional>
 
-#include "map/TMapTool.h"
-#include "map/TMapViewport.h"
 #include "TReducedFrames.h"
 #include "TSceneRenderer.h"
+#include "map/TMapTool.h"
+#include "map/TMapViewport.h"
+#include "panels/ToolPages.h"
 #include "widgets/TZone.h"
 
 class QLabel;
@@ -27,9 +28,6 @@ class TBitmap;
 class TObjetScene;
 class TScenarioDocument;
 struct TDocumentSelection;
-
-// The tool pages, in the order of their tabs.
-enum class TToolPage { Surface, Decors, Action, Bruitage };
 
 // Highest scroll position, in steps, that still shows the last pixels of a
 // scene Cells cells long (CellSize pixels each) in a view ViewPixels long.
