@@ -286,17 +286,13 @@ void TFenetreScenario::BindHandlers()
     connect(FMapView, &TMapView::ViewChanged, this, [this] { StatusZoom->setText(ZoomText(FMapView->Zoom())); });
     const auto showStatus = [this](const QString& Text) { statusBar()->showMessage(Text, StatusMessageTime); };
     connect(FFileCommands, &TFileCommands::StatusMessage, statusBar(), showStatus);
-    for (size_t i = 0; i < Onglet->Pages().size(); ++i) {
-        TMapPage* page = Onglet->Pages()[i];
-        FMapView->SetTool(TToolPage(i), page->Tool());
+    for (TMapPage* page : Onglet->Pages()) {
         // A press on the map gives the page's list the focus, and the keys pressed there act on the map.
         if (QWidget* list = page->ItemList())
             FMapView->RouteKeysFrom(list);
         connect(page, &TMapPage::StatusMessage, statusBar(), showStatus);
     }
     FMapView->SetDropTool(DecorsPage().Tool());
-    // Delete over the map follows the rules of the page's list.
-    FMapView->OnDeleteKey = [this](TToolPage Page) { Onglet->Page(Page)->DeleteSelected(); };
 
     TScenarioDocument* d = FDocument.get();
     connect(d, &TScenarioDocument::FileNameChanged, this, &TFenetreScenario::UpdateCaption);
@@ -331,6 +327,7 @@ void TFenetreScenario::FormCreate()
 
     PanelEditeurTerrain->hide();
     Onglet->setCurrentIndex(0);
+    OngletChange();
 }
 
 TDecorsPage& TFenetreScenario::DecorsPage() const
@@ -442,7 +439,7 @@ void TFenetreScenario::MenuRetablirClick()
 
 void TFenetreScenario::OngletChange()
 {
-    FMapView->SetPage(TToolPage(std::clamp(Onglet->currentIndex(), 0, 3)));
+    FMapView->SetTool(Onglet->CurrentPage()->Tool());
 }
 
 void TFenetreScenario::IconeAnimationClick()

@@ -15,7 +15,7 @@
 TActionsPanel::TActionsPanel(TScenarioDocument& Document, TFenetreEditionAction& Dialog, const TMapViewport& Viewport,
                              QWidget* Parent)
     : TMapPage(Parent), FDocument(Document), FDialog(Dialog),
-      FTool(std::make_unique<TActionPlacement>(Document, Viewport))
+      FTool(std::make_unique<TActionPlacement>(Document, Viewport, [this] { DeleteSelected(); }))
 {
     setObjectName(QStringLiteral("PageAction"));
     auto* layout = new QVBoxLayout(this);

@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "ScenarioCheck.h"
-#include "map/MapView.h"
+#include "panels/ToolPages.h"
 
 class TListView;
+class TMapView;
 class TScenarioDocument;
 
 class TCheckPanel : public QDockWidget {

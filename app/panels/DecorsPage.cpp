@@ -22,8 +22,9 @@ TDecorsPage::TDecorsPage(TScenarioDocument& Document, const TListeIcone& Icons, 
     CreateWidgets();
     FObjectTree = std::make_unique<TObjetDecorsTree>(Document, ArbreObjetDecors, Icons);
     FObjectTree->ShowStatus = [this](const QString& Text) { emit StatusMessage(Text); };
-    FTool = std::make_unique<TDecorsPlacement>(Document, ArbreDecors, ArbreObjetDecors,
-                                               [this] { ArbreObjetDecors->setFocus(); });
+    FTool = std::make_unique<TDecorsPlacement>(
+        Document, ArbreDecors, ArbreObjetDecors, [this] { ArbreObjetDecors->setFocus(); },
+        [this] { DeleteSelected(); });
     connect(&FDocument, &TScenarioDocument::CurrentSceneChanged, this, &TDecorsPage::ListLibrary);
     connect(&FDocument, &TScenarioDocument::LibraryLoaded, this, &TDecorsPage::ListLibrary);
 }

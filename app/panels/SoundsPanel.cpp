@@ -41,7 +41,8 @@ TSoundsPanel::TSoundsPanel(TScenarioDocument& Document, const TListeIcone& Icons
     ArbreBruitage = new TTreeView(this);
     ArbreBruitage->setObjectName(QStringLiteral("ArbreBruitage"));
     layout->addWidget(ArbreBruitage);
-    FTool = std::make_unique<TSoundPlacement>(Document, Dialog, [this] { ArbreBruitage->setFocus(); });
+    FTool = std::make_unique<TSoundPlacement>(
+        Document, Dialog, [this] { ArbreBruitage->setFocus(); }, [this] { DeleteSelected(); });
 
     ArbreBruitage->OnDblClick = [this] { ArbreBruitageDblClick(); };
     ArbreBruitage->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { ArbreBruitageKeyDown(Key, Shift); };

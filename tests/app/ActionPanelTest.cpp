@@ -13,6 +13,7 @@
 #include "document/TScenarioDocument.h"
 #include "map/MapView.h"
 #include "panels/ActionsPanel.h"
+#include "panels/ToolPages.h"
 #include "widgets/ListControls.h"
 
 namespace {

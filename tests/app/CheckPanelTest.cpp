@@ -17,6 +17,7 @@
 #include "map/MapView.h"
 #include "panels/CheckPanel.h"
 #include "panels/ScenePanel.h"
+#include "panels/ToolPages.h"
 #include "widgets/ListControls.h"
 #include "widgets/TZone.h"
 

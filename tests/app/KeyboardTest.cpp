@@ -13,6 +13,7 @@
 #include "UnitScene.h"
 #include "document/TScenarioDocument.h"
 #include "map/MapView.h"
+#include "panels/ToolPages.h"
 #include "widgets/ListControls.h"
 #include "widgets/TZone.h"
 

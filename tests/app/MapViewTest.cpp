@@ -17,7 +17,9 @@
 #include "UnitScene.h"
 #include "document/TScenarioDocument.h"
 #include "map/MapView.h"
+#include "panels/MapPage.h"
 #include "panels/ScenePanel.h"
+#include "panels/ToolPages.h"
 #include "widgets/ListControls.h"
 #include "widgets/TZone.h"
 
@@ -28,16 +30,15 @@ QString Q(const std::string& Text)
     return QString::fromStdString(Text);
 }
 
-// A map tool that records the presses it receives (the terrain cell for the
-// surface page, the map pixel for the others) and the moves of its drags.
+// A map tool that records the presses it receives (the terrain cell for a
+// tool that works on cells, the map pixel for the others) and the moves of
+// its drags; it stands in for the tool of a page.
 class TRecordingTool : public TMapTool {
 public:
-    TRecordingTool(QStringList& Calls, const char* Name, bool Cells) : FCalls(Calls), FName(Name), FCells(Cells) {}
-
     void MousePressed(const TMapMouseEvent& Event) override
     {
-        const QPoint at = FCells ? Event.Cell : Event.MapPixel;
-        FCalls << QStringLiteral("%1 %2 %3 %4").arg(FName).arg(int(Event.Button)).arg(at.x()).arg(at.y());
+        const QPoint at = Cells ? Event.Cell : Event.MapPixel;
+        Calls << QStringLiteral("%1 %2 %3 %4").arg(Name).arg(int(Event.Button)).arg(at.x()).arg(at.y());
         if (DragsOnPress)
             StartDrag();
     }
@@ -45,32 +46,11 @@ public:
     // A drag in progress that no press of this tool started.
     void BeginDrag() { StartDrag(); }
 
+    QString Name;
+    bool Cells = true;
     bool DragsOnPress = false;
-    QList<QPoint> Moves;
-
-private:
-    QStringList& FCalls;
-    QString FName;
-    bool FCells;
-};
-
-// A window whose page tools record the presses they receive.
-class TRecordingWindow : public TFenetreScenario {
-public:
-    TRecordingWindow()
-    {
-        TMapView& map = Only<TMapView>(*this);
-        map.SetTool(TToolPage::Surface, &Surface);
-        map.SetTool(TToolPage::Decors, &Decors);
-        map.SetTool(TToolPage::Action, &Action);
-        map.SetTool(TToolPage::Bruitage, &Sound);
-    }
-
     QStringList Calls;
-    TRecordingTool Surface{Calls, "Surface", true};
-    TRecordingTool Decors{Calls, "Decors", false};
-    TRecordingTool Action{Calls, "Action", false};
-    TRecordingTool Sound{Calls, "Sound", false};
+    QList<QPoint> Moves;
 };
 
 // A shown window in a fresh folder with the sample library, its one scene
@@ -80,7 +60,9 @@ struct TFixture {
     TScratchDir Dir;
     TWorkingFolder Cwd{Q(Dir.Path().string())};
     TScriptedDialogs Dialogs;
-    TRecordingWindow Window;
+    // Made before the window and gone after it, as the page tools are.
+    TRecordingTool Recorder;
+    TFenetreScenario Window;
     // The window's parts the tests use, found by name.
     QAction* IconeAnimation = Named<QAction>(Window, "IconeAnimation");
     TListView* ListeScene = Named<TListView>(Window, "ListeScene");
@@ -332,7 +314,8 @@ void MapViewTest::readoutAndDrag()
 
     // A drag receives map pixels until the next mouse-up.
     f.Scroll(2, 3);
-    TRecordingTool& tool = f.Window.Surface;
+    TRecordingTool& tool = f.Recorder;
+    f.MapView.SetTool(&tool);
     tool.DragsOnPress = true;
     QTest::mousePress(f.Zone, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseMove(f.Zone, QPoint(40, 20));
@@ -452,7 +435,7 @@ void MapViewTest::readoutEmptyWithoutMap()
     QTest::mouseMove(f.Zone, QPoint(40, 40));
     QVERIFY(!f.StatusText->text().isEmpty());
     f.Dialogs.ConfirmAnswers = {TModalResult::Yes};
-    f.ScenePanel.ListeSceneKeyDown(Qt::Key_Delete, {});
+    QTest::keyClick(f.ListeScene, Qt::Key_Delete);
     QVERIFY(!w.Document().CurrentScene());
     QVERIFY(f.StatusText->text().isEmpty() && f.StatusCellule->text().isEmpty());
 
@@ -486,10 +469,17 @@ void MapViewTest::toolDispatch()
     QFETCH(QString, call);
     TFixture f;
     f.Onglet->setCurrentIndex(page);
+    // The page shown gives the map its tool; the recorder stands in for it,
+    // in the terms that tool works in.
+    TMapTool* pageTool = Named<TToolPages>(f.Window, "Onglet")->CurrentPage()->Tool();
+    QCOMPARE(f.MapView.Tool(), pageTool);
+    f.Recorder.Name = call.section(QLatin1Char(' '), 0, 0);
+    f.Recorder.Cells = pageTool->WorksOnCells();
+    f.MapView.SetTool(&f.Recorder);
     f.Scroll(5, 7);
     QTest::mousePress(f.Zone, Qt::MouseButton(button), {}, QPoint(150, 80));
     QTest::mouseRelease(f.Zone, Qt::MouseButton(button), {}, QPoint(150, 80));
-    QCOMPARE(f.Window.Calls, QStringList{call});
+    QCOMPARE(f.Recorder.Calls, QStringList{call});
 }
 
 void MapViewTest::terrainAndBackBuffer()

@@ -28,6 +28,7 @@
 #include "panels/ObjetDecorsTree.h"
 #include "panels/ScenePanel.h"
 #include "panels/SoundsPanel.h"
+#include "panels/ToolPages.h"
 #include "widgets/ListControls.h"
 #include "widgets/TUpDown.h"
 #include "widgets/TZone.h"

@@ -15,6 +15,7 @@
 #include "document/TScenarioDocument.h"
 #include "map/MapView.h"
 #include "panels/SoundsPanel.h"
+#include "panels/ToolPages.h"
 #include "widgets/ListControls.h"
 #include "widgets/TLabeledEdit.h"
 #include "widgets/TUpDown.h"

@@ -29,6 +29,7 @@
 #include "map/Overview.h"
 #include "panels/ScenePanel.h"
 #include "panels/SurfacePage.h"
+#include "panels/ToolPages.h"
 #include "widgets/ListControls.h"
 #include "widgets/TZone.h"
 
