@@ -196,7 +196,7 @@ void TCheckPanel::GoTo(const TFinding& Finding)
         emit PageWanted(TToolPage::Action);
         break;
     case TFindingSubject::Bruitage:
-        emit PageWanted(TToolPage::Bruitage);
+        emit PageWanted(TToolPage::Sound);
         break;
     case TFindingSubject::None:
         if (Finding.Unit == TFindingUnit::Cell)

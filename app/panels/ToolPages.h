@@ -13,7 +13,7 @@ class TMapViewport;
 class TScenarioDocument;
 
 // The tool pages, in the order of their tabs.
-enum class TToolPage { Surface, Decors, Action, Bruitage };
+enum class TToolPage { Surface, Decors, Action, Sound };
 
 class TToolPages : public QTabWidget {
 public:

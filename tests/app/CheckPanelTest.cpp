@@ -154,7 +154,7 @@ void CheckPanelTest::doubleClickGoesToEachFinding()
         {TToolPage::Surface, {9, 7}, true, nullptr, true},
         {TToolPage::Decors, {58, 20}, false, pine, true},
         {TToolPage::Action, {0, 30}, false, bath, false},
-        {TToolPage::Bruitage, {20, 40}, false, gull, false},
+        {TToolPage::Sound, {20, 40}, false, gull, false},
     };
     for (int row = 0; row < 4; ++row) {
         const auto& c = cases[row];
@@ -177,7 +177,7 @@ void CheckPanelTest::doubleClickGoesToEachFinding()
         const TDocumentSelection& s = f.Document.Selection();
         QCOMPARE(static_cast<const void*>(s.DecorsObject), c.Page == TToolPage::Decors ? c.Selected : nullptr);
         QCOMPARE(static_cast<const void*>(s.Action), c.Page == TToolPage::Action ? c.Selected : nullptr);
-        QCOMPARE(static_cast<const void*>(s.Sound), c.Page == TToolPage::Bruitage ? c.Selected : nullptr);
+        QCOMPARE(static_cast<const void*>(s.Sound), c.Page == TToolPage::Sound ? c.Selected : nullptr);
     }
     QVERIFY(f.Dialogs.AllUsed());
 }

@@ -118,7 +118,7 @@ void KeyboardTest::arrowsMoveTheSelection_data()
     QTest::addColumn<int>("page");
     QTest::newRow("decors object") << int(TToolPage::Decors);
     QTest::newRow("action") << int(TToolPage::Action);
-    QTest::newRow("sound") << int(TToolPage::Bruitage);
+    QTest::newRow("sound") << int(TToolPage::Sound);
 }
 
 void KeyboardTest::arrowsMoveTheSelection()
@@ -275,7 +275,7 @@ void KeyboardTest::deleteOverTheMap()
     f.Key(Qt::Key_Delete);
     QCOMPARE(f.Scene->ActionCount(), 0);
     QCOMPARE(d.UndoText(), QStringLiteral("Suppression d'une action"));
-    f.Onglet->setCurrentIndex(int(TToolPage::Bruitage));
+    f.Onglet->setCurrentIndex(int(TToolPage::Sound));
     d.SelectSound(f.Sound);
     f.Key(Qt::Key_Delete);
     QCOMPARE(f.Scene->BruitageCount(), 0);
@@ -300,7 +300,7 @@ void KeyboardTest::escapeCancelsADrag_data()
     QTest::newRow("action resized") << int(TToolPage::Action) << int(Qt::LeftButton)
                                     << QPoint(9 * 24 - 3, 4 * 12 - 3);
     QTest::newRow("new action") << int(TToolPage::Action) << int(Qt::RightButton) << QPoint(300, 300);
-    QTest::newRow("sound") << int(TToolPage::Bruitage) << int(Qt::LeftButton) << QPoint(10 * 24 + 5, 14 * 12 + 5);
+    QTest::newRow("sound") << int(TToolPage::Sound) << int(Qt::LeftButton) << QPoint(10 * 24 + 5, 14 * 12 + 5);
 }
 
 void KeyboardTest::escapeCancelsADrag()

@@ -519,7 +519,7 @@ void PlacementTest::otherPressesClearActionSelection()
 
 void PlacementTest::createSound()
 {
-    TFixture f(TToolPage::Bruitage);
+    TFixture f(TToolPage::Sound);
     TFenetreScenario& w = f.Window;
     TFenetreEditionBruitage& dialog = *Named<TFenetreEditionBruitage>(w, "FenetreEditionBruitage");
     // Left over from an earlier use of the dialog.
@@ -582,7 +582,7 @@ void PlacementTest::createSound()
 
 void PlacementTest::cancelledSoundDialog()
 {
-    TFixture f(TToolPage::Bruitage);
+    TFixture f(TToolPage::Sound);
     f.Dialogs.DialogAnswers.push_back([](QDialog&) { return TModalResult::Cancel; });
     f.Press(Qt::RightButton, 100, 100);
     QVERIFY(f.Dialogs.AllUsed());
@@ -596,7 +596,7 @@ void PlacementTest::cancelledSoundDialog()
 
 void PlacementTest::dragSound()
 {
-    TFixture f(TToolPage::Bruitage);
+    TFixture f(TToolPage::Sound);
     TFenetreScenario& w = f.Window;
     TBruitage* sound = f.Scene->AddBruitage();
     sound->X = 4;

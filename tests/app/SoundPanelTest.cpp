@@ -65,7 +65,7 @@ struct TFixture {
             sound->FileName = s.FileName;
             sound->Group = s.Group;
         }
-        ShowSceneOnPage(Window, Scene, TToolPage::Bruitage);
+        ShowSceneOnPage(Window, Scene, TToolPage::Sound);
     }
 
     TBruitage& Sound(int Index) const { return *Scene->Bruitages[size_t(Index)]; }

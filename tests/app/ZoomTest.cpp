@@ -542,7 +542,7 @@ void ZoomTest::selectionShown()
         {TToolPage::Decors, [&] { d.SelectDecorsObject(f.Scene->GetDecorsObject(0)); }},
         {TToolPage::Decors, [&] { d.SelectDecorsGroup(f.Scene->GetDecorsObject(0)->Group); }},
         {TToolPage::Action, [&] { d.SelectAction(f.Scene->GetAction(0)); }},
-        {TToolPage::Bruitage, [&] { d.SelectSound(f.Scene->GetBruitage(0)); }},
+        {TToolPage::Sound, [&] { d.SelectSound(f.Scene->GetBruitage(0)); }},
     };
     for (double zoom : {1.0, 0.25}) {
         f.Map.SetZoom(zoom);
