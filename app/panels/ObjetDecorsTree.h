@@ -26,7 +26,8 @@ enum class TDecorsChange;
 
 class TObjetDecorsTree : public QObject {
 public:
-    // The tree is made editable in place and takes drops of its own nodes.
+    // The tree is made editable in place and takes drops of its own nodes;
+    // whoever makes this keeper of it lets it go before the tree.
     TObjetDecorsTree(TScenarioDocument& Document, TTreeView* ArbreObjetDecors, const TListeIcone& Icons);
     ~TObjetDecorsTree() override;
 

@@ -46,6 +46,12 @@ TScenePanel::TScenePanel(TScenarioDocument& Document, TFenetreEditionScene& Dial
     FitColumns();
 }
 
+TScenePanel::~TScenePanel()
+{
+    // The list goes after the panel: what it says while it goes reaches nobody.
+    ListeScene->disconnect(this);
+}
+
 void TScenePanel::CreateWidgets()
 {
     auto* layout = new QVBoxLayout(this);

@@ -24,6 +24,7 @@ class TScenePanel : public QFrame {
 public:
     // OpenDialog is the window's file-open dialog, shared with Open.
     TScenePanel(TScenarioDocument& Document, TFenetreEditionScene& Dialog, TFileDialog& OpenDialog, QWidget* Parent);
+    ~TScenePanel() override;
 
     // Writes a scene's row: code, label, decors file, default position.
     void FillSceneItem(QTreeWidgetItem* Item, TObjetScene* Scene);

@@ -122,6 +122,15 @@ TSurfacePage::TSurfacePage(TScenarioDocument& Document, QWidget* Parent)
     ShowTool();
 }
 
+TSurfacePage::~TSurfacePage()
+{
+    // The lists go after the page: what they say while they go reaches nobody.
+    for (QListWidget* list : {ListeGroupeSurface, ListeSurface}) {
+        list->removeEventFilter(this);
+        list->disconnect(this);
+    }
+}
+
 void TSurfacePage::CreateWidgets()
 {
     auto* layout = new QVBoxLayout(this);

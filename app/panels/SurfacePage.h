@@ -27,6 +27,7 @@ class TSurfacePage : public TMapPage {
 
 public:
     TSurfacePage(TScenarioDocument& Document, QWidget* Parent);
+    ~TSurfacePage() override;
 
     // What the page has chosen to paint with, and the tool that paints it.
     TSurfaceChoice& Choice() { return FChoice; }
