@@ -15,136 +15,14 @@
 #include "TBitmap.h"
 #include "TEditorApplication.h"
 #include "TScaledRenderer.h"
-#include "document/TScenarioDocument.h"
 #include "TTexture.h"
 #include "UnitDecors.h"
 #include "UnitScene.h"
+#include "document/TScenarioDocument.h"
 
 namespace {
 
-const QColor MarkerRed(Qt::red);
-const QColor HandleGreen(0, 128, 0);
 const QColor GridSilver(192, 192, 192);
-const QColor OutlineBlack(Qt::black);
-const QColor HighlightYellow(255, 220, 0);
-
-// The outline of the box [X1, X2) x [Y1, Y2), Thickness pixels wide, drawn
-// inside the box.
-void FrameRect(QPainter& Canvas, int X1, int Y1, int X2, int Y2, int Thickness, const QColor& Color)
-{
-    const int w = X2 - X1;
-    const int h = Y2 - Y1;
-    if (w <= 0 || h <= 0)
-        return;
-    const int t = std::min({Thickness, (w + 1) / 2, (h + 1) / 2});
-    Canvas.fillRect(X1, Y1, w, t, Color);
-    Canvas.fillRect(X1, Y2 - t, w, t, Color);
-    Canvas.fillRect(X1, Y1, t, h, Color);
-    Canvas.fillRect(X2 - t, Y1, t, h, Color);
-}
-
-// FrameRect with a line around it, so that it reads on any terrain: one
-// black pixel, or two yellow ones for a selected item.
-void OutlinedFrame(QPainter& Canvas, int X1, int Y1, int X2, int Y2, int Thickness, const QColor& Color, bool Selected)
-{
-    const int t = Selected ? 2 : 1;
-    FrameRect(Canvas, X1 - t, Y1 - t, X2 + t, Y2 + t, t, Selected ? HighlightYellow : OutlineBlack);
-    FrameRect(Canvas, X1, Y1, X2, Y2, Thickness, Color);
-}
-
-// The ellipse inscribed in [X1, X2) x [Y1, Y2).
-void Ellipse(QPainter& Canvas, int X1, int Y1, int X2, int Y2)
-{
-    Canvas.drawEllipse(QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1));
-}
-
-bool DecorsSelected(const TObjetDecors& Obj, const TDocumentSelection* Selection)
-{
-    return Selection && (Selection->DecorsObject == &Obj ||
-                         (Selection->DecorsGroupSelected && !Selection->DecorsObject && Obj.Group == Selection->DecorsGroup));
-}
-
-void DrawDecorsMarkers(QPainter& Canvas, const TObjetScene& Scene, const TMapViewport& Viewport,
-                       const TDocumentSelection* Selection)
-{
-    // Zoomed out the box keeps a size that can still be seen.
-    const bool actualSize = Viewport.Zoom() == 1.0;
-    const int w = std::max(Viewport.ToWidget(22), 4);
-    const int h = std::max(Viewport.ToWidget(10), 3);
-    for (const auto& obj : Scene.DecorsObjects) {
-        const QPoint s = Viewport.StepToWidget(QPoint(obj->X, obj->Y));
-        const bool selected = DecorsSelected(*obj, Selection);
-        if (selected) {
-            // The box the object's picture covers, dashed.
-            const TPixelBox e = DecorsObjectExtent(*obj);
-            if (!e.Empty()) {
-                const QPoint a = Viewport.MapToWidget(QPoint(e.Left, e.Top));
-                const QPoint b = Viewport.MapToWidget(QPoint(e.Right, e.Bottom));
-                QPen pen(HighlightYellow, 0, Qt::DashLine);
-                Canvas.setPen(QPen(OutlineBlack, 3));
-                Canvas.setBrush(Qt::NoBrush);
-                Canvas.drawRect(QRect(a, b - QPoint(1, 1)));
-                Canvas.setPen(pen);
-                Canvas.drawRect(QRect(a, b - QPoint(1, 1)));
-            }
-        }
-        if (actualSize && !selected)
-            FrameRect(Canvas, s.x(), s.y(), s.x() + w, s.y() + h, 2, MarkerRed);
-        else
-            OutlinedFrame(Canvas, s.x(), s.y(), s.x() + w, s.y() + h, 2, MarkerRed, selected);
-    }
-}
-
-void DrawActionMarkers(QPainter& Canvas, const TObjetScene& Scene, const TMapViewport& Viewport,
-                       const TDocumentSelection* Selection)
-{
-    for (const auto& action : Scene.Actions) {
-        const QPoint s = Viewport.StepToWidget(QPoint(action->X, action->Y));
-        const QPoint end = Viewport.StepToWidget(QPoint(action->X + action->Width, action->Y + action->Height));
-        const bool selected = Selection && Selection->Action == action.get();
-        OutlinedFrame(Canvas, s.x(), s.y(), end.x() - 2, end.y() - 2, 2, MarkerRed, selected);
-        // The resize handle in the zone's bottom-right corner.
-        const int handle = std::min({10, (end.x() - s.x()) / 2, (end.y() - s.y()) / 2});
-        FrameRect(Canvas, end.x() - handle, end.y() - handle, end.x(), end.y(), 1, HandleGreen);
-        // The code, shadowed in black.
-        const QString code = FromCp1252(action->Code);
-        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
-        Canvas.setPen(OutlineBlack);
-        Canvas.drawText(QRect(s.x() + 3, s.y() + 3, 10000, 10000), flags, code);
-        Canvas.setPen(selected ? HighlightYellow : MarkerRed);
-        Canvas.drawText(QRect(s.x() + 2, s.y() + 2, 10000, 10000), flags, code);
-    }
-}
-
-void DrawSoundMarkers(QPainter& Canvas, const TObjetScene& Scene, const TMapViewport& Viewport,
-                      const TDocumentSelection* Selection)
-{
-    const int stepX = Viewport.ToWidget(Viewport.StepX());
-    const int stepY = Viewport.ToWidget(Viewport.StepY());
-    for (const auto& sound : Scene.Bruitages) {
-        const bool selected = Selection && Selection->Sound == sound.get();
-        const QColor& outline = selected ? HighlightYellow : OutlineBlack;
-        const QColor& color = MarkerRed;
-        const QPoint s = Viewport.StepToWidget(QPoint(sound->X, sound->Y));
-        const int w = std::max(stepX, 3), h = std::max(stepY, 3);
-        const int t = selected ? 2 : 1;
-        FrameRect(Canvas, s.x() - t, s.y() - t, s.x() + w + t, s.y() + h + t, t, outline);
-        Canvas.fillRect(s.x(), s.y(), w, h, color);
-        const int cx = s.x() + stepX / 2;
-        const int cy = s.y() + stepY / 2;
-        const int r = sound->Radius;
-        const int outer = sound->Radius + sound->Thickness;
-        // The hatched radius, then the outer ring of the fade over a black one.
-        Canvas.setPen(QPen(color, 1));
-        Canvas.setBrush(QBrush(color, Qt::DiagCrossPattern));
-        Ellipse(Canvas, cx - r * stepX, cy - r * stepY, cx + r * stepX, cy + r * stepY);
-        Canvas.setBrush(Qt::NoBrush);
-        Canvas.setPen(QPen(outline, selected ? 6 : 4));
-        Ellipse(Canvas, cx - outer * stepX, cy - outer * stepY, cx + outer * stepX, cy + outer * stepY);
-        Canvas.setPen(QPen(color, 2));
-        Ellipse(Canvas, cx - outer * stepX, cy - outer * stepY, cx + outer * stepX, cy + outer * stepY);
-    }
-}
 
 } // namespace
 
@@ -186,27 +64,6 @@ void DrawBackBuffer(QPainter& Canvas, const TBitmap& BackBuffer)
     Canvas.drawImage(0, 0, image);
 }
 
-void DrawMarkers(QPainter& Canvas, const TObjetScene& Scene, TToolPage Page, const TMapViewport& Viewport,
-                 const TDocumentSelection* Selection)
-{
-    Canvas.save();
-    Canvas.setRenderHint(QPainter::Antialiasing, false);
-    switch (Page) {
-    case TToolPage::Decors:
-        DrawDecorsMarkers(Canvas, Scene, Viewport, Selection);
-        break;
-    case TToolPage::Action:
-        DrawActionMarkers(Canvas, Scene, Viewport, Selection);
-        break;
-    case TToolPage::Bruitage:
-        DrawSoundMarkers(Canvas, Scene, Viewport, Selection);
-        break;
-    case TToolPage::Surface:
-        break;
-    }
-    Canvas.restore();
-}
-
 QString ZoomText(double Zoom)
 {
     QString percent = QString::number(Zoom * 100, 'g', 4);
@@ -214,7 +71,7 @@ QString ZoomText(double Zoom)
     return QStringLiteral("Zoom : %1 %").arg(percent);
 }
 
-void DrawGrid(QPainter& Canvas, TToolPage Page, const TMapViewport& Viewport, int Width, int Height)
+void DrawGrid(QPainter& Canvas, bool Cells, const TMapViewport& Viewport, int Width, int Height)
 {
     // Lines closer than this would cover the map.
     constexpr int MinSpacing = 4;
@@ -226,16 +83,15 @@ void DrawGrid(QPainter& Canvas, TToolPage Page, const TMapViewport& Viewport, in
     Canvas.setBrush(Qt::NoBrush);
     // Cells follow the scroll position; the view always stands on whole steps,
     // so step lines fall on the same place whatever the scroll.
-    const bool cells = Page == TToolPage::Surface;
-    const QPoint unit = cells ? QPoint(Viewport.CellWidth(), Viewport.CellHeight())
-                              : QPoint(Viewport.StepX(), Viewport.StepY());
+    const QPoint unit =
+        Cells ? QPoint(Viewport.CellWidth(), Viewport.CellHeight()) : QPoint(Viewport.StepX(), Viewport.StepY());
     // The cell or step at the view's top-left corner, and the widget pixel of
     // the corner of the one I columns and J rows further on.
     const QPoint topLeft = Viewport.WidgetToMap(QPoint(0, 0));
-    const QPoint first = cells ? Viewport.MapToCell(topLeft) : Viewport.MapToStep(topLeft);
+    const QPoint first = Cells ? Viewport.MapToCell(topLeft) : Viewport.MapToStep(topLeft);
     auto corner = [&](int I, int J) {
         const QPoint at = first + QPoint(I, J);
-        return Viewport.MapToWidget(cells ? Viewport.CellToMap(at) : Viewport.StepToMap(at));
+        return Viewport.MapToWidget(Cells ? Viewport.CellToMap(at) : Viewport.StepToMap(at));
     };
     const QPoint size(Viewport.ToWidget(unit.x()), Viewport.ToWidget(unit.y()));
     if (size.x() < MinSpacing || size.y() < MinSpacing) {
@@ -315,25 +171,15 @@ TMapView::TMapView(TScenarioDocument& Document, TZone* Zone, QScrollBar* ScrollH
     connect(d, &TScenarioDocument::SelectionChanged, this, [this] { ZonePaint(); });
 }
 
-void TMapView::SetTool(TToolPage Page, TMapTool* Tool)
+void TMapView::SetTool(TMapTool* Tool)
 {
-    TMapTool*& slot = FTools[size_t(Page)];
-    if (slot && Page == FPage)
-        slot->Deactivate();
-    slot = Tool;
-    if (slot && Page == FPage)
-        slot->Activate();
-}
-
-void TMapView::SetPage(TToolPage Page)
-{
-    if (Page == FPage)
+    if (Tool == FTool)
         return;
-    if (TMapTool* tool = ActiveTool())
-        tool->Deactivate();
-    FPage = Page;
-    if (TMapTool* tool = ActiveTool())
-        tool->Activate();
+    if (FTool)
+        FTool->Deactivate();
+    FTool = Tool;
+    if (FTool)
+        FTool->Activate();
     ZonePaint();
     UpdateReadout();
 }
@@ -346,15 +192,13 @@ void TMapView::SetGridVisible(bool Visible)
 
 bool TMapView::Dragging() const
 {
-    const TMapTool* tool = ActiveTool();
-    return tool && tool->Dragging();
+    return FTool && FTool->Dragging();
 }
 
 void TMapView::EndDrag()
 {
-    for (TMapTool* tool : FTools)
-        if (tool)
-            tool->EndDrag();
+    if (FTool)
+        FTool->EndDrag();
     FPanning = false;
 }
 
@@ -481,7 +325,7 @@ bool TMapView::ZoneKeyDown(int Key, Qt::KeyboardModifiers Shift)
         // Nothing else changes the selection under a drag.
         return Key == Qt::Key_Escape || arrowOrDelete;
     }
-    TMapTool* tool = ActiveTool();
+    TMapTool* tool = FTool;
     if (!step.isNull() && tool) {
         // Each press is an edit of its own.
         FDocument.BeginGesture();
@@ -490,11 +334,7 @@ bool TMapView::ZoneKeyDown(int Key, Qt::KeyboardModifiers Shift)
             QPoint(1, 1));
         return tool->Nudge(step, last);
     }
-    if (Key == Qt::Key_Delete && FPage != TToolPage::Surface && OnDeleteKey) {
-        OnDeleteKey(FPage);
-        return true;
-    }
-    return false;
+    return Key == Qt::Key_Delete && tool && tool->DeleteSelected();
 }
 
 void TMapView::RouteKeysFrom(QWidget* Widget)
@@ -538,7 +378,7 @@ void TMapView::CellsChanged(TObjetScene* Scene, const QRect& Cells)
     // Zoomed out a cell's edge pixel may show its neighbour.
     FZone->update(QRect(topLeft, end - QPoint(1, 1)).adjusted(-1, -1, 1, 1));
     // The cell under the pointer may be one of them.
-    if (FPage == TToolPage::Surface)
+    if (FTool && FTool->WorksOnCells())
         UpdateReadout();
 }
 
@@ -603,9 +443,14 @@ void TMapView::ZonePaint(QPainter& Canvas)
         Canvas.drawImage(QRectF(0, 0, buffer.Width() * shown, buffer.Height() * shown), image);
         Canvas.restore();
     }
-    DrawMarkers(Canvas, *scene, FPage, FViewport, &FDocument.Selection());
+    if (FTool) {
+        Canvas.save();
+        Canvas.setRenderHint(QPainter::Antialiasing, false);
+        FTool->DrawOverlay(Canvas, FViewport, *scene);
+        Canvas.restore();
+    }
     if (FGridVisible)
-        DrawGrid(Canvas, FPage, FViewport, FZone->width(), FZone->height());
+        DrawGrid(Canvas, FTool && FTool->WorksOnCells(), FViewport, FZone->width(), FZone->height());
 }
 
 void TMapView::UpdateScrollRanges()
@@ -662,7 +507,7 @@ void TMapView::ShowReadout(int X, int Y)
     const QPoint map = FViewport.WidgetToMap(QPoint(X, Y));
     FStatusText->setText(PositionText(FViewport.Grid(), map));
     if (FCellText)
-        FCellText->setText(FPage == TToolPage::Surface ? CellText(*scene, FViewport.MapToCell(map)) : QString());
+        FCellText->setText(FTool && FTool->WorksOnCells() ? CellText(*scene, FViewport.MapToCell(map)) : QString());
 }
 
 void TMapView::ClearReadout()
@@ -693,16 +538,15 @@ void TMapView::ZoneMouseMove(QObject*, TShiftState Shift, int X, int Y)
                   FPanScroll.y() - int(std::lround(moved.y() / step.y())));
         return;
     }
-    TMapTool* tool = ActiveTool();
-    if (FDocument.CurrentScene() && tool && tool->Dragging())
-        tool->MouseMoved(event);
+    if (FDocument.CurrentScene() && FTool && FTool->Dragging())
+        FTool->MouseMoved(event);
 }
 
 void TMapView::ZoneMouseDown(QObject*, Qt::MouseButton Button, TShiftState Shift, int X, int Y)
 {
     if (!FDocument.CurrentScene())
         return;
-    TMapTool* tool = ActiveTool();
+    TMapTool* tool = FTool;
     if (tool) {
         // A press starts a gesture: the moves of its drag make one command.
         FDocument.BeginGesture();
@@ -720,7 +564,7 @@ void TMapView::ZoneMouseDown(QObject*, Qt::MouseButton Button, TShiftState Shift
 void TMapView::ZoneMouseUp(QObject*, Qt::MouseButton Button, TShiftState Shift, int X, int Y)
 {
     FPanning = false;
-    if (TMapTool* tool = ActiveTool()) {
+    if (TMapTool* tool = FTool) {
         tool->MouseReleased(EventAt(X, Y, Button, Shift));
         tool->EndDrag();
     }

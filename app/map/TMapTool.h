@@ -3,6 +3,8 @@
 // map pixel, its step and its terrain cell, converted once by the view's
 // viewport) and edits the document. A press may start a drag; the view then
 // hands the tool every move until the next mouse-up, whatever the button.
+// The tool draws its own marks over the map, and deletes what it has
+// selected when Delete is pressed over the map.
 
 #include <QPoint>
 #include <QRect>
@@ -10,6 +12,9 @@
 #include <algorithm>
 
 class QObject;
+class QPainter;
+class TMapViewport;
+class TObjetScene;
 
 struct TMapMouseEvent {
     // The map pixel under the pointer; outside the scene, even negative, while a drag leaves the view.
@@ -39,9 +44,21 @@ public:
     // False when the page has nothing selected to move.
     virtual bool Nudge(QPoint, QPoint) { return false; }
 
+    // Delete over the map: deletes what the tool has selected, as Delete in
+    // its page's list does. False when Delete does nothing here.
+    virtual bool DeleteSelected() { return false; }
+
     // Whether a drag from Source may be dropped on the map, and the drop on a step.
     virtual bool AcceptsDrop(QObject*) const { return false; }
     virtual void Dropped(QObject*, QPoint) {}
+
+    // Draws the tool's marks over the map of Scene, where Viewport shows it:
+    // the items the tool places, what it has selected standing out. Canvas
+    // draws without antialiasing, and is restored afterwards.
+    virtual void DrawOverlay(QPainter&, const TMapViewport&, const TObjetScene&) const {}
+    // Whether the tool works on terrain cells: the grid then shows cells and
+    // the readout tells the cell under the pointer; otherwise steps.
+    virtual bool WorksOnCells() const { return false; }
 
     bool Dragging() const { return FDragging; }
     // Ends the drag in progress; every mouse-up does.
