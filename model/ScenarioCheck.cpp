@@ -11,6 +11,7 @@
 
 #include "RecordErrors.h"
 #include "RegularFile.h"
+#include "SceneCodes.h"
 #include "TObjetScenario.h"
 #include "TObjetScene.h"
 #include "UnitDecors.h"
@@ -102,34 +103,8 @@ std::string Position(int X, int Y)
     return text;
 }
 
-char UpperAscii(char C)
-{
-    return C >= 'a' && C <= 'z' ? char(C - 'a' + 'A') : C;
-}
-
-// Codes compared as the editor compares decors codes: ignoring the case of
-// the letters a to z. Sets and maps of codes hash and compare them so; their
-// keys are views of the codes in the scenario and the libraries, which
-// outlive the check.
-struct TCodeHash {
-    size_t operator()(std::string_view Code) const
-    {
-        size_t h = 14695981039346656037ull;
-        for (char c : Code)
-            h = (h ^ uint8_t(UpperAscii(c))) * 1099511628211ull;
-        return h;
-    }
-};
-struct TCodeEqual {
-    bool operator()(std::string_view A, std::string_view B) const
-    {
-        return A.size() == B.size() &&
-               std::equal(A.begin(), A.end(), B.begin(), [](char a, char b) { return UpperAscii(a) == UpperAscii(b); });
-    }
-};
-using TCodeSet = std::unordered_set<std::string_view, TCodeHash, TCodeEqual>;
-template <class T>
-using TCodeMap = std::unordered_map<std::string_view, T, TCodeHash, TCodeEqual>;
+// Sets and maps of codes (SceneCodes.h) are keyed by views of the codes in
+// the scenario and the libraries, which outlive the check.
 
 enum class TFileState { Found, Missing, Unreadable, NotRegular };
 
@@ -375,8 +350,8 @@ private:
         CheckFile(TFindingKind::MissingMusic, Index, "Musique", Scene.MusicFile);
         CheckFile(TFindingKind::MissingAmbiance, Index, "Ambiance sonore", Scene.AmbianceFile);
 
-        FColumns = (Scene.Width * FScenario.CellWidth + FScenario.StepX - 1) / FScenario.StepX;
-        FRows = (Scene.Height * FScenario.CellHeight + FScenario.StepY - 1) / FScenario.StepY;
+        FColumns = FScenario.Grid().StepColumns(Scene.Width);
+        FRows = FScenario.Grid().StepRows(Scene.Height);
         FExtent = " (" + std::to_string(FColumns) + " x " + std::to_string(FRows) + " pas)";
         if (Scene.Width == 0 || Scene.Height == 0)
             Add(TFindingKind::EmptyScene, Index, "La " + SceneWord + " n'a pas de terrain (0 case)");

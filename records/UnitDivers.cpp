@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <new>
 #include <optional>
@@ -475,16 +476,32 @@ bool CreateRecordFile(const std::string& FileName, TReplaceMode Mode)
     return true;
 }
 
+// The files whose bytes were given rather than read from disk.
+static std::map<std::string, std::vector<uint8_t>>& GivenFiles()
+{
+    static std::map<std::string, std::vector<uint8_t>> files;
+    return files;
+}
+
+void SetRecordFileData(const std::string& Name, std::vector<uint8_t> Data)
+{
+    GivenFiles()[Name] = std::move(Data);
+}
+
 bool OpenRecordFile(const std::string& FileName)
 {
     if (Module.Open || FileName.empty())
         return false;
     try {
+        if (const auto given = GivenFiles().find(FileName); given != GivenFiles().end())
+            return Guarded([&] { return OpenRecordMemory(given->second, FileName); });
         TRegularFile file;
         if (!file.Open(FileName)) {
-            if (!ArchiveFileName.empty())
-                return Guarded([&] { return ArchiveFallback(FileName); });
-            return false;
+            if (ArchiveFileName.empty())
+                return false;
+            std::optional<std::vector<uint8_t>> entry =
+                Guarded([&] { return ArchiveFallback(ArchiveFileName, FileName); });
+            return entry && OpenRecordMemory(std::move(*entry), FileName);
         }
         return OpenRecordMemory(file.ReadAll(), FileName);
     } catch (...) {
@@ -575,10 +592,10 @@ bool RecordFileExists(const std::string& FileName)
     if (FileName.empty())
         return false;
     std::error_code ec;
-    if (std::filesystem::exists(FileName, ec))
+    if (GivenFiles().count(FileName) != 0 || std::filesystem::exists(FileName, ec))
         return true;
     TZipEntry entry;
-    return !ArchiveFileName.empty() && FindArchiveEntry(FileName, entry);
+    return !ArchiveFileName.empty() && FindArchiveEntry(ArchiveFileName, FileName, entry);
 }
 
 bool WriteSection(std::string_view Name)

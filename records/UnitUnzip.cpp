@@ -6,7 +6,6 @@
 
 #include "RecordErrors.h"
 #include "RegularFile.h"
-#include "UnitDivers.h"
 #include "unzip/ZipDecoders.h"
 #include "unzip/ZipNames.h"
 
@@ -332,9 +331,9 @@ int ExtractToMemory(const std::string& ArchiveName, void* Buffer, int32_t& Size,
     return result;
 }
 
-bool FindArchiveEntry(const std::string& FileName, TZipEntry& Entry)
+bool FindArchiveEntry(const std::string& ArchiveName, const std::string& FileName, TZipEntry& Entry)
 {
-    if (ArchiveFileName.empty())
+    if (ArchiveName.empty())
         return false;
     // Only the file-name part is looked for, at the archive's top level.
     const size_t cut = FileName.find_last_of("\\:/");
@@ -342,7 +341,7 @@ bool FindArchiveEntry(const std::string& FileName, TZipEntry& Entry)
     if (wanted.empty())
         return false;
     bool found = false;
-    for (int r = FindFirstEntry(ArchiveFileName, Entry); r == 0; r = FindNextEntry(Entry)) {
+    for (int r = FindFirstEntry(ArchiveName, Entry); r == 0; r = FindNextEntry(Entry)) {
         if (UpperAscii(Entry.FileName) == wanted) {
             found = true;
             break;
@@ -383,31 +382,31 @@ const std::string& ArchiveFallbackRefusal()
     return FallbackRefusal;
 }
 
-bool ArchiveFallback(const std::string& FileName)
+std::optional<std::vector<uint8_t>> ArchiveFallback(const std::string& ArchiveName, const std::string& FileName)
 {
     FallbackRefusal.clear();
     // An archive that is there but cannot be read as a file is an error of
     // its own, not a missing entry.
-    if (!ArchiveFileName.empty() && !TRegularFile().Open(ArchiveFileName))
-        return false;
+    if (!ArchiveName.empty() && !TRegularFile().Open(ArchiveName))
+        return std::nullopt;
     TZipEntry entry;
-    if (!FindArchiveEntry(FileName, entry))
-        return false;
-    const std::string where = "entry \"" + std::string(entry.FileName) + "\" of \"" + ArchiveFileName + "\"";
+    if (!FindArchiveEntry(ArchiveName, FileName, entry))
+        return std::nullopt;
+    const std::string where = "entry \"" + std::string(entry.FileName) + "\" of \"" + ArchiveName + "\"";
     if (entry.Size > ArchiveEntryCap) {
         FallbackRefusal = where + " holds " + std::to_string(entry.Size) + " bytes, more than the " +
                           std::to_string(ArchiveEntryCap >> 20) + " MiB an archive entry may hold";
-        return false;
+        return std::nullopt;
     }
     // The buffer is sized once from the entry's size; data running on past it
     // makes the extraction fail rather than grow it.
     std::vector<uint8_t> data(entry.Size);
     TZipBufferOutput output(data.data(), data.size());
-    const int result = ExtractEntry(ArchiveFileName, entry.HeaderOffset, output, entry.Size);
+    const int result = ExtractEntry(ArchiveName, entry.HeaderOffset, output, entry.Size);
     if (result != zrOk) {
         FallbackRefusal = where + ": " + ZipResultText(result);
-        return false;
+        return std::nullopt;
     }
     data.resize(output.Count());
-    return OpenRecordMemory(std::move(data), FileName);
+    return data;
 }

@@ -9,6 +9,8 @@ packages=(
   cmake g++ make pkg-config
   zlib1g-dev
   qt6-base-dev
+  # JSON text for rpg-tool build and the scene fragments (headers only).
+  rapidjson-dev
   # The editor's system dialogs in French.
   qt6-translations-l10n
   # The tests and the benchmarks (SDL2 and pngquant are the peers of the

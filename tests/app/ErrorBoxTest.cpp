@@ -12,10 +12,10 @@
 #include "RecordErrors.h"
 #include "ScriptedDialogs.h"
 #include "TEditorApplication.h"
-#include "TScenarioDocument.h"
 #include "TestFiles.h"
 #include "UnitFenetreScenario.h"
 #include "UnitScene.h"
+#include "document/TScenarioDocument.h"
 
 namespace {
 
@@ -108,8 +108,8 @@ void ErrorBoxTest::failedSaveKeepsTheFileAndItsBackup()
     TScriptedDialogs dialogs;
     TFenetreScenario window;
     window.OpenScenario(Q(file));
-    window.FDocument->Scenario().Title = "nouveau";
-    window.FDocument->Scenario().Modified = true;
+    window.Document().Scenario().Title = "nouveau";
+    window.Document().Scenario().Modified = true;
 
     // The disk fills up at the first write, then the device fails while the
     // file is renamed to its backup: twice nothing changes on disk. The calls
@@ -136,11 +136,11 @@ void ErrorBoxTest::failedSaveKeepsTheFileAndItsBackup()
         const std::vector<std::pair<size_t, int>> failures = {{write, ENOSPC}, {rotation, EIO}};
         for (const auto& [call, error] : failures) {
             faults.Arm(call, error);
-            window.MenuSauver->trigger();
+            Named<QAction>(window, "MenuSauver")->trigger();
             QCOMPARE(ReadFileBytes(file), before);
             QCOMPARE(ReadFileBytes(file + ".bak"), backup);
-            QVERIFY(window.FDocument->IsModified());
-            QCOMPARE(window.FDocument->FileName(), Q(file));
+            QVERIFY(window.Document().IsModified());
+            QCOMPARE(window.Document().FileName(), Q(file));
         }
         QCOMPARE(dialogs.Errors.size(), 2);
         QCOMPARE(dialogs.Errors.at(0),
@@ -151,9 +151,9 @@ void ErrorBoxTest::failedSaveKeepsTheFileAndItsBackup()
         QVERIFY(dialogs.ErrorDetails.at(1).contains(QStringLiteral("rename")));
     }
     // The retry keeps the file as it was before as the one backup.
-    window.MenuSauver->trigger();
+    Named<QAction>(window, "MenuSauver")->trigger();
     QCOMPARE(dialogs.Errors.size(), 2);
-    QVERIFY(!window.FDocument->IsModified());
+    QVERIFY(!window.Document().IsModified());
     QCOMPARE(ReadFileBytes(file + ".bak"), before);
     TObjetScenario saved;
     QVERIFY(saved.LoadFromFile(file));
@@ -177,7 +177,7 @@ void ErrorBoxTest::cutShortFileIsNamedAsSuch()
     QCOMPARE(dialogs.Errors.at(0),
              QStringLiteral("Impossible de lire le fichier \"%1\" : le fichier est tronqué ou endommagé.").arg(Q(file)));
     QVERIFY(dialogs.ErrorDetails.at(0).contains(QStringLiteral("offset")));
-    QVERIFY(window.FDocument->FileName().isEmpty());
+    QVERIFY(window.Document().FileName().isEmpty());
 }
 
 RPG_EDITOR_TEST_MAIN(ErrorBoxTest)
@@ -203,8 +203,8 @@ void ErrorBoxTest::fifoIsRefusedByName()
     QCOMPARE(dialogs.Errors.size(), 1);
     QCOMPARE(dialogs.Errors.at(0), refused.arg(Q(dir.File("pipe.sco"))));
     RunGuarded([&] { window.OpenScenario(Q(dir.File("scene.sco"))); });
-    RunGuarded([&] { window.FDocument->SetCurrentScene(window.FDocument->Scenario().GetScene(0)); });
+    RunGuarded([&] { window.Document().SetCurrentScene(window.Document().Scenario().GetScene(0)); });
     QCOMPARE(dialogs.Errors.size(), 2);
     QCOMPARE(dialogs.Errors.at(1), refused.arg(QStringLiteral("pipe.dec"))); // found in the current folder
-    QCOMPARE(window.FDocument->Scenario().GetScene(0)->LibraryStatus, TLibraryStatus::Unreadable);
+    QCOMPARE(window.Document().Scenario().GetScene(0)->LibraryStatus, TLibraryStatus::Unreadable);
 }

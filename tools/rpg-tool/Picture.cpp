@@ -152,12 +152,13 @@ TPictureOutput PictureOutputOf(const TArgs& Args, const std::string& Command)
         } else {
             format = FormatOfSuffix(output.FileName);
             if (!format)
-                throw TToolError{"cannot tell the picture format of " + output.FileName +
-                                 ": name it .png, .bmp, .ppm or .jpg, or give --format"};
+                throw TToolError{"cannot tell the picture format: name it .png, .bmp, .ppm or .jpg, or give --format",
+                             ExitUsage, output.FileName};
         }
         if (!QtWrites(*format))
-            throw TToolError{"cannot write " + output.FileName + ": this rpg-tool has no " + format->Name +
-                             " writer (PNG output needs the build with the editor)"};
+            throw TToolError{std::string("cannot write: this rpg-tool has no ") + format->Name +
+                                 " writer (PNG output needs the build with the editor)",
+                             ExitUsage, output.FileName};
         output.Format = format->Name;
     }
     return output;

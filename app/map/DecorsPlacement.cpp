@@ -1,0 +1,158 @@
+#include "map/DecorsPlacement.h"
+
+#include <QPainter>
+#include <QTreeWidget>
+#include <algorithm>
+
+#include "TScaledRenderer.h"
+#include "UnitDecors.h"
+#include "document/TScenarioDocument.h"
+#include "map/MapMarks.h"
+#include "map/TMapViewport.h"
+#include "widgets/ListControls.h"
+
+namespace {
+
+bool DecorsSelected(const TObjetDecors& Obj, const TDocumentSelection& Selection)
+{
+    return Selection.DecorsObject == &Obj ||
+           (Selection.DecorsGroupSelected && !Selection.DecorsObject && Obj.Group == Selection.DecorsGroup);
+}
+
+} // namespace
+
+TDecorsPlacement::TDecorsPlacement(TScenarioDocument& Document, const QTreeWidget* ArbreDecors,
+                                   const QTreeWidget* ArbreObjetDecors, std::function<void()> FocusTree,
+                                   std::function<void()> DeleteSelected)
+    : FDocument(Document), FArbreDecors(ArbreDecors), FArbreObjetDecors(ArbreObjetDecors),
+      FFocusTree(std::move(FocusTree)), FDeleteSelected(std::move(DeleteSelected))
+{
+}
+
+bool TDecorsPlacement::AcceptsDrop(QObject* Source) const
+{
+    // The drag carries the node selected in its tree.
+    if (Source == FArbreDecors)
+        return NodeObject<TDecors>(SelectedNode(FArbreDecors)) != nullptr;
+    if (Source == FArbreObjetDecors)
+        return FDocument.Selection().DecorsObject != nullptr;
+    return false;
+}
+
+void TDecorsPlacement::Dropped(QObject* Source, QPoint Step)
+{
+    TObjetScene* scene = FDocument.CurrentScene();
+    if (!scene)
+        return;
+    const TDocumentSelection& selection = FDocument.Selection();
+    if (Source == FArbreDecors) {
+        if (TDecors* decors = NodeObject<TDecors>(SelectedNode(FArbreDecors))) {
+            // The new object joins the group the author has selected.
+            const std::string group = selection.DecorsGroupSelected ? selection.DecorsGroup : std::string();
+            FDocument.SelectDecorsObject(FDocument.PlaceDecors(*scene, decors, Step.x(), Step.y(), group));
+            FFocusTree();
+        }
+    } else if (Source == FArbreObjetDecors && selection.DecorsObject) {
+        FDocument.MoveDecorsObject(*selection.DecorsObject, Step.x(), Step.y());
+    }
+}
+
+void TDecorsPlacement::MousePressed(const TMapMouseEvent& Event)
+{
+    TObjetScene* scene = FDocument.CurrentScene();
+    if (!scene)
+        return;
+    if (Event.Button == Qt::LeftButton) {
+        TObjetDecors* obj = scene->FindDecorsObjectAt(Event.Step.x(), Event.Step.y());
+        if (!obj)
+            return;
+        FDocument.SelectDecorsObject(obj);
+        FFocusTree();
+        StartDrag();
+    } else if (Event.Button == Qt::RightButton) {
+        if (!FDocument.Selection().DecorsGroupSelected)
+            return;
+        GroupDragAnchor = {Event.Step.x(), Event.Step.y()};
+        StartDrag();
+    }
+}
+
+void TDecorsPlacement::DecorsDragMove(const TMapMouseEvent& Event)
+{
+    TObjetScene* scene = FDocument.CurrentScene();
+    const TDocumentSelection& selection = FDocument.Selection();
+    if (!scene)
+        return;
+    const int col = Event.Step.x();
+    const int row = Event.Step.y();
+    if (TObjetDecors* obj = selection.DecorsObject) {
+        if (col >= 0 && row >= 0)
+            FDocument.MoveDecorsObject(*obj, col, row);
+        return;
+    }
+    // The group moves as one piece or not at all; the anchor follows it.
+    if (selection.DecorsGroupSelected &&
+        FDocument.MoveDecorsGroup(*scene, selection.DecorsGroup, col - GroupDragAnchor.Col, row - GroupDragAnchor.Row))
+        GroupDragAnchor = {col, row};
+}
+
+bool TDecorsPlacement::Nudge(QPoint Delta, QPoint Last)
+{
+    TObjetScene* scene = FDocument.CurrentScene();
+    const TDocumentSelection& selection = FDocument.Selection();
+    if (!scene)
+        return false;
+    if (TObjetDecors* obj = selection.DecorsObject) {
+        const QPoint d = NudgeWithin(QRect(obj->X, obj->Y, 1, 1), Delta, Last);
+        FDocument.MoveDecorsObject(*obj, obj->X + d.x(), obj->Y + d.y());
+        return true;
+    }
+    if (!selection.DecorsGroupSelected)
+        return false;
+    QRect span;
+    for (const auto& obj : scene->DecorsObjects)
+        if (obj->Group == selection.DecorsGroup)
+            span |= QRect(obj->X, obj->Y, 1, 1);
+    if (span.isEmpty())
+        return true;
+    const QPoint d = NudgeWithin(span, Delta, Last);
+    FDocument.MoveDecorsGroup(*scene, selection.DecorsGroup, d.x(), d.y());
+    return true;
+}
+
+bool TDecorsPlacement::DeleteSelected()
+{
+    FDeleteSelected();
+    return true;
+}
+
+void TDecorsPlacement::DrawOverlay(QPainter& Canvas, const TMapViewport& Viewport, const TObjetScene& Scene) const
+{
+    const TDocumentSelection& selection = FDocument.Selection();
+    // Zoomed out the box keeps a size that can still be seen.
+    const bool actualSize = Viewport.Zoom() == 1.0;
+    const int w = std::max(Viewport.ToWidget(22), 4);
+    const int h = std::max(Viewport.ToWidget(10), 3);
+    for (const auto& obj : Scene.DecorsObjects) {
+        const QPoint s = Viewport.StepToWidget(QPoint(obj->X, obj->Y));
+        const bool selected = DecorsSelected(*obj, selection);
+        if (selected) {
+            // The box the object's picture covers, dashed.
+            const TPixelBox e = DecorsObjectExtent(*obj);
+            if (!e.Empty()) {
+                const QPoint a = Viewport.MapToWidget(QPoint(e.Left, e.Top));
+                const QPoint b = Viewport.MapToWidget(QPoint(e.Right, e.Bottom));
+                QPen pen(HighlightYellow, 0, Qt::DashLine);
+                Canvas.setPen(QPen(OutlineBlack, 3));
+                Canvas.setBrush(Qt::NoBrush);
+                Canvas.drawRect(QRect(a, b - QPoint(1, 1)));
+                Canvas.setPen(pen);
+                Canvas.drawRect(QRect(a, b - QPoint(1, 1)));
+            }
+        }
+        if (actualSize && !selected)
+            FrameRect(Canvas, s.x(), s.y(), s.x() + w, s.y() + h, 2, MarkerRed);
+        else
+            OutlinedFrame(Canvas, s.x(), s.y(), s.x() + w, s.y() + h, 2, MarkerRed, selected);
+    }
+}
