@@ -34,11 +34,13 @@ COPIED = [
     'commons-compress/COMPRESS-380.zip',
     'oldunzip/example-i.zip', 'oldunzip/example-r.zip', 'oldunzip/example-s.zip',
     'sharpcompress/zipcrypto.zip', 'sharpcompress/Zip.none.encrypted.zip',
-    'libarchive/test_compat_zip_implode.zip',
     'defacto2-archive/HWSHRINK.ZIP',
     'made-here/deflated.zip', 'made-here/deflated-7z.zip', 'made-here/streamed.zip',
     'made-here/subfolders.zip', 'made-here/comment-5000.zip', 'made-here/encrypted.zip',
 ]
+# The shared fixtures' libarchive/test_compat_zip_implode.zip is not copied:
+# its content is shareware distributable for non-commercial use only, which
+# a project under the MIT licence cannot pass on (tests/data/THIRD-PARTY.md).
 TRIMMED = ['TEST.EXE', 'TEST.BMP', 'TEST.JPG', 'TEST~1.JPE']
 REFUSED_METHODS = {7, 9, 12, 14, 98, 99}
 
