@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Makes the Debian package with cpack and checks what it holds and needs.
+# Makes the Debian package with cpack and checks what it holds and needs,
+# and that lintian finds no error and no warning in it.
 #
 # usage: package_test.sh BUILD_DIR
 set -euo pipefail
@@ -21,8 +22,15 @@ done
 contents=$(dpkg-deb -c "$deb")
 for f in ./usr/bin/rpg-editor ./usr/bin/rpg-tool ./usr/share/applications/rpg-editor.desktop \
          ./usr/share/mime/packages/rpg-editor.xml ./usr/share/icons/hicolor/scalable/apps/rpg-editor.svg \
-         ./usr/share/man/man1/rpg-editor.1 ./usr/share/man/man1/rpg-tool.1 \
-         ./usr/share/bash-completion/completions/rpg-tool; do
+         ./usr/share/man/man1/rpg-editor.1.gz ./usr/share/man/man1/rpg-tool.1.gz \
+         ./usr/share/bash-completion/completions/rpg-tool ./usr/share/doc/rpg-editor/copyright \
+         ./usr/share/doc/rpg-editor/changelog.Debian.gz; do
   grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
 done
+# Lintian: no error, no warning, and the programs linked with relocations
+# bound at start and read-only. (Its note on fortified calls is a guess that
+# fires whenever no buffer size was known at compile time, so it is not read.)
+lintian -I --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
+! grep -E "hardening-no-(relro|bindnow|pie)" "$work/lintian.log" || fail "lintian: the programs lack hardening"
+
 echo "package test: $(basename "$deb") depends on $depends"
