@@ -47,6 +47,13 @@ mkdir "$work/elsewhere"
 [ "$(head -c 4 "$work/elsewhere/village.png" | od -An -c | tr -d ' ')" = "211PNG" ] || fail "village.png is not a PNG"
 "$tool" --version | grep -q "^rpg-tool [0-9]" || fail "rpg-tool --version"
 
+# rpg-tool runs where there is no graphics stack: of Qt it links Core alone,
+# and no display, window-system or GL library.
+libraries=$(ldd "$tool" | awk '{print $1}')
+display=$(grep -E "^lib(Qt6(Gui|Widgets|OpenGL|DBus|XcbQpa)|X11|X[a-z]+|xcb|xkbcommon|EGL|GL|GLX|GLdispatch|OpenGL|wayland|gl|drm)[.-]" <<<"$libraries" || true)
+[ -z "$display" ] || fail "rpg-tool links display libraries: $display"
+grep -q "^libQt6Core" <<<"$libraries" || fail "rpg-tool does not link Qt Core: $libraries"
+
 # The desktop entry and the MIME type are valid, and .sco files get the type.
 desktop-file-validate "$prefix/share/applications/rpg-editor.desktop" || fail "desktop-file-validate"
 grep -q "^MimeType=application/x-rpg-scenario;" "$prefix/share/applications/rpg-editor.desktop" || fail "no MimeType"

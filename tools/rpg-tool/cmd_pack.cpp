@@ -7,20 +7,15 @@
 #include <iterator>
 #include <stdexcept>
 
+#include <unistd.h>
+
 #include "Command.h"
 #include "DecorsFileWriter.h"
+#include "LibraryFolder.h"
 #include "Output.h"
 #include "RecordErrors.h"
 
-#ifdef RPG_TOOL_PNG
-#include <unistd.h>
-
-#include "LibraryFolder.h"
-#endif
-
 namespace {
-
-#ifdef RPG_TOOL_PNG
 
 // Writes the library to standard output through a temporary file, since the
 // record writer writes files.
@@ -45,8 +40,6 @@ void WriteToStandardOutput(const TDecorsLibrarySource& Library)
     PrintStdout(bytes);
 }
 
-#endif
-
 int RunPack(const TArgs& args)
 {
     const std::string output = args.Value("o");
@@ -54,7 +47,6 @@ int RunPack(const TArgs& args)
     const std::vector<std::string>& files = args.Files(1, "pack needs DIR/library.json and -o FILE.dec");
     if (!args.IsSet("o") || output.empty())
         throw TToolError{"pack needs DIR/library.json and -o FILE.dec"};
-#ifdef RPG_TOOL_PNG
     const std::string& manifest = files[0];
     TManifestOptions options;
     options.Dither = dither;
@@ -91,10 +83,6 @@ int RunPack(const TArgs& args)
         throw TToolError{"cannot write " + output + ": " + e.what()};
     }
     return ExitOk;
-#else
-    (void)dither;
-    throw TToolError{"pack: this rpg-tool was built without PNG support"};
-#endif
 }
 
 TCommandRegistration registration({

@@ -123,7 +123,8 @@ int RunRender(const TArgs& args)
     }
     // The picture goes out band by band as it is rendered.
     TOutputFile out(output.FileName);
-    WriteScenePicture(*scene, request, format, [&](const void* Data, size_t Size) { return out.Write(Data, Size); });
+    WriteScenePicture(*scene, request, format, [&](const void* Data, size_t Size) { return out.Write(Data, Size); },
+                      {}, output.PngLevel);
     out.Commit();
     return ExitOk;
 }
@@ -137,7 +138,7 @@ std::vector<TOption> RenderOptions()
         {"scroll", "H,V", "scroll position in grid steps", "0,0"},
         {"renders", "K", "number of renders; the output is the back buffer after the last", "1"},
     };
-    for (TOption& o : PictureOptions("writes the raw 5-6-5 pixels to OUT"))
+    for (TOption& o : PictureOptions("writes the raw 5-6-5 pixels to OUT", ScenePicturePngLevel))
         options.push_back(std::move(o));
     return options;
 }
