@@ -162,7 +162,9 @@ public:
 // 8-bit RGB PNG. Each band's rows are filtered (Sub) and deflated on a thread
 // of their own into a piece of one zlib stream: every piece but the last ends
 // on a byte boundary with a sync flush, so that the pieces follow each other
-// as one stream, and the checksum is combined from theirs.
+// as one stream, and the checksum is combined from theirs. (libpng writes on
+// one thread: the whole largest scene takes it about four times as long at
+// the same level and filter, bench_zoom shows.)
 class TPngEncoder : public TPictureEncoder {
 public:
     TPngEncoder(const TByteSink& Out, int Level)
