@@ -6,11 +6,11 @@
 #include <QTreeWidget>
 #include <QWidget>
 
-#include "Dialogs.h"
-#include "ListControls.h"
-#include "ScenePanel.h"
+#include "dialogs/Dialogs.h"
+#include "widgets/ListControls.h"
+#include "panels/ScenePanel.h"
 #include "TEditorApplication.h"
-#include "TScenarioDocument.h"
+#include "document/TScenarioDocument.h"
 #include "UnitFenetreScenario.h"
 #include "UnitScene.h"
 

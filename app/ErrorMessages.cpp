@@ -24,6 +24,8 @@ QString Reason(TErrorKind Kind)
         return QStringLiteral("la mémoire est insuffisante.");
     case TErrorKind::TooLarge:
         return QStringLiteral("il dépasse les limites du format.");
+    case TErrorKind::NotRegularFile:
+        return QStringLiteral("ce n'est pas un fichier ordinaire (un dossier, un tube ou un périphérique).");
     case TErrorKind::InputOutput:
         break;
     }

@@ -3,7 +3,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "ErrorMessages.h"
 
 TEditorApplication::TEditorApplication(int& argc, char** argv) : QApplication(argc, argv)

@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 
 #include "Cp1252.h"
+#include "RegularFile.h"
 
 namespace {
 
@@ -20,10 +21,13 @@ QString DecodeValue(const QByteArray& bytes)
 
 TIniFile::TIniFile(const QString& FileName)
 {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // Read as the core reads its files: a FIFO or a device under the name
+    // is passed over instead of holding the start.
+    std::vector<uint8_t> bytes;
+    std::string failure;
+    if (!ReadRegularFile(QFile::encodeName(FileName).toStdString(), bytes, failure))
         return;
-    QByteArray content = file.readAll();
+    QByteArray content(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     if (content.startsWith("\xEF\xBB\xBF"))
         content.remove(0, 3);
 

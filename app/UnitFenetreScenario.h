@@ -10,10 +10,10 @@
 #include <array>
 #include <memory>
 
-#include "Dialogs.h"
-#include "ListeIcone.h"
-#include "MapView.h"
-#include "SurfaceChoice.h"
+#include "dialogs/Dialogs.h"
+#include "widgets/ListeIcone.h"
+#include "map/MapView.h"
+#include "map/SurfaceChoice.h"
 
 class QAction;
 class QCheckBox;

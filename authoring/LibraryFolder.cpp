@@ -1,7 +1,6 @@
 #include "LibraryFolder.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,6 +20,7 @@
 #include "Cp1252.h"
 #include "Footprint.h"
 #include "PngPicture.h"
+#include "RegularFile.h"
 #include "UnitDecors.h"
 
 namespace {
@@ -873,12 +873,13 @@ TManifestReadResult ReadLibraryManifest(const std::string& ManifestFile, const T
 {
     TManifestReadResult result;
     result.Inputs.push_back(ManifestFile);
-    QFile file(QString::fromStdString(ManifestFile));
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.Errors.push_back("cannot read " + ManifestFile + ": " + file.errorString().toStdString());
+    std::vector<uint8_t> content;
+    std::string failure;
+    if (!ReadRegularFile(ManifestFile, content, failure)) {
+        result.Errors.push_back("cannot read " + ManifestFile + ": " + failure);
         return result;
     }
-    QByteArray bytes = file.readAll();
+    QByteArray bytes(reinterpret_cast<const char*>(content.data()), qsizetype(content.size()));
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3); // the byte order mark some editors put before UTF-8
     QJsonParseError parse;

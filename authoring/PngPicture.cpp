@@ -1,18 +1,18 @@
 #include "PngPicture.h"
 
-#include <QFile>
 #include <QSaveFile>
+
+#include "RegularFile.h"
 
 std::string ReadPngPicture(const std::string& FileName, TPngPicture& Picture)
 {
     Picture = TPngPicture();
-    QFile file(QString::fromStdString(FileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString().toStdString();
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return file.errorString().toStdString();
-    return DecodePng(bytes.constData(), size_t(bytes.size()), Picture);
+    // Read as every input is: a regular file only, never past its size.
+    std::vector<uint8_t> content;
+    std::string failure;
+    if (!ReadRegularFile(FileName, content, failure))
+        return failure;
+    return DecodePng(content.data(), content.size(), Picture);
 }
 
 std::string WriteIndexedPng(const std::string& FileName, int Width, int Height, const std::vector<uint8_t>& Indices,

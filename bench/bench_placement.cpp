@@ -7,42 +7,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <random>
 
+#include "BenchLibraries.h"
 #include "BenchStats.h"
-#include "DecorsFileWriter.h"
 #include "DecorsGroupMove.h"
 #include "UnitDecors.h"
 #include "UnitScene.h"
 
 namespace {
-
-std::string DecorsCode(int n)
-{
-    std::string code = std::to_string(n);
-    code.insert(code.begin(), 'D');
-    return code;
-}
-
-// A library of six decors with three-column footprints, written once.
-const std::string& LibraryFile()
-{
-    static std::string file;
-    if (!file.empty())
-        return file;
-    file = (std::filesystem::temp_directory_path() / "rpg-bench-placement.dec").string();
-    TDecorsLibrarySource lib;
-    for (int n = 0; n < 6; ++n) {
-        TDecorsSource d;
-        d.Code = DecorsCode(n);
-        for (int c = -1; c <= 1; ++c)
-            d.ColumnLength[size_t(c + 10)] = 1;
-        lib.Decors.push_back(d);
-    }
-    WriteDecorsFile(file, lib);
-    return file;
-}
 
 // A scene of Objects objects spread over one full-HD view, and Count of them as a group.
 struct TBenchGroup {
@@ -54,7 +27,7 @@ struct TBenchGroup {
     {
         std::mt19937 rng(7);
         Scene = Scenario.AddScene("BENCH", "");
-        Scene->DecorsFile = LibraryFile();
+        Scene->DecorsFile = FootprintLibraryFile();
         Scene->SetSize(200, 200);
         for (int i = 0; i < Objects; ++i) {
             auto o = std::make_unique<TObjetDecors>(Scene);

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "BenchStats.h"
-#include "TScenarioDocument.h"
+#include "document/TScenarioDocument.h"
 #include "TerrainPainting.h"
 #include "UnitDecors.h"
 #include "UnitScene.h"

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "DecorsDrawingOrder.h"
 #include "TObjetScenario.h"
@@ -58,14 +59,23 @@ void TObjetScene::FreeDecorsLibrary()
 std::string TObjetScene::DecorsLibraryPath() const
 {
     namespace fs = std::filesystem;
+    if (DecorsFile.empty())
+        return DecorsFile;
+    const fs::path folder = Scenario ? fs::path(Scenario->FileName).parent_path() : fs::path();
+    std::vector<fs::path> places = {fs::path(DecorsFile)};
+    if (!folder.empty())
+        places.push_back(folder / DecorsFile);
+    // A regular file wins; failing one, whatever else stands under the name
+    // is taken, so that the load refuses it by name instead of calling it
+    // missing.
     std::error_code ec;
-    if (DecorsFile.empty() || fs::is_regular_file(DecorsFile, ec) || !Scenario)
-        return DecorsFile;
-    const fs::path folder = fs::path(Scenario->FileName).parent_path();
-    if (folder.empty())
-        return DecorsFile;
-    const fs::path beside = folder / DecorsFile;
-    return fs::is_regular_file(beside, ec) ? beside.string() : DecorsFile;
+    for (const fs::path& place : places)
+        if (fs::is_regular_file(place, ec))
+            return place.string();
+    for (const fs::path& place : places)
+        if (fs::exists(place, ec))
+            return place.string();
+    return DecorsFile;
 }
 
 bool TObjetScene::LoadDecorsLibrary()

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -11,6 +10,8 @@
 #include <unordered_set>
 
 #include "RecordErrors.h"
+#include "RegularFile.h"
+#include "SceneCodes.h"
 #include "TObjetScenario.h"
 #include "TObjetScene.h"
 #include "UnitDecors.h"
@@ -101,46 +102,22 @@ std::string Position(int X, int Y)
     return text;
 }
 
-char UpperAscii(char C)
-{
-    return C >= 'a' && C <= 'z' ? char(C - 'a' + 'A') : C;
-}
+// Sets and maps of codes (SceneCodes.h) are keyed by views of the codes in
+// the scenario and the libraries, which outlive the check.
 
-// Codes compared as the editor compares decors codes: ignoring the case of
-// the letters a to z. Sets and maps of codes hash and compare them so; their
-// keys are views of the codes in the scenario and the libraries, which
-// outlive the check.
-struct TCodeHash {
-    size_t operator()(std::string_view Code) const
-    {
-        size_t h = 14695981039346656037ull;
-        for (char c : Code)
-            h = (h ^ uint8_t(UpperAscii(c))) * 1099511628211ull;
-        return h;
-    }
-};
-struct TCodeEqual {
-    bool operator()(std::string_view A, std::string_view B) const
-    {
-        return A.size() == B.size() &&
-               std::equal(A.begin(), A.end(), B.begin(), [](char a, char b) { return UpperAscii(a) == UpperAscii(b); });
-    }
-};
-using TCodeSet = std::unordered_set<std::string_view, TCodeHash, TCodeEqual>;
-template <class T>
-using TCodeMap = std::unordered_map<std::string_view, T, TCodeHash, TCodeEqual>;
-
-enum class TFileState { Found, Missing, Unreadable };
+enum class TFileState { Found, Missing, Unreadable, NotRegular };
 
 // What a file name lookup tells the designer, after the subject's words.
 std::string Unfound(TFileState State)
 {
     if (State == TFileState::Unreadable)
         return "illisible";
+    if (State == TFileState::NotRegular)
+        return "illisible (pas un fichier ordinaire, mais un dossier, un tube ou un p\xE9riph\xE9rique)";
     return "introuvable (ni dans le dossier courant, ni \xE0 c\xF4t\xE9 du sc\xE9nario)";
 }
 
-enum class TLibraryState { Unnamed, Missing, Unreadable, Malformed, Loaded };
+enum class TLibraryState { Unnamed, Missing, Unreadable, NotRegular, Malformed, Loaded };
 
 // A library read for the check, shared by the scenes that resolve to its file.
 struct TCheckedLibrary {
@@ -235,23 +212,31 @@ private:
         const auto known = FFiles.find(Name);
         if (known != FFiles.end())
             return known->second;
-        bool present = false;
-        auto readable = [this, &present](const fs::path& path) {
-            std::error_code ec;
-            if (fs::is_regular_file(path, ec) && std::ifstream(path, std::ios::binary)) {
+        // The first place that holds a readable file wins; otherwise what was
+        // found where a file was looked for is told.
+        TFileState state = TFileState::Missing;
+        auto readable = [this, &state](const fs::path& path) {
+            TRegularFile file;
+            switch (file.TryOpen(path.string())) {
+            case TOpenResult::Opened:
                 Read(path.string());
                 return true;
+            case TOpenResult::NotRegular:
+                state = TFileState::NotRegular;
+                break;
+            case TOpenResult::Failed:
+                if (state == TFileState::Missing)
+                    state = TFileState::Unreadable;
+                break;
+            case TOpenResult::Missing:
+                break;
             }
-            present = present || fs::exists(path, ec);
             return false;
         };
         const fs::path folder = fs::path(FScenario.FileName).parent_path();
-        TFileState state = TFileState::Missing;
         if (readable(Name) || (!folder.empty() && readable(folder / Name)) ||
             (!ArchiveFileName.empty() && RecordFileExists(Name)))
             state = TFileState::Found;
-        else if (present)
-            state = TFileState::Unreadable;
         FFiles.emplace(Name, state);
         return state;
     }
@@ -289,7 +274,9 @@ private:
                 lib.State = LookUp(Scene.DecorsFile) == TFileState::Missing ? TLibraryState::Missing
                                                                              : TLibraryState::Unreadable;
         } catch (const ERecordError& e) {
-            lib.State = e.Kind() == TErrorKind::CutShort ? TLibraryState::Malformed : TLibraryState::Unreadable;
+            lib.State = e.Kind() == TErrorKind::CutShort         ? TLibraryState::Malformed
+                        : e.Kind() == TErrorKind::NotRegularFile ? TLibraryState::NotRegular
+                                                                 : TLibraryState::Unreadable;
         }
         if (lib.State == TLibraryState::Loaded) {
             lib.Container.ResolveSprites();
@@ -340,6 +327,9 @@ private:
             break;
         case TLibraryState::Unreadable:
             Add(TFindingKind::MissingLibrary, Index, "La " + library + " " + Unfound(TFileState::Unreadable));
+            break;
+        case TLibraryState::NotRegular:
+            Add(TFindingKind::MissingLibrary, Index, "La " + library + " " + Unfound(TFileState::NotRegular));
             break;
         case TLibraryState::Malformed:
             Add(TFindingKind::MalformedLibrary, Index,

@@ -53,10 +53,33 @@ void TCellPatch::Record(uint32_t Index, uint16_t Before, uint16_t After)
     FAfter.push_back(After);
 }
 
+void TCellPatch::RecordNew(uint32_t Index, uint16_t Before, uint16_t After)
+{
+    FIndices.push_back(Index);
+    FBefore.push_back(Before);
+    FAfter.push_back(After);
+}
+
 void TCellPatch::Append(const TCellPatch& Later)
 {
-    for (size_t i = 0; i < Later.FIndices.size(); ++i)
-        Record(Later.FIndices[i], Later.FBefore[i], Later.FAfter[i]);
+    // A few cells (a pencil's step) are looked for from the end; more (the
+    // stamps of a drag) through an index of the recorded cells.
+    if (Later.FIndices.size() <= 8 || FIndices.size() <= 8) {
+        for (size_t i = 0; i < Later.FIndices.size(); ++i)
+            Record(Later.FIndices[i], Later.FBefore[i], Later.FAfter[i]);
+        return;
+    }
+    std::unordered_map<uint32_t, size_t> recorded;
+    recorded.reserve(FIndices.size() + Later.FIndices.size());
+    for (size_t i = 0; i < FIndices.size(); ++i)
+        recorded.emplace(FIndices[i], i);
+    for (size_t i = 0; i < Later.FIndices.size(); ++i) {
+        const auto [it, added] = recorded.emplace(Later.FIndices[i], FIndices.size());
+        if (added)
+            RecordNew(Later.FIndices[i], Later.FBefore[i], Later.FAfter[i]);
+        else
+            FAfter[it->second] = Later.FAfter[i];
+    }
 }
 
 TCellPatch TCellPatch::Between(const std::vector<uint16_t>& Before, const std::vector<uint16_t>& After)

@@ -67,6 +67,9 @@ public:
     // Records that the cell at Index (Col + Row x Width) went from Before to
     // After; a cell recorded before keeps its first Before.
     void Record(uint32_t Index, uint16_t Before, uint16_t After);
+    // Records a cell the patch does not hold yet, without looking for it:
+    // for a paint that visits each of its cells once.
+    void RecordNew(uint32_t Index, uint16_t Before, uint16_t After);
     // Adds the changes of a later paint: a cell both changed keeps its word
     // from before this one.
     void Append(const TCellPatch& Later);

@@ -19,6 +19,7 @@ enum class TErrorKind {
     NotScenario,  // a readable file of another kind
     OutOfMemory,  // an allocation failed
     TooLarge,     // more than the format or a documented cap allows
+    NotRegularFile, // a folder, FIFO, socket or device where a file was to be read
 };
 
 // The kind of a failed system call's errno.

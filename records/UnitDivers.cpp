@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "RegularFile.h"
 #include "SystemCalls.h"
 #include "UnitUnzip.h"
 
@@ -601,46 +602,15 @@ bool OpenRecordFile(const std::string& FileName)
 {
     if (Module.Open || FileName.empty())
         return false;
-    std::error_code ec;
-    if (!std::filesystem::exists(FileName, ec)) {
-        if (!ArchiveFileName.empty())
-            return Guarded([&] { return ArchiveFallback(FileName); });
-        return false;
+    TRegularFile file;
+    if (!file.Open(FileName)) {
+        if (ArchiveFileName.empty())
+            return false;
+        std::optional<std::vector<uint8_t>> entry =
+            Guarded([&] { return ArchiveFallback(ArchiveFileName, FileName); });
+        return entry && OpenRecordMemory(std::move(*entry), FileName);
     }
-    std::FILE* f = std::fopen(FileName.c_str(), "rb");
-    if (!f) {
-        const int e = errno;
-        throw EReadError("Cannot read \"" + FileName + "\": " + std::strerror(e), ErrorKindOfErrno(e), FileName);
-    }
-    std::vector<uint8_t> data;
-    int failure = 0;
-    try {
-        struct stat info {};
-        if (::fstat(::fileno(f), &info) == 0 && S_ISREG(info.st_mode))
-            data.reserve(size_t(info.st_size));
-        for (;;) {
-            // Read into the reserved room, growing only when the file grew meanwhile.
-            const size_t room = data.capacity() > data.size() ? data.capacity() - data.size() : size_t(1) << 16;
-            const size_t old = data.size();
-            data.resize(old + room);
-            const size_t n = std::fread(data.data() + old, 1, room, f);
-            data.resize(old + n);
-            if (n < room) {
-                if (std::ferror(f))
-                    failure = errno ? errno : EIO;
-                break;
-            }
-        }
-    } catch (...) {
-        std::fclose(f);
-        throw;
-    }
-    std::fclose(f);
-    if (failure)
-        throw EReadError("Cannot read \"" + FileName + "\" at offset " + std::to_string(data.size()) + ": " +
-                             std::strerror(failure),
-                         ErrorKindOfErrno(failure), FileName);
-    return OpenRecordMemory(std::move(data), FileName);
+    return OpenRecordMemory(file.ReadAll(), FileName);
 }
 
 bool OpenRecordMemory(std::vector<uint8_t> Data, std::string_view Name)
@@ -729,7 +699,7 @@ bool RecordFileExists(const std::string& FileName)
     if (std::filesystem::exists(FileName, ec))
         return true;
     TZipEntry entry;
-    return !ArchiveFileName.empty() && FindArchiveEntry(FileName, entry);
+    return !ArchiveFileName.empty() && FindArchiveEntry(ArchiveFileName, FileName, entry);
 }
 
 bool WriteSection(std::string_view Name)

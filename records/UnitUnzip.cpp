@@ -1,13 +1,11 @@
 #include "UnitUnzip.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
-#include "UnitDivers.h"
+#include "RecordErrors.h"
+#include "RegularFile.h"
 #include "unzip/ZipDecoders.h"
 #include "unzip/ZipNames.h"
 
@@ -36,45 +34,32 @@ uint32_t Le32(const uint8_t* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-// An archive opened read-only, closed with its owner.
+// An archive opened read-only, closed with its owner. It is read as any
+// input file: a regular file only, no further than its size at open.
 class TArchiveFile {
 public:
-    explicit TArchiveFile(const std::string& Name) : FFile(std::fopen(Name.c_str(), "rb"))
-    {
-        // The reader does its own buffering in blocks.
-        if (FFile)
-            std::setvbuf(FFile, nullptr, _IONBF, 0);
-    }
-    ~TArchiveFile() { Close(); }
+    explicit TArchiveFile(const std::string& Name) { FFile.TryOpen(Name); }
     TArchiveFile(const TArchiveFile&) = delete;
     TArchiveFile& operator=(const TArchiveFile&) = delete;
 
-    std::FILE* Get() const { return FFile; }
-    explicit operator bool() const { return FFile != nullptr; }
-    void Close()
-    {
-        if (FFile)
-            std::fclose(FFile);
-        FFile = nullptr;
-    }
-    // Reads up to Count bytes at Offset; the number read.
+    TRegularFile& Get() { return FFile; }
+    explicit operator bool() const { return FFile.IsOpen(); }
+    void Close() { FFile.Close(); }
+    // Reads up to Count bytes at Offset; the number read (0 on a failure).
     size_t ReadAt(uint64_t Offset, uint8_t* Dest, size_t Count)
     {
-        if (Offset > uint64_t(LONG_MAX) || std::fseek(FFile, long(Offset), SEEK_SET) != 0)
+        try {
+            return FFile.ReadAt(Offset, Dest, Count);
+        } catch (const ERecordError&) {
             return 0;
-        return std::fread(Dest, 1, Count, FFile);
+        }
     }
     bool ReadExactly(uint64_t Offset, uint8_t* Dest, size_t Count) { return ReadAt(Offset, Dest, Count) == Count; }
-    // Size of the file, or -1.
-    int64_t FileSize()
-    {
-        if (std::fseek(FFile, 0, SEEK_END) != 0)
-            return -1;
-        return std::ftell(FFile);
-    }
+    // Size of the file at open.
+    int64_t FileSize() const { return int64_t(FFile.Size()); }
 
 private:
-    std::FILE* FFile;
+    TRegularFile FFile;
 };
 
 std::string UpperAscii(std::string Text)
@@ -346,10 +331,9 @@ int ExtractToMemory(const std::string& ArchiveName, void* Buffer, int32_t& Size,
     return result;
 }
 
-bool FindArchiveEntry(const std::string& FileName, TZipEntry& Entry)
+bool FindArchiveEntry(const std::string& ArchiveName, const std::string& FileName, TZipEntry& Entry)
 {
-    std::error_code ec;
-    if (ArchiveFileName.empty() || !std::filesystem::exists(ArchiveFileName, ec))
+    if (ArchiveName.empty())
         return false;
     // Only the file-name part is looked for, at the archive's top level.
     const size_t cut = FileName.find_last_of("\\:/");
@@ -357,7 +341,7 @@ bool FindArchiveEntry(const std::string& FileName, TZipEntry& Entry)
     if (wanted.empty())
         return false;
     bool found = false;
-    for (int r = FindFirstEntry(ArchiveFileName, Entry); r == 0; r = FindNextEntry(Entry)) {
+    for (int r = FindFirstEntry(ArchiveName, Entry); r == 0; r = FindNextEntry(Entry)) {
         if (UpperAscii(Entry.FileName) == wanted) {
             found = true;
             break;
@@ -398,27 +382,31 @@ const std::string& ArchiveFallbackRefusal()
     return FallbackRefusal;
 }
 
-bool ArchiveFallback(const std::string& FileName)
+std::optional<std::vector<uint8_t>> ArchiveFallback(const std::string& ArchiveName, const std::string& FileName)
 {
     FallbackRefusal.clear();
+    // An archive that is there but cannot be read as a file is an error of
+    // its own, not a missing entry.
+    if (!ArchiveName.empty() && !TRegularFile().Open(ArchiveName))
+        return std::nullopt;
     TZipEntry entry;
-    if (!FindArchiveEntry(FileName, entry))
-        return false;
-    const std::string where = "entry \"" + std::string(entry.FileName) + "\" of \"" + ArchiveFileName + "\"";
+    if (!FindArchiveEntry(ArchiveName, FileName, entry))
+        return std::nullopt;
+    const std::string where = "entry \"" + std::string(entry.FileName) + "\" of \"" + ArchiveName + "\"";
     if (entry.Size > ArchiveEntryCap) {
         FallbackRefusal = where + " holds " + std::to_string(entry.Size) + " bytes, more than the " +
                           std::to_string(ArchiveEntryCap >> 20) + " MiB an archive entry may hold";
-        return false;
+        return std::nullopt;
     }
     // The buffer is sized once from the entry's size; data running on past it
     // makes the extraction fail rather than grow it.
     std::vector<uint8_t> data(entry.Size);
     TZipBufferOutput output(data.data(), data.size());
-    const int result = ExtractEntry(ArchiveFileName, entry.HeaderOffset, output, entry.Size);
+    const int result = ExtractEntry(ArchiveName, entry.HeaderOffset, output, entry.Size);
     if (result != zrOk) {
         FallbackRefusal = where + ": " + ZipResultText(result);
-        return false;
+        return std::nullopt;
     }
     data.resize(output.Count());
-    return OpenRecordMemory(std::move(data), FileName);
+    return data;
 }

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 struct TZipSearch;
 
@@ -84,16 +86,16 @@ const char* ZipResultText(int Result);
 // memory.
 constexpr uint32_t ArchiveEntryCap = uint32_t(256) << 20;
 
-// Fills Entry with the top-level entry of ArchiveFileName whose name equals
-// the file-name part of FileName (ignoring the case of a to z); false when the
+// Fills Entry with the top-level entry of ArchiveName whose name equals the
+// file-name part of FileName (ignoring the case of a to z); false when the
 // archive or the entry is missing. Nothing is extracted.
-bool FindArchiveEntry(const std::string& FileName, TZipEntry& Entry);
+bool FindArchiveEntry(const std::string& ArchiveName, const std::string& FileName, TZipEntry& Entry);
 
-// Opens that entry as the record module's read file, extracting it once into
-// a buffer of the entry's size. False when the archive or the entry is
-// missing, the entry is over ArchiveEntryCap (refused before anything is
-// inflated) or does not extract cleanly; the record module then stays closed.
-bool ArchiveFallback(const std::string& FileName);
-// Why the last ArchiveFallback found an entry but opened nothing; empty after
-// one that opened its entry or found none.
+// The bytes of that entry, extracted once into a buffer of the entry's size,
+// for the record module to read as the file FileName. Nothing when the
+// archive or the entry is missing, the entry is over ArchiveEntryCap (refused
+// before anything is inflated) or does not extract cleanly.
+std::optional<std::vector<uint8_t>> ArchiveFallback(const std::string& ArchiveName, const std::string& FileName);
+// Why the last ArchiveFallback found an entry but returned nothing; empty
+// after one that returned its entry or found none.
 const std::string& ArchiveFallbackRefusal();

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-TZipInput::TZipInput(std::FILE* File, uint64_t Start, uint64_t Limit)
-    : FFile(File), FLeft(Limit), FBlock(BlockSize)
+#include "RecordErrors.h"
+#include "RegularFile.h"
+
+TZipInput::TZipInput(TRegularFile& File, uint64_t Start, uint64_t Limit)
+    : FFile(File), FNext(Start), FLeft(Limit), FBlock(BlockSize)
 {
-    if (Start > uint64_t(INT64_MAX) || std::fseek(FFile, long(Start), SEEK_SET) != 0) {
-        FAtEnd = true;
-        FFailed = true;
-    }
 }
 
 bool TZipInput::Fill()
@@ -19,13 +18,17 @@ bool TZipInput::Fill()
     if (FAtEnd || FLeft == 0)
         return false;
     const size_t wanted = size_t(std::min<uint64_t>(FLeft, BlockSize));
-    const size_t got = std::fread(FBlock.data(), 1, wanted, FFile);
-    if (got < wanted) {
-        FAtEnd = true;
-        FFailed = std::ferror(FFile) != 0;
+    size_t got = 0;
+    try {
+        got = FFile.ReadAt(FNext, FBlock.data(), wanted);
+    } catch (const ERecordError&) {
+        FFailed = true;
     }
+    if (got < wanted)
+        FAtEnd = true;
     FEnd = got;
     FRead += got;
+    FNext += got;
     if (FLeft != Unlimited)
         FLeft -= got;
     return got > 0;

@@ -6,16 +6,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
+
+class TRegularFile;
 
 class TZipInput {
 public:
     static constexpr uint64_t Unlimited = UINT64_MAX;
     static constexpr size_t BlockSize = 32768;
 
-    // Reads File from Start on, at most Limit bytes.
-    TZipInput(std::FILE* File, uint64_t Start, uint64_t Limit);
+    // Reads File from Start on, at most Limit bytes (and never past the
+    // file's size at open).
+    TZipInput(TRegularFile& File, uint64_t Start, uint64_t Limit);
 
     // The bytes read but not yet consumed.
     const uint8_t* Data() const { return FBlock.data() + FPos; }
@@ -38,7 +40,8 @@ public:
     bool Failed() const { return FFailed; }
 
 private:
-    std::FILE* FFile;
+    TRegularFile& FFile;
+    uint64_t FNext;          // file offset of the next block
     uint64_t FLeft;          // bytes of the data not yet read from the file
     uint64_t FRead = 0;      // bytes read from the file so far
     std::vector<uint8_t> FBlock;

@@ -5,13 +5,13 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "ListControls.h"
+#include "widgets/ListControls.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
-#include "UnitFenetreEditionAction.h"
+#include "dialogs/UnitFenetreEditionAction.h"
 #include "UnitFenetreScenario.h"
-#include "TScenarioDocument.h"
-#include "ActionsPanel.h"
+#include "document/TScenarioDocument.h"
+#include "panels/ActionsPanel.h"
 #include "UnitScene.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include "CheckPanel.h"
-#include "ListControls.h"
-#include "MapView.h"
-#include "ScenePanel.h"
+#include "panels/CheckPanel.h"
+#include "widgets/ListControls.h"
+#include "map/MapView.h"
+#include "panels/ScenePanel.h"
 #include "ScriptedDialogs.h"
-#include "TScenarioDocument.h"
+#include "document/TScenarioDocument.h"
 #include "TestFiles.h"
 #include "UnitFenetreScenario.h"
 #include "UnitScene.h"

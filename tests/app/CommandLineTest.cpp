@@ -7,10 +7,10 @@
 #include <QTreeWidget>
 
 #include "EditorCommandLine.h"
-#include "ListControls.h"
-#include "ScenePanel.h"
+#include "widgets/ListControls.h"
+#include "panels/ScenePanel.h"
 #include "ScriptedDialogs.h"
-#include "TScenarioDocument.h"
+#include "document/TScenarioDocument.h"
 #include "TestFiles.h"
 #include "UnitFenetreScenario.h"
 #include "UnitScene.h"

@@ -9,12 +9,12 @@
 #include "Cp1252.h"
 #include "ScriptedDialogs.h"
 #include "TIniFile.h"
-#include "TLabeledEdit.h"
-#include "TUpDown.h"
+#include "widgets/TLabeledEdit.h"
+#include "widgets/TUpDown.h"
 #include "TestFiles.h"
-#include "UnitFenetreEditionAction.h"
-#include "UnitFenetreEditionBruitage.h"
-#include "UnitFenetreEditionScene.h"
+#include "dialogs/UnitFenetreEditionAction.h"
+#include "dialogs/UnitFenetreEditionBruitage.h"
+#include "dialogs/UnitFenetreEditionScene.h"
 #include "UnitFenetreScenario.h"
 
 namespace {

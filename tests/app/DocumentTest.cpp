@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "ScriptedDialogs.h"
-#include "TScenarioDocument.h"
+#include "document/TScenarioDocument.h"
 #include "TestFiles.h"
 #include "UnitDecors.h"
 #include "UnitScene.h"

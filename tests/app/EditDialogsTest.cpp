@@ -8,12 +8,12 @@
 #include <QPushButton>
 
 #include "ScriptedDialogs.h"
-#include "TLabeledEdit.h"
-#include "TUpDown.h"
-#include "UnitFenetreEditionAction.h"
-#include "UnitFenetreEditionBruitage.h"
-#include "UnitFenetreEditionScenario.h"
-#include "UnitFenetreEditionScene.h"
+#include "widgets/TLabeledEdit.h"
+#include "widgets/TUpDown.h"
+#include "dialogs/UnitFenetreEditionAction.h"
+#include "dialogs/UnitFenetreEditionBruitage.h"
+#include "dialogs/UnitFenetreEditionScenario.h"
+#include "dialogs/UnitFenetreEditionScene.h"
 #include "UnitFenetreScenario.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "RecordErrors.h"
 #include "ScriptedDialogs.h"
 #include "TEditorApplication.h"
-#include "TScenarioDocument.h"
+#include "document/TScenarioDocument.h"
 #include "TestFiles.h"
 #include "UnitFenetreScenario.h"
 #include "UnitScene.h"

@@ -9,14 +9,14 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include "ListControls.h"
+#include "widgets/ListControls.h"
 #include "ScriptedDialogs.h"
-#include "TLabeledEdit.h"
+#include "widgets/TLabeledEdit.h"
 #include "TestFiles.h"
-#include "UnitFenetreEditionScenario.h"
+#include "dialogs/UnitFenetreEditionScenario.h"
 #include "UnitFenetreScenario.h"
-#include "TScenarioDocument.h"
-#include "SurfacePage.h"
+#include "document/TScenarioDocument.h"
+#include "panels/SurfacePage.h"
 #include "UnitScene.h"
 
 namespace {

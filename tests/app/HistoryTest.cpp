@@ -14,13 +14,13 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "ListControls.h"
-#include "ScenePanel.h"
+#include "widgets/ListControls.h"
+#include "panels/ScenePanel.h"
 #include "ScriptedDialogs.h"
-#include "SurfacePage.h"
-#include "TScenarioDocument.h"
+#include "panels/SurfacePage.h"
+#include "document/TScenarioDocument.h"
 #include "TestFiles.h"
-#include "ToolPageLists.h"
+#include "panels/ToolPageLists.h"
 #include "UnitFenetreScenario.h"
 #include "UnitScene.h"
 

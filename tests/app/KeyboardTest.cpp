@@ -6,9 +6,9 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include "ListControls.h"
+#include "widgets/ListControls.h"
 #include "ScriptedDialogs.h"
-#include "TScenarioDocument.h"
+#include "document/TScenarioDocument.h"
 #include "TestFiles.h"
 #include "UnitFenetreScenario.h"
 #include "UnitScene.h"

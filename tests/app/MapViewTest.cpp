@@ -10,14 +10,14 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "ListControls.h"
-#include "MapView.h"
+#include "widgets/ListControls.h"
+#include "map/MapView.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "UnitDecors.h"
 #include "UnitFenetreScenario.h"
-#include "TScenarioDocument.h"
-#include "ScenePanel.h"
+#include "document/TScenarioDocument.h"
+#include "panels/ScenePanel.h"
 #include "UnitScene.h"
 
 namespace {

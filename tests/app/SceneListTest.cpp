@@ -10,16 +10,16 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include "ListControls.h"
+#include "widgets/ListControls.h"
 #include "ScriptedDialogs.h"
-#include "TLabeledEdit.h"
-#include "TUpDown.h"
+#include "widgets/TLabeledEdit.h"
+#include "widgets/TUpDown.h"
 #include "TestFiles.h"
 #include "UnitDecors.h"
-#include "UnitFenetreEditionScene.h"
+#include "dialogs/UnitFenetreEditionScene.h"
 #include "UnitFenetreScenario.h"
-#include "TScenarioDocument.h"
-#include "ScenePanel.h"
+#include "document/TScenarioDocument.h"
+#include "panels/ScenePanel.h"
 #include "UnitScene.h"
 
 namespace {

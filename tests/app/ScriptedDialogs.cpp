@@ -10,11 +10,11 @@
 
 #include "AssetEncoders.h"
 #include "DecorsFileWriter.h"
-#include "ListControls.h"
-#include "TEditDialog.h"
+#include "widgets/ListControls.h"
+#include "dialogs/TEditDialog.h"
 #include "UnitFenetreScenario.h"
-#include "TScenarioDocument.h"
-#include "ScenePanel.h"
+#include "document/TScenarioDocument.h"
+#include "panels/ScenePanel.h"
 #include "UnitScene.h"
 #include "UserSettings.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "TEditorApplication.h"
 
 // Answers every box and dialog from queues filled by the test, and records

@@ -6,15 +6,15 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
-#include "ListControls.h"
+#include "widgets/ListControls.h"
 #include "ScriptedDialogs.h"
-#include "TLabeledEdit.h"
-#include "TUpDown.h"
+#include "widgets/TLabeledEdit.h"
+#include "widgets/TUpDown.h"
 #include "TestFiles.h"
-#include "UnitFenetreEditionBruitage.h"
+#include "dialogs/UnitFenetreEditionBruitage.h"
 #include "UnitFenetreScenario.h"
-#include "TScenarioDocument.h"
-#include "SoundsPanel.h"
+#include "document/TScenarioDocument.h"
+#include "panels/SoundsPanel.h"
 #include "UnitScene.h"
 
 namespace {

@@ -13,14 +13,14 @@
 
 #include "AssetEncoders.h"
 #include "DecorsFileWriter.h"
-#include "ListControls.h"
+#include "widgets/ListControls.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "UnitDecors.h"
 #include "UnitFenetreScenario.h"
-#include "TScenarioDocument.h"
-#include "ScenePanel.h"
-#include "SurfacePage.h"
+#include "document/TScenarioDocument.h"
+#include "panels/ScenePanel.h"
+#include "panels/SurfacePage.h"
 #include "UnitScene.h"
 
 namespace {

@@ -3,10 +3,10 @@
 
 #include <QTreeWidget>
 
-#include "ListControls.h"
-#include "ListeIcone.h"
+#include "widgets/ListControls.h"
+#include "widgets/ListeIcone.h"
 #include "ScriptedDialogs.h"
-#include "ToolPageLists.h"
+#include "panels/ToolPageLists.h"
 #include "UnitDecors.h"
 #include "UnitScene.h"
 

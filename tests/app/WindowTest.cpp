@@ -16,9 +16,9 @@
 #include <QTreeWidget>
 
 #include "EditorCommandLine.h"
-#include "ListControls.h"
+#include "widgets/ListControls.h"
 #include "ScriptedDialogs.h"
-#include "TScenarioDocument.h"
+#include "document/TScenarioDocument.h"
 #include "TestFiles.h"
 #include "UnitFenetreScenario.h"
 #include "UnitScene.h"

@@ -18,13 +18,13 @@
 
 #include <filesystem>
 
-#include "ExportImage.h"
-#include "ListControls.h"
-#include "MapView.h"
-#include "Overview.h"
-#include "ScenePanel.h"
+#include "dialogs/ExportImage.h"
+#include "widgets/ListControls.h"
+#include "map/MapView.h"
+#include "map/Overview.h"
+#include "panels/ScenePanel.h"
 #include "ScriptedDialogs.h"
-#include "TScenarioDocument.h"
+#include "document/TScenarioDocument.h"
 #include "TestFiles.h"
 #include "UnitDecors.h"
 #include "UnitFenetreScenario.h"

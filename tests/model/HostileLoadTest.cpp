@@ -37,6 +37,35 @@ TEST(HostileLoad, TextureNamesThatAreNotThereAmongManyFields)
     EXPECT_EQ(scene.Width, 2);
 }
 
+// The editor's loads refuse a FIFO, device, socket or folder by name at once,
+// the scenario itself and a scene's library beside it.
+TEST(HostileLoad, WhatIsNotARegularFileIsRefusedByName)
+{
+    for (TFileKind kind : AllFileKinds()) {
+        SCOPED_TRACE(FileKindName(kind));
+        TScratchDir dir;
+        MakeFileOfKind(kind, dir.File("special"));
+        TObjetScenario scenario;
+        for (int load = 0; load < 2; ++load) {
+            try {
+                if (load == 0) {
+                    scenario.LoadFromFile(dir.File("special"));
+                } else {
+                    scenario.FileName = dir.File("a.sco");
+                    TObjetScene* scene = scenario.AddScene("A", "Une");
+                    scene->DecorsFile = "special";
+                    scene->LoadDecorsLibrary();
+                }
+                ADD_FAILURE() << "read as a file";
+            } catch (const EReadError& e) {
+                EXPECT_EQ(e.Kind(), TErrorKind::NotRegularFile);
+                EXPECT_EQ(e.FileName(), dir.File("special"));
+            }
+            EXPECT_FALSE(RecordFileOpen());
+        }
+    }
+}
+
 TEST(HostileLoad, CutShortFilesAreRefusedByLoadAndDump)
 {
     TScratchDir dir;

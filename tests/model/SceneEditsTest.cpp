@@ -115,3 +115,31 @@ TEST(SceneEdits, GridComesBackWhateverItsSize)
     SetProperties(scene, properties);
     EXPECT_EQ(PropertiesOf(scene), properties);
 }
+
+// Patches of many cells appended go through an index of the cells recorded:
+// the result is that of recording the later cells one by one.
+TEST(SceneEdits, LargePatchesAppendAsCellByCell)
+{
+    TObjetScenario scenario;
+    TObjetScene& scene = *scenario.AddScene("S", "");
+    scene.SetSize(20, 10);
+    TCellPatch first, second, oneByOne;
+    for (uint32_t i = 0; i < 120; i += 2) {
+        first.RecordNew(i, 0, uint16_t(i + 1));
+        oneByOne.Record(i, 0, uint16_t(i + 1));
+    }
+    for (uint32_t i = 60; i < 200; i += 3) {
+        const uint16_t before = i % 2 == 0 && i < 120 ? uint16_t(i + 1) : 0;
+        second.RecordNew(i, before, uint16_t(i + 7));
+        oneByOne.Record(i, before, uint16_t(i + 7));
+    }
+    first.Append(second);
+    EXPECT_EQ(first.CellCount(), oneByOne.CellCount());
+    first.Apply(scene);
+    const std::vector<uint16_t> after = scene.Cells;
+    oneByOne.Revert(scene);
+    oneByOne.Apply(scene);
+    EXPECT_EQ(scene.Cells, after);
+    first.Revert(scene);
+    EXPECT_EQ(scene.Cells, std::vector<uint16_t>(200, 0));
+}

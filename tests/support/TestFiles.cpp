@@ -1,11 +1,16 @@
 #include "TestFiles.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +45,67 @@ void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& byt
         throw std::runtime_error("cannot write " + fileName);
 }
 
+const std::vector<TFileKind>& AllFileKinds()
+{
+    static const std::vector<TFileKind> kinds = {TFileKind::Fifo, TFileKind::Device, TFileKind::Socket,
+                                                 TFileKind::Folder, TFileKind::LinkToFifo};
+    return kinds;
+}
+
+const char* FileKindName(TFileKind Kind)
+{
+    switch (Kind) {
+    case TFileKind::Fifo:
+        return "FIFO";
+    case TFileKind::Device:
+        return "device";
+    case TFileKind::Socket:
+        return "socket";
+    case TFileKind::Folder:
+        return "folder";
+    case TFileKind::LinkToFifo:
+        return "link to a FIFO";
+    }
+    return "?";
+}
+
+void MakeFileOfKind(TFileKind Kind, const std::string& Path)
+{
+    auto fail = [&](const char* what) { throw std::runtime_error(std::string("cannot make ") + what + " " + Path); };
+    switch (Kind) {
+    case TFileKind::Fifo:
+        if (::mkfifo(Path.c_str(), 0600) != 0)
+            fail("a FIFO");
+        break;
+    case TFileKind::Device:
+        if (::mknod(Path.c_str(), S_IFCHR | 0600, makedev(1, 5)) != 0 && ::symlink("/dev/zero", Path.c_str()) != 0)
+            fail("a device");
+        break;
+    case TFileKind::Socket: {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (Path.size() >= sizeof address.sun_path)
+            fail("a socket (name too long)");
+        std::copy(Path.begin(), Path.end(), address.sun_path);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        if (fd >= 0)
+            ::close(fd); // the socket file stays, with nobody listening
+        if (!bound)
+            fail("a socket");
+        break;
+    }
+    case TFileKind::Folder:
+        std::filesystem::create_directory(Path);
+        break;
+    case TFileKind::LinkToFifo:
+        MakeFileOfKind(TFileKind::Fifo, Path + ".fifo");
+        if (::symlink(std::filesystem::path(Path + ".fifo").filename().c_str(), Path.c_str()) != 0)
+            fail("a link");
+        break;
+    }
+}
+
 static std::string ShellQuote(const std::string& s)
 {
     std::string q = "'";
@@ -58,10 +124,14 @@ static std::string Slurp(const std::string& fileName)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TToolRun RunTool(const std::vector<std::string>& args, const std::string& cwd, const std::string& StdoutRedirect)
+TToolRun RunTool(const std::vector<std::string>& args, const std::string& cwd, const std::string& StdoutRedirect,
+                 int TimeoutSeconds)
 {
     TScratchDir out;
-    std::string cmd = "cd " + ShellQuote(cwd) + " && " + ShellQuote(RPG_TOOL_PATH);
+    std::string cmd = "cd " + ShellQuote(cwd) + " && ";
+    if (TimeoutSeconds > 0)
+        cmd += "timeout -k 5 " + std::to_string(TimeoutSeconds) + " ";
+    cmd += ShellQuote(RPG_TOOL_PATH);
     for (const std::string& a : args) {
         cmd += ' ';
         cmd += ShellQuote(a);

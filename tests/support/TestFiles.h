@@ -22,6 +22,19 @@ private:
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
 void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes);
 
+// What other programs may leave under a file's name instead of a file.
+enum class TFileKind {
+    Fifo,       // a named pipe with no writer: a plain open waits forever
+    Device,     // the zero device, which never ends (made with mknod, else a link to /dev/zero)
+    Socket,     // a bound Unix socket
+    Folder,
+    LinkToFifo, // a symbolic link to a FIFO beside it
+};
+const std::vector<TFileKind>& AllFileKinds();
+const char* FileKindName(TFileKind Kind);
+// Makes one of Kind at Path.
+void MakeFileOfKind(TFileKind Kind, const std::string& Path);
+
 struct TToolRun {
     int ExitCode = -1;
     std::string Out;
@@ -29,8 +42,11 @@ struct TToolRun {
 };
 // Runs rpg-tool with the arguments (quoted for the shell) in folder cwd.
 // StdoutRedirect, when given, is the shell redirection of its standard output
-// (">/dev/full", ">>FILE") in place of the capture into Out.
-TToolRun RunTool(const std::vector<std::string>& args, const std::string& cwd = ".", const std::string& StdoutRedirect = "");
+// (">/dev/full", ">>FILE") in place of the capture into Out. A run that takes
+// longer than TimeoutSeconds (0: no limit) is killed and exits 124, so that a
+// tool that hangs fails its test instead of holding it.
+TToolRun RunTool(const std::vector<std::string>& args, const std::string& cwd = ".", const std::string& StdoutRedirect = "",
+                 int TimeoutSeconds = 0);
 
 // Folder of the project's committed test data (tests/data).
 std::string TestDataDir();

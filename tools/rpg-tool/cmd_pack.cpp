@@ -3,8 +3,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include <unistd.h>
@@ -14,6 +12,7 @@
 #include "LibraryFolder.h"
 #include "Output.h"
 #include "RecordErrors.h"
+#include "RegularFile.h"
 
 namespace {
 
@@ -33,11 +32,11 @@ void WriteToStandardOutput(const TDecorsLibrarySource& Library)
     } remove{temp};
     if (!WriteDecorsFile(temp.string(), Library))
         throw TToolError{"cannot write a temporary file " + temp.string()};
-    std::ifstream in(temp, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof())
-        throw TToolError{"cannot read back " + temp.string()};
-    PrintStdout(bytes);
+    std::vector<uint8_t> bytes;
+    std::string failure;
+    if (!ReadRegularFile(temp.string(), bytes, failure))
+        throw TToolError{"cannot read back " + temp.string() + ": " + failure};
+    WriteStdout(bytes.data(), bytes.size());
 }
 
 int RunPack(const TArgs& args)

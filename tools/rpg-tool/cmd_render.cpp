@@ -28,15 +28,18 @@ void CheckSize(long long Width, long long Height, const std::string& Text)
                          std::to_string(MaxHeight) + ")"};
 }
 
-// Loads the scene's decors library; a library that cannot be found is a
-// warning, as the picture is still the scene's, without its graphics.
+// Loads the scene's decors library; a library that cannot be found or read
+// is a warning, as the picture is still the scene's, without its graphics.
 void LoadLibraryOrWarn(TObjetScene& Scene, const std::string& SceneText)
 {
     bool loaded = false;
     try {
         loaded = Scene.LoadDecorsLibrary();
     } catch (const ERecordError& e) {
-        throw TToolError{Scene.DecorsLibraryPath() + ": " + e.what(), ExitMalformed};
+        // What a damaged file let through is not drawn.
+        Scene.FreeDecorsLibrary();
+        Warn(std::string(e.what()) + "; the terrain and decors of scene " + SceneText + " are missing from the picture");
+        return;
     }
     if (loaded) {
         AddInput(Scene.DecorsLibraryPath());
@@ -150,14 +153,15 @@ TCommandRegistration registration({
     "scroll position. The animation tick starts at 0, so the first render draws with tick 1. Only the scene and "
     "its decors are drawn (no markers, no grid).\n\n"
     "The scene's decors library is looked up in the current folder, then in the folder of the scenario file; "
-    "when neither has it, a warning says so and the picture shows the scene without its terrain and decors.\n\n"
+    "when neither has it, or it cannot be read (not a regular file, cut short or damaged), a warning says so and "
+    "the picture shows the scene without its terrain and decors.\n\n"
     "--raw writes the 5-6-5 words top row first, little-endian, no padding. -o writes the same picture as PNG, "
     "BMP, PPM or JPEG.",
     RenderOptions(),
     {{0, "the picture was written"},
      {2, "bad arguments, the scenario cannot be read, or the output cannot be written"},
      {3, "the file is not a scenario"},
-     {4, "the scenario or the scene's decors library is malformed"},
+     {4, "the scenario is malformed"},
      {5, "N is not a scene of the scenario"}},
     RunRender});
 

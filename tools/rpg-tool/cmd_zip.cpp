@@ -7,9 +7,18 @@
 #include "Command.h"
 #include "Json.h"
 #include "Output.h"
+#include "RegularFile.h"
 #include "UnitUnzip.h"
 
 namespace {
+
+// Refuses an archive that is there but cannot be read as a file (a FIFO, a
+// device, a folder, no permission), naming the reason that the reader's
+// result codes do not carry.
+void OpenArchive(const std::string& archive)
+{
+    TRegularFile().Open(archive);
+}
 
 // Fails for FindFirstEntry's results that mean the archive cannot be read.
 void CheckArchive(int result, const std::string& archive)
@@ -24,6 +33,7 @@ int RunList(const TArgs& args)
 {
     const std::vector<std::string>& files = args.Files(1, "zip list needs one ARCHIVE");
     AddInput(files[0]);
+    OpenArchive(files[0]);
     TZipEntry entry;
     int r = FindFirstEntry(files[0], entry);
     CheckArchive(r, files[0]);
@@ -76,6 +86,7 @@ int RunExtract(const TArgs& args)
     for (char& c : wanted)
         if (c == '/')
             c = '\\';
+    OpenArchive(files[0]);
     TZipEntry entry;
     int r = FindFirstEntry(files[0], entry);
     CheckArchive(r, files[0]);

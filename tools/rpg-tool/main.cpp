@@ -10,6 +10,7 @@
 #include "Help.h"
 #include "Output.h"
 #include "RecordErrors.h"
+#include "ScenarioLoad.h"
 #include "UnitDivers.h"
 
 namespace {
@@ -102,7 +103,7 @@ int main(int argc, char** argv)
     } catch (const TToolError& e) {
         status = Fail(e.Message, e.Code);
     } catch (const ERecordError& e) {
-        status = Fail(e.what(), ExitMalformed);
+        status = Fail(e.what(), ExitCodeOf(e));
     } catch (const std::exception& e) {
         status = Fail(e.what());
     }

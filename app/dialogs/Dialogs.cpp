@@ -1,0 +1,115 @@
+#include "dialogs/Dialogs.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+class TStandardDialogs final : public TUserDialogs {
+public:
+    TModalResult Confirm(QWidget* Parent, const QString& Text, TConfirmButtons Buttons) override
+    {
+        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+        if (Buttons == TConfirmButtons::YesNoCancel)
+            buttons |= QMessageBox::Cancel;
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"), Text, buttons, Parent);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Oui"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("&Non"));
+        if (QAbstractButton* cancel = box.button(QMessageBox::Cancel))
+            cancel->setText(QStringLiteral("Annuler"));
+        box.setEscapeButton(Buttons == TConfirmButtons::YesNoCancel ? QMessageBox::Cancel : QMessageBox::No);
+        switch (box.exec()) {
+        case QMessageBox::Yes:
+            return TModalResult::Yes;
+        case QMessageBox::No:
+            return TModalResult::No;
+        default:
+            return TModalResult::Cancel;
+        }
+    }
+
+    void ShowMessage(QWidget* Parent, const QString& Text) override
+    {
+        QMessageBox::information(Parent, QStringLiteral("Information"), Text);
+    }
+
+    void ShowError(QWidget* Parent, const QString& Text) override
+    {
+        QMessageBox::critical(Parent, QStringLiteral("Erreur"), Text);
+    }
+
+    void ShowErrorWithDetails(QWidget* Parent, const QString& Text, const QString& Details) override
+    {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Erreur"), Text, QMessageBox::Ok, Parent);
+        if (!Details.isEmpty())
+            box.setDetailedText(Details);
+        box.exec();
+    }
+
+    bool ExecuteFileDialog(QWidget* Parent, TFileDialog& Dialog) override
+    {
+        QFileDialog box(Parent, Dialog.Title);
+        box.setNameFilters(FileDialogNameFilters(Dialog.Filter).split(QStringLiteral(";;")));
+        box.setDefaultSuffix(Dialog.DefaultExt);
+        if (Dialog.Kind == TFileDialog::fdOpen) {
+            box.setAcceptMode(QFileDialog::AcceptOpen);
+            box.setFileMode(QFileDialog::ExistingFile);
+        } else {
+            box.setAcceptMode(QFileDialog::AcceptSave);
+            box.setFileMode(QFileDialog::AnyFile);
+        }
+        if (!Dialog.FileName.isEmpty())
+            box.selectFile(Dialog.FileName);
+        if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
+            return false;
+        Dialog.FileName = box.selectedFiles().front();
+        return true;
+    }
+
+    TModalResult ExecDialog(QDialog& Dialog) override
+    {
+        return Dialog.exec() == QDialog::Accepted ? TModalResult::Ok : TModalResult::Cancel;
+    }
+};
+
+TStandardDialogs StandardDialogs;
+TUserDialogs* CurrentDialogs = &StandardDialogs;
+
+} // namespace
+
+bool TFileDialog::Execute(QWidget* Parent)
+{
+    return UserDialogs().ExecuteFileDialog(Parent, *this);
+}
+
+TUserDialogs& UserDialogs()
+{
+    return *CurrentDialogs;
+}
+
+TUserDialogs* SetUserDialogs(TUserDialogs* Dialogs)
+{
+    TUserDialogs* previous = CurrentDialogs;
+    CurrentDialogs = Dialogs ? Dialogs : &StandardDialogs;
+    return previous;
+}
+
+QString FileDialogNameFilters(const QString& Filter)
+{
+    const QStringList parts = Filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString ExtractFileName(const QString& Path)
+{
+    const qsizetype slash = std::max(Path.lastIndexOf(QLatin1Char('/')), Path.lastIndexOf(QLatin1Char('\\')));
+    return Path.mid(slash + 1);
+}

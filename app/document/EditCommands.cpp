@@ -1,0 +1,726 @@
+#include "document/EditCommands.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "document/TScenarioDocument.h"
+#include "UnitDecors.h"
+#include "UnitScene.h"
+
+namespace {
+
+size_t OrderBytes(const TDecorsOrder& Order)
+{
+    return Order.capacity() * sizeof(TObjetDecors*);
+}
+
+size_t TextBytes(const std::string& Text)
+{
+    return Text.capacity() > 15 ? Text.capacity() + 1 : 0;
+}
+
+// The lists and signals of the two kinds of scene items that commands add,
+// change and delete alike.
+template <class T>
+struct TItemKind;
+
+template <>
+struct TItemKind<TAction> {
+    static std::vector<std::unique_ptr<TAction>>& List(TObjetScene& Scene) { return Scene.Actions; }
+    static void Inserted(TScenarioDocument& D, TObjetScene* S, int Index, TAction* Item)
+    {
+        emit D.ActionInserted(S, Index, Item);
+    }
+    static void Removed(TScenarioDocument& D, TObjetScene* S, int Index, TAction* Item)
+    {
+        D.Deselect(Item);
+        emit D.ActionRemoved(S, Index, Item);
+    }
+    static void Changed(TScenarioDocument& D, TObjetScene* S, TAction* Item) { emit D.ActionChanged(S, Item); }
+    static size_t Bytes(const TAction& A) { return TextBytes(A.Code) + TextBytes(A.Caption) + TextBytes(A.ObjectCode); }
+};
+
+template <>
+struct TItemKind<TBruitage> {
+    static std::vector<std::unique_ptr<TBruitage>>& List(TObjetScene& Scene) { return Scene.Bruitages; }
+    static void Inserted(TScenarioDocument& D, TObjetScene* S, int, TBruitage* Item)
+    {
+        emit D.SoundInserted(S, Item);
+    }
+    static void Removed(TScenarioDocument& D, TObjetScene* S, int, TBruitage* Item)
+    {
+        D.Deselect(Item);
+        emit D.SoundRemoved(S, Item);
+    }
+    static void Changed(TScenarioDocument& D, TObjetScene* S, TBruitage* Item) { emit D.SoundChanged(S, Item); }
+    static size_t Bytes(const TBruitage& B) { return TextBytes(B.Code) + TextBytes(B.FileName) + TextBytes(B.Group); }
+};
+
+} // namespace
+
+QRect CellsOf(const TCellRect& Rect)
+{
+    return Rect.Empty() ? QRect() : QRect(Rect.Left, Rect.Top, Rect.Right - Rect.Left + 1, Rect.Bottom - Rect.Top + 1);
+}
+
+void AnnounceChange(TScenarioDocument& Document, TObjetScene* Scene, TAction* Action)
+{
+    TItemKind<TAction>::Changed(Document, Scene, Action);
+}
+
+void AnnounceChange(TScenarioDocument& Document, TObjetScene* Scene, TBruitage* Sound)
+{
+    TItemKind<TBruitage>::Changed(Document, Scene, Sound);
+}
+
+// --- TDocumentCommand
+
+TDocumentCommand::TDocumentCommand(TScenarioDocument& Document, TObjetScene* Scene, const QString& Text)
+    : QUndoCommand(Text), FDocument(Document), FScene(Scene), FGesture(Document.Gesture())
+{
+}
+
+TDocumentCommand::~TDocumentCommand()
+{
+    FDocument.FRecordedBytes -= FAccounted;
+}
+
+void TDocumentCommand::redo()
+{
+    // The first redo is the push of an edit the document has made already.
+    if (FDone) {
+        FDone = false;
+        return;
+    }
+    if (FForgotten)
+        return;
+    if (FScene)
+        FDocument.ShowScene(FScene);
+    Redo();
+}
+
+void TDocumentCommand::undo()
+{
+    if (FForgotten)
+        return;
+    if (FScene)
+        FDocument.ShowScene(FScene);
+    Undo();
+    if (FCancelled)
+        setObsolete(true);
+}
+
+size_t TDocumentCommand::RecordedBytes() const
+{
+    return FForgotten ? sizeof(*this) : sizeof(*this) + size_t(text().size()) * sizeof(QChar);
+}
+
+void TDocumentCommand::RunOnPush()
+{
+    FDone = false;
+}
+
+void TDocumentCommand::Forget()
+{
+    Release();
+    FForgotten = true;
+}
+
+bool TDocumentCommand::SameGesture(const QUndoCommand* Other) const
+{
+    const auto* other = dynamic_cast<const TDocumentCommand*>(Other);
+    return other && other->FGesture == FGesture && other->FScene == FScene;
+}
+
+// --- TPaintCellsCommand
+
+TPaintCellsCommand::TPaintCellsCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
+                                       TCellPatch Patch, bool Mergeable)
+    : TDocumentCommand(Document, &Scene, Text), FPatch(std::move(Patch)), FCells(CellsOf(FPatch.Bounds(Scene.Width))),
+      FMergeable(Mergeable)
+{
+}
+
+bool TPaintCellsCommand::mergeWith(const QUndoCommand* Other)
+{
+    const auto* other = dynamic_cast<const TPaintCellsCommand*>(Other);
+    if (!FMergeable || !other || !SameGesture(other) || other->text() != text())
+        return false;
+    FPatch.Append(other->FPatch);
+    FCells |= other->FCells;
+    return true;
+}
+
+size_t TPaintCellsCommand::RecordedBytes() const
+{
+    return TDocumentCommand::RecordedBytes() + FPatch.Bytes();
+}
+
+void TPaintCellsCommand::Changed()
+{
+    emit FDocument.CellsChanged(FScene, FCells);
+}
+
+void TPaintCellsCommand::Redo()
+{
+    FPatch.Apply(*FScene);
+    Changed();
+}
+
+void TPaintCellsCommand::Undo()
+{
+    FPatch.Revert(*FScene);
+    Changed();
+}
+
+void TPaintCellsCommand::Release()
+{
+    FPatch = TCellPatch();
+}
+
+// --- TMoveDecorsCommand
+
+TMoveDecorsCommand::TMoveDecorsCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
+                                       TPlaces Before, TDecorsOrder OrderBefore)
+    : TDocumentCommand(Document, &Scene, Text), FBefore(std::move(Before)), FOrderBefore(std::move(OrderBefore))
+{
+    // The objects in one order whatever the drawing order, so that the steps
+    // of a drag compare place by place.
+    std::sort(FBefore.begin(), FBefore.end(),
+              [](const TPlace& A, const TPlace& B) { return std::less<>()(A.Object, B.Object); });
+    std::vector<TObjetDecors*> objects;
+    for (const TPlace& p : FBefore)
+        objects.push_back(p.Object);
+    FAfter = PlacesOf(objects);
+    FOrderAfter = DecorsOrder(Scene);
+}
+
+TMoveDecorsCommand::TPlaces TMoveDecorsCommand::PlacesOf(const std::vector<TObjetDecors*>& Objects)
+{
+    TPlaces places;
+    places.reserve(Objects.size());
+    for (TObjetDecors* obj : Objects)
+        places.push_back({obj, obj->X, obj->Y});
+    return places;
+}
+
+bool TMoveDecorsCommand::mergeWith(const QUndoCommand* Other)
+{
+    const auto* other = dynamic_cast<const TMoveDecorsCommand*>(Other);
+    if (!other || !SameGesture(other) || other->FBefore.size() != FBefore.size())
+        return false;
+    for (size_t i = 0; i < FBefore.size(); ++i)
+        if (other->FBefore[i].Object != FBefore[i].Object)
+            return false;
+    FAfter = other->FAfter;
+    FOrderAfter = other->FOrderAfter;
+    // A drag that ends where it began, in the same order, changed nothing.
+    bool back = FOrderAfter == FOrderBefore;
+    for (size_t i = 0; back && i < FBefore.size(); ++i)
+        back = FAfter[i].X == FBefore[i].X && FAfter[i].Y == FBefore[i].Y;
+    setObsolete(back);
+    return true;
+}
+
+size_t TMoveDecorsCommand::RecordedBytes() const
+{
+    return TDocumentCommand::RecordedBytes() + (FBefore.capacity() + FAfter.capacity()) * sizeof(TPlace) +
+           OrderBytes(FOrderBefore) + OrderBytes(FOrderAfter);
+}
+
+void TMoveDecorsCommand::Put(const TPlaces& Places, const TDecorsOrder& Order)
+{
+    std::vector<TObjetDecors*> objects;
+    for (const TPlace& p : Places) {
+        p.Object->X = p.X;
+        p.Object->Y = p.Y;
+        objects.push_back(p.Object);
+    }
+    RestoreDecorsOrder(*FScene, Order);
+    emit FDocument.DecorsObjectsChanged(FScene, objects, TDecorsChange::Position);
+}
+
+void TMoveDecorsCommand::Redo()
+{
+    Put(FAfter, FOrderAfter);
+}
+
+void TMoveDecorsCommand::Undo()
+{
+    Put(FBefore, FOrderBefore);
+}
+
+void TMoveDecorsCommand::Release()
+{
+    FBefore = {};
+    FAfter = {};
+    FOrderBefore = {};
+    FOrderAfter = {};
+}
+
+// --- TEditDecorsCommand
+
+TEditDecorsCommand::TFields TEditDecorsCommand::FieldsOf(const TObjetDecors& Obj)
+{
+    return {Obj.DecorsCode, Obj.Code, Obj.Group, Obj.Reversed};
+}
+
+TEditDecorsCommand::TEditDecorsCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
+                                       std::vector<TObjetDecors*> Objects, std::vector<TFields> Before,
+                                       TDecorsChange What)
+    : TDocumentCommand(Document, &Scene, Text), FObjects(std::move(Objects)), FBefore(std::move(Before)), FWhat(What)
+{
+    for (const TObjetDecors* obj : FObjects)
+        FAfter.push_back(FieldsOf(*obj));
+}
+
+void TEditDecorsCommand::SetGroupRename(std::string From, std::string To)
+{
+    FGroupRename = true;
+    FFrom = std::move(From);
+    FTo = std::move(To);
+}
+
+size_t TEditDecorsCommand::RecordedBytes() const
+{
+    size_t bytes = TDocumentCommand::RecordedBytes() + FObjects.capacity() * sizeof(TObjetDecors*) +
+                   (FBefore.capacity() + FAfter.capacity()) * sizeof(TFields) + TextBytes(FFrom) + TextBytes(FTo);
+    for (const auto* fields : {&FBefore, &FAfter})
+        for (const TFields& f : *fields)
+            bytes += TextBytes(f.DecorsCode) + TextBytes(f.Code) + TextBytes(f.Group);
+    return bytes;
+}
+
+void TEditDecorsCommand::Put(const std::vector<TFields>& Fields, bool Forward)
+{
+    for (size_t i = 0; i < FObjects.size(); ++i) {
+        TObjetDecors& obj = *FObjects[i];
+        obj.DecorsCode = Fields[i].DecorsCode;
+        obj.Code = Fields[i].Code;
+        obj.Group = Fields[i].Group;
+        obj.Reversed = Fields[i].Reversed;
+    }
+    if (FWhat == TDecorsChange::Name)
+        FDocument.Relink(FObjects);
+    if (FGroupRename)
+        emit FDocument.DecorsGroupRenamed(FScene, FObjects, Forward ? FFrom : FTo, Forward ? FTo : FFrom);
+    else
+        emit FDocument.DecorsObjectsChanged(FScene, FObjects, FWhat);
+}
+
+void TEditDecorsCommand::Redo()
+{
+    Put(FAfter, true);
+}
+
+void TEditDecorsCommand::Undo()
+{
+    Put(FBefore, false);
+}
+
+// --- TEmptyGroupCommand
+
+TEmptyGroupCommand::TEmptyGroupCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
+                                       TTree Tree, std::string Name, bool Added)
+    : TDocumentCommand(Document, &Scene, Text), FTree(Tree), FName(std::move(Name)), FAdded(Added)
+{
+}
+
+void TEmptyGroupCommand::Show(bool Present)
+{
+    if (FTree == gtDecors) {
+        if (Present) {
+            emit FDocument.DecorsGroupAdded(FScene, FName);
+        } else {
+            FDocument.DeselectDecorsGroup(FName);
+            emit FDocument.DecorsGroupRemoved(FScene, FName);
+        }
+    } else if (Present) {
+        emit FDocument.SoundGroupAdded(FScene, FName);
+    } else {
+        emit FDocument.SoundGroupRemoved(FScene, FName);
+    }
+}
+
+// --- TDecorsPresenceCommand
+
+TDecorsPresenceCommand::TDecorsPresenceCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
+                                               std::vector<TObjetDecors*> Objects, bool Inserted,
+                                               TDecorsOrder OrderWithout)
+    : TDocumentCommand(Document, &Scene, Text), FObjects(std::move(Objects)), FInserted(Inserted),
+      FOrderWith(DecorsOrder(Scene)), FOrderWithout(std::move(OrderWithout))
+{
+    if (FInserted)
+        return;
+    // The objects leave when the command is pushed; without them the order
+    // is the present one less them.
+    const std::unordered_set<const TObjetDecors*> leaving(FObjects.begin(), FObjects.end());
+    FOrderWithout.clear();
+    for (TObjetDecors* obj : FOrderWith)
+        if (!leaving.count(obj))
+            FOrderWithout.push_back(obj);
+    RunOnPush();
+}
+
+size_t TDecorsPresenceCommand::RecordedBytes() const
+{
+    size_t bytes = TDocumentCommand::RecordedBytes() + FObjects.capacity() * sizeof(TObjetDecors*) +
+                   OrderBytes(FOrderWith) + OrderBytes(FOrderWithout) +
+                   FHeld.capacity() * sizeof(std::unique_ptr<TObjetDecors>);
+    for (const auto& obj : FHeld)
+        bytes += sizeof(TObjetDecors) + TextBytes(obj->Code) + TextBytes(obj->Group) + TextBytes(obj->DecorsCode);
+    return bytes;
+}
+
+void TDecorsPresenceCommand::TakeOut()
+{
+    auto& list = FScene->DecorsObjects;
+    for (TObjetDecors* obj : FObjects) {
+        const int index = IndexOfItem(list, obj);
+        if (index >= 0)
+            FHeld.push_back(TakeItemAt(list, size_t(index)));
+    }
+    RestoreDecorsOrder(*FScene, FOrderWithout);
+    FDocument.Deselect(FObjects);
+    emit FDocument.DecorsObjectsRemoved(FScene, FObjects);
+}
+
+void TDecorsPresenceCommand::PutBack()
+{
+    for (auto& obj : FHeld)
+        FScene->DecorsObjects.push_back(std::move(obj));
+    FHeld.clear();
+    RestoreDecorsOrder(*FScene, FOrderWith);
+    FDocument.Relink(FObjects);
+    emit FDocument.DecorsObjectsInserted(FScene, FObjects);
+}
+
+void TDecorsPresenceCommand::Redo()
+{
+    if (FInserted)
+        PutBack();
+    else
+        TakeOut();
+}
+
+void TDecorsPresenceCommand::Undo()
+{
+    if (FInserted)
+        TakeOut();
+    else
+        PutBack();
+}
+
+void TDecorsPresenceCommand::Release()
+{
+    FHeld.clear();
+    FObjects = {};
+    FOrderWith = {};
+    FOrderWithout = {};
+}
+
+// --- TItemPresenceCommand
+
+template <class T>
+TItemPresenceCommand<T>::TItemPresenceCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
+                                              T* Item, bool Inserted, int MergeId)
+    : TDocumentCommand(Document, &Scene, Text), FItem(Item), FInserted(Inserted),
+      FIndex(IndexOfItem(TItemKind<T>::List(Scene), Item)), FMergeId(MergeId)
+{
+    // A deletion is carried out when the command is pushed.
+    if (!FInserted)
+        RunOnPush();
+}
+
+template <class T>
+bool TItemPresenceCommand<T>::mergeWith(const QUndoCommand* Other)
+{
+    const auto* other = dynamic_cast<const TChangeItemCommand<T>*>(Other);
+    // The item is kept as it is when taken out, so the change needs no record.
+    return FInserted && other && SameGesture(other) && other->Item() == FItem;
+}
+
+template <class T>
+size_t TItemPresenceCommand<T>::RecordedBytes() const
+{
+    return TDocumentCommand::RecordedBytes() + (FHeld ? sizeof(T) + TItemKind<T>::Bytes(*FHeld) : 0);
+}
+
+template <class T>
+void TItemPresenceCommand<T>::TakeOut()
+{
+    FHeld = TakeItemAt(TItemKind<T>::List(*FScene), size_t(FIndex));
+    TItemKind<T>::Removed(FDocument, FScene, FIndex, FItem);
+}
+
+template <class T>
+void TItemPresenceCommand<T>::PutBack()
+{
+    InsertItemAt(TItemKind<T>::List(*FScene), size_t(FIndex), std::move(FHeld));
+    TItemKind<T>::Inserted(FDocument, FScene, FIndex, FItem);
+}
+
+template <class T>
+void TItemPresenceCommand<T>::Redo()
+{
+    if (FInserted)
+        PutBack();
+    else
+        TakeOut();
+}
+
+template <class T>
+void TItemPresenceCommand<T>::Undo()
+{
+    if (FInserted)
+        TakeOut();
+    else
+        PutBack();
+}
+
+template <class T>
+void TItemPresenceCommand<T>::Release()
+{
+    FHeld.reset();
+}
+
+template class TItemPresenceCommand<TAction>;
+template class TItemPresenceCommand<TBruitage>;
+
+// --- TChangeItemCommand
+
+template <class T>
+TChangeItemCommand<T>::TChangeItemCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
+                                          T& Item, T Before, int MergeId)
+    : TDocumentCommand(Document, &Scene, Text), FItem(&Item), FBefore(std::move(Before)), FAfter(Item),
+      FMergeId(MergeId)
+{
+}
+
+template <class T>
+bool TChangeItemCommand<T>::mergeWith(const QUndoCommand* Other)
+{
+    const auto* other = dynamic_cast<const TChangeItemCommand<T>*>(Other);
+    if (!other || !SameGesture(other) || other->FItem != FItem)
+        return false;
+    FAfter = other->FAfter;
+    return true;
+}
+
+template <class T>
+size_t TChangeItemCommand<T>::RecordedBytes() const
+{
+    return TDocumentCommand::RecordedBytes() + TItemKind<T>::Bytes(FBefore) + TItemKind<T>::Bytes(FAfter);
+}
+
+template <class T>
+void TChangeItemCommand<T>::Put(const T& Values)
+{
+    *FItem = Values;
+    TItemKind<T>::Changed(FDocument, FScene, FItem);
+}
+
+template <class T>
+void TChangeItemCommand<T>::Redo()
+{
+    Put(FAfter);
+}
+
+template <class T>
+void TChangeItemCommand<T>::Undo()
+{
+    Put(FBefore);
+}
+
+template class TChangeItemCommand<TAction>;
+template class TChangeItemCommand<TBruitage>;
+
+// --- TScenePresenceCommand
+
+TScenePresenceCommand::TScenePresenceCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
+                                             bool Inserted, TObjetScene* CurrentBefore)
+    : TDocumentCommand(Document, nullptr, Text), FTarget(&Scene), FInserted(Inserted),
+      FIndex(Document.Scenario().IndexOfScene(&Scene)), FCurrentBefore(CurrentBefore),
+      FCurrentAfter(Document.CurrentScene())
+{
+    if (FInserted)
+        return;
+    // A deletion is carried out when the command is pushed. The current
+    // scene deleted, the scene whose row takes its place becomes current: the
+    // next one, or the previous one for the last row, or none.
+    FCurrentBefore = Document.CurrentScene();
+    FCurrentAfter = FCurrentBefore;
+    if (FCurrentBefore == &Scene) {
+        const TObjetScenario& scenario = Document.Scenario();
+        FCurrentAfter = FIndex + 1 < scenario.SceneCount() ? scenario.GetScene(FIndex + 1)
+                                                           : scenario.GetScene(FIndex - 1);
+    }
+    RunOnPush();
+}
+
+size_t TScenePresenceCommand::RecordedBytes() const
+{
+    size_t bytes = TDocumentCommand::RecordedBytes();
+    if (FHeld) {
+        bytes += sizeof(TObjetScene) + FHeld->Cells.capacity() * sizeof(uint16_t) +
+                 FHeld->DecorsObjects.size() * (sizeof(TObjetDecors) + sizeof(void*)) +
+                 FHeld->Actions.size() * (sizeof(TAction) + sizeof(void*)) +
+                 FHeld->Bruitages.size() * (sizeof(TBruitage) + sizeof(void*));
+    }
+    return bytes;
+}
+
+void TScenePresenceCommand::TakeOut(TObjetScene* ShownInstead)
+{
+    // Straight to the scene shown next, so that the views do not go through
+    // a state with no scene.
+    if (FDocument.CurrentScene() == FTarget)
+        FDocument.ShowScene(ShownInstead);
+    FTarget->FreeDecorsLibrary();
+    auto& scenes = FDocument.Scenario().Scenes;
+    FHeld = TakeItemAt(scenes, size_t(FIndex));
+    emit FDocument.SceneRemoved(FIndex, FTarget);
+}
+
+void TScenePresenceCommand::PutBack()
+{
+    InsertItemAt(FDocument.Scenario().Scenes, size_t(FIndex), std::move(FHeld));
+    emit FDocument.SceneInserted(FIndex, FTarget);
+}
+
+void TScenePresenceCommand::Redo()
+{
+    if (FInserted)
+        PutBack();
+    else
+        TakeOut(FCurrentAfter);
+    FDocument.ShowScene(FCurrentAfter);
+}
+
+void TScenePresenceCommand::Undo()
+{
+    if (FInserted)
+        TakeOut(FCurrentBefore);
+    else
+        PutBack();
+    FDocument.ShowScene(FCurrentBefore);
+}
+
+void TScenePresenceCommand::Release()
+{
+    FHeld.reset();
+}
+
+// --- TEditSceneCommand
+
+TEditSceneCommand::TEditSceneCommand(TScenarioDocument& Document, TObjetScene& Scene, TSceneProperties Before,
+                                     std::unique_ptr<TSceneGrid> GridBefore)
+    : TDocumentCommand(Document, &Scene, QStringLiteral("Modification d'une scène")), FBefore(std::move(Before)),
+      FAfter(PropertiesOf(Scene)), FGridBefore(std::move(GridBefore))
+{
+    if (FGridBefore)
+        FGridAfter = std::make_unique<TSceneGrid>(GridOf(Scene));
+}
+
+size_t TEditSceneCommand::RecordedBytes() const
+{
+    size_t bytes = TDocumentCommand::RecordedBytes();
+    for (const TSceneProperties* p : {&FBefore, &FAfter})
+        bytes += TextBytes(p->Code) + TextBytes(p->Caption) + TextBytes(p->MusicFile) + TextBytes(p->AmbianceFile);
+    for (const auto* grid : {FGridBefore.get(), FGridAfter.get()})
+        if (grid)
+            bytes += sizeof(TSceneGrid) + grid->Cells.capacity() * sizeof(uint16_t);
+    return bytes;
+}
+
+void TEditSceneCommand::Put(const TSceneProperties& Properties, const TSceneGrid* Grid)
+{
+    SetProperties(*FScene, Properties);
+    if (Grid)
+        RestoreGrid(*FScene, *Grid);
+    emit FDocument.SceneChanged(FScene, Grid != nullptr);
+}
+
+void TEditSceneCommand::Redo()
+{
+    Put(FAfter, FGridAfter.get());
+}
+
+void TEditSceneCommand::Undo()
+{
+    Put(FBefore, FGridBefore.get());
+}
+
+void TEditSceneCommand::Release()
+{
+    FGridBefore.reset();
+    FGridAfter.reset();
+}
+
+// --- TAttachLibraryCommand
+
+TAttachLibraryCommand::TAttachLibraryCommand(TScenarioDocument& Document, TObjetScene& Scene, std::string FileBefore,
+                                             TDecorsOrder OrderBefore)
+    : TDocumentCommand(Document, &Scene, QStringLiteral("Choix des décors")), FFileBefore(std::move(FileBefore)),
+      FFileAfter(Scene.DecorsFile), FOrderBefore(std::move(OrderBefore)), FOrderAfter(DecorsOrder(Scene))
+{
+}
+
+size_t TAttachLibraryCommand::RecordedBytes() const
+{
+    return TDocumentCommand::RecordedBytes() + TextBytes(FFileBefore) + TextBytes(FFileAfter) +
+           OrderBytes(FOrderBefore) + OrderBytes(FOrderAfter);
+}
+
+void TAttachLibraryCommand::Put(const std::string& File, const TDecorsOrder& Order)
+{
+    FScene->DecorsFile = File;
+    emit FDocument.SceneChanged(FScene, false);
+    // The reload sorts the objects for the library; the order recorded is the exact one.
+    FDocument.ReloadLibrary();
+    if (RestoreDecorsOrder(*FScene, Order))
+        emit FDocument.DecorsObjectsChanged(FScene, Order, TDecorsChange::Position);
+}
+
+void TAttachLibraryCommand::Redo()
+{
+    Put(FFileAfter, FOrderAfter);
+}
+
+void TAttachLibraryCommand::Undo()
+{
+    Put(FFileBefore, FOrderBefore);
+}
+
+void TAttachLibraryCommand::Release()
+{
+    FOrderBefore = {};
+    FOrderAfter = {};
+}
+
+// --- TScenarioPropertiesCommand
+
+TScenarioPropertiesCommand::TScenarioPropertiesCommand(TScenarioDocument& Document, std::string TitleBefore,
+                                                       std::string MusicBefore)
+    : TDocumentCommand(Document, nullptr, QStringLiteral("Propriétés du scénario")),
+      FTitleBefore(std::move(TitleBefore)), FMusicBefore(std::move(MusicBefore)),
+      FTitleAfter(Document.Scenario().Title), FMusicAfter(Document.Scenario().MainMusic)
+{
+}
+
+void TScenarioPropertiesCommand::Put(const std::string& Title, const std::string& Music)
+{
+    FDocument.Scenario().Title = Title;
+    FDocument.Scenario().MainMusic = Music;
+    emit FDocument.ScenarioPropertiesChanged();
+}
+
+void TScenarioPropertiesCommand::Redo()
+{
+    Put(FTitleAfter, FMusicAfter);
+}
+
+void TScenarioPropertiesCommand::Undo()
+{
+    Put(FTitleBefore, FMusicBefore);
+}

@@ -1,0 +1,339 @@
+#pragma once
+// The commands of the document's history, one kind per kind of edit. The
+// document carries an edit out, records the state before and after it in a
+// command and pushes that; a command then only puts either state back, so
+// that undo restores the model exactly, drawing order included. Objects
+// taken out of the scene stay alive in the command that took them, so that
+// the pointers the views and the other commands hold stay valid.
+
+#include <QRect>
+#include <QUndoCommand>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SceneEdits.h"
+#include "document/TScenarioDocument.h"
+
+
+// A rectangle of cells as the signals carry it.
+QRect CellsOf(const TCellRect& Rect);
+// Emits the document's signal that an action or a sound changed.
+void AnnounceChange(TScenarioDocument& Document, TObjetScene* Scene, TAction* Action);
+void AnnounceChange(TScenarioDocument& Document, TObjetScene* Scene, TBruitage* Sound);
+
+class TDocumentCommand : public QUndoCommand {
+public:
+    // Scene is the scene the edit is made in, made current again whenever
+    // the command is undone or redone; nullptr for the scenario as a whole.
+    TDocumentCommand(TScenarioDocument& Document, TObjetScene* Scene, const QString& Text);
+    ~TDocumentCommand() override;
+
+    void redo() final;
+    void undo() final;
+
+    // Memory the command holds to undo and redo, in bytes.
+    virtual size_t RecordedBytes() const;
+    // Frees what the command holds; the history never undoes it again, and
+    // it holds nothing but itself.
+    void Forget();
+    bool Forgotten() const { return FForgotten; }
+    // The gesture the command was recorded in.
+    int Gesture() const { return FGesture; }
+
+protected:
+    virtual void Redo() = 0;
+    virtual void Undo() = 0;
+    virtual void Release() {}
+    // The edit is carried out by the push (a deletion) rather than by the
+    // document before it.
+    void RunOnPush();
+    // The gesture of a mergeable command: only commands of one gesture merge.
+    bool SameGesture(const QUndoCommand* Other) const;
+
+    TScenarioDocument& FDocument;
+    TObjetScene* FScene;
+    int FGesture;
+
+private:
+    friend class TScenarioDocument;
+    // The document has carried the edit out before pushing the command.
+    bool FDone = true;
+    bool FForgotten = false;
+    // Its gesture is cancelled: once undone, the history deletes it.
+    bool FCancelled = false;
+    // The bytes the document counts for this command.
+    size_t FAccounted = 0;
+};
+
+// Ids of the commands that merge: the steps of one gesture. A zone drawn with
+// the right button shares its id with the resizes that stretch it.
+enum TMergeId { miPaint = 1, miMoveDecors, miChangeAction, miMoveSound };
+
+// Cell words changed by the pencil, the right button or the bucket.
+class TPaintCellsCommand : public TDocumentCommand {
+public:
+    TPaintCellsCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text, TCellPatch Patch,
+                       bool Mergeable);
+    int id() const override { return FMergeable ? miPaint : -1; }
+    bool mergeWith(const QUndoCommand* Other) override;
+    size_t RecordedBytes() const override;
+
+protected:
+    void Redo() override;
+    void Undo() override;
+    void Release() override;
+
+private:
+    void Changed();
+
+    TCellPatch FPatch;
+    // The rectangle of the cells the patch changes.
+    QRect FCells;
+    bool FMergeable;
+};
+
+// Decors objects moved, one or a group: positions and drawing order.
+class TMoveDecorsCommand : public TDocumentCommand {
+public:
+    struct TPlace {
+        TObjetDecors* Object;
+        uint16_t X, Y;
+    };
+    using TPlaces = std::vector<TPlace>;
+
+    TMoveDecorsCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text, TPlaces Before,
+                       TDecorsOrder OrderBefore);
+    int id() const override { return miMoveDecors; }
+    bool mergeWith(const QUndoCommand* Other) override;
+    size_t RecordedBytes() const override;
+
+    // Where the given objects stand in the scene now.
+    static TPlaces PlacesOf(const std::vector<TObjetDecors*>& Objects);
+
+protected:
+    void Redo() override;
+    void Undo() override;
+    void Release() override;
+
+private:
+    void Put(const TPlaces& Places, const TDecorsOrder& Order);
+
+    TPlaces FBefore, FAfter;
+    TDecorsOrder FOrderBefore, FOrderAfter;
+};
+
+// What the object tree edits of decors objects: codes, group, mirror.
+class TEditDecorsCommand : public TDocumentCommand {
+public:
+    struct TFields {
+        std::string DecorsCode, Code, Group;
+        bool Reversed = false;
+    };
+    static TFields FieldsOf(const TObjetDecors& Obj);
+
+    // The objects with their fields before; the fields after are theirs now.
+    TEditDecorsCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
+                       std::vector<TObjetDecors*> Objects, std::vector<TFields> Before, TDecorsChange What);
+    // A group renamed: the views rename its node.
+    void SetGroupRename(std::string From, std::string To);
+    size_t RecordedBytes() const override;
+
+protected:
+    void Redo() override;
+    void Undo() override;
+
+private:
+    void Put(const std::vector<TFields>& Fields, bool Forward);
+
+    std::vector<TObjetDecors*> FObjects;
+    std::vector<TFields> FBefore, FAfter;
+    TDecorsChange FWhat;
+    bool FGroupRename = false;
+    std::string FFrom, FTo;
+};
+
+// A group node without members, added to a tree or removed from it: a group
+// made with "Ajouter un groupe" in the object tree, a group node deleted from
+// the object tree or the sound tree.
+class TEmptyGroupCommand : public TDocumentCommand {
+public:
+    enum TTree { gtDecors, gtSounds };
+    // Added: the edit showed the node, otherwise it took it away.
+    TEmptyGroupCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text, TTree Tree,
+                       std::string Name, bool Added);
+
+protected:
+    void Redo() override { Show(FAdded); }
+    void Undo() override { Show(!FAdded); }
+
+private:
+    void Show(bool Present);
+
+    TTree FTree;
+    std::string FName;
+    bool FAdded;
+};
+
+// Decors objects put into the scene (a decors dropped) or taken out of it (a
+// deletion, the purge), with the drawing order on either side.
+class TDecorsPresenceCommand : public TDocumentCommand {
+public:
+    // Objects that are in the scene now: Inserted when the edit put them
+    // there, OrderWithout being the order before it; otherwise the push takes
+    // them out.
+    TDecorsPresenceCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
+                           std::vector<TObjetDecors*> Objects, bool Inserted, TDecorsOrder OrderWithout = {});
+    size_t RecordedBytes() const override;
+
+protected:
+    void Redo() override;
+    void Undo() override;
+    void Release() override;
+
+private:
+    void TakeOut();
+    void PutBack();
+
+    std::vector<TObjetDecors*> FObjects;
+    bool FInserted;
+    // The order with the objects in the scene, and without them.
+    TDecorsOrder FOrderWith, FOrderWithout;
+    // The objects while they are out of the scene.
+    std::vector<std::unique_ptr<TObjetDecors>> FHeld;
+};
+
+// An action or a sound put into the scene or taken out of it.
+template <class T>
+class TItemPresenceCommand : public TDocumentCommand {
+public:
+    // Item is in the scene now: Inserted when the edit put it there, otherwise
+    // the push takes it out.
+    TItemPresenceCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text, T* Item,
+                         bool Inserted, int MergeId);
+    int id() const override { return FMergeId; }
+    // A new zone absorbs the resizes of the gesture that draws it.
+    bool mergeWith(const QUndoCommand* Other) override;
+    size_t RecordedBytes() const override;
+
+protected:
+    void Redo() override;
+    void Undo() override;
+    void Release() override;
+
+private:
+    void TakeOut();
+    void PutBack();
+
+    T* FItem;
+    bool FInserted;
+    int FIndex;
+    int FMergeId;
+    std::unique_ptr<T> FHeld;
+};
+
+// An action or a sound whose values changed: position, size, texts, flags.
+template <class T>
+class TChangeItemCommand : public TDocumentCommand {
+public:
+    // Item holds its new values already.
+    TChangeItemCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text, T& Item, T Before,
+                       int MergeId);
+    int id() const override { return FMergeId; }
+    bool mergeWith(const QUndoCommand* Other) override;
+    size_t RecordedBytes() const override;
+    T* Item() const { return FItem; }
+
+protected:
+    void Redo() override;
+    void Undo() override;
+
+private:
+    void Put(const T& Values);
+
+    T* FItem;
+    T FBefore, FAfter;
+    int FMergeId;
+};
+
+// A scene added or deleted, with the current scene on either side.
+class TScenePresenceCommand : public TDocumentCommand {
+public:
+    // Scene is in the scenario now: Inserted when the edit added it (and made
+    // it current; CurrentBefore was current before), otherwise the push
+    // deletes it, and the scene of the row taking its place becomes current.
+    TScenePresenceCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text, bool Inserted,
+                          TObjetScene* CurrentBefore = nullptr);
+    size_t RecordedBytes() const override;
+
+protected:
+    void Redo() override;
+    void Undo() override;
+    void Release() override;
+
+private:
+    // Takes the scene out, ShownInstead current in its place if it was.
+    void TakeOut(TObjetScene* ShownInstead);
+    void PutBack();
+
+    TObjetScene* FTarget;
+    bool FInserted;
+    int FIndex;
+    TObjetScene* FCurrentBefore;
+    TObjetScene* FCurrentAfter;
+    std::unique_ptr<TObjetScene> FHeld;
+};
+
+// A scene's properties and grid from the scene dialog.
+class TEditSceneCommand : public TDocumentCommand {
+public:
+    TEditSceneCommand(TScenarioDocument& Document, TObjetScene& Scene, TSceneProperties Before,
+                      std::unique_ptr<TSceneGrid> GridBefore);
+    size_t RecordedBytes() const override;
+
+protected:
+    void Redo() override;
+    void Undo() override;
+    void Release() override;
+
+private:
+    void Put(const TSceneProperties& Properties, const TSceneGrid* Grid);
+
+    TSceneProperties FBefore, FAfter;
+    // Both grids when the size changed, none otherwise.
+    std::unique_ptr<TSceneGrid> FGridBefore, FGridAfter;
+};
+
+// The decors library file of a scene, with the drawing order its reload gave.
+class TAttachLibraryCommand : public TDocumentCommand {
+public:
+    TAttachLibraryCommand(TScenarioDocument& Document, TObjetScene& Scene, std::string FileBefore,
+                          TDecorsOrder OrderBefore);
+    size_t RecordedBytes() const override;
+
+protected:
+    void Redo() override;
+    void Undo() override;
+    void Release() override;
+
+private:
+    void Put(const std::string& File, const TDecorsOrder& Order);
+
+    std::string FFileBefore, FFileAfter;
+    TDecorsOrder FOrderBefore, FOrderAfter;
+};
+
+// The scenario's title and main music.
+class TScenarioPropertiesCommand : public TDocumentCommand {
+public:
+    TScenarioPropertiesCommand(TScenarioDocument& Document, std::string TitleBefore, std::string MusicBefore);
+
+protected:
+    void Redo() override;
+    void Undo() override;
+
+private:
+    void Put(const std::string& Title, const std::string& Music);
+
+    std::string FTitleBefore, FMusicBefore, FTitleAfter, FMusicAfter;
+};

@@ -1,0 +1,758 @@
+#include "document/TScenarioDocument.h"
+
+#include <QFile>
+#include <algorithm>
+
+#include "DecorsGroupMove.h"
+#include "document/EditCommands.h"
+#include "RecordErrors.h"
+#include "TerrainPainting.h"
+#include "UnitDecors.h"
+#include "UnitScene.h"
+
+namespace {
+
+// The name the model opens a file by.
+std::string NativePath(const QString& FileName)
+{
+    return QFile::encodeName(FileName).toStdString();
+}
+
+std::vector<TObjetDecors*> GroupObjects(const TObjetScene& Scene, const std::string& Group)
+{
+    std::vector<TObjetDecors*> objects;
+    for (const auto& obj : Scene.DecorsObjects)
+        if (obj->Group == Group)
+            objects.push_back(obj.get());
+    return objects;
+}
+
+// An edit reaches only what stands in the model: an object a command holds
+// after its deletion, which a drag in progress may still point at, is left alone.
+bool InScene(const TObjetDecors& Obj)
+{
+    return Obj.Scene && IndexOfItem(Obj.Scene->DecorsObjects, &Obj) >= 0;
+}
+
+template <class T>
+bool InList(const std::vector<std::unique_ptr<T>>& List, const T& Item)
+{
+    return IndexOfItem(List, &Item) >= 0;
+}
+
+} // namespace
+
+TScenarioDocument::TScenarioDocument(QObject* Parent)
+    : QObject(Parent), FScenario(std::make_unique<TObjetScenario>())
+{
+    FHistory.setUndoLimit(HistoryCommandLimit);
+    connect(&FHistory, &QUndoStack::indexChanged, this, &TScenarioDocument::HistoryStepDone);
+    connect(&FHistory, &QUndoStack::cleanChanged, this, &TScenarioDocument::HistoryStepDone);
+}
+
+TScenarioDocument::~TScenarioDocument()
+{
+    // The commands hold pointers into the scenario: they go first.
+    FHistory.disconnect(this);
+    FHistory.clear();
+}
+
+void TScenarioDocument::SetFileName(const QString& FileName)
+{
+    if (FileName == FFileName)
+        return;
+    FFileName = FileName;
+    emit FileNameChanged(FFileName);
+}
+
+// --- Files
+
+void TScenarioDocument::Reset()
+{
+    FHistory.clear();
+    if (FScene) {
+        FScene = nullptr;
+        emit CurrentSceneChanged(nullptr);
+    }
+    FSelection = {};
+    FOrdersLeft.clear();
+    FScenario->Clear();
+    FDeferredError = nullptr;
+    SetFileName(QString());
+    emit ScenarioReset();
+    emit SelectionChanged();
+    HistoryStepDone();
+}
+
+void TScenarioDocument::New()
+{
+    Reset();
+}
+
+bool TScenarioDocument::Open(const QString& FileName)
+{
+    Reset();
+    bool loaded = false;
+    try {
+        loaded = FScenario->LoadFromFile(NativePath(FileName));
+    } catch (...) {
+        Reset();
+        throw;
+    }
+    if (!loaded) {
+        Reset();
+        return false;
+    }
+    SetFileName(FileName);
+    emit ScenarioReset();
+    HistoryStepDone();
+    return true;
+}
+
+void TScenarioDocument::Save()
+{
+    // One backup generation: the file as it was before this save. The new
+    // file is complete on disk before either file is touched, so a failed
+    // save leaves the file and its ".bak" as they were.
+    const std::string path = NativePath(FFileName);
+    if (!FScenario->SaveWithBackup(path))
+        throw EInOutError("Cannot save \"" + path + "\": a record file is already open", TErrorKind::InputOutput, path);
+    SetClean();
+}
+
+bool TScenarioDocument::IsModified() const
+{
+    return !FHistory.isClean() || FScenario->IsModified();
+}
+
+void TScenarioDocument::SetClean()
+{
+    FHistory.setClean();
+    SyncModified();
+    HistoryStepDone();
+}
+
+void TScenarioDocument::SyncModified()
+{
+    if (FHistory.isClean()) {
+        FScenario->Modified = false;
+        for (const auto& scene : FScenario->Scenes)
+            scene->Modified = false;
+    } else {
+        FScenario->Modified = true;
+    }
+}
+
+void TScenarioDocument::HistoryStepDone()
+{
+    SyncModified();
+    const bool modified = IsModified();
+    if (modified != FModified) {
+        FModified = modified;
+        emit ModifiedChanged(modified);
+    }
+    emit HistoryChanged();
+}
+
+// --- Current scene and selection
+
+void TScenarioDocument::SetCurrentScene(TObjetScene* Scene)
+{
+    if (Scene == FScene)
+        return;
+    if (FScene) {
+        FOrdersLeft[FScene] = DecorsOrder(*FScene);
+        FScene->FreeDecorsLibrary();
+    }
+    FScene = Scene;
+    FSelection = {};
+    emit SelectionChanged();
+    std::exception_ptr error;
+    FLibraryFound = false;
+    if (FScene) {
+        try {
+            FLibraryFound = FScene->LoadDecorsLibrary();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        // The first load sorts the objects for the library. The sort is not
+        // idempotent: sorting again on every return would reorder a scene
+        // that nobody edited, and undo could not put the order back.
+        const auto left = FOrdersLeft.find(FScene);
+        if (left != FOrdersLeft.end()) {
+            RestoreDecorsOrder(*FScene, left->second);
+            FOrdersLeft.erase(left);
+        }
+    }
+    emit CurrentSceneChanged(FScene);
+    if (error)
+        std::rethrow_exception(error);
+}
+
+void TScenarioDocument::ShowScene(TObjetScene* Scene)
+{
+    try {
+        SetCurrentScene(Scene);
+    } catch (...) {
+        if (!FDeferredError)
+            FDeferredError = std::current_exception();
+    }
+}
+
+void TScenarioDocument::ReloadLibrary()
+{
+    if (!FScene)
+        return;
+    FLibraryFound = false;
+    try {
+        FLibraryFound = FScene->LoadDecorsLibrary();
+    } catch (...) {
+        if (!FDeferredError)
+            FDeferredError = std::current_exception();
+    }
+    emit LibraryLoaded(FScene);
+}
+
+void TScenarioDocument::Relink(const std::vector<TObjetDecors*>& Objects) const
+{
+    for (TObjetDecors* obj : Objects)
+        obj->Decors = obj->Scene == FScene && FScene->DecorsLibrary ? FScene->DecorsLibrary->FindDecors(obj->DecorsCode)
+                                                                    : nullptr;
+}
+
+void TScenarioDocument::SelectDecorsObject(TObjetDecors* Obj)
+{
+    if (FSelection.DecorsObject == Obj && !FSelection.DecorsGroupSelected)
+        return;
+    FSelection.DecorsObject = Obj;
+    FSelection.DecorsGroupSelected = false;
+    FSelection.DecorsGroup.clear();
+    emit SelectionChanged();
+}
+
+void TScenarioDocument::SelectDecorsGroup(const std::string& Group)
+{
+    if (FSelection.DecorsGroupSelected && FSelection.DecorsGroup == Group)
+        return;
+    FSelection.DecorsObject = nullptr;
+    FSelection.DecorsGroupSelected = true;
+    FSelection.DecorsGroup = Group;
+    emit SelectionChanged();
+}
+
+void TScenarioDocument::ClearDecorsSelection()
+{
+    if (!FSelection.DecorsObject && !FSelection.DecorsGroupSelected)
+        return;
+    FSelection.DecorsObject = nullptr;
+    FSelection.DecorsGroupSelected = false;
+    FSelection.DecorsGroup.clear();
+    emit SelectionChanged();
+}
+
+void TScenarioDocument::SelectAction(TAction* Action)
+{
+    if (FSelection.Action == Action)
+        return;
+    FSelection.Action = Action;
+    emit SelectionChanged();
+}
+
+void TScenarioDocument::SelectSound(TBruitage* Sound)
+{
+    if (FSelection.Sound == Sound)
+        return;
+    FSelection.Sound = Sound;
+    emit SelectionChanged();
+}
+
+void TScenarioDocument::Deselect(const std::vector<TObjetDecors*>& Objects)
+{
+    if (FSelection.DecorsObject &&
+        std::find(Objects.begin(), Objects.end(), FSelection.DecorsObject) != Objects.end())
+        SelectDecorsObject(nullptr);
+}
+
+void TScenarioDocument::Deselect(const TAction* Action)
+{
+    if (FSelection.Action == Action)
+        SelectAction(nullptr);
+}
+
+void TScenarioDocument::Deselect(const TBruitage* Sound)
+{
+    if (FSelection.Sound == Sound)
+        SelectSound(nullptr);
+}
+
+void TScenarioDocument::DeselectDecorsGroup(const std::string& Name)
+{
+    if (FSelection.DecorsGroupSelected && FSelection.DecorsGroup == Name)
+        ClearDecorsSelection();
+}
+
+// --- History
+
+TDocumentCommand* TScenarioDocument::CommandAt(int Index) const
+{
+    // The history hands its commands out read-only; the document made each one.
+    return const_cast<TDocumentCommand*>(static_cast<const TDocumentCommand*>(FHistory.command(Index)));
+}
+
+int TScenarioDocument::FirstKeptCommand() const
+{
+    int first = 0;
+    while (first < FHistory.count() && CommandAt(first)->Forgotten())
+        ++first;
+    return first;
+}
+
+bool TScenarioDocument::CanUndo() const
+{
+    return FHistory.index() > FirstKeptCommand();
+}
+
+bool TScenarioDocument::CanRedo() const
+{
+    return FHistory.canRedo();
+}
+
+QString TScenarioDocument::UndoText() const
+{
+    return CanUndo() ? FHistory.undoText() : QString();
+}
+
+QString TScenarioDocument::RedoText() const
+{
+    return FHistory.redoText();
+}
+
+void TScenarioDocument::Undo()
+{
+    if (!CanUndo())
+        return;
+    FHistory.undo();
+    // What it holds changes with the side it stands on (a deletion undone gives its objects back).
+    Account(*CommandAt(FHistory.index()));
+    if (FDeferredError)
+        std::rethrow_exception(std::exchange(FDeferredError, nullptr));
+}
+
+void TScenarioDocument::Redo()
+{
+    if (!CanRedo())
+        return;
+    FHistory.redo();
+    Account(*CommandAt(FHistory.index() - 1));
+    if (FDeferredError)
+        std::rethrow_exception(std::exchange(FDeferredError, nullptr));
+}
+
+void TScenarioDocument::CancelGesture()
+{
+    // The gesture's commands are the newest ones, with nothing above them to redo.
+    while (FHistory.index() == FHistory.count() && FHistory.index() > FirstKeptCommand()) {
+        TDocumentCommand* newest = CommandAt(FHistory.index() - 1);
+        if (newest->Gesture() != FGesture)
+            break;
+        newest->FCancelled = true;
+        FHistory.undo();
+    }
+    if (FDeferredError)
+        std::rethrow_exception(std::exchange(FDeferredError, nullptr));
+}
+
+void TScenarioDocument::SetHistoryLimits(int Commands, size_t Bytes)
+{
+    if (FHistory.count() > 0)
+        return;
+    FHistory.setUndoLimit(Commands);
+    FByteLimit = Bytes;
+}
+
+size_t TScenarioDocument::RecordedBytes() const
+{
+    return FRecordedBytes;
+}
+
+void TScenarioDocument::Account(TDocumentCommand& Command)
+{
+    const size_t bytes = Command.RecordedBytes();
+    FRecordedBytes += bytes - Command.FAccounted;
+    Command.FAccounted = bytes;
+}
+
+void TScenarioDocument::Push(TDocumentCommand* Command)
+{
+    FHistory.push(Command);
+    // The command pushed, or the one it merged into, has its size now.
+    if (FHistory.index() > 0)
+        Account(*CommandAt(FHistory.index() - 1));
+    TrimHistory();
+    if (FDeferredError)
+        std::rethrow_exception(std::exchange(FDeferredError, nullptr));
+}
+
+void TScenarioDocument::TrimHistory()
+{
+    // The newest command always stays, whatever it holds.
+    int first = FirstKeptCommand();
+    bool dropped = false;
+    while (FRecordedBytes > FByteLimit && first < FHistory.index() - 1) {
+        TDocumentCommand* oldest = CommandAt(first);
+        oldest->Forget();
+        Account(*oldest);
+        ++first;
+        dropped = true;
+    }
+    if (dropped)
+        HistoryStepDone();
+}
+
+// --- Terrain
+
+bool TScenarioDocument::PaintCell(TObjetScene& Scene, int Col, int Row, uint16_t Word, TCellPaint Kind)
+{
+    if (Col < 0 || Row < 0 || Col >= Scene.Width || Row >= Scene.Height)
+        return false;
+    const uint16_t before = Scene.CellWord(Col, Row);
+    if (before == Word)
+        return false;
+    const size_t index = size_t(Col) + size_t(Row) * Scene.Width;
+    Scene.Cells[index] = Word;
+    TCellPatch patch;
+    patch.Record(uint32_t(index), before, Word);
+    emit CellsChanged(&Scene, QRect(Col, Row, 1, 1));
+    const QString text = Kind == TCellPaint::Pencil ? QStringLiteral("Peinture") : QStringLiteral("Effacement");
+    Push(new TPaintCellsCommand(*this, Scene, text, std::move(patch), true));
+    return true;
+}
+
+int TScenarioDocument::FillArea(TObjetScene& Scene, int Col, int Row, int Group, int Surface)
+{
+    const std::vector<uint16_t> before = Scene.Cells;
+    const int painted = ::FillArea(Scene, Col, Row, Group, Surface);
+    if (painted == 0)
+        return 0;
+    TCellPatch patch = TCellPatch::Between(before, Scene.Cells);
+    emit CellsChanged(&Scene, CellsOf(patch.Bounds(Scene.Width)));
+    Push(new TPaintCellsCommand(*this, Scene, QStringLiteral("Remplissage"), std::move(patch), false));
+    return painted;
+}
+
+// --- Decors objects
+
+TObjetDecors* TScenarioDocument::PlaceDecors(TObjetScene& Scene, TDecors* Decors, int X, int Y,
+                                             const std::string& Group)
+{
+    TDecorsOrder before = DecorsOrder(Scene);
+    TObjetDecors* obj = Scene.PlaceDecors(Decors, X, Y);
+    obj->Group = Group;
+    emit DecorsObjectsInserted(&Scene, {obj});
+    Push(new TDecorsPresenceCommand(*this, Scene, QStringLiteral("Pose d'un décors"), {obj}, true, std::move(before)));
+    return obj;
+}
+
+bool TScenarioDocument::MoveDecorsObject(TObjetDecors& Obj, int X, int Y)
+{
+    if (!InScene(Obj))
+        return false;
+    TObjetScene& scene = *Obj.Scene;
+    TMoveDecorsCommand::TPlaces before = TMoveDecorsCommand::PlacesOf({&Obj});
+    TDecorsOrder order = DecorsOrder(scene);
+    if (!scene.MoveDecorsObject(&Obj, X, Y))
+        return false;
+    emit DecorsObjectsChanged(&scene, {&Obj}, TDecorsChange::Position);
+    Push(new TMoveDecorsCommand(*this, scene, QStringLiteral("Déplacement d'un objet"), std::move(before),
+                                std::move(order)));
+    return true;
+}
+
+bool TScenarioDocument::MoveDecorsGroup(TObjetScene& Scene, const std::string& Group, int DCol, int DRow)
+{
+    const std::vector<TObjetDecors*> objects = GroupObjects(Scene, Group);
+    TMoveDecorsCommand::TPlaces before = TMoveDecorsCommand::PlacesOf(objects);
+    TDecorsOrder order = DecorsOrder(Scene);
+    if (!::MoveDecorsGroup(Scene, objects, DCol, DRow))
+        return false;
+    emit DecorsObjectsChanged(&Scene, objects, TDecorsChange::Position);
+    Push(new TMoveDecorsCommand(*this, Scene, QStringLiteral("Déplacement d'un groupe"), std::move(before),
+                                std::move(order)));
+    return true;
+}
+
+bool TScenarioDocument::RenameDecorsObject(TObjetDecors& Obj, const std::string& DecorsCode, const std::string& Code)
+{
+    if (!InScene(Obj) || (Obj.DecorsCode == DecorsCode && Obj.Code == Code))
+        return false;
+    std::vector<TEditDecorsCommand::TFields> before{TEditDecorsCommand::FieldsOf(Obj)};
+    Obj.DecorsCode = DecorsCode;
+    Obj.Code = Code;
+    Relink({&Obj});
+    emit DecorsObjectsChanged(Obj.Scene, {&Obj}, TDecorsChange::Name);
+    Push(new TEditDecorsCommand(*this, *Obj.Scene, QStringLiteral("Renommage d'un objet"), {&Obj}, std::move(before),
+                                TDecorsChange::Name));
+    return true;
+}
+
+void TScenarioDocument::RenameDecorsGroup(TObjetScene& Scene, const std::vector<TObjetDecors*>& Objects,
+                                          const std::string& From, const std::string& To)
+{
+    std::vector<TEditDecorsCommand::TFields> before;
+    for (TObjetDecors* obj : Objects) {
+        before.push_back(TEditDecorsCommand::FieldsOf(*obj));
+        obj->Group = To;
+    }
+    emit DecorsGroupRenamed(&Scene, Objects, From, To);
+    auto* command = new TEditDecorsCommand(*this, Scene, QStringLiteral("Renommage d'un groupe"), Objects,
+                                           std::move(before), TDecorsChange::Group);
+    command->SetGroupRename(From, To);
+    Push(command);
+}
+
+void TScenarioDocument::MirrorDecorsObject(TObjetDecors& Obj)
+{
+    if (!InScene(Obj))
+        return;
+    std::vector<TEditDecorsCommand::TFields> before{TEditDecorsCommand::FieldsOf(Obj)};
+    Obj.Reversed = !Obj.Reversed;
+    emit DecorsObjectsChanged(Obj.Scene, {&Obj}, TDecorsChange::Mirror);
+    Push(new TEditDecorsCommand(*this, *Obj.Scene, QStringLiteral("Miroir"), {&Obj}, std::move(before),
+                                TDecorsChange::Mirror));
+}
+
+void TScenarioDocument::SetDecorsGroup(TObjetDecors& Obj, const std::string& Group)
+{
+    if (!InScene(Obj))
+        return;
+    std::vector<TEditDecorsCommand::TFields> before{TEditDecorsCommand::FieldsOf(Obj)};
+    Obj.Group = Group;
+    emit DecorsObjectsChanged(Obj.Scene, {&Obj}, TDecorsChange::Group);
+    Push(new TEditDecorsCommand(*this, *Obj.Scene, QStringLiteral("Changement de groupe"), {&Obj},
+                                std::move(before), TDecorsChange::Group));
+}
+
+void TScenarioDocument::AddDecorsGroup(TObjetScene& Scene, const std::string& Name)
+{
+    emit DecorsGroupAdded(&Scene, Name);
+    Push(new TEmptyGroupCommand(*this, Scene, QStringLiteral("Ajout d'un groupe"), TEmptyGroupCommand::gtDecors,
+                                Name, true));
+}
+
+void TScenarioDocument::DeleteDecorsGroup(TObjetScene& Scene, const std::string& Name)
+{
+    DeselectDecorsGroup(Name);
+    emit DecorsGroupRemoved(&Scene, Name);
+    Push(new TEmptyGroupCommand(*this, Scene, QStringLiteral("Suppression d'un groupe"),
+                                TEmptyGroupCommand::gtDecors, Name, false));
+}
+
+bool TScenarioDocument::DeleteDecorsObject(TObjetDecors& Obj)
+{
+    if (!InScene(Obj))
+        return false;
+    Push(new TDecorsPresenceCommand(*this, *Obj.Scene, QStringLiteral("Suppression d'un objet"), {&Obj}, false));
+    return true;
+}
+
+int TScenarioDocument::PurgeIsolatedObjects(TObjetScene& Scene)
+{
+    std::vector<TObjetDecors*> isolated;
+    for (const auto& obj : Scene.DecorsObjects)
+        if (!obj->Decors)
+            isolated.push_back(obj.get());
+    if (isolated.empty())
+        return 0;
+    Push(new TDecorsPresenceCommand(*this, Scene, QStringLiteral("Suppression des objets isolés"), isolated,
+                                    false));
+    return int(isolated.size());
+}
+
+// --- Actions
+
+TAction* TScenarioDocument::AddAction(TObjetScene& Scene, int X, int Y)
+{
+    TAction* action = Scene.AddAction();
+    action->X = uint16_t(X);
+    action->Y = uint16_t(Y);
+    action->Width = 1;
+    action->Height = 1;
+    emit ActionInserted(&Scene, Scene.ActionCount() - 1, action);
+    Push(new TItemPresenceCommand<TAction>(*this, Scene, QStringLiteral("Ajout d'une action"), action, true,
+                                           miChangeAction));
+    return action;
+}
+
+template <class T>
+void TScenarioDocument::ChangeItem(T& Item, const T& Values, const QString& Text, int MergeId)
+{
+    T before = Item;
+    Item = Values;
+    AnnounceChange(*this, FScene, &Item);
+    Push(new TChangeItemCommand<T>(*this, *FScene, Text, Item, std::move(before), MergeId));
+}
+
+bool TScenarioDocument::MoveAction(TAction& Action, int X, int Y)
+{
+    if (!FScene || !InList(FScene->Actions, Action) || X < 0 || Y < 0 || (X == Action.X && Y == Action.Y))
+        return false;
+    TAction moved = Action;
+    moved.X = uint16_t(X);
+    moved.Y = uint16_t(Y);
+    ChangeItem(Action, moved, QStringLiteral("Déplacement d'une action"), miChangeAction);
+    return true;
+}
+
+bool TScenarioDocument::ResizeAction(TAction& Action, int Width, int Height)
+{
+    if (!FScene || !InList(FScene->Actions, Action) || Width <= 0 || Height <= 0 ||
+        (Width == Action.Width && Height == Action.Height))
+        return false;
+    TAction resized = Action;
+    resized.Width = uint16_t(Width);
+    resized.Height = uint16_t(Height);
+    ChangeItem(Action, resized, QStringLiteral("Redimensionnement d'une action"), miChangeAction);
+    return true;
+}
+
+void TScenarioDocument::EditAction(TAction& Action, const std::string& Code, const std::string& Caption,
+                                   const std::string& ObjectCode, uint8_t Directions)
+{
+    if (!FScene || !InList(FScene->Actions, Action))
+        return;
+    TAction edited = Action;
+    edited.Code = Code;
+    edited.Caption = Caption;
+    edited.ObjectCode = ObjectCode;
+    edited.Directions = Directions;
+    ChangeItem(Action, edited, QStringLiteral("Modification d'une action"), -1);
+}
+
+bool TScenarioDocument::DeleteAction(TAction& Action)
+{
+    if (!FScene || !InList(FScene->Actions, Action))
+        return false;
+    Push(new TItemPresenceCommand<TAction>(*this, *FScene, QStringLiteral("Suppression d'une action"), &Action,
+                                           false, -1));
+    return true;
+}
+
+// --- Sounds
+
+TBruitage* TScenarioDocument::AddSound(TObjetScene& Scene, const TBruitage& Values)
+{
+    TBruitage* sound = Scene.AddBruitage();
+    *sound = Values;
+    sound->Group.clear();
+    emit SoundInserted(&Scene, sound);
+    Push(new TItemPresenceCommand<TBruitage>(*this, Scene, QStringLiteral("Ajout d'un bruitage"), sound, true, -1));
+    return sound;
+}
+
+bool TScenarioDocument::MoveSound(TBruitage& Sound, int X, int Y)
+{
+    if (!FScene || !InList(FScene->Bruitages, Sound) || X < 0 || Y < 0 || (X == Sound.X && Y == Sound.Y))
+        return false;
+    TBruitage moved = Sound;
+    moved.X = uint16_t(X);
+    moved.Y = uint16_t(Y);
+    ChangeItem(Sound, moved, QStringLiteral("Déplacement d'un bruitage"), miMoveSound);
+    return true;
+}
+
+bool TScenarioDocument::EditSound(TBruitage& Sound, const TBruitage& Values)
+{
+    const TBruitage& v = Values;
+    const TBruitage& s = Sound;
+    if (!FScene || !InList(FScene->Bruitages, Sound) || (v.Code == s.Code && v.FileName == s.FileName && v.Group == s.Group && v.X == s.X && v.Y == s.Y &&
+                    v.Radius == s.Radius && v.Thickness == s.Thickness && v.Automatic == s.Automatic &&
+                    v.Repeating == s.Repeating && v.WaitMin == s.WaitMin && v.WaitAmplitude == s.WaitAmplitude))
+        return false;
+    ChangeItem(Sound, Values, QStringLiteral("Modification d'un bruitage"), -1);
+    return true;
+}
+
+bool TScenarioDocument::DeleteSound(TBruitage& Sound)
+{
+    if (!FScene || !InList(FScene->Bruitages, Sound))
+        return false;
+    Push(new TItemPresenceCommand<TBruitage>(*this, *FScene, QStringLiteral("Suppression d'un bruitage"), &Sound,
+                                             false, -1));
+    return true;
+}
+
+void TScenarioDocument::DeleteSoundGroup(TObjetScene& Scene, const std::string& Name)
+{
+    emit SoundGroupRemoved(&Scene, Name);
+    Push(new TEmptyGroupCommand(*this, Scene, QStringLiteral("Suppression d'un groupe"),
+                                TEmptyGroupCommand::gtSounds, Name, false));
+}
+
+// --- Scenes and scenario
+
+TObjetScene* TScenarioDocument::AddScene(const TSceneProperties& Properties, uint16_t Width, uint16_t Height)
+{
+    TObjetScene* before = FScene;
+    TObjetScene* scene = FScenario->AddScene(Properties.Code, Properties.Caption);
+    SetProperties(*scene, Properties);
+    scene->SetSize(Width, Height);
+    emit SceneInserted(FScenario->SceneCount() - 1, scene);
+    ShowScene(scene);
+    Push(new TScenePresenceCommand(*this, *scene, QStringLiteral("Ajout d'une scène"), true, before));
+    return scene;
+}
+
+bool TScenarioDocument::EditScene(TObjetScene& Scene, const TSceneProperties& Properties, uint16_t Width,
+                                  uint16_t Height)
+{
+    const TSceneProperties before = PropertiesOf(Scene);
+    const bool resized = Width >= 2 && Height >= 2 && (Width != Scene.Width || Height != Scene.Height);
+    if (before == Properties && !resized)
+        return false;
+    std::unique_ptr<TSceneGrid> grid;
+    if (resized)
+        grid = std::make_unique<TSceneGrid>(GridOf(Scene));
+    SetProperties(Scene, Properties);
+    if (resized)
+        Scene.SetSize(Width, Height);
+    emit SceneChanged(&Scene, resized);
+    Push(new TEditSceneCommand(*this, Scene, before, std::move(grid)));
+    return true;
+}
+
+void TScenarioDocument::DeleteScene(TObjetScene& Scene)
+{
+    if (FScenario->IndexOfScene(&Scene) < 0)
+        return;
+    Push(new TScenePresenceCommand(*this, Scene, QStringLiteral("Suppression d'une scène"), false));
+}
+
+void TScenarioDocument::AttachDecorsLibrary(TObjetScene& Scene, const std::string& DecorsFile)
+{
+    std::string before = Scene.DecorsFile;
+    TDecorsOrder order = DecorsOrder(Scene);
+    Scene.DecorsFile = DecorsFile;
+    emit SceneChanged(&Scene, false);
+    // Only the current scene has its library loaded.
+    std::exception_ptr error;
+    if (&Scene == FScene) {
+        ReloadLibrary();
+        error = std::exchange(FDeferredError, nullptr);
+    }
+    Push(new TAttachLibraryCommand(*this, Scene, std::move(before), std::move(order)));
+    if (error)
+        std::rethrow_exception(error);
+}
+
+bool TScenarioDocument::SetScenarioProperties(const std::string& Title, const std::string& MainMusic)
+{
+    if (Title == FScenario->Title && MainMusic == FScenario->MainMusic)
+        return false;
+    std::string title = FScenario->Title;
+    std::string music = FScenario->MainMusic;
+    FScenario->Title = Title;
+    FScenario->MainMusic = MainMusic;
+    emit ScenarioPropertiesChanged();
+    Push(new TScenarioPropertiesCommand(*this, std::move(title), std::move(music)));
+    return true;
+}

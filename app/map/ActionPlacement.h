@@ -1,0 +1,39 @@
+#pragma once
+// The map tool of the action page: the right button draws a new zone from the
+// pressed step, the left button grabs a zone to move it, or by its
+// bottom-right corner to resize it. The zone pressed becomes the selected
+// action, and the drag acts on the selected action.
+
+#include <cstdint>
+
+#include "map/TMapTool.h"
+
+class TMapViewport;
+class TScenarioDocument;
+
+class TActionPlacement : public TMapTool {
+public:
+    TActionPlacement(TScenarioDocument& Document, const TMapViewport& Viewport);
+
+    // Pixels from a zone's right and bottom edges that grab its resize corner.
+    static constexpr int ResizeCorner = 14;
+
+    void MousePressed(const TMapMouseEvent& Event) override;
+    void MouseMoved(const TMapMouseEvent& Event) override;
+    // The zone moves so that its grip step stays under the pointer.
+    void ActionDragMove(const TMapMouseEvent& Event);
+    // The zone's bottom-right step follows the pointer, never above or left
+    // of its top-left step.
+    void ActionDragResize(const TMapMouseEvent& Event);
+    // The selected zone, kept whole within the map.
+    bool Nudge(QPoint Delta, QPoint Last) override;
+
+    // While a zone is moved: the step grabbed less the zone's top-left step.
+    int32_t FDragOffsetX = 0;
+    int32_t FDragOffsetY = 0;
+
+private:
+    TScenarioDocument& FDocument;
+    const TMapViewport& FViewport;
+    bool FResizing = false;
+};

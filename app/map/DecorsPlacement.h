@@ -1,0 +1,48 @@
+#pragma once
+// The map tool of the decors page: library decors dropped from ArbreDecors
+// become objects of the scene, and a press on the map grabs the object
+// anchored on that step (left button) or the selected group (right button)
+// and drags it by whole steps. What is grabbed is the document's selection.
+
+#include <QPoint>
+#include <cstdint>
+#include <functional>
+
+#include "map/TMapTool.h"
+
+class QTreeWidget;
+class TScenarioDocument;
+
+class TDecorsPlacement : public TMapTool {
+public:
+    // ArbreDecors and ArbreObjetDecors are the drag sources a drop comes
+    // from; FocusTree gives the object tree the focus.
+    TDecorsPlacement(TScenarioDocument& Document, const QTreeWidget* ArbreDecors, const QTreeWidget* ArbreObjetDecors,
+                     std::function<void()> FocusTree);
+
+    // A library decors from ArbreDecors or a decors object from ArbreObjetDecors.
+    bool AcceptsDrop(QObject* Source) const override;
+    // A library decors is placed on the step (in the selected group, if any),
+    // an object is moved there.
+    void Dropped(QObject* Source, QPoint Step) override;
+    void MousePressed(const TMapMouseEvent& Event) override;
+    void MouseMoved(const TMapMouseEvent& Event) override { DecorsDragMove(Event); }
+    // The drag: the selected object jumps to the step under the pointer, the
+    // selected group follows it step by step.
+    void DecorsDragMove(const TMapMouseEvent& Event);
+    // The selected object, or the selected group as one piece.
+    bool Nudge(QPoint Delta, QPoint Last) override;
+
+    struct TStep {
+        int32_t Col = 0;
+        int32_t Row = 0;
+    };
+    // The step under the pointer when the group was last grabbed or moved.
+    TStep GroupDragAnchor;
+
+private:
+    TScenarioDocument& FDocument;
+    const QTreeWidget* FArbreDecors;
+    const QTreeWidget* FArbreObjetDecors;
+    std::function<void()> FFocusTree;
+};

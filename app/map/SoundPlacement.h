@@ -1,0 +1,33 @@
+#pragma once
+// The map tool of the sound page: the left button grabs the sound effect
+// standing on the pressed step and drags it, the right button creates one on
+// that step through the sound dialog. The sound pressed becomes the selected
+// sound, and the drag acts on the selected sound.
+
+#include <functional>
+
+#include "map/TMapTool.h"
+
+class TBruitage;
+class TFenetreEditionBruitage;
+class TScenarioDocument;
+
+class TSoundPlacement : public TMapTool {
+public:
+    // FocusTree gives the sound tree the focus.
+    TSoundPlacement(TScenarioDocument& Document, TFenetreEditionBruitage& Dialog, std::function<void()> FocusTree);
+
+    void MousePressed(const TMapMouseEvent& Event) override;
+    void MouseMoved(const TMapMouseEvent& Event) override { SoundDragMove(Event); }
+    // The selected sound jumps to the step under the pointer.
+    void SoundDragMove(const TMapMouseEvent& Event);
+    bool Nudge(QPoint Delta, QPoint Last) override;
+
+private:
+    // Asks for a new sound's values in the dialog and adds it on the step.
+    void CreateSound(int Col, int Row);
+
+    TScenarioDocument& FDocument;
+    TFenetreEditionBruitage& FDialog;
+    std::function<void()> FFocusTree;
+};

@@ -1,0 +1,55 @@
+#include "map/SurfaceTool.h"
+
+#include "map/SurfaceChoice.h"
+#include "document/TScenarioDocument.h"
+#include "TerrainPainting.h"
+#include "UnitDecors.h"
+#include "UnitScene.h"
+
+TSurfaceTool::TSurfaceTool(TScenarioDocument& Document, TSurfaceChoice& Choice) : FDocument(Document), FChoice(Choice)
+{
+}
+
+bool TSurfaceTool::PickCell(int Col, int Row)
+{
+    const TObjetScene& scene = *FDocument.CurrentScene();
+    int group = -1;
+    int surface = -1;
+    bool leftToRight = false;
+    bool topToBottom = false;
+    scene.GetCell(Col, Row, group, surface, leftToRight, topToBottom);
+    const TTexture* texture = group >= 0 && scene.DecorsLibrary ? scene.DecorsLibrary->TextureByIndex(group) : nullptr;
+    if (!texture)
+        return false;
+    FChoice.SetGroup(group);
+    // A surface the group does not have leaves none chosen.
+    FChoice.SetOrientation(true, true);
+    FChoice.ChooseSurface(surface >= 1 && surface <= texture->FFrameCount ? surface : 0);
+    FChoice.SetOrientation(leftToRight, topToBottom);
+    FChoice.SetTool(TSurfaceChoice::Pencil);
+    return true;
+}
+
+void TSurfaceTool::MousePressed(const TMapMouseEvent& Event)
+{
+    TObjetScene* scene = FDocument.CurrentScene();
+    if (!scene)
+        return;
+    const int col = Event.Cell.x();
+    const int row = Event.Cell.y();
+    if (Event.Button == Qt::RightButton) {
+        FDocument.PaintCell(*scene, col, row, 0, TCellPaint::Eraser);
+        return;
+    }
+    if (Event.Button != Qt::LeftButton)
+        return;
+    if (FChoice.Tool() == TSurfaceChoice::Pipette && !PickCell(col, row))
+        return;
+    // A choice that no cell word can hold paints nothing.
+    if (!IsStorableSurface(FChoice.Group(), FChoice.Surface()))
+        return;
+    if (FChoice.Tool() == TSurfaceChoice::Bucket)
+        FDocument.FillArea(*scene, col, row, FChoice.Group(), FChoice.Surface());
+    else
+        FDocument.PaintCell(*scene, col, row, FChoice.CellWord(), TCellPaint::Pencil);
+}

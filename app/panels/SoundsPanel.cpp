@@ -1,0 +1,184 @@
+#include "panels/SoundsPanel.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include "Cp1252.h"
+#include "dialogs/Dialogs.h"
+#include "widgets/ListControls.h"
+#include "document/TScenarioDocument.h"
+#include "widgets/TUpDown.h"
+#include "panels/ToolPageLists.h"
+#include "dialogs/UnitFenetreEditionBruitage.h"
+
+namespace {
+
+// A control left as it showed the value keeps the value, so that one it
+// cannot show (a text longer than the edit takes, a number beyond the
+// up-down's range) is not cut by an edit of the other fields.
+std::string TakeBackText(const std::string& Own, const QString& Shown, const QString& Now)
+{
+    return Now == Shown ? Own : ToCp1252(Now);
+}
+
+template <class T>
+T TakeBackNumber(T Own, int Shown, int Now)
+{
+    return Now == Shown ? Own : T(Now);
+}
+
+} // namespace
+
+TSoundsPanel::TSoundsPanel(TScenarioDocument& Document, TTreeView* ArbreBruitage, const TListeIcone& Icons,
+                           TFenetreEditionBruitage& Dialog)
+    : QObject(ArbreBruitage), FDocument(Document), FArbreBruitage(ArbreBruitage), FIcons(Icons), FDialog(Dialog)
+{
+    FArbreBruitage->OnDblClick = [this] { ArbreBruitageDblClick(); };
+    FArbreBruitage->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { ArbreBruitageKeyDown(Key, Shift); };
+    connect(FArbreBruitage, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (!FShowingSelection)
+            FDocument.SelectSound(NodeObject<TBruitage>(SelectedNode(FArbreBruitage)));
+    });
+    TScenarioDocument* d = &FDocument;
+    connect(d, &TScenarioDocument::CurrentSceneChanged, this, &TSoundsPanel::FillSoundTree);
+    connect(d, &TScenarioDocument::ScenarioReset, this, &TSoundsPanel::FillSoundTree);
+    connect(d, &TScenarioDocument::SoundInserted, this, &TSoundsPanel::SoundInserted);
+    connect(d, &TScenarioDocument::SoundRemoved, this, &TSoundsPanel::SoundRemoved);
+    connect(d, &TScenarioDocument::SoundChanged, this, &TSoundsPanel::SoundChanged);
+    connect(d, &TScenarioDocument::SoundGroupAdded, this, &TSoundsPanel::GroupAdded);
+    connect(d, &TScenarioDocument::SoundGroupRemoved, this, &TSoundsPanel::GroupRemoved);
+    connect(d, &TScenarioDocument::SelectionChanged, this, &TSoundsPanel::ShowSelection);
+}
+
+void TSoundsPanel::FillSoundTree()
+{
+    FShowingSelection = true;
+    if (const TObjetScene* scene = FDocument.CurrentScene())
+        ::FillSoundTree(FArbreBruitage, *scene, FIcons);
+    else
+        FArbreBruitage->clear();
+    FShowingSelection = false;
+    ShowSelection();
+}
+
+void TSoundsPanel::SoundInserted(TObjetScene* Scene, TBruitage* Sound)
+{
+    if (Scene != FDocument.CurrentScene())
+        return;
+    AddSoundNode(FArbreBruitage, Sound, FIcons);
+    ShowSelection();
+}
+
+void TSoundsPanel::SoundRemoved(TObjetScene* Scene, TBruitage* Sound)
+{
+    if (Scene != FDocument.CurrentScene())
+        return;
+    // The tree would select a neighbour of the deleted node (also when that
+    // node is only its current one): the selection stays what it was.
+    QTreeWidgetItem* node = FindNodeByData(FArbreBruitage, Sound);
+    QTreeWidgetItem* selected = SelectedNode(FArbreBruitage);
+    FShowingSelection = true;
+    delete node;
+    if (selected == node)
+        FArbreBruitage->clearSelection();
+    else if (SelectedNode(FArbreBruitage) != selected)
+        FArbreBruitage->setCurrentItem(selected);
+    FShowingSelection = false;
+    ShowSelection();
+}
+
+void TSoundsPanel::SoundChanged(TObjetScene* Scene, TBruitage* Sound)
+{
+    if (Scene != FDocument.CurrentScene())
+        return;
+    if (QTreeWidgetItem* node = FindNodeByData(FArbreBruitage, Sound))
+        node->setText(0, SoundNodeText(*Sound));
+}
+
+void TSoundsPanel::GroupAdded(TObjetScene* Scene, const std::string& Name)
+{
+    if (Scene == FDocument.CurrentScene())
+        GroupNodeFor(FArbreBruitage, Name, FIcons);
+}
+
+void TSoundsPanel::GroupRemoved(TObjetScene* Scene, const std::string& Name)
+{
+    if (Scene != FDocument.CurrentScene())
+        return;
+    // The tree would select a neighbour of the deleted node.
+    FShowingSelection = true;
+    delete EmptyGroupNode(FArbreBruitage, Name);
+    FShowingSelection = false;
+    ShowSelection();
+}
+
+void TSoundsPanel::ShowSelection()
+{
+    TBruitage* sound = FDocument.Selection().Sound;
+    QTreeWidgetItem* selected = SelectedNode(FArbreBruitage);
+    // A group node selected stands for no sound: it stays selected.
+    if (NodeObject<TBruitage>(selected) == sound)
+        return;
+    FShowingSelection = true;
+    if (QTreeWidgetItem* node = FindNodeByData(FArbreBruitage, sound))
+        FArbreBruitage->setCurrentItem(node);
+    else
+        FArbreBruitage->clearSelection();
+    FShowingSelection = false;
+}
+
+void TSoundsPanel::ArbreBruitageDblClick()
+{
+    TBruitage* sound = NodeObject<TBruitage>(SelectedNode(FArbreBruitage));
+    if (!sound || !FDocument.CurrentScene())
+        return;
+
+    TFenetreEditionBruitage& d = FDialog;
+    d.Code->setText(FromCp1252(sound->Code));
+    d.Fichier->setText(FromCp1252(sound->FileName));
+    d.Automatique->setChecked(sound->Automatic);
+    d.Repetition->setChecked(sound->Repeating);
+    d.Rayon->SetPosition(sound->Radius);
+    d.Epaisseur->SetPosition(sound->Thickness);
+    d.AttenteMin->SetPosition(sound->WaitMin);
+    d.AttenteMax->SetPosition(sound->WaitAmplitude);
+    const QString code = d.Code->text();
+    const QString fileName = d.Fichier->text();
+    const int radius = d.Rayon->Position();
+    const int thickness = d.Epaisseur->Position();
+    const int waitMin = d.AttenteMin->Position();
+    const int waitAmplitude = d.AttenteMax->Position();
+    if (UserDialogs().ExecDialog(d) != TModalResult::Ok)
+        return;
+
+    TBruitage edited = *sound;
+    edited.Code = TakeBackText(sound->Code, code, d.Code->text());
+    edited.FileName = TakeBackText(sound->FileName, fileName, d.Fichier->text());
+    edited.Automatic = d.Automatique->isChecked();
+    edited.Repeating = d.Repetition->isChecked();
+    edited.Radius = TakeBackNumber(sound->Radius, radius, d.Rayon->Position());
+    edited.Thickness = TakeBackNumber(sound->Thickness, thickness, d.Epaisseur->Position());
+    edited.WaitMin = TakeBackNumber(sound->WaitMin, waitMin, d.AttenteMin->Position());
+    edited.WaitAmplitude = TakeBackNumber(sound->WaitAmplitude, waitAmplitude, d.AttenteMax->Position());
+    FDocument.EditSound(*sound, edited);
+}
+
+void TSoundsPanel::ArbreBruitageKeyDown(int Key, Qt::KeyboardModifiers)
+{
+    QTreeWidgetItem* node = SelectedNode(FArbreBruitage);
+    TObjetScene* scene = FDocument.CurrentScene();
+    if (Key != Qt::Key_Delete || !node || !scene)
+        return;
+    // Nothing stays selected afterwards, so that a drag on the map cannot go
+    // on with the node that takes the deleted one's place.
+    if (TBruitage* sound = NodeObject<TBruitage>(node)) {
+        FDocument.DeleteSound(*sound);
+        return;
+    }
+    // A group node with sounds stays: they stay in the scene, so their nodes too.
+    if (node->childCount() == 0)
+        FDocument.DeleteSoundGroup(*scene, ToCp1252(node->text(0)));
+    else if (ShowStatus)
+        ShowStatus(GroupKeptText(node->text(0), node->childCount(), QStringLiteral("bruitage"),
+                                 QStringLiteral("supprimez-les d'abord")));
+}

@@ -1,0 +1,164 @@
+#include "panels/ToolPageLists.h"
+
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include "Cp1252.h"
+#include "widgets/ListControls.h"
+#include "widgets/ListeIcone.h"
+#include "UnitDecors.h"
+#include "UnitScene.h"
+
+namespace {
+
+// Suspends the painting of a list while it is rebuilt.
+class TUpdateLock {
+public:
+    explicit TUpdateLock(QTreeWidget* Tree) : FTree(Tree), FWasEnabled(Tree->updatesEnabled())
+    {
+        FTree->setUpdatesEnabled(false);
+    }
+    ~TUpdateLock() { FTree->setUpdatesEnabled(FWasEnabled); }
+    TUpdateLock(const TUpdateLock&) = delete;
+    TUpdateLock& operator=(const TUpdateLock&) = delete;
+
+private:
+    QTreeWidget* FTree;
+    bool FWasEnabled;
+};
+
+// Nodes may be renamed in place in a tree that has edit triggers; the
+// read-only trees have none.
+void AllowRename(QTreeWidgetItem* Node)
+{
+    Node->setFlags(Node->flags() | Qt::ItemIsEditable);
+}
+
+QTreeWidgetItem* AddItemNode(QTreeWidget* Tree, QTreeWidgetItem* Group, const QString& Text, void* Data,
+                             const TListeIcone& Icons)
+{
+    auto* node = Group ? new QTreeWidgetItem(Group, QStringList{Text}) : new QTreeWidgetItem(Tree, QStringList{Text});
+    SetNodeData(node, Data);
+    node->setIcon(0, Icons.ItemIcon());
+    AllowRename(node);
+    return node;
+}
+
+} // namespace
+
+QString ObjectNodeText(const TObjetDecors& Obj)
+{
+    if (Obj.Code.empty())
+        return FromCp1252(Obj.DecorsCode);
+    return FromCp1252(Obj.DecorsCode + "-" + Obj.Code);
+}
+
+QString SoundNodeText(const TBruitage& Sound)
+{
+    return FromCp1252(Sound.Code.empty() ? Sound.FileName : Sound.Code);
+}
+
+QTreeWidgetItem* FindGroupNode(const QTreeWidget* Tree, const std::string& Name)
+{
+    const QString text = FromCp1252(Name);
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(Tree)); *it; ++it)
+        if (!NodeData(*it) && (*it)->text(0) == text)
+            return *it;
+    return nullptr;
+}
+
+QTreeWidgetItem* EmptyGroupNode(const QTreeWidget* Tree, const std::string& Name)
+{
+    const QString text = FromCp1252(Name);
+    for (int i = Tree->topLevelItemCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem* node = Tree->topLevelItem(i);
+        if (!NodeData(node) && node->childCount() == 0 && node->text(0) == text)
+            return node;
+    }
+    return nullptr;
+}
+
+QString GroupKeptText(const QString& Group, int Members, const QString& Noun, const QString& Advice)
+{
+    return QStringLiteral("Le groupe \"%1\" n'est pas supprimé : il contient %2 %3%4 (%5).")
+        .arg(Group)
+        .arg(Members)
+        .arg(Noun, Members > 1 ? QStringLiteral("s") : QString(), Advice);
+}
+
+QTreeWidgetItem* FindNodeByData(const QTreeWidget* Tree, const void* Data)
+{
+    if (!Data)
+        return nullptr;
+    for (int i = 0; i < Tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* root = Tree->topLevelItem(i);
+        if (NodeData(root) == Data)
+            return root;
+        for (int j = 0; j < root->childCount(); ++j)
+            if (NodeData(root->child(j)) == Data)
+                return root->child(j);
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem* GroupNodeFor(QTreeWidget* Tree, const std::string& Group, const TListeIcone& Icons)
+{
+    if (QTreeWidgetItem* node = FindGroupNode(Tree, Group))
+        return node;
+    if (Group.empty())
+        return nullptr;
+    auto* node = new QTreeWidgetItem(Tree, QStringList{FromCp1252(Group)});
+    node->setIcon(0, Icons.GroupIcon());
+    AllowRename(node);
+    return node;
+}
+
+QTreeWidgetItem* AddObjectNode(QTreeWidget* Tree, TObjetDecors* Obj, const TListeIcone& Icons)
+{
+    return AddItemNode(Tree, GroupNodeFor(Tree, Obj->Group, Icons), ObjectNodeText(*Obj), Obj, Icons);
+}
+
+void FillObjectTree(QTreeWidget* Tree, const TObjetScene& Scene, const TListeIcone& Icons)
+{
+    TUpdateLock lock(Tree);
+    Tree->clear();
+    for (const auto& obj : Scene.DecorsObjects)
+        AddObjectNode(Tree, obj.get(), Icons);
+}
+
+void FillDecorsTree(QTreeWidget* Tree, const TDecorsContainer& Library, const TListeIcone& Icons)
+{
+    TUpdateLock lock(Tree);
+    for (int i = 0; i < Library.DecorsCount(); ++i) {
+        TDecors* decors = Library.DecorsByIndex(i);
+        AddItemNode(Tree, GroupNodeFor(Tree, decors->FGroup, Icons), FromCp1252(decors->FCode), decors, Icons);
+    }
+}
+
+void FillActionItem(QTreeWidgetItem* Item, TAction* Action)
+{
+    Item->setText(0, FromCp1252(Action->Code));
+    SetNodeData(Item, Action);
+    Item->setText(1, FromCp1252(Action->Caption));
+}
+
+void FillActionList(QTreeWidget* List, const TObjetScene& Scene)
+{
+    TUpdateLock lock(List);
+    List->clear();
+    for (const auto& action : Scene.Actions)
+        FillActionItem(new QTreeWidgetItem(List), action.get());
+}
+
+QTreeWidgetItem* AddSoundNode(QTreeWidget* Tree, TBruitage* Sound, const TListeIcone& Icons)
+{
+    return AddItemNode(Tree, GroupNodeFor(Tree, Sound->Group, Icons), SoundNodeText(*Sound), Sound, Icons);
+}
+
+void FillSoundTree(QTreeWidget* Tree, const TObjetScene& Scene, const TListeIcone& Icons)
+{
+    TUpdateLock lock(Tree);
+    Tree->clear();
+    for (const auto& sound : Scene.Bruitages)
+        AddSoundNode(Tree, sound.get(), Icons);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Decors libraries that several benchmarks share.
+
+#include <filesystem>
+#include <string>
+
+#include "DecorsFileWriter.h"
+
+// The code of decors N of FootprintLibraryFile: "D0" to "D5".
+inline std::string DecorsCode(int N)
+{
+    std::string code = std::to_string(N);
+    code.insert(code.begin(), 'D');
+    return code;
+}
+
+// A library of six decors with three-column footprints, written once to the
+// temporary folder.
+inline const std::string& FootprintLibraryFile()
+{
+    static std::string file;
+    if (!file.empty())
+        return file;
+    file = (std::filesystem::temp_directory_path() / "rpg-bench-footprints.dec").string();
+    TDecorsLibrarySource lib;
+    for (int n = 0; n < 6; ++n) {
+        TDecorsSource d;
+        d.Code = DecorsCode(n);
+        for (int c = -1; c <= 1; ++c)
+            d.ColumnLength[size_t(c + 10)] = 1;
+        lib.Decors.push_back(d);
+    }
+    WriteDecorsFile(file, lib);
+    return file;
+}
