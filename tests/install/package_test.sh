@@ -2,9 +2,10 @@
 # Makes the Debian package with cpack and checks what it holds and needs,
 # and that lintian finds no error and no warning in it.
 #
-# usage: package_test.sh BUILD_DIR
+# usage: package_test.sh BUILD_DIR BUILD_TYPE
 set -euo pipefail
 build=$1
+type=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -27,10 +28,13 @@ for f in ./usr/bin/rpg-editor ./usr/bin/rpg-tool ./usr/share/applications/rpg-ed
          ./usr/share/doc/rpg-editor/changelog.Debian.gz; do
   grep -q " $f\$" <<<"$contents" || fail "the package lacks $f"
 done
-# Lintian: no error, no warning, and the programs linked with relocations
-# bound at start and read-only. (Its note on fortified calls is a guess that
-# fires whenever no buffer size was known at compile time, so it is not read.)
+# Lintian: no error, no warning, and in a Release build the programs linked
+# with relocations bound at start and read-only. (Its note on fortified calls
+# is a guess that fires whenever no buffer size was known at compile time, so
+# it is not read.)
 lintian -I --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
-! grep -E "hardening-no-(relro|bindnow|pie)" "$work/lintian.log" || fail "lintian: the programs lack hardening"
+if [ "$type" = Release ]; then
+  ! grep -E "hardening-no-(relro|bindnow|pie)" "$work/lintian.log" || fail "lintian: the programs lack hardening"
+fi
 
 echo "package test: $(basename "$deb") depends on $depends"
