@@ -1,5 +1,7 @@
 // A PNG decode of any bytes; what decodes is written again, as an indexed or
-// an RGB picture, and must decode to the same indices or pixels.
+// an RGB picture, and must decode to the same indices or pixels. A header
+// that declares more than 4 M pixels is left out: such a picture tests
+// nothing more than a small one, and would only take the fuzzer's memory.
 
 #include <cstdlib>
 
@@ -7,6 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    auto big = [&](size_t at) { return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | data[at + 2] << 8 | data[at + 3]; };
+    if (size >= 24 && uint64_t(big(16)) * big(20) > (uint64_t(1) << 22))
+        return 0;
     TPngPicture picture;
     if (!DecodePng(data, size, picture).empty())
         return 0;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -84,6 +85,8 @@ bool ReadPicture(TReader& Reader, TPngPicture& Picture)
     const int channels = png_get_channels(png, info);
     if (uint64_t(width) * height * uint64_t(channels * depth) / 8 > MaxInflateRatio * Reader.Source.Size)
         png_error(png, "the file is too small for the picture it declares: cut short or damaged");
+    if (uint64_t(width) * height > MaxPngPixels)
+        png_error(png, "the picture has more pixels than the 268,435,456 a picture may have");
 
     const bool indexed = colour == PNG_COLOR_TYPE_PALETTE;
     if (indexed) {
@@ -159,7 +162,13 @@ std::string DecodePng(const void* Data, size_t Size, TPngPicture& Picture)
         reader.Info = png_create_info_struct(reader.Png);
     if (!reader.Info)
         return "not enough memory to read the picture";
-    if (!ReadPicture(reader, Picture)) {
+    bool read = false;
+    try {
+        read = ReadPicture(reader, Picture);
+    } catch (const std::bad_alloc&) {
+        reader.Messages.Error = "not enough memory for the picture";
+    }
+    if (!read) {
         std::vector<std::string> warnings = std::move(Picture.Warnings);
         Picture = TPngPicture();
         Picture.Warnings = std::move(warnings);

@@ -24,9 +24,13 @@ struct TPngPicture {
     std::vector<std::string> Warnings; // the library's warnings, one a line
 };
 
+// The most pixels a decoded picture may have (1 GiB of $AARRGGBB).
+constexpr uint64_t MaxPngPixels = uint64_t(1) << 28;
+
 // Decodes the Size bytes of a PNG file; an empty string on success, else
 // what is wrong with the file. A damaged file (a bad checksum, data cut
-// short or too large for its chunk) is an error, and nothing is kept of it.
+// short or running past its chunk or the file) is an error, as is a picture
+// of more than MaxPngPixels, and nothing is kept of it.
 std::string DecodePng(const void* Data, size_t Size, TPngPicture& Picture);
 
 // Receives a file's bytes in order; false when they could not be written.

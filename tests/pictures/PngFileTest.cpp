@@ -74,7 +74,7 @@ TEST(PngSuite, EveryPictureOfAnotherWriterDecodesAsItMeans)
     // Five colour types at every depth, interlaced or not, with tRNS cases;
     // the damaged files all refused.
     EXPECT_GE(files, 60);
-    EXPECT_GE(damaged, 13);
+    EXPECT_GE(damaged, 14);
 }
 
 // Writes a picture through TPngWriter into a string.

@@ -248,3 +248,8 @@ for name, length in (('oversized-text', 0x00FFFFFF), ('oversized-length', 0x8000
     damaged[name] = good[:idat] + bad + good[idat:]
 for name, data in damaged.items():
     write('damaged-' + name, data, 'error\n')
+
+# A picture of more pixels than a reader takes (20,000 x 20,000), its file
+# large enough to hold them: refused before its rows are made.
+write('refused-too-many-pixels', b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 20000, 20000, 8, 6, 0, 0, 0))
+      + chunk(b'IDAT', bytes(1600000)) + chunk(b'IEND', b''), 'error\n')

@@ -464,7 +464,8 @@ TEST_F(PackManifest, DamagedPicturesAreOneErrorLineAndNothingIsWritten)
     int damaged = 0;
     for (const auto& entry : fs::directory_iterator(PngSuiteDir())) {
         const std::string name = entry.path().filename().string();
-        if (entry.path().extension() != ".png" || !(name.starts_with("damaged-") || name.starts_with("warning-")))
+        if (entry.path().extension() != ".png" ||
+            !(name.starts_with("damaged-") || name.starts_with("refused-") || name.starts_with("warning-")))
             continue;
         SCOPED_TRACE(name);
         fs::copy_file(entry.path(), dir.Path() / "picture.png", fs::copy_options::overwrite_existing);
@@ -488,7 +489,7 @@ TEST_F(PackManifest, DamagedPicturesAreOneErrorLineAndNothingIsWritten)
         EXPECT_NE(lines.back().find("picture.png: "), std::string::npos) << lines.back();
         EXPECT_EQ(ReadFileBytes(dir.File("out.dec")), before);
     }
-    EXPECT_GE(damaged, 13);
+    EXPECT_GE(damaged, 14);
 }
 
 TEST_F(PackManifest, OutputsThatAreInputsAreRefusedAndStandardOutputWorks)
