@@ -1,6 +1,7 @@
 #pragma once
 // Conversion between the code page 1252 bytes that the model keeps and the
-// Unicode text of the widgets. Only the user interface converts.
+// QString text of the widgets, through the code page's table in the core.
+// Only the user interface converts.
 
 #include <QString>
 #include <string>

@@ -3,16 +3,13 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTreeWidget>
 #include <QWidget>
 
-#include "dialogs/Dialogs.h"
-#include "widgets/ListControls.h"
-#include "panels/ScenePanel.h"
 #include "TEditorApplication.h"
-#include "document/TScenarioDocument.h"
 #include "UnitFenetreScenario.h"
 #include "UnitScene.h"
+#include "dialogs/Dialogs.h"
+#include "document/TScenarioDocument.h"
 
 TEditorCommandLine ParseEditorCommandLine(const QStringList& Arguments)
 {
@@ -104,7 +101,8 @@ void OpenFromCommandLine(TFenetreScenario& Window, const TEditorCommandLine& Com
     // A load that failed has already said so.
     if (!opened || !CommandLine.HasScene)
         return;
-    const int count = Window.FDocument->Scenario().SceneCount();
+    TScenarioDocument& document = Window.Document();
+    const int count = document.Scenario().SceneCount();
     if (CommandLine.Scene < 0 || CommandLine.Scene >= count) {
         const QString name = ExtractFileName(CommandLine.FileName);
         const QString text =
@@ -119,10 +117,7 @@ void OpenFromCommandLine(TFenetreScenario& Window, const TEditorCommandLine& Com
         UserDialogs().ShowMessage(&Window, text);
         return;
     }
-    RunGuarded([&] {
-        Window.ListeScene->setCurrentItem(Window.ListeScene->topLevelItem(CommandLine.Scene));
-        Window.FScenePanel->ListeSceneClick();
-    });
+    RunGuarded([&] { document.SetCurrentScene(document.Scenario().GetScene(CommandLine.Scene)); });
 }
 
 void SizeForFirstStart(QWidget& Window)

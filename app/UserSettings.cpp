@@ -1,10 +1,9 @@
 #include "UserSettings.h"
 
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QSplitter>
 #include <QTabWidget>
-
-#include "UnitFenetreScenario.h"
 
 namespace {
 
@@ -12,6 +11,10 @@ const QString RecentFilesKey = QStringLiteral("Fichiers/Recents");
 const QString GeometryKey = QStringLiteral("Fenetre/Geometrie");
 const QString StateKey = QStringLiteral("Fenetre/Etat");
 const QString PageKey = QStringLiteral("Fenetre/Onglet");
+
+// The splitters whose layout the user sets, and the tool pages, by name.
+const char* const SplitterNames[] = {"Splitter", "Splitter1", "Splitter2"};
+const char* const PagesName = "Onglet";
 
 QString SplitterKey(const QSplitter* Splitter)
 {
@@ -63,26 +66,30 @@ QStringList RemoveUserRecentFile(const QString& Path)
     return StoreRecentFiles(files);
 }
 
-void SaveWindowSettings(const TFenetreScenario& Window)
+void SaveWindowSettings(const QMainWindow& Window)
 {
     TUserSettings settings;
     settings.setValue(GeometryKey, Window.saveGeometry());
     settings.setValue(StateKey, Window.saveState());
-    for (const QSplitter* splitter : {Window.Splitter, Window.Splitter1, Window.Splitter2})
-        settings.setValue(SplitterKey(splitter), splitter->saveState());
-    settings.setValue(PageKey, Window.Onglet->currentIndex());
+    for (const char* name : SplitterNames)
+        if (const auto* splitter = Window.findChild<QSplitter*>(name))
+            settings.setValue(SplitterKey(splitter), splitter->saveState());
+    if (const auto* pages = Window.findChild<QTabWidget*>(PagesName))
+        settings.setValue(PageKey, pages->currentIndex());
 }
 
-bool RestoreWindowSettings(TFenetreScenario& Window)
+bool RestoreWindowSettings(QMainWindow& Window)
 {
     TUserSettings settings;
     if (!settings.contains(GeometryKey) || !Window.restoreGeometry(settings.value(GeometryKey).toByteArray()))
         return false;
     Window.restoreState(settings.value(StateKey).toByteArray());
-    for (QSplitter* splitter : {Window.Splitter, Window.Splitter1, Window.Splitter2})
-        splitter->restoreState(settings.value(SplitterKey(splitter)).toByteArray());
+    for (const char* name : SplitterNames)
+        if (auto* splitter = Window.findChild<QSplitter*>(name))
+            splitter->restoreState(settings.value(SplitterKey(splitter)).toByteArray());
+    auto* pages = Window.findChild<QTabWidget*>(PagesName);
     const int page = settings.value(PageKey, 0).toInt();
-    if (page >= 0 && page < Window.Onglet->count())
-        Window.Onglet->setCurrentIndex(page);
+    if (pages && page >= 0 && page < pages->count())
+        pages->setCurrentIndex(page);
     return true;
 }

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-class TFenetreScenario;
+class QMainWindow;
 
 class TUserSettings : public QSettings {
 public:
@@ -24,8 +24,9 @@ QStringList AddUserRecentFile(const QString& Path);
 QStringList RemoveUserRecentFile(const QString& Path);
 
 // Writes the window's geometry, the state of its toolbars and docks, its
-// splitter positions and its active page.
-void SaveWindowSettings(const TFenetreScenario& Window);
+// splitter positions and its active page (the splitters and the tab widget
+// found by their names).
+void SaveWindowSettings(const QMainWindow& Window);
 // Gives the window what SaveWindowSettings wrote; false, leaving it as it is,
 // when nothing was written.
-bool RestoreWindowSettings(TFenetreScenario& Window);
+bool RestoreWindowSettings(QMainWindow& Window);

@@ -2,7 +2,9 @@
 // given or empty.
 
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "EditorCommandLine.h"
 #include "TEditorApplication.h"
@@ -29,11 +31,20 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const TEditorCommandLine commandLine = ParseEditorCommandLine(arguments);
+    // A help or version that cannot be written (a full disk) is told, not lost.
+    auto answer = [](const QString& Text) {
+        if (Print(stdout, Text))
+            return 0;
+        const int error = errno;
+        Print(stderr, QStringLiteral("rpg-editor: cannot write to standard output: %1\n")
+                          .arg(QString::fromLocal8Bit(std::strerror(error ? error : EIO))));
+        return 2;
+    };
     switch (commandLine.Action) {
     case TEditorCommandLine::acHelp:
-        return Print(stdout, EditorHelpText()) ? 0 : 2;
+        return answer(EditorHelpText());
     case TEditorCommandLine::acVersion:
-        return Print(stdout, QStringLiteral("rpg-editor " RPG_VERSION "\n")) ? 0 : 2;
+        return answer(QStringLiteral("rpg-editor " RPG_VERSION "\n"));
     case TEditorCommandLine::acUsageError:
         Print(stderr, QStringLiteral("rpg-editor: %1\n%2\n").arg(commandLine.Error, EditorUsageLine()));
         return 2;

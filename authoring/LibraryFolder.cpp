@@ -17,11 +17,11 @@
 #include <optional>
 
 #include "ColorQuantizer.h"
-#include "Cp1252.h"
 #include "Footprint.h"
 #include "PngPicture.h"
 #include "RegularFile.h"
 #include "UnitDecors.h"
+#include "CodePage1252.h"
 
 namespace {
 
@@ -219,15 +219,17 @@ TFolderWriteResult WriteLibraryFolder(const TLibrarySources& Sources, const std:
         for (const std::string& in : Protected) {
             std::error_code ec;
             if (std::filesystem::equivalent(out.toStdString(), in, ec)) {
-                result.Errors.push_back(out.toStdString() + " is the input " + in + "; nothing written");
+                result.Errors.push_back(out.toStdString() + ": is the input " + in + "; nothing written");
                 return result;
             }
         }
     }
     for (const char* sub : {"", "sprites", "textures"}) {
         const bool needed = !*sub || (std::string(sub) == "sprites" ? !takenSprites.isEmpty() : !takenTextures.isEmpty());
-        if (needed && !QDir().mkpath(folder.filePath(sub))) {
-            result.Errors.push_back("cannot make the folder " + folder.filePath(sub).toStdString());
+        std::error_code error;
+        const std::string path = folder.filePath(sub).toStdString();
+        if (needed && !std::filesystem::create_directories(path, error) && error) {
+            result.Errors.push_back(path + ": cannot make the folder: " + error.message());
             return result;
         }
     }
@@ -241,7 +243,7 @@ TFolderWriteResult WriteLibraryFolder(const TLibrarySources& Sources, const std:
                                                       SideBySide(*j.Pixels, j.Width, j.Height, j.Frames),
                                                       PictureEntries(*j.Palette, *j.Pixels));
             if (!error.empty()) {
-                result.Errors.push_back("cannot write " + file + ": " + error);
+                result.Errors.push_back(file + ": cannot write: " + error);
                 return result;
             }
             result.Files.push_back(file);
@@ -331,7 +333,7 @@ TFolderWriteResult WriteLibraryFolder(const TLibrarySources& Sources, const std:
     const std::string text = m.Text();
     if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
         !file.commit()) {
-        result.Errors.push_back("cannot write " + manifest.toStdString() + ": " + file.errorString().toStdString());
+        result.Errors.push_back(manifest.toStdString() + ": cannot write: " + file.errorString().toStdString());
         return result;
     }
     result.Files.push_back(manifest.toStdString());
@@ -404,31 +406,31 @@ void MakeTransparentIndexZero(TPngPicture& Png, bool KeepPalette, std::string& N
 
 class TManifestReader {
 public:
-    TManifestReader(const std::string& ManifestFile, const TManifestOptions& Options, TManifestReadResult& Result)
-        : FFolder(QFileInfo(QString::fromStdString(ManifestFile)).absoluteDir()), FOptions(Options), FResult(Result)
+    TManifestReader(const QDir& Folder, const TManifestOptions& Options, TManifestReadResult& Result)
+        : FFolder(Folder), FOptions(Options), FResult(Result)
     {
     }
 
     void Read(const QJsonObject& Root)
     {
-        Keys(Root, "$", {"Decors", "Sprites", "Textures"});
-        const QJsonArray decors = Array(Root, "Decors", "$", 65535);
-        const QJsonArray sprites = Array(Root, "Sprites", "$", 65535);
-        const QJsonArray textures = Array(Root, "Textures", "$", 65535);
+        Keys(Root, "", {"Decors", "Sprites", "Textures"});
+        const QJsonArray decors = Array(Root, "Decors", "", 65535);
+        const QJsonArray sprites = Array(Root, "Sprites", "", 65535);
+        const QJsonArray textures = Array(Root, "Textures", "", 65535);
         for (qsizetype i = 0; i < sprites.size(); ++i)
-            if (const auto o = Object(sprites[i], "$.Sprites" + Index(i)))
-                Sprite(*o, "$.Sprites" + Index(i));
+            if (const auto o = Object(sprites[i], "/Sprites" + Index(i)))
+                Sprite(*o, "/Sprites" + Index(i));
         for (qsizetype i = 0; i < textures.size(); ++i)
-            if (const auto o = Object(textures[i], "$.Textures" + Index(i)))
-                Texture(*o, "$.Textures" + Index(i));
+            if (const auto o = Object(textures[i], "/Textures" + Index(i)))
+                Texture(*o, "/Textures" + Index(i));
         std::map<std::string, std::string> codes;
         for (qsizetype i = 0; i < decors.size(); ++i) {
-            const std::string path = "$.Decors" + Index(i);
+            const std::string path = "/Decors" + Index(i);
             if (const auto o = Object(decors[i], path)) {
                 Decors(*o, path);
                 const std::string code = UpperAscii(FResult.Sources.Decors.back().Code);
                 if (o->contains("Code") && !codes.emplace(code, path).second)
-                    Error(path + ".Code", "the code " + Shown(FResult.Sources.Decors.back().Code) + " is already that of " +
+                    Error(path + "/Code", "the code " + Shown(FResult.Sources.Decors.back().Code) + " is already that of " +
                                               codes[code] + " (codes are compared ignoring case)");
             }
         }
@@ -436,13 +438,13 @@ public:
         // unless the manifest says it has none ("Sprite": null).
         for (const TPendingAtom& a : FAtoms)
             if (!a.NoSprite && FindSpriteByName(FResult.Sources.Sprites, a.Code) < 0)
-                Error(a.Path + ".Code", "no sprite is named " + Shown(a.Code) +
+                Error(a.Path + "/Code", "no sprite is named " + Shown(a.Code) +
                                             " (for an atom that is meant to have none, give \"Sprite\": null)");
         std::map<std::string, std::string> names;
         for (size_t i = 0; i < FResult.Sources.Sprites.size(); ++i) {
             const std::string name = UpperAscii(FResult.Sources.Sprites[i].Name);
-            if (!names.emplace(name, "$.Sprites" + Index(qsizetype(i))).second)
-                FResult.Warnings.push_back("$.Sprites" + Index(qsizetype(i)) + ".Name: " +
+            if (!names.emplace(name, "/Sprites" + Index(qsizetype(i))).second)
+                FResult.Warnings.push_back("/Sprites" + Index(qsizetype(i)) + "/Name: " +
                                            Shown(FResult.Sources.Sprites[i].Name) + " is also the name of " + names[name] +
                                            ", which the atoms of that name find first");
         }
@@ -454,9 +456,27 @@ private:
         bool NoSprite;
     };
 
-    static std::string Index(qsizetype I) { return "[" + std::to_string(I) + "]"; }
+    static std::string Index(qsizetype I)
+    {
+        std::string token(1, '/');
+        token += std::to_string(I);
+        return token;
+    }
     static std::string Shown(const std::string& Cp1252) { return "\"" + Utf8FromCp1252(Cp1252) + "\""; }
-    void Error(const std::string& Path, const std::string& Message) { FResult.Errors.push_back(Path + ": " + Message); }
+    // A refusal at the JSON Pointer Path ("" for the manifest as a whole).
+    void Error(const std::string& Path, const std::string& Message)
+    {
+        FResult.Errors.push_back(Path.empty() ? Message : Path + ": " + Message);
+    }
+    // "Rows[2]" as the pointer tokens "Rows/2".
+    static std::string FootprintPointer(std::string Where)
+    {
+        for (char& c : Where)
+            if (c == '[')
+                c = '/';
+        Where.erase(std::remove(Where.begin(), Where.end(), ']'), Where.end());
+        return Where;
+    }
 
     static const char* TypeName(const QJsonValue& V)
     {
@@ -494,11 +514,11 @@ private:
             return {};
         const QJsonValue v = O[Key];
         if (!v.isArray()) {
-            Error(Path + "." + Key, std::string("must be a list, not ") + TypeName(v));
+            Error(Path + "/" + Key, std::string("must be a list, not ") + TypeName(v));
             return {};
         }
         if (v.toArray().size() > Max) {
-            Error(Path + "." + Key, "holds " + std::to_string(v.toArray().size()) + " entries, at most " +
+            Error(Path + "/" + Key, "holds " + std::to_string(v.toArray().size()) + " entries, at most " +
                                         std::to_string(Max) + " are allowed");
             return {};
         }
@@ -526,7 +546,7 @@ private:
     {
         if (!O.contains(Key))
             return false;
-        const auto v = Integer(O[Key], Path + "." + Key, Min, Max);
+        const auto v = Integer(O[Key], Path + "/" + Key, Min, Max);
         if (v)
             Out = T(*v);
         return v.has_value();
@@ -555,7 +575,7 @@ private:
     void TextField(const QJsonObject& O, const char* Key, const std::string& Path, std::string& Out)
     {
         if (O.contains(Key))
-            if (const auto t = Text(O[Key], Path + "." + Key))
+            if (const auto t = Text(O[Key], Path + "/" + Key))
                 Out = *t;
     }
 
@@ -571,7 +591,7 @@ private:
     {
         if (!O.contains(Key))
             return false;
-        const std::string path = Path + "." + Key;
+        const std::string path = Path + "/" + Key;
         const QJsonValue v = O[Key];
         if (!v.isArray() || v.toArray().size() != qsizetype(N)) {
             Error(path, "must be a list of " + std::to_string(N) + " integers");
@@ -601,9 +621,9 @@ private:
         if (O.contains("Footprint")) {
             TColumnStarts start{};
             TColumnLengths length{};
-            if (Footprint(O["Footprint"], Path + ".Footprint", start, length)) {
+            if (Footprint(O["Footprint"], Path + "/Footprint", start, length)) {
                 if ((starts && start != d.ColumnStart) || (lengths && length != d.ColumnLength))
-                    Error(Path + ".Footprint", "draws another footprint than ColumnStart and ColumnLength; "
+                    Error(Path + "/Footprint", "draws another footprint than ColumnStart and ColumnLength; "
                                                "give one of the two forms, or both alike");
                 d.ColumnStart = start;
                 d.ColumnLength = length;
@@ -611,7 +631,7 @@ private:
         }
         const QJsonArray atoms = Array(O, "Atoms", Path, 255);
         for (qsizetype i = 0; i < atoms.size(); ++i) {
-            const std::string path = Path + ".Atoms" + Index(i);
+            const std::string path = Path + "/Atoms" + Index(i);
             const auto a = Object(atoms[i], path);
             if (!a)
                 continue;
@@ -643,7 +663,7 @@ private:
         bool ok = o->contains("Rows") && o->contains("Anchor");
         const QJsonArray rows = Array(*o, "Rows", Path, 1000);
         for (qsizetype i = 0; i < rows.size(); ++i) {
-            const auto row = Text(rows[i], Path + ".Rows" + Index(i));
+            const auto row = Text(rows[i], Path + "/Rows" + Index(i));
             ok &= row.has_value();
             drawing.Rows.push_back(row.value_or(""));
         }
@@ -655,7 +675,7 @@ private:
         drawing.AnchorRow = anchor[1];
         const std::vector<TFootprintError> errors = ReadFootprint(drawing, Start, Length);
         for (const TFootprintError& e : errors)
-            Error(Path + "." + e.Where, e.Message);
+            Error(Path + "/" + FootprintPointer(e.Where), e.Message);
         return errors.empty();
     }
 
@@ -664,7 +684,7 @@ private:
     {
         if (!O.contains("Palettes"))
             return std::nullopt;
-        const std::string path = Path + ".Palettes";
+        const std::string path = Path + "/Palettes";
         const QJsonArray sets = Array(O, "Palettes", Path, 255);
         TPaletteSource p;
         p.PaletteCount = int(sets.size());
@@ -719,7 +739,7 @@ private:
         Required(O, "Name", Path);
         Required(O, "Frames", Path);
         if (O.contains("Name"))
-            if (const auto n = Text(O["Name"], Path + ".Name", 23))
+            if (const auto n = Text(O["Name"], Path + "/Name", 23))
                 P.Name = *n;
         Field(O, "Frames", Path, 0, MaxFrames, P.Frames);
         const bool width = Field(O, "Width", Path, 0, 65535, P.Width);
@@ -727,7 +747,7 @@ private:
         const std::optional<TPaletteSource> palettes = Palettes(O, Path);
         // The picture's path is a file name, not a library string: any UTF-8 will do.
         if (O.contains("Image") && !O["Image"].isString())
-            Error(Path + ".Image", std::string("must be a string, not ") + TypeName(O["Image"]));
+            Error(Path + "/Image", std::string("must be a string, not ") + TypeName(O["Image"]));
         if (FResult.Errors.size() != errors)
             return false;
 
@@ -743,7 +763,7 @@ private:
             return true;
         }
         if (P.Frames == 0) {
-            Error(Path + ".Frames", "a picture holds at least 1 frame");
+            Error(Path + "/Frames", "a picture holds at least 1 frame");
             return false;
         }
         const QString file = FFolder.filePath(O["Image"].toString());
@@ -751,29 +771,29 @@ private:
         TPngPicture png;
         const std::string failure = ReadPngPicture(file.toStdString(), png);
         for (const std::string& w : png.Warnings)
-            FResult.Warnings.push_back(Path + ".Image: " + file.toStdString() + ": " + w);
+            FResult.Warnings.push_back(Path + "/Image: " + file.toStdString() + ": " + w);
         if (!failure.empty()) {
-            Error(Path + ".Image", "cannot read " + file.toStdString() + ": " + failure);
+            Error(Path + "/Image", "cannot read " + file.toStdString() + ": " + failure);
             return false;
         }
         if (png.Width % P.Frames != 0) {
-            Error(Path + ".Frames", "the picture is " + std::to_string(png.Width) + " pixels wide, which " +
+            Error(Path + "/Frames", "the picture is " + std::to_string(png.Width) + " pixels wide, which " +
                                         std::to_string(P.Frames) + " frames side by side cannot share");
             return false;
         }
         const int frameWidth = png.Width / P.Frames;
         if (width && P.Width != frameWidth) {
-            Error(Path + ".Width", "the picture's frames are " + std::to_string(frameWidth) + " pixels wide, not " +
+            Error(Path + "/Width", "the picture's frames are " + std::to_string(frameWidth) + " pixels wide, not " +
                                        std::to_string(P.Width));
             return false;
         }
         if (height && P.Height != png.Height) {
-            Error(Path + ".Height", "the picture is " + std::to_string(png.Height) + " pixels high, not " +
+            Error(Path + "/Height", "the picture is " + std::to_string(png.Height) + " pixels high, not " +
                                         std::to_string(P.Height));
             return false;
         }
         if (frameWidth > 65535 || png.Height > 65535) {
-            Error(Path + ".Image", "frames are at most 65535 x 65535 pixels");
+            Error(Path + "/Image", "frames are at most 65535 x 65535 pixels");
             return false;
         }
         P.Width = frameWidth;
@@ -782,7 +802,7 @@ private:
             std::string note;
             MakeTransparentIndexZero(png, palettes.has_value(), note);
             if (!note.empty())
-                FResult.Warnings.push_back(Path + ".Image: " + file.toStdString() + ": " + note);
+                FResult.Warnings.push_back(Path + "/Image: " + file.toStdString() + ": " + note);
         }
 
         std::vector<uint8_t> bytes;
@@ -808,7 +828,7 @@ private:
                 const bool opaque = std::any_of(png.Quads.begin(), png.Quads.end(),
                                                 [&](uint32_t q) { return !Transparency || q >> 24 >= 128; });
                 if (first.empty() && opaque) {
-                    Error(Path + ".Palettes", "has no colour for the picture's pixels");
+                    Error(Path + "/Palettes", "has no colour for the picture's pixels");
                     return false;
                 }
                 bytes = MapToPalette(png.Quads.data(), png.Width, png.Height, frameWidth, first, options);
@@ -836,7 +856,7 @@ private:
         const bool ok = Picture(O, Path, true, 255, p);
         Field(O, "Spare", Path, 0, 65535, s.Spare);
         if (Field(O, "BandWidth", Path, 0, 65535, s.BandWidth) && s.BandWidth == 0 && ok && p.Frames > 0)
-            Error(Path + ".BandWidth", "must be at least 1 for a sprite with frames");
+            Error(Path + "/BandWidth", "must be at least 1 for a sprite with frames");
         s.Name = p.Name;
         s.Frames = p.Frames;
         s.Width = p.Width;
@@ -871,15 +891,25 @@ private:
 
 TManifestReadResult ReadLibraryManifest(const std::string& ManifestFile, const TManifestOptions& Options)
 {
-    TManifestReadResult result;
-    result.Inputs.push_back(ManifestFile);
     std::vector<uint8_t> content;
     std::string failure;
     if (!ReadRegularFile(ManifestFile, content, failure)) {
-        result.Errors.push_back("cannot read " + ManifestFile + ": " + failure);
+        TManifestReadResult result;
+        result.Inputs.push_back(ManifestFile);
+        result.Errors.push_back("cannot read: " + failure);
         return result;
     }
-    QByteArray bytes(reinterpret_cast<const char*>(content.data()), qsizetype(content.size()));
+    return ReadLibraryManifestText(std::string(content.begin(), content.end()), ManifestFile,
+                                   QFileInfo(QString::fromStdString(ManifestFile)).absolutePath().toStdString(), Options);
+}
+
+TManifestReadResult ReadLibraryManifestText(const std::string& Text, const std::string& ManifestName,
+                                            const std::string& Folder, const TManifestOptions& Options)
+{
+    TManifestReadResult result;
+    if (!ManifestName.empty())
+        result.Inputs.push_back(ManifestName);
+    QByteArray bytes = QByteArray::fromStdString(Text);
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3); // the byte order mark some editors put before UTF-8
     QJsonParseError parse;
@@ -893,9 +923,9 @@ TManifestReadResult ReadLibraryManifest(const std::string& ManifestFile, const T
         return result;
     }
     if (!document.isObject()) {
-        result.Errors.push_back("$: must be an object");
+        result.Errors.push_back("must be an object");
         return result;
     }
-    TManifestReader(ManifestFile, Options, result).Read(document.object());
+    TManifestReader(QDir(QString::fromStdString(Folder)), Options, result).Read(document.object());
     return result;
 }

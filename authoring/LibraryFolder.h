@@ -37,12 +37,16 @@ struct TManifestOptions {
 
 struct TManifestReadResult {
     TLibrarySources Sources;
-    std::vector<std::string> Errors;   // "$.Decors[3].Atoms[0].Code: ..." one a line; Sources is unusable then
+    std::vector<std::string> Errors;   // "/Decors/3/Atoms/0/Code: ..." one a line; Sources is unusable then
     std::vector<std::string> Warnings; // the sources are usable
     std::vector<std::string> Inputs;   // the files read: the manifest and every picture
 };
 
 // Reads a manifest and the pictures it names (paths relative to the
-// manifest's folder). Every error found is reported, with the JSON path of
+// manifest's folder). Every error found is reported, with the JSON Pointer of
 // the value at fault.
 TManifestReadResult ReadLibraryManifest(const std::string& ManifestFile, const TManifestOptions& Options);
+// The same for a manifest's Text (standard input, for example) whose pictures
+// are named from Folder; ManifestName is recorded among the inputs when given.
+TManifestReadResult ReadLibraryManifestText(const std::string& Text, const std::string& ManifestName,
+                                            const std::string& Folder, const TManifestOptions& Options);

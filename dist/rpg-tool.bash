@@ -6,6 +6,12 @@ _rpg_tool_help()
     "${COMP_WORDS[0]}" "$@" --help 2>/dev/null
 }
 
+# Candidates one a line into COMPREPLY, so that names with spaces stay whole.
+_rpg_tool_reply()
+{
+    mapfile -t COMPREPLY < <("$@")
+}
+
 _rpg_tool()
 {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=
@@ -27,7 +33,7 @@ _rpg_tool()
             if ((i + 1 < COMP_CWORD)); then
                 command+=("${COMP_WORDS[i + 1]}")
             else
-                COMPREPLY=($(compgen -W "$(_rpg_tool_help zip | awk '$1 == "zip" {print $2}')" -- "$cur"))
+                _rpg_tool_reply compgen -W "$(_rpg_tool_help zip | awk '$1 == "zip" {print $2}')" -- "$cur"
                 return
             fi
         fi
@@ -35,13 +41,13 @@ _rpg_tool()
 
     if ((${#command[@]} == 0)); then
         if [[ $prev == --archive ]]; then
-            COMPREPLY=($(compgen -f -- "$cur"))
+            _rpg_tool_reply compgen -f -- "$cur"
         elif [[ $cur == -* ]]; then
-            COMPREPLY=($(compgen -W "--archive --help --version" -- "$cur"))
+            _rpg_tool_reply compgen -W "--archive --help --version" -- "$cur"
         else
             local commands
             commands=$(_rpg_tool_help | awk '/^Commands/ {on = 1; next} on && /^$/ {exit} on && /^  [a-z]/ {print $1}' | sort -u)
-            COMPREPLY=($(compgen -W "$commands" -- "$cur"))
+            _rpg_tool_reply compgen -W "$commands" -- "$cur"
         fi
         return
     fi
@@ -54,16 +60,18 @@ _rpg_tool()
         value=$(awk -v option="$prev" '$1 == option && $2 ~ /^[A-Z]/ {print $2; exit}' <<<"$help")
         case $value in
             "") ;;
-            OUT* | FILE* | ZIP* | DIR*) COMPREPLY=($(compgen -f -- "$cur")); return ;;
-            FORMAT) COMPREPLY=($(compgen -W "png bmp ppm jpg" -- "$cur")); return ;;
-            WxH) [[ ${command[0]} == render ]] && COMPREPLY=($(compgen -W "whole" -- "$cur")); return ;;
+            OUT* | FILE* | ZIP* | DIR*) _rpg_tool_reply compgen -f -- "$cur"; return ;;
+            FORMAT) _rpg_tool_reply compgen -W "png bmp ppm jpg" -- "$cur"; return ;;
+            B) _rpg_tool_reply compgen -W "8 15 16 24 32" -- "$cur"; return ;;
+            F) [[ ${command[0]} == render ]] && _rpg_tool_reply compgen -W "12.5 25 50 100 200 400" -- "$cur"; return ;;
+            WxH) [[ ${command[0]} == render && $prev == --size ]] && _rpg_tool_reply compgen -W "whole" -- "$cur"; return ;;
             *) return ;;
         esac
     fi
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "$(awk '/^Options:/ {on = 1; next} on && /^$/ {exit} on && /^  -/ {sub(/,$/, "", $1); print $1; if ($2 ~ /^--/) print $2}' <<<"$help")" -- "$cur"))
+        _rpg_tool_reply compgen -W "$(awk '/^Options:/ {on = 1; next} on && /^$/ {exit} on && /^  -/ {sub(/,$/, "", $1); print $1; if ($2 ~ /^--/) print $2}' <<<"$help")" -- "$cur"
     else
-        COMPREPLY=($(compgen -f -- "$cur"))
+        _rpg_tool_reply compgen -f -- "$cur"
     fi
 }
 

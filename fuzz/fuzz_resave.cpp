@@ -1,7 +1,7 @@
 // A scenario load of any bytes, then a save and a reload: whatever loads must
 // save, and the reload must equal the first load. Two loads are equal when
-// their saves are the same bytes, every loaded field being saved (texture
-// names only with a decors library, which is not loaded here).
+// their saves are the same bytes, every loaded field being saved (the
+// texture names as read, no decors library being loaded here).
 
 #include <cstdlib>
 #include <cstring>

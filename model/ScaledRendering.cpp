@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 #include "TBitmap.h"
 #include "TObjetScenario.h"
@@ -50,9 +51,9 @@ bool ObjectAnchor(const TObjetDecors& Obj, int& X, int& Y)
 {
     if (!Obj.Decors || (Obj.X == 0 && Obj.Y == 0))
         return false;
-    const TObjetScenario& scenario = *Obj.Scene->Scenario;
-    X = Obj.X * scenario.StepX + scenario.StepX / 2;
-    Y = Obj.Y * scenario.StepY + scenario.StepY / 2;
+    const TGridPoint anchor = Obj.Scene->Scenario->Grid().StepCentre({Obj.X, Obj.Y});
+    X = anchor.X;
+    Y = anchor.Y;
     return true;
 }
 
@@ -65,27 +66,23 @@ void FillBox(TBitmap& Bitmap, const TPixelBox& Box, uint16_t Value)
 void DrawTerrainScaled(const TObjetScene& Scene, TBitmap& Bitmap, int F, int OriginX, int OriginY,
                        TReducedFrames& Frames, const TPixelBox& Clip)
 {
-    const int cw = Scene.Scenario->CellWidth;
-    const int ch = Scene.Scenario->CellHeight;
+    const TGridGeometry grid = Scene.Scenario->Grid();
     // One cell of margin on every side, as at full size: a texture larger
     // than its cell reaches into the next ones.
-    const int firstColumn = FloorDiv((Clip.Left - OriginX) * F, cw) - 1;
-    const int lastColumn = FloorDiv((Clip.Right - OriginX) * F, cw) + 1;
-    const int firstRow = FloorDiv((Clip.Top - OriginY) * F, ch) - 1;
-    const int lastRow = FloorDiv((Clip.Bottom - OriginY) * F, ch) + 1;
-    for (int row = firstRow; row <= lastRow; ++row) {
-        const int y0 = row * ch;
-        const int py = CeilDiv(y0, F);
-        for (int column = firstColumn; column <= lastColumn; ++column) {
-            const int x0 = column * cw;
-            const int px = CeilDiv(x0, F);
+    const TGridPoint first = grid.PixelToCell({(Clip.Left - OriginX) * F, (Clip.Top - OriginY) * F});
+    const TGridPoint last = grid.PixelToCell({(Clip.Right - OriginX) * F, (Clip.Bottom - OriginY) * F});
+    for (int row = first.Y - 1; row <= last.Y + 1; ++row) {
+        for (int column = first.X - 1; column <= last.X + 1; ++column) {
+            // The cell's map pixels, and the reduced pixels whose first map pixel lies in it.
+            const TGridPoint corner = grid.CellPixel({column, row}), end = grid.CellPixel({column + 1, row + 1});
+            const int x0 = corner.X, y0 = corner.Y;
+            const int px = CeilDiv(x0, F), py = CeilDiv(y0, F);
             int textureIndex = -1, tile = -1;
             bool leftToRight = true, topToBottom = true;
             Scene.GetCell(column, row, textureIndex, tile, leftToRight, topToBottom);
             if (textureIndex < 0 || tile <= 0) {
-                // The reduced pixels whose first map pixel lies in the cell.
-                const TPixelBox cell{OriginX + px, OriginY + py, OriginX + CeilDiv(x0 + cw, F),
-                                     OriginY + CeilDiv(y0 + ch, F)};
+                const TPixelBox cell{OriginX + px, OriginY + py, OriginX + CeilDiv(end.X, F),
+                                     OriginY + CeilDiv(end.Y, F)};
                 FillBox(Bitmap, cell.Intersected(Clip), 0);
                 continue;
             }
@@ -129,6 +126,14 @@ void DrawDecorsScaled(const TObjetScene& Scene, TBitmap& Bitmap, int F, int Orig
 }
 
 } // namespace
+
+int ReductionForScale(double Scale)
+{
+    if (!(Scale < 1))
+        return 1;
+    const int reduction = 1 << int(std::ceil(std::log2(1 / std::max(Scale, 1e-6)) - 1e-9));
+    return std::clamp(reduction, MinReduction, MaxReduction);
+}
 
 bool RenderSceneScaled(const TObjetScene& Scene, TBitmap& Bitmap, int Factor, int32_t OriginX, int32_t OriginY,
                        int32_t Tick, TReducedFrames& Frames, const TPixelBox* Clip)

@@ -342,8 +342,8 @@ private:
         CheckFile(TFindingKind::MissingMusic, Index, "Musique", Scene.MusicFile);
         CheckFile(TFindingKind::MissingAmbiance, Index, "Ambiance sonore", Scene.AmbianceFile);
 
-        FColumns = (Scene.Width * FScenario.CellWidth + FScenario.StepX - 1) / FScenario.StepX;
-        FRows = (Scene.Height * FScenario.CellHeight + FScenario.StepY - 1) / FScenario.StepY;
+        FColumns = FScenario.Grid().StepColumns(Scene.Width);
+        FRows = FScenario.Grid().StepRows(Scene.Height);
         FExtent = " (" + std::to_string(FColumns) + " x " + std::to_string(FRows) + " pas)";
         if (Scene.Width == 0 || Scene.Height == 0)
             Add(TFindingKind::EmptyScene, Index, "La " + SceneWord + " n'a pas de terrain (0 case)");

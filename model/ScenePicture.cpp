@@ -373,11 +373,64 @@ std::string PpmHeader(int Width, int Height)
     return "P6\n" + std::to_string(Width) + " " + std::to_string(Height) + "\n255\n";
 }
 
-TScenePictureRequest WholeScenePicture(const TObjetScene& Scene)
+namespace {
+
+int FloorDiv(int64_t A, int64_t B)
+{
+    return int(A / B - (A % B != 0 && (A < 0) != (B < 0)));
+}
+
+void SetZoom(TScenePictureRequest& Request, double Zoom)
+{
+    Request.Reduction = ReductionForScale(Zoom);
+    Request.Magnify = Zoom > 1 ? int(Zoom) : 1;
+}
+
+// The zoomed-out picture: each band rendered from reduced frames, every
+// render drawing the band's cells and objects again.
+bool ReducedBands(const TObjetScene& Scene, const TScenePictureRequest& Request, int BandRows,
+                  const TAnimationState& Animation, const std::function<bool(const TBitmap& Band, int Top, int Rows)>& Band)
+{
+    TReducedFrames frames;
+    TBitmap band(TPixelFormat::pf16bit);
+    band.SetSize(Request.Width, std::max(BandRows, 2));
+    for (int top = 0; top < Request.Height; top += BandRows) {
+        const int rows = std::min(BandRows, Request.Height - top);
+        Animation.Restart();
+        band.Fill(0xFFFF);
+        for (int k = 1; k <= Request.Renders; ++k)
+            RenderSceneScaled(Scene, band, Request.Reduction, Request.OriginX, Request.OriginY - top, k, frames);
+        if (!Band(band, top, rows))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TScenePictureRequest WholeScenePicture(const TObjetScene& Scene, double Zoom)
 {
     TScenePictureRequest request;
-    request.Width = Scene.Width * Scene.Scenario->CellWidth;
-    request.Height = Scene.Height * Scene.Scenario->CellHeight;
+    SetZoom(request, Zoom);
+    const TGridPoint size = Scene.Scenario->Grid().ScenePixels(Scene.Width, Scene.Height);
+    request.Width = int(-FloorDiv(-int64_t(size.X) * request.Magnify, request.Reduction));
+    request.Height = int(-FloorDiv(-int64_t(size.Y) * request.Magnify, request.Reduction));
+    return request;
+}
+
+TScenePictureRequest ScenePictureAt(const TObjetScene& Scene, int Width, int Height, int ScrollH, int ScrollV,
+                                    double Zoom)
+{
+    TScenePictureRequest request;
+    SetZoom(request, Zoom);
+    request.Width = Width;
+    request.Height = Height;
+    // The view starts at the picture pixel that holds the scroll position.
+    const TGridPoint scroll = Scene.Scenario->Grid().StepPixel({ScrollH, ScrollV});
+    const int64_t x = int64_t(scroll.X) * request.Magnify;
+    const int64_t y = int64_t(scroll.Y) * request.Magnify;
+    request.OriginX = -FloorDiv(x, request.Reduction);
+    request.OriginY = -FloorDiv(y, request.Reduction);
     return request;
 }
 
@@ -393,19 +446,43 @@ bool RenderPictureBands(const TObjetScene& Scene, const TScenePictureRequest& Re
     if (!Scene.DecorsLibrary)
         return PlainBands(Request, bandRows, Band);
     const TAnimationState animation(Scene.DecorsLibrary.get());
+    if (Request.Reduction > 1)
+        return ReducedBands(Scene, Request, bandRows, animation, Band);
     std::vector<TPixelBox> extents;
     for (const auto& obj : Scene.DecorsObjects)
         extents.push_back(DecorsObjectExtent(*obj));
+    const int m = std::max(Request.Magnify, 1);
+    // The full-size pixels the picture shows: those of its columns, and for
+    // each band those of its rows.
+    const int left = FloorDiv(-int64_t(Request.OriginX), m);
+    const int width = FloorDiv(int64_t(Request.Width) - 1 - Request.OriginX, m) - left + 1;
     // The routines address two rows at least.
+    TBitmap source(TPixelFormat::pf16bit);
     TBitmap band(TPixelFormat::pf16bit);
     band.SetSize(Request.Width, std::max(bandRows, 2));
     for (int top = 0; top < Request.Height; top += bandRows) {
         const int rows = std::min(bandRows, Request.Height - top);
+        const int first = FloorDiv(int64_t(top) - Request.OriginY, m);
+        const int last = FloorDiv(int64_t(top) + rows - 1 - Request.OriginY, m);
+        TBitmap& target = m == 1 ? band : source;
+        if (m > 1)
+            source.SetSize(width, std::max(last - first + 1, 2));
         // Each band sees the same renders, so every atom starts again.
         animation.Restart();
-        band.Fill(0xFFFF);
+        target.Fill(0xFFFF);
         for (int k = 1; k <= Request.Renders; ++k)
-            RenderBand(Scene, band, Request.OriginX, Request.OriginY - top, k, extents);
+            RenderBand(Scene, target, m == 1 ? Request.OriginX : -left, m == 1 ? Request.OriginY - top : -first, k,
+                       extents);
+        if (m > 1) {
+            // Each full-size pixel as an m x m square.
+            for (int y = 0; y < rows; ++y) {
+                const uint16_t* in = reinterpret_cast<const uint16_t*>(
+                    source.ScanLine(FloorDiv(int64_t(top) + y - Request.OriginY, m) - first));
+                uint16_t* out = reinterpret_cast<uint16_t*>(band.ScanLine(y));
+                for (int x = 0; x < Request.Width; ++x)
+                    out[x] = in[FloorDiv(int64_t(x) - Request.OriginX, m) - left];
+            }
+        }
         if (!Band(band, top, rows))
             return false;
     }

@@ -25,10 +25,26 @@ struct TScenePictureRequest {
     int Renders = 1;
     // Rows rendered and encoded at a time; 0 chooses about 2 MB of back buffer.
     int BandRows = 0;
+    // Zoomed out, as the map view draws it: rendered Reduction times smaller
+    // (a power of two, TScaledRenderer.h) from reduced frames, the origin in
+    // reduced pixels and every render drawing each cell of the picture.
+    int Reduction = 1;
+    // Zoomed in: each pixel of the full-size render shown as Magnify x
+    // Magnify pixels, never smoothed; the origin in magnified pixels.
+    int Magnify = 1;
 };
 
-// The request for the whole scene: Width x 142 by Height x 72 pixels from its top-left corner.
-TScenePictureRequest WholeScenePicture(const TObjetScene& Scene);
+// The zooms of the map view, from 12.5 % to 400 %, as fractions.
+constexpr double PictureZooms[] = {0.125, 0.25, 0.5, 1, 2, 4};
+
+// The request for the whole scene at Zoom (one of PictureZooms): Width x 142
+// by Height x 72 pixels from its top-left corner at 1, those sides times Zoom
+// (rounded up, as the map view shows the last cells) otherwise.
+TScenePictureRequest WholeScenePicture(const TObjetScene& Scene, double Zoom = 1);
+// The request for a view of Width x Height pixels at Zoom whose top-left
+// corner shows the step (ScrollH, ScrollV), as the map view places it.
+TScenePictureRequest ScenePictureAt(const TObjetScene& Scene, int Width, int Height, int ScrollH, int ScrollV,
+                                    double Zoom = 1);
 
 enum class TPictureFileFormat {
     Raw565, // the 5-6-5 words, top row first, little-endian, no padding

@@ -95,31 +95,30 @@ bool CellsStayApart(const TDecorsContainer& Library, int CellWidth, int CellHeig
 void TObjetScene::DrawTerrain(TBitmap& Bitmap, int32_t OriginX, int32_t OriginY, int Left, int Top, int Right,
                               int Bottom) const
 {
-    const int cellWidth = Scenario->CellWidth;
-    const int cellHeight = Scenario->CellHeight;
+    const TGridGeometry grid = Scenario->Grid();
     // One cell of margin on every side; the blitter clips what lies outside.
-    const int firstRow = (Top - OriginY) / cellHeight - 1;
-    const int lastRow = (Bottom - OriginY) / cellHeight + 1;
-    const int firstColumn = (Left - OriginX) / cellWidth - 1;
-    const int lastColumn = (Right - OriginX) / cellWidth + 1;
+    const TGridPoint first = grid.PixelToCell({Left - OriginX, Top - OriginY});
+    const TGridPoint last = grid.PixelToCell({Right - OriginX, Bottom - OriginY});
+    const int firstRow = first.Y - 1, lastRow = last.Y + 1;
+    const int firstColumn = first.X - 1, lastColumn = last.X + 1;
     // Where cells cannot overlap, the rows go from the bottom up, so that
     // the top of the view, where the decors objects start (they are in
     // drawing order, mostly by row), is the part still in the cache.
-    const bool upwards = DecorsLibrary && CellsStayApart(*DecorsLibrary, cellWidth, cellHeight);
+    const bool upwards = DecorsLibrary && CellsStayApart(*DecorsLibrary, grid.CellWidth(), grid.CellHeight());
     std::vector<TCellDraw> cells;
     cells.reserve(size_t(std::max(lastColumn - firstColumn + 1, 0)));
     for (int k = 0; k <= lastRow - firstRow; ++k) {
         const int row = upwards ? lastRow - k : firstRow + k;
-        const int y = OriginY + row * cellHeight;
         for (int column = firstColumn; column <= lastColumn; ++column) {
-            const int x = OriginX + column * cellWidth;
+            const TGridPoint corner = grid.CellPixel({column, row});
+            const int x = OriginX + corner.X, y = OriginY + corner.Y;
             int textureIndex = -1, tile = -1;
             bool leftToRight = true, topToBottom = true;
             GetCell(column, row, textureIndex, tile, leftToRight, topToBottom);
             if (textureIndex < 0 || tile <= 0) {
                 TCellDraw fill;
                 fill.Fill = true;
-                fill.Left = x, fill.Top = y, fill.Right = x + cellWidth, fill.Bottom = y + cellHeight;
+                fill.Left = x, fill.Top = y, fill.Right = x + grid.CellWidth(), fill.Bottom = y + grid.CellHeight();
                 cells.push_back(fill);
                 continue;
             }
@@ -154,7 +153,6 @@ void TObjetDecors::Draw(TBitmap& Bitmap, int OriginX, int OriginY, int Tick) con
 {
     if (!Decors || (X == 0 && Y == 0))
         return;
-    const TObjetScenario& scenario = *Scene->Scenario;
-    Decors->Draw(Bitmap, OriginX + X * scenario.StepX + scenario.StepX / 2,
-                 OriginY + Y * scenario.StepY + scenario.StepY / 2, Tick, Reversed);
+    const TGridPoint anchor = Scene->Scenario->Grid().StepCentre({X, Y});
+    Decors->Draw(Bitmap, OriginX + anchor.X, OriginY + anchor.Y, Tick, Reversed);
 }

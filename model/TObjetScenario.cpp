@@ -25,6 +25,8 @@ void CheckCounts(const TObjetScenario& scenario)
         check(scene->DecorsObjects.size(), "decors objects in a scene");
         check(scene->Actions.size(), "actions in a scene");
         check(scene->Bruitages.size(), "sound effects in a scene");
+        if (!scene->DecorsLibrary)
+            check(scene->TextureNames.size(), "texture names in a scene");
     }
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "TGridGeometry.h"
+
 class TObjetScene;
 enum class TReplaceMode;
 
@@ -52,10 +54,12 @@ public:
     std::string Title;
     std::string MainMusic;
     bool Modified = false;
-    const uint16_t CellWidth = 142;
-    const uint16_t CellHeight = 72;
-    const uint16_t StepX = 24;
-    const uint16_t StepY = 12;
+    const uint16_t CellWidth = uint16_t(TGridGeometry().CellWidth());
+    const uint16_t CellHeight = uint16_t(TGridGeometry().CellHeight());
+    const uint16_t StepX = uint16_t(TGridGeometry().StepX());
+    const uint16_t StepY = uint16_t(TGridGeometry().StepY());
+    // The cells and steps of the scenes, in the metrics above.
+    TGridGeometry Grid() const { return {CellWidth, CellHeight, StepX, StepY}; }
     // Cells that the scenes being read may still allocate. A grid is backed by
     // its cell block in every file the editor writes, so a load may allocate
     // no more cells than its file has bytes for (plus one largest grid); a

@@ -187,6 +187,11 @@ void TObjetScene::SaveToRecordFile()
         WriteWord("NBRTEX", count);
         for (uint16_t i = 0; i < count; ++i)
             WriteString(TextureFieldName(i), DecorsLibrary->TextureByIndex(i)->FName);
+    } else if (!TextureNames.empty()) {
+        // Without its library the scene keeps the names it was read with.
+        WriteWord("NBRTEX", uint16_t(TextureNames.size()));
+        for (uint16_t i = 0; i < TextureNames.size(); ++i)
+            WriteString(TextureFieldName(i), TextureNames[i]);
     }
     WriteWord("TERL", Width);
     WriteWord("TERH", Height);

@@ -19,6 +19,12 @@ class TObjetScene;
 constexpr int MinReduction = 2;
 constexpr int MaxReduction = 128;
 
+// The factor a picture shown at Scale (below 1: zoomed out) is rendered
+// reduced by, so that it is drawn at the largest scale not above Scale: the
+// smallest power of two at least 1 / Scale, within MinReduction and
+// MaxReduction; 1 for a Scale of 1 or more.
+int ReductionForScale(double Scale);
+
 // Draws Scene reduced Factor times into the 16-bit Bitmap, the reduced
 // pixel (0, 0) at (OriginX, OriginY) of the bitmap, writing only the pixels
 // within Clip (the whole bitmap when nullptr): the cells that meet it (empty

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <new>
 #include <optional>
@@ -598,10 +599,24 @@ bool CreateRecordFile(const std::string& FileName, TReplaceMode Mode)
     return true;
 }
 
+// The files whose bytes were given rather than read from disk.
+static std::map<std::string, std::vector<uint8_t>>& GivenFiles()
+{
+    static std::map<std::string, std::vector<uint8_t>> files;
+    return files;
+}
+
+void SetRecordFileData(const std::string& Name, std::vector<uint8_t> Data)
+{
+    GivenFiles()[Name] = std::move(Data);
+}
+
 bool OpenRecordFile(const std::string& FileName)
 {
     if (Module.Open || FileName.empty())
         return false;
+    if (const auto given = GivenFiles().find(FileName); given != GivenFiles().end())
+        return Guarded([&] { return OpenRecordMemory(given->second, FileName); });
     TRegularFile file;
     if (!file.Open(FileName)) {
         if (ArchiveFileName.empty())
@@ -696,7 +711,7 @@ bool RecordFileExists(const std::string& FileName)
     if (FileName.empty())
         return false;
     std::error_code ec;
-    if (std::filesystem::exists(FileName, ec))
+    if (GivenFiles().count(FileName) != 0 || std::filesystem::exists(FileName, ec))
         return true;
     TZipEntry entry;
     return !ArchiveFileName.empty() && FindArchiveEntry(ArchiveFileName, FileName, entry);

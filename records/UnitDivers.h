@@ -105,6 +105,11 @@ uint32_t SectionStart();
 // uses it). False when a record file is already open.
 bool OpenRecordMemory(std::vector<uint8_t> Data, std::string_view Name);
 
+// Makes Name stand for Data: OpenRecordFile(Name) opens a copy of these bytes
+// and RecordFileExists(Name) is true, whatever the disk holds under that name.
+// A program that reads a file from standard input ("-") gives its bytes so.
+void SetRecordFileData(const std::string& Name, std::vector<uint8_t> Data);
+
 // AbandonRecordFile, and empties ArchiveFileName.
 void FinalizeRecordModule();
 

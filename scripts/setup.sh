@@ -9,9 +9,10 @@
 #   fuzz   build and run the fuzzers with clang (scripts/fuzz.sh)
 set -euo pipefail
 
-# What every build compiles against: the compiler, zlib, and the picture
-# libraries of rpg-tool and the editor.
-build=(cmake make pkg-config zlib1g-dev libpng-dev libjpeg62-turbo-dev)
+# What every build compiles against: the build tools, zlib, the picture
+# libraries of rpg-tool and the editor, and the JSON parser of rpg-tool build
+# and the scene fragments (headers only).
+build=(cmake make pkg-config zlib1g-dev libpng-dev libjpeg62-turbo-dev rapidjson-dev)
 
 run=(
   "${build[@]}" g++

@@ -2,12 +2,12 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "PngFile.h"
@@ -77,6 +77,24 @@ TFenetreExportImage::TFenetreExportImage(QWidget* Parent) : QDialog(Parent)
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);
     layout->addLayout(buttons);
+    FenetreExporter.Kind = TFileDialog::fdSave;
+    FenetreExporter.Title = QStringLiteral("Exporter l'image");
+    FenetreExporter.DefaultExt = QStringLiteral("png");
+    FenetreExporter.Filter = QStringLiteral("Image PNG|*.png");
+}
+
+void TFenetreExportImage::ExportPicture(const TObjetScene& Scene, QWidget& View)
+{
+    if (UserDialogs().ExecDialog(*this) != TModalResult::Ok)
+        return;
+    const bool whole = SceneEntiere->isChecked();
+    FenetreExporter.FileName.clear();
+    if (!FenetreExporter.Execute(parentWidget()))
+        return;
+    if (whole)
+        ExportScenePicture(parentWidget(), Scene, FenetreExporter.FileName);
+    else
+        ExportViewPicture(View.grab().toImage(), FenetreExporter.FileName);
 }
 
 bool ExportScenePicture(QWidget* Parent, const TObjetScene& Scene, const QString& FileName)

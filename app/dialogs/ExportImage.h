@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include "dialogs/Dialogs.h"
+
 class QImage;
 class QPushButton;
 class QRadioButton;
@@ -17,10 +19,16 @@ class TFenetreExportImage : public QDialog {
 public:
     explicit TFenetreExportImage(QWidget* Parent);
 
+    // The command: asks what to export and where, then writes the whole of
+    // Scene, or View as it is shown.
+    void ExportPicture(const TObjetScene& Scene, QWidget& View);
+
     QRadioButton* SceneEntiere;
     QRadioButton* VueAffichee;
     QPushButton* Button1;
     QPushButton* Button2;
+    // Where the picture goes, a PNG file.
+    TFileDialog FenetreExporter;
 };
 
 // Writes the whole of Scene as rpg-tool render --size whole draws it (the

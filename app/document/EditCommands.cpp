@@ -636,8 +636,10 @@ size_t TEditSceneCommand::RecordedBytes() const
 void TEditSceneCommand::Put(const TSceneProperties& Properties, const TSceneGrid* Grid)
 {
     SetProperties(*FScene, Properties);
-    if (Grid)
+    if (Grid) {
         RestoreGrid(*FScene, *Grid);
+        FDocument.FitCellSelection(*FScene);
+    }
     emit FDocument.SceneChanged(FScene, Grid != nullptr);
 }
 

@@ -1,10 +1,17 @@
 #include "map/ActionPlacement.h"
 
-#include "map/TMapViewport.h"
-#include "document/TScenarioDocument.h"
+#include <QPainter>
+#include <algorithm>
 
-TActionPlacement::TActionPlacement(TScenarioDocument& Document, const TMapViewport& Viewport)
-    : FDocument(Document), FViewport(Viewport)
+#include "Cp1252.h"
+#include "UnitScene.h"
+#include "document/TScenarioDocument.h"
+#include "map/MapMarks.h"
+#include "map/TMapViewport.h"
+
+TActionPlacement::TActionPlacement(TScenarioDocument& Document, const TMapViewport& Viewport,
+                                   std::function<void()> DeleteSelected)
+    : FDocument(Document), FViewport(Viewport), FDeleteSelected(std::move(DeleteSelected))
 {
 }
 
@@ -63,4 +70,30 @@ bool TActionPlacement::Nudge(QPoint Delta, QPoint Last)
     const QPoint d = NudgeWithin(QRect(action->X, action->Y, action->Width, action->Height), Delta, Last);
     FDocument.MoveAction(*action, action->X + d.x(), action->Y + d.y());
     return true;
+}
+
+bool TActionPlacement::DeleteSelected()
+{
+    FDeleteSelected();
+    return true;
+}
+
+void TActionPlacement::DrawOverlay(QPainter& Canvas, const TMapViewport& Viewport, const TObjetScene& Scene) const
+{
+    for (const auto& action : Scene.Actions) {
+        const QPoint s = Viewport.StepToWidget(QPoint(action->X, action->Y));
+        const QPoint end = Viewport.StepToWidget(QPoint(action->X + action->Width, action->Y + action->Height));
+        const bool selected = FDocument.Selection().Action == action.get();
+        OutlinedFrame(Canvas, s.x(), s.y(), end.x() - 2, end.y() - 2, 2, MarkerRed, selected);
+        // The resize handle in the zone's bottom-right corner.
+        const int handle = std::min({10, (end.x() - s.x()) / 2, (end.y() - s.y()) / 2});
+        FrameRect(Canvas, end.x() - handle, end.y() - handle, end.x(), end.y(), 1, HandleGreen);
+        // The code, shadowed in black.
+        const QString code = FromCp1252(action->Code);
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+        Canvas.setPen(OutlineBlack);
+        Canvas.drawText(QRect(s.x() + 3, s.y() + 3, 10000, 10000), flags, code);
+        Canvas.setPen(selected ? HighlightYellow : MarkerRed);
+        Canvas.drawText(QRect(s.x() + 2, s.y() + 2, 10000, 10000), flags, code);
+    }
 }

@@ -5,6 +5,7 @@
 // action, and the drag acts on the selected action.
 
 #include <cstdint>
+#include <functional>
 
 #include "map/TMapTool.h"
 
@@ -13,7 +14,8 @@ class TScenarioDocument;
 
 class TActionPlacement : public TMapTool {
 public:
-    TActionPlacement(TScenarioDocument& Document, const TMapViewport& Viewport);
+    // DeleteSelected deletes the action the page's list has selected.
+    TActionPlacement(TScenarioDocument& Document, const TMapViewport& Viewport, std::function<void()> DeleteSelected);
 
     // Pixels from a zone's right and bottom edges that grab its resize corner.
     static constexpr int ResizeCorner = 14;
@@ -27,6 +29,10 @@ public:
     void ActionDragResize(const TMapMouseEvent& Event);
     // The selected zone, kept whole within the map.
     bool Nudge(QPoint Delta, QPoint Last) override;
+    bool DeleteSelected() override;
+    // Each zone framed in red, outlined in black (in yellow when selected),
+    // with its green resize handle and its code in its top-left corner.
+    void DrawOverlay(QPainter& Canvas, const TMapViewport& Viewport, const TObjetScene& Scene) const override;
 
     // While a zone is moved: the step grabbed less the zone's top-left step.
     int32_t FDragOffsetX = 0;
@@ -35,5 +41,6 @@ public:
 private:
     TScenarioDocument& FDocument;
     const TMapViewport& FViewport;
+    std::function<void()> FDeleteSelected;
     bool FResizing = false;
 };

@@ -1,15 +1,31 @@
 #include "map/DecorsPlacement.h"
 
+#include <QPainter>
 #include <QTreeWidget>
+#include <algorithm>
 
-#include "widgets/ListControls.h"
-#include "document/TScenarioDocument.h"
+#include "TScaledRenderer.h"
 #include "UnitDecors.h"
+#include "document/TScenarioDocument.h"
+#include "map/MapMarks.h"
+#include "map/TMapViewport.h"
+#include "widgets/ListControls.h"
+
+namespace {
+
+bool DecorsSelected(const TObjetDecors& Obj, const TDocumentSelection& Selection)
+{
+    return Selection.DecorsObject == &Obj ||
+           (Selection.DecorsGroupSelected && !Selection.DecorsObject && Obj.Group == Selection.DecorsGroup);
+}
+
+} // namespace
 
 TDecorsPlacement::TDecorsPlacement(TScenarioDocument& Document, const QTreeWidget* ArbreDecors,
-                                   const QTreeWidget* ArbreObjetDecors, std::function<void()> FocusTree)
+                                   const QTreeWidget* ArbreObjetDecors, std::function<void()> FocusTree,
+                                   std::function<void()> DeleteSelected)
     : FDocument(Document), FArbreDecors(ArbreDecors), FArbreObjetDecors(ArbreObjetDecors),
-      FFocusTree(std::move(FocusTree))
+      FFocusTree(std::move(FocusTree)), FDeleteSelected(std::move(DeleteSelected))
 {
 }
 
@@ -102,4 +118,41 @@ bool TDecorsPlacement::Nudge(QPoint Delta, QPoint Last)
     const QPoint d = NudgeWithin(span, Delta, Last);
     FDocument.MoveDecorsGroup(*scene, selection.DecorsGroup, d.x(), d.y());
     return true;
+}
+
+bool TDecorsPlacement::DeleteSelected()
+{
+    FDeleteSelected();
+    return true;
+}
+
+void TDecorsPlacement::DrawOverlay(QPainter& Canvas, const TMapViewport& Viewport, const TObjetScene& Scene) const
+{
+    const TDocumentSelection& selection = FDocument.Selection();
+    // Zoomed out the box keeps a size that can still be seen.
+    const bool actualSize = Viewport.Zoom() == 1.0;
+    const int w = std::max(Viewport.ToWidget(22), 4);
+    const int h = std::max(Viewport.ToWidget(10), 3);
+    for (const auto& obj : Scene.DecorsObjects) {
+        const QPoint s = Viewport.StepToWidget(QPoint(obj->X, obj->Y));
+        const bool selected = DecorsSelected(*obj, selection);
+        if (selected) {
+            // The box the object's picture covers, dashed.
+            const TPixelBox e = DecorsObjectExtent(*obj);
+            if (!e.Empty()) {
+                const QPoint a = Viewport.MapToWidget(QPoint(e.Left, e.Top));
+                const QPoint b = Viewport.MapToWidget(QPoint(e.Right, e.Bottom));
+                QPen pen(HighlightYellow, 0, Qt::DashLine);
+                Canvas.setPen(QPen(OutlineBlack, 3));
+                Canvas.setBrush(Qt::NoBrush);
+                Canvas.drawRect(QRect(a, b - QPoint(1, 1)));
+                Canvas.setPen(pen);
+                Canvas.drawRect(QRect(a, b - QPoint(1, 1)));
+            }
+        }
+        if (actualSize && !selected)
+            FrameRect(Canvas, s.x(), s.y(), s.x() + w, s.y() + h, 2, MarkerRed);
+        else
+            OutlinedFrame(Canvas, s.x(), s.y(), s.x() + w, s.y() + h, 2, MarkerRed, selected);
+    }
 }

@@ -16,9 +16,10 @@ class TScenarioDocument;
 class TDecorsPlacement : public TMapTool {
 public:
     // ArbreDecors and ArbreObjetDecors are the drag sources a drop comes
-    // from; FocusTree gives the object tree the focus.
+    // from; FocusTree gives the object tree the focus, DeleteSelected deletes
+    // what it has selected by its rules.
     TDecorsPlacement(TScenarioDocument& Document, const QTreeWidget* ArbreDecors, const QTreeWidget* ArbreObjetDecors,
-                     std::function<void()> FocusTree);
+                     std::function<void()> FocusTree, std::function<void()> DeleteSelected);
 
     // A library decors from ArbreDecors or a decors object from ArbreObjetDecors.
     bool AcceptsDrop(QObject* Source) const override;
@@ -32,6 +33,12 @@ public:
     void DecorsDragMove(const TMapMouseEvent& Event);
     // The selected object, or the selected group as one piece.
     bool Nudge(QPoint Delta, QPoint Last) override;
+    bool DeleteSelected() override;
+    // A box on each object's step (a red box filling its step but for one
+    // pixel at 100 %, outlined in black at other zooms); the selected object,
+    // or the objects of the selected group, outlined in yellow with the
+    // dashed box their picture covers.
+    void DrawOverlay(QPainter& Canvas, const TMapViewport& Viewport, const TObjetScene& Scene) const override;
 
     struct TStep {
         int32_t Col = 0;
@@ -45,4 +52,5 @@ private:
     const QTreeWidget* FArbreDecors;
     const QTreeWidget* FArbreObjetDecors;
     std::function<void()> FFocusTree;
+    std::function<void()> FDeleteSelected;
 };

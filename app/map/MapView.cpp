@@ -15,148 +15,21 @@
 #include "TBitmap.h"
 #include "TEditorApplication.h"
 #include "TScaledRenderer.h"
-#include "document/TScenarioDocument.h"
 #include "TTexture.h"
 #include "UnitDecors.h"
 #include "UnitScene.h"
+#include "document/TScenarioDocument.h"
 
 namespace {
 
-const QColor MarkerRed(Qt::red);
-const QColor HandleGreen(0, 128, 0);
 const QColor GridSilver(192, 192, 192);
-const QColor OutlineBlack(Qt::black);
-const QColor HighlightYellow(255, 220, 0);
-
-// The outline of the box [X1, X2) x [Y1, Y2), Thickness pixels wide, drawn
-// inside the box.
-void FrameRect(QPainter& Canvas, int X1, int Y1, int X2, int Y2, int Thickness, const QColor& Color)
-{
-    const int w = X2 - X1;
-    const int h = Y2 - Y1;
-    if (w <= 0 || h <= 0)
-        return;
-    const int t = std::min({Thickness, (w + 1) / 2, (h + 1) / 2});
-    Canvas.fillRect(X1, Y1, w, t, Color);
-    Canvas.fillRect(X1, Y2 - t, w, t, Color);
-    Canvas.fillRect(X1, Y1, t, h, Color);
-    Canvas.fillRect(X2 - t, Y1, t, h, Color);
-}
-
-// FrameRect with a line around it, so that it reads on any terrain: one
-// black pixel, or two yellow ones for a selected item.
-void OutlinedFrame(QPainter& Canvas, int X1, int Y1, int X2, int Y2, int Thickness, const QColor& Color, bool Selected)
-{
-    const int t = Selected ? 2 : 1;
-    FrameRect(Canvas, X1 - t, Y1 - t, X2 + t, Y2 + t, t, Selected ? HighlightYellow : OutlineBlack);
-    FrameRect(Canvas, X1, Y1, X2, Y2, Thickness, Color);
-}
-
-// The ellipse inscribed in [X1, X2) x [Y1, Y2).
-void Ellipse(QPainter& Canvas, int X1, int Y1, int X2, int Y2)
-{
-    Canvas.drawEllipse(QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1));
-}
-
-bool DecorsSelected(const TObjetDecors& Obj, const TDocumentSelection* Selection)
-{
-    return Selection && (Selection->DecorsObject == &Obj ||
-                         (Selection->DecorsGroupSelected && !Selection->DecorsObject && Obj.Group == Selection->DecorsGroup));
-}
-
-void DrawDecorsMarkers(QPainter& Canvas, const TObjetScene& Scene, const TMapViewport& Viewport,
-                       const TDocumentSelection* Selection)
-{
-    // Zoomed out the box keeps a size that can still be seen.
-    const bool actualSize = Viewport.Zoom() == 1.0;
-    const int w = std::max(Viewport.ToWidget(22), 4);
-    const int h = std::max(Viewport.ToWidget(10), 3);
-    for (const auto& obj : Scene.DecorsObjects) {
-        const QPoint s = Viewport.StepToWidget(QPoint(obj->X, obj->Y));
-        const bool selected = DecorsSelected(*obj, Selection);
-        if (selected) {
-            // The box the object's picture covers, dashed.
-            const TPixelBox e = DecorsObjectExtent(*obj);
-            if (!e.Empty()) {
-                const QPoint a = Viewport.MapToWidget(QPoint(e.Left, e.Top));
-                const QPoint b = Viewport.MapToWidget(QPoint(e.Right, e.Bottom));
-                QPen pen(HighlightYellow, 0, Qt::DashLine);
-                Canvas.setPen(QPen(OutlineBlack, 3));
-                Canvas.setBrush(Qt::NoBrush);
-                Canvas.drawRect(QRect(a, b - QPoint(1, 1)));
-                Canvas.setPen(pen);
-                Canvas.drawRect(QRect(a, b - QPoint(1, 1)));
-            }
-        }
-        if (actualSize && !selected)
-            FrameRect(Canvas, s.x(), s.y(), s.x() + w, s.y() + h, 2, MarkerRed);
-        else
-            OutlinedFrame(Canvas, s.x(), s.y(), s.x() + w, s.y() + h, 2, MarkerRed, selected);
-    }
-}
-
-void DrawActionMarkers(QPainter& Canvas, const TObjetScene& Scene, const TMapViewport& Viewport,
-                       const TDocumentSelection* Selection)
-{
-    for (const auto& action : Scene.Actions) {
-        const QPoint s = Viewport.StepToWidget(QPoint(action->X, action->Y));
-        const QPoint end = Viewport.StepToWidget(QPoint(action->X + action->Width, action->Y + action->Height));
-        const bool selected = Selection && Selection->Action == action.get();
-        OutlinedFrame(Canvas, s.x(), s.y(), end.x() - 2, end.y() - 2, 2, MarkerRed, selected);
-        // The resize handle in the zone's bottom-right corner.
-        const int handle = std::min({10, (end.x() - s.x()) / 2, (end.y() - s.y()) / 2});
-        FrameRect(Canvas, end.x() - handle, end.y() - handle, end.x(), end.y(), 1, HandleGreen);
-        // The code, shadowed in black.
-        const QString code = FromCp1252(action->Code);
-        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
-        Canvas.setPen(OutlineBlack);
-        Canvas.drawText(QRect(s.x() + 3, s.y() + 3, 10000, 10000), flags, code);
-        Canvas.setPen(selected ? HighlightYellow : MarkerRed);
-        Canvas.drawText(QRect(s.x() + 2, s.y() + 2, 10000, 10000), flags, code);
-    }
-}
-
-void DrawSoundMarkers(QPainter& Canvas, const TObjetScene& Scene, const TMapViewport& Viewport,
-                      const TDocumentSelection* Selection)
-{
-    const int stepX = Viewport.ToWidget(Viewport.StepX());
-    const int stepY = Viewport.ToWidget(Viewport.StepY());
-    for (const auto& sound : Scene.Bruitages) {
-        const bool selected = Selection && Selection->Sound == sound.get();
-        const QColor& outline = selected ? HighlightYellow : OutlineBlack;
-        const QColor& color = MarkerRed;
-        const QPoint s = Viewport.StepToWidget(QPoint(sound->X, sound->Y));
-        const int w = std::max(stepX, 3), h = std::max(stepY, 3);
-        const int t = selected ? 2 : 1;
-        FrameRect(Canvas, s.x() - t, s.y() - t, s.x() + w + t, s.y() + h + t, t, outline);
-        Canvas.fillRect(s.x(), s.y(), w, h, color);
-        const int cx = s.x() + stepX / 2;
-        const int cy = s.y() + stepY / 2;
-        const int r = sound->Radius;
-        const int outer = sound->Radius + sound->Thickness;
-        // The hatched radius, then the outer ring of the fade over a black one.
-        Canvas.setPen(QPen(color, 1));
-        Canvas.setBrush(QBrush(color, Qt::DiagCrossPattern));
-        Ellipse(Canvas, cx - r * stepX, cy - r * stepY, cx + r * stepX, cy + r * stepY);
-        Canvas.setBrush(Qt::NoBrush);
-        Canvas.setPen(QPen(outline, selected ? 6 : 4));
-        Ellipse(Canvas, cx - outer * stepX, cy - outer * stepY, cx + outer * stepX, cy + outer * stepY);
-        Canvas.setPen(QPen(color, 2));
-        Ellipse(Canvas, cx - outer * stepX, cy - outer * stepY, cx + outer * stepX, cy + outer * stepY);
-    }
-}
 
 } // namespace
 
-int ScrollMaximum(int Cells, int CellSize, int StepSize, int ViewPixels)
+QString PositionText(const TGridGeometry& Grid, QPoint Map)
 {
-    const int steps = (Cells * CellSize + StepSize - 1) / StepSize;
-    return std::max(0, steps - ViewPixels / StepSize);
-}
-
-QString PositionText(int MapX, int MapY, int StepX, int StepY)
-{
-    return QStringLiteral("X=%1 Y=%2  [%3-%4]").arg(MapX / StepX).arg(MapY / StepY).arg(MapX).arg(MapY);
+    const TGridPoint step = Grid.PixelToStep({Map.x(), Map.y()});
+    return QStringLiteral("X=%1 Y=%2  [%3-%4]").arg(step.X).arg(step.Y).arg(Map.x()).arg(Map.y());
 }
 
 QString CellText(const TObjetScene& Scene, QPoint Cell)
@@ -191,27 +64,6 @@ void DrawBackBuffer(QPainter& Canvas, const TBitmap& BackBuffer)
     Canvas.drawImage(0, 0, image);
 }
 
-void DrawMarkers(QPainter& Canvas, const TObjetScene& Scene, TToolPage Page, const TMapViewport& Viewport,
-                 const TDocumentSelection* Selection)
-{
-    Canvas.save();
-    Canvas.setRenderHint(QPainter::Antialiasing, false);
-    switch (Page) {
-    case TToolPage::Decors:
-        DrawDecorsMarkers(Canvas, Scene, Viewport, Selection);
-        break;
-    case TToolPage::Action:
-        DrawActionMarkers(Canvas, Scene, Viewport, Selection);
-        break;
-    case TToolPage::Bruitage:
-        DrawSoundMarkers(Canvas, Scene, Viewport, Selection);
-        break;
-    case TToolPage::Surface:
-        break;
-    }
-    Canvas.restore();
-}
-
 QString ZoomText(double Zoom)
 {
     QString percent = QString::number(Zoom * 100, 'g', 4);
@@ -219,7 +71,7 @@ QString ZoomText(double Zoom)
     return QStringLiteral("Zoom : %1 %").arg(percent);
 }
 
-void DrawGrid(QPainter& Canvas, TToolPage Page, const TMapViewport& Viewport, int Width, int Height)
+void DrawGrid(QPainter& Canvas, bool Cells, const TMapViewport& Viewport, int Width, int Height)
 {
     // Lines closer than this would cover the map.
     constexpr int MinSpacing = 4;
@@ -231,22 +83,27 @@ void DrawGrid(QPainter& Canvas, TToolPage Page, const TMapViewport& Viewport, in
     Canvas.setBrush(Qt::NoBrush);
     // Cells follow the scroll position; the view always stands on whole steps,
     // so step lines fall on the same place whatever the scroll.
-    const bool cells = Page == TToolPage::Surface;
-    const QPoint unit = cells ? QPoint(Viewport.CellWidth(), Viewport.CellHeight())
-                              : QPoint(Viewport.StepX(), Viewport.StepY());
+    const QPoint unit =
+        Cells ? QPoint(Viewport.CellWidth(), Viewport.CellHeight()) : QPoint(Viewport.StepX(), Viewport.StepY());
+    // The cell or step at the view's top-left corner, and the widget pixel of
+    // the corner of the one I columns and J rows further on.
     const QPoint topLeft = Viewport.WidgetToMap(QPoint(0, 0));
-    const QPoint first(topLeft.x() / unit.x(), topLeft.y() / unit.y());
+    const QPoint first = Cells ? Viewport.MapToCell(topLeft) : Viewport.MapToStep(topLeft);
+    auto corner = [&](int I, int J) {
+        const QPoint at = first + QPoint(I, J);
+        return Viewport.MapToWidget(Cells ? Viewport.CellToMap(at) : Viewport.StepToMap(at));
+    };
     const QPoint size(Viewport.ToWidget(unit.x()), Viewport.ToWidget(unit.y()));
     if (size.x() < MinSpacing || size.y() < MinSpacing) {
         Canvas.restore();
         return;
     }
     for (int i = 0; i <= Width / size.x() + 1; ++i) {
-        const int x = Viewport.MapToWidget(QPoint((first.x() + i) * unit.x(), 0)).x();
+        const int x = corner(i, 0).x();
         Canvas.drawLine(x, 0, x, Height - 1);
     }
     for (int j = 0; j <= Height / size.y() + 1; ++j) {
-        const int y = Viewport.MapToWidget(QPoint(0, (first.y() + j) * unit.y())).y();
+        const int y = corner(0, j).y();
         Canvas.drawLine(0, y, Width - 1, y);
     }
     Canvas.restore();
@@ -258,15 +115,17 @@ TMapView::TMapView(TScenarioDocument& Document, TZone* Zone, QScrollBar* ScrollH
                    QLabel* StatusText)
     : QObject(Zone), FDocument(Document), FZone(Zone), FScrollHorizontal(ScrollHorizontal),
       FScrollVertical(ScrollVertical), FStatusText(StatusText),
-      FViewport(Document.Scenario().StepX, Document.Scenario().StepY, Document.Scenario().CellWidth,
-                Document.Scenario().CellHeight)
+      FViewport(Document.Scenario().Grid())
 {
     FZone->OnPaint = [this](QPainter& Canvas) { ZonePaint(Canvas); };
     FZone->OnResize = [this] { PanelZoneResize(); };
     FZone->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { return ZoneKeyDown(Key, Shift); };
     FZone->OnLeave = [this] {
-        if (!Dragging())
-            ClearReadout();
+        if (Dragging())
+            return;
+        ClearReadout();
+        if (FTool)
+            FTool->MouseLeft();
     };
     FZone->OnMouseDown = [this](QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y) {
         ZoneMouseDown(Sender, Button, Shift, X, Y);
@@ -313,27 +172,22 @@ TMapView::TMapView(TScenarioDocument& Document, TZone* Zone, QScrollBar* ScrollH
     connect(d, &TScenarioDocument::SoundChanged, this, content);
     // The selection shows on the map.
     connect(d, &TScenarioDocument::SelectionChanged, this, [this] { ZonePaint(); });
+    connect(d, &TScenarioDocument::CellSelectionChanged, this, [this] { ZonePaint(); });
 }
 
-void TMapView::SetTool(TToolPage Page, TMapTool* Tool)
+void TMapView::SetTool(TMapTool* Tool)
 {
-    TMapTool*& slot = FTools[size_t(Page)];
-    if (slot && Page == FPage)
-        slot->Deactivate();
-    slot = Tool;
-    if (slot && Page == FPage)
-        slot->Activate();
-}
-
-void TMapView::SetPage(TToolPage Page)
-{
-    if (Page == FPage)
+    if (Tool == FTool)
         return;
-    if (TMapTool* tool = ActiveTool())
-        tool->Deactivate();
-    FPage = Page;
-    if (TMapTool* tool = ActiveTool())
-        tool->Activate();
+    if (FTool) {
+        FTool->Deactivate();
+        FTool->SetRepaint(nullptr);
+    }
+    FTool = Tool;
+    if (FTool) {
+        FTool->SetRepaint([this] { ZonePaint(); });
+        FTool->Activate();
+    }
     ZonePaint();
     UpdateReadout();
 }
@@ -346,15 +200,13 @@ void TMapView::SetGridVisible(bool Visible)
 
 bool TMapView::Dragging() const
 {
-    const TMapTool* tool = ActiveTool();
-    return tool && tool->Dragging();
+    return FTool && FTool->Dragging();
 }
 
 void TMapView::EndDrag()
 {
-    for (TMapTool* tool : FTools)
-        if (tool)
-            tool->EndDrag();
+    if (FTool)
+        FTool->EndDrag();
     FPanning = false;
 }
 
@@ -426,9 +278,9 @@ bool TMapView::SetScroll(int H, int V)
 void TMapView::ScrollBy(QPointF Widget)
 {
     FScrollRest += Widget;
-    const double stepX = FViewport.StepX() * FViewport.Zoom(), stepY = FViewport.StepY() * FViewport.Zoom();
-    const int dh = int(FScrollRest.x() / stepX), dv = int(FScrollRest.y() / stepY);
-    FScrollRest -= QPointF(dh * stepX, dv * stepY);
+    const QPointF step = FViewport.StepInWidget();
+    const int dh = int(FScrollRest.x() / step.x()), dv = int(FScrollRest.y() / step.y());
+    FScrollRest -= QPointF(dh * step.x(), dv * step.y());
     const int h = FViewport.ScrollH() + dh, v = FViewport.ScrollV() + dv;
     // Travel past an end of the range is not kept for the way back.
     if (h < 0 || h > FScrollHorizontal->maximum())
@@ -466,6 +318,7 @@ void TMapView::CancelDrag()
     if (!Dragging())
         return;
     EndDrag();
+    FTool->DragCancelled();
     FDocument.CancelGesture();
 }
 
@@ -481,7 +334,7 @@ bool TMapView::ZoneKeyDown(int Key, Qt::KeyboardModifiers Shift)
         // Nothing else changes the selection under a drag.
         return Key == Qt::Key_Escape || arrowOrDelete;
     }
-    TMapTool* tool = ActiveTool();
+    TMapTool* tool = FTool;
     if (!step.isNull() && tool) {
         // Each press is an edit of its own.
         FDocument.BeginGesture();
@@ -490,11 +343,14 @@ bool TMapView::ZoneKeyDown(int Key, Qt::KeyboardModifiers Shift)
             QPoint(1, 1));
         return tool->Nudge(step, last);
     }
-    if (Key == Qt::Key_Delete && FPage != TToolPage::Surface && OnDeleteKey) {
-        OnDeleteKey(FPage);
+    if (Key == Qt::Key_Delete)
+        return tool && tool->DeleteSelected();
+    if (Key == Qt::Key_Escape && Shift == Qt::NoModifier) {
+        if (!tool || !tool->Cancel())
+            emit ClearSelectionWanted();
         return true;
     }
-    return false;
+    return tool && tool->KeyPressed(Key, Shift);
 }
 
 void TMapView::RouteKeysFrom(QWidget* Widget)
@@ -538,7 +394,7 @@ void TMapView::CellsChanged(TObjetScene* Scene, const QRect& Cells)
     // Zoomed out a cell's edge pixel may show its neighbour.
     FZone->update(QRect(topLeft, end - QPoint(1, 1)).adjusted(-1, -1, 1, 1));
     // The cell under the pointer may be one of them.
-    if (FPage == TToolPage::Surface)
+    if (FTool && FTool->WorksOnCells())
         UpdateReadout();
 }
 
@@ -560,10 +416,7 @@ TMapView::TRenderPlan TMapView::RenderPlan() const
     plan.DevicePixelRatio = std::max(1.0, FZone->devicePixelRatioF());
     const double device = FViewport.Zoom() * plan.DevicePixelRatio;
     // Rendered at the largest scale not above the device's, full size at most.
-    if (device < 1) {
-        const int reduction = 1 << int(std::ceil(std::log2(1 / device) - 1e-9));
-        plan.Reduction = std::clamp(reduction, MinReduction, MaxReduction);
-    }
+    plan.Reduction = ReductionForScale(device);
     plan.Magnify = device * plan.Reduction;
     const int width = int(std::ceil(FZone->width() * plan.DevicePixelRatio));
     const int height = int(std::ceil(FZone->height() * plan.DevicePixelRatio));
@@ -606,9 +459,14 @@ void TMapView::ZonePaint(QPainter& Canvas)
         Canvas.drawImage(QRectF(0, 0, buffer.Width() * shown, buffer.Height() * shown), image);
         Canvas.restore();
     }
-    DrawMarkers(Canvas, *scene, FPage, FViewport, &FDocument.Selection());
+    if (FTool) {
+        Canvas.save();
+        Canvas.setRenderHint(QPainter::Antialiasing, false);
+        FTool->DrawOverlay(Canvas, FViewport, *scene);
+        Canvas.restore();
+    }
     if (FGridVisible)
-        DrawGrid(Canvas, FPage, FViewport, FZone->width(), FZone->height());
+        DrawGrid(Canvas, FTool && FTool->WorksOnCells(), FViewport, FZone->width(), FZone->height());
 }
 
 void TMapView::UpdateScrollRanges()
@@ -620,8 +478,8 @@ void TMapView::UpdateScrollRanges()
     FScrollHorizontal->setMaximum(FViewport.MaximumH(scene->Width, FZone->width()));
     FScrollVertical->setMaximum(FViewport.MaximumV(scene->Height, FZone->height()));
     // A page of the bar is a view's width or height.
-    FScrollHorizontal->setPageStep(std::max(4, int(FZone->width() / FViewport.Zoom()) / FViewport.StepX()));
-    FScrollVertical->setPageStep(std::max(4, int(FZone->height() / FViewport.Zoom()) / FViewport.StepY()));
+    FScrollHorizontal->setPageStep(std::max(4, FViewport.StepsAcross(FZone->width())));
+    FScrollVertical->setPageStep(std::max(4, FViewport.StepsDown(FZone->height())));
 }
 
 void TMapView::PanelZoneResize()
@@ -663,9 +521,9 @@ void TMapView::ShowReadout(int X, int Y)
         return;
     }
     const QPoint map = FViewport.WidgetToMap(QPoint(X, Y));
-    FStatusText->setText(PositionText(map.x(), map.y(), FViewport.StepX(), FViewport.StepY()));
+    FStatusText->setText(PositionText(FViewport.Grid(), map));
     if (FCellText)
-        FCellText->setText(FPage == TToolPage::Surface ? CellText(*scene, FViewport.MapToCell(map)) : QString());
+        FCellText->setText(FTool && FTool->WorksOnCells() ? CellText(*scene, FViewport.MapToCell(map)) : QString());
 }
 
 void TMapView::ClearReadout()
@@ -691,20 +549,24 @@ void TMapView::ZoneMouseMove(QObject*, TShiftState Shift, int X, int Y)
     if (FPanning) {
         // The map follows the pointer by whole steps.
         const QPoint moved = QPoint(X, Y) - FPanStart;
-        SetScroll(FPanScroll.x() - int(std::lround(moved.x() / FViewport.Zoom() / FViewport.StepX())),
-                  FPanScroll.y() - int(std::lround(moved.y() / FViewport.Zoom() / FViewport.StepY())));
+        const QPointF step = FViewport.StepInWidget();
+        SetScroll(FPanScroll.x() - int(std::lround(moved.x() / step.x())),
+                  FPanScroll.y() - int(std::lround(moved.y() / step.y())));
         return;
     }
-    TMapTool* tool = ActiveTool();
-    if (FDocument.CurrentScene() && tool && tool->Dragging())
-        tool->MouseMoved(event);
+    if (!FDocument.CurrentScene() || !FTool)
+        return;
+    if (FTool->Dragging())
+        FTool->MouseMoved(event);
+    else
+        FTool->MouseHovered(event);
 }
 
 void TMapView::ZoneMouseDown(QObject*, Qt::MouseButton Button, TShiftState Shift, int X, int Y)
 {
     if (!FDocument.CurrentScene())
         return;
-    TMapTool* tool = ActiveTool();
+    TMapTool* tool = FTool;
     if (tool) {
         // A press starts a gesture: the moves of its drag make one command.
         FDocument.BeginGesture();
@@ -722,7 +584,7 @@ void TMapView::ZoneMouseDown(QObject*, Qt::MouseButton Button, TShiftState Shift
 void TMapView::ZoneMouseUp(QObject*, Qt::MouseButton Button, TShiftState Shift, int X, int Y)
 {
     FPanning = false;
-    if (TMapTool* tool = ActiveTool()) {
+    if (TMapTool* tool = FTool) {
         tool->MouseReleased(EventAt(X, Y, Button, Shift));
         tool->EndDrag();
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The map view: the current scene rendered into the view's own back buffer,
-// the markers of the active tool page and the grid over it, the scroll bars,
-// the pointer readout, and the mouse handed to the tool of the active page.
+// the active tool's marks and the grid over it, the scroll bars, the pointer
+// readout, and the mouse and the keys handed to the active tool.
 // It redraws when the document announces a change of the scene it shows.
 // Every conversion between the view and the map goes through its viewport.
 // It zooms from 12.5 % to 400 %: at 100 % the picture is the renderer's,
@@ -11,13 +11,11 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
-#include <array>
-#include <functional>
 
-#include "map/TMapTool.h"
-#include "map/TMapViewport.h"
 #include "TReducedFrames.h"
 #include "TSceneRenderer.h"
+#include "map/TMapTool.h"
+#include "map/TMapViewport.h"
 #include "widgets/TZone.h"
 
 class QLabel;
@@ -26,18 +24,10 @@ class QScrollBar;
 class TBitmap;
 class TObjetScene;
 class TScenarioDocument;
-struct TDocumentSelection;
 
-// The tool pages, in the order of their tabs.
-enum class TToolPage { Surface, Decors, Action, Bruitage };
-
-// Highest scroll position, in steps, that still shows the last pixels of a
-// scene Cells cells long (CellSize pixels each) in a view ViewPixels long.
-int ScrollMaximum(int Cells, int CellSize, int StepSize, int ViewPixels);
-
-// The status bar readout for the map pixel (MapX, MapY): step column and row,
-// then the pixel, as in "X=3 Y=1  [78-17]".
-QString PositionText(int MapX, int MapY, int StepX, int StepY);
+// The status bar readout for the map pixel Map: the column and row of the
+// step of Grid it lies on, then the pixel, as in "X=3 Y=1  [78-17]".
+QString PositionText(const TGridGeometry& Grid, QPoint Map);
 
 // The status bar's word on the terrain cell Cell of the scene, for the
 // surface page: "Cellule 3-2 : Herbe, surface 0, miroir gauche-droite", the
@@ -47,20 +37,12 @@ QString CellText(const TObjetScene& Scene, QPoint Cell);
 // Copies the 16-bit back buffer to (0, 0) of Canvas, reading its memory in place.
 void DrawBackBuffer(QPainter& Canvas, const TBitmap& BackBuffer);
 
-// The markers of Page for the scene, where the viewport shows them, each
-// outlined in black so that it stands out on busy terrain (the decors marker
-// at 100 % keeps its own look: a red box filling its step but for one pixel).
-// The items of Selection on that page stand out in yellow, a decors object
-// with the box its picture covers.
-void DrawMarkers(QPainter& Canvas, const TObjetScene& Scene, TToolPage Page, const TMapViewport& Viewport,
-                 const TDocumentSelection* Selection = nullptr);
-
 // "Zoom : 25 %", "Zoom : 12,5 %".
 QString ZoomText(double Zoom);
 
 // The dotted grid over a view Width x Height pixels: terrain cells, moving
-// with the scroll, on the surface page; steps on the other pages.
-void DrawGrid(QPainter& Canvas, TToolPage Page, const TMapViewport& Viewport, int Width, int Height);
+// with the scroll, or steps.
+void DrawGrid(QPainter& Canvas, bool Cells, const TMapViewport& Viewport, int Width, int Height);
 
 class TMapView : public QObject {
     Q_OBJECT
@@ -69,7 +51,7 @@ public:
     TMapView(TScenarioDocument& Document, TZone* Zone, QScrollBar* ScrollHorizontal, QScrollBar* ScrollVertical,
              QLabel* StatusText);
 
-    // The label that tells the terrain cell under the pointer on the surface page.
+    // The label that tells the terrain cell under the pointer, for a tool that works on cells.
     void SetCellReadout(QLabel* CellText) { FCellText = CellText; }
 
     TMapViewport& Viewport() { return FViewport; }
@@ -77,13 +59,12 @@ public:
     int ScrollH() const { return FViewport.ScrollH(); }
     int ScrollV() const { return FViewport.ScrollV(); }
 
-    // The tool of each page and the one that takes drops; the view does not own them.
-    void SetTool(TToolPage Page, TMapTool* Tool);
-    TMapTool* Tool(TToolPage Page) const { return FTools[size_t(Page)]; }
+    // The active tool, that of the page shown: it takes the mouse and the
+    // keys, draws its marks and chooses the grid. The tool that takes drops.
+    // The view does not own them.
+    void SetTool(TMapTool* Tool);
+    TMapTool* Tool() const { return FTool; }
     void SetDropTool(TMapTool* Tool) { FDropTool = Tool; }
-    // The page shown: it chooses the markers, the grid and the tool.
-    void SetPage(TToolPage Page);
-    TToolPage ActivePage() const { return FPage; }
     void SetGridVisible(bool Visible);
     // Whether the active tool is dragging, and the end of that drag.
     bool Dragging() const;
@@ -126,15 +107,15 @@ public:
     // The readout of what is under the pointer: empty while no map is shown
     // or the pointer is away from it; again whenever the view changes under it.
     void UpdateReadout();
-    // A key over the map: the arrows move the page's selected item one step
+    // A key over the map: the arrows move the tool's selected item one step
     // (ten with Shift), each press an edit of its own; Delete deletes it as
-    // its list's Delete does; Escape cancels a drag. True when it was used.
+    // its list's Delete does; Escape cancels a drag, or else drops what the
+    // tool holds, or else asks for the page's selection to be cleared;
+    // other keys go to the tool. True when it was used.
     bool ZoneKeyDown(int Key, Qt::KeyboardModifiers Shift);
     // Keys pressed in Widget act on the map while the pointer is over the
     // map or a drag goes on: the lists a press on the map gives the focus to.
     void RouteKeysFrom(QWidget* Widget);
-    // Delete over the map on the decors, action or sound page.
-    std::function<void(TToolPage Page)> OnDeleteKey;
 
     // Drops on the map, in widget pixels.
     bool ZoneDragOver(QObject* Source, int X, int Y);
@@ -150,6 +131,8 @@ public:
 signals:
     // The scroll position, the zoom or the view's size changed.
     void ViewChanged();
+    // Escape over the map with nothing in progress: the page's selection should go.
+    void ClearSelectionWanted();
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -175,7 +158,6 @@ private:
     // The readout for the widget pixel (X, Y), or none.
     void ShowReadout(int X, int Y);
     void ClearReadout();
-    TMapTool* ActiveTool() const { return Tool(FPage); }
     // A scene became current: a white buffer, the view at the scene's top-left.
     void SceneShown(TObjetScene* Scene);
     // Repaints the part of the view that shows cells of the current scene.
@@ -189,9 +171,8 @@ private:
     QLabel* FStatusText;
     QLabel* FCellText = nullptr;
     TMapViewport FViewport;
-    std::array<TMapTool*, 4> FTools{};
+    TMapTool* FTool = nullptr;
     TMapTool* FDropTool = nullptr;
-    TToolPage FPage = TToolPage::Surface;
     bool FGridVisible = false;
     TReducedFrames FReducedFrames;
     // Wheel travel and pan motion short of a whole step, in widget pixels.

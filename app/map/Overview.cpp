@@ -15,7 +15,8 @@ namespace {
 
 QSize SceneSize(const TObjetScene& Scene)
 {
-    return {Scene.Width * Scene.Scenario->CellWidth, Scene.Height * Scene.Scenario->CellHeight};
+    const TGridPoint size = Scene.Scenario->Grid().ScenePixels(Scene.Width, Scene.Height);
+    return {size.X, size.Y};
 }
 
 TPixelBox United(const TPixelBox& A, const TPixelBox& B)
@@ -56,8 +57,10 @@ TOverview::TOverview(TScenarioDocument& Document, TMapView& MapView, QWidget* Pa
     connect(d, &TScenarioDocument::CellsChanged, this, [this](TObjetScene* Scene, const QRect& Cells) {
         if (Scene != FDocument.CurrentScene() || Cells.isEmpty())
             return;
-        const int cw = Scene->Scenario->CellWidth, ch = Scene->Scenario->CellHeight;
-        Invalidate({Cells.left() * cw, Cells.top() * ch, (Cells.right() + 1) * cw, (Cells.bottom() + 1) * ch});
+        const TGridGeometry grid = Scene->Scenario->Grid();
+        const TGridPoint topLeft = grid.CellPixel({Cells.left(), Cells.top()});
+        const TGridPoint end = grid.CellPixel({Cells.right() + 1, Cells.bottom() + 1});
+        Invalidate({topLeft.X, topLeft.Y, end.X, end.Y});
     });
     connect(d, &TScenarioDocument::DecorsObjectsInserted, this,
             [this](TObjetScene* Scene, const TDecorsOrder& Objects) { ObjectsMoved(Scene, Objects, false); });

@@ -2,16 +2,21 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPainter>
+#include <algorithm>
 
 #include "Cp1252.h"
+#include "UnitScene.h"
 #include "dialogs/Dialogs.h"
-#include "document/TScenarioDocument.h"
-#include "widgets/TUpDown.h"
 #include "dialogs/UnitFenetreEditionBruitage.h"
+#include "document/TScenarioDocument.h"
+#include "map/MapMarks.h"
+#include "map/TMapViewport.h"
+#include "widgets/TUpDown.h"
 
 TSoundPlacement::TSoundPlacement(TScenarioDocument& Document, TFenetreEditionBruitage& Dialog,
-                                 std::function<void()> FocusTree)
-    : FDocument(Document), FDialog(Dialog), FFocusTree(std::move(FocusTree))
+                                 std::function<void()> FocusTree, std::function<void()> DeleteSelected)
+    : FDocument(Document), FDialog(Dialog), FFocusTree(std::move(FocusTree)), FDeleteSelected(std::move(DeleteSelected))
 {
 }
 
@@ -73,4 +78,39 @@ bool TSoundPlacement::Nudge(QPoint Delta, QPoint Last)
     const QPoint d = NudgeWithin(QRect(sound->X, sound->Y, 1, 1), Delta, Last);
     FDocument.MoveSound(*sound, sound->X + d.x(), sound->Y + d.y());
     return true;
+}
+
+bool TSoundPlacement::DeleteSelected()
+{
+    FDeleteSelected();
+    return true;
+}
+
+void TSoundPlacement::DrawOverlay(QPainter& Canvas, const TMapViewport& Viewport, const TObjetScene& Scene) const
+{
+    const int stepX = Viewport.ToWidget(Viewport.StepX());
+    const int stepY = Viewport.ToWidget(Viewport.StepY());
+    for (const auto& sound : Scene.Bruitages) {
+        const bool selected = FDocument.Selection().Sound == sound.get();
+        const QColor& outline = selected ? HighlightYellow : OutlineBlack;
+        const QColor& color = MarkerRed;
+        const QPoint s = Viewport.StepToWidget(QPoint(sound->X, sound->Y));
+        const int w = std::max(stepX, 3), h = std::max(stepY, 3);
+        const int t = selected ? 2 : 1;
+        FrameRect(Canvas, s.x() - t, s.y() - t, s.x() + w + t, s.y() + h + t, t, outline);
+        Canvas.fillRect(s.x(), s.y(), w, h, color);
+        const int cx = s.x() + stepX / 2;
+        const int cy = s.y() + stepY / 2;
+        const int r = sound->Radius;
+        const int outer = sound->Radius + sound->Thickness;
+        // The hatched radius, then the outer ring of the fade over a black one.
+        Canvas.setPen(QPen(color, 1));
+        Canvas.setBrush(QBrush(color, Qt::DiagCrossPattern));
+        Ellipse(Canvas, cx - r * stepX, cy - r * stepY, cx + r * stepX, cy + r * stepY);
+        Canvas.setBrush(Qt::NoBrush);
+        Canvas.setPen(QPen(outline, selected ? 6 : 4));
+        Ellipse(Canvas, cx - outer * stepX, cy - outer * stepY, cx + outer * stepX, cy + outer * stepY);
+        Canvas.setPen(QPen(color, 2));
+        Ellipse(Canvas, cx - outer * stepX, cy - outer * stepY, cx + outer * stepX, cy + outer * stepY);
+    }
 }

@@ -14,14 +14,20 @@ class TScenarioDocument;
 
 class TSoundPlacement : public TMapTool {
 public:
-    // FocusTree gives the sound tree the focus.
-    TSoundPlacement(TScenarioDocument& Document, TFenetreEditionBruitage& Dialog, std::function<void()> FocusTree);
+    // FocusTree gives the sound tree the focus, DeleteSelected deletes what
+    // it has selected by its rules.
+    TSoundPlacement(TScenarioDocument& Document, TFenetreEditionBruitage& Dialog, std::function<void()> FocusTree,
+                    std::function<void()> DeleteSelected);
 
     void MousePressed(const TMapMouseEvent& Event) override;
     void MouseMoved(const TMapMouseEvent& Event) override { SoundDragMove(Event); }
     // The selected sound jumps to the step under the pointer.
     void SoundDragMove(const TMapMouseEvent& Event);
     bool Nudge(QPoint Delta, QPoint Last) override;
+    bool DeleteSelected() override;
+    // Each sound's step filled in red, its radius hatched and the ring of
+    // its fade; outlined in black, in yellow for the selected sound.
+    void DrawOverlay(QPainter& Canvas, const TMapViewport& Viewport, const TObjetScene& Scene) const override;
 
 private:
     // Asks for a new sound's values in the dialog and adds it on the step.
@@ -30,4 +36,5 @@ private:
     TScenarioDocument& FDocument;
     TFenetreEditionBruitage& FDialog;
     std::function<void()> FFocusTree;
+    std::function<void()> FDeleteSelected;
 };

@@ -16,6 +16,7 @@ public:
 
     // A press on the terrain cell under the pointer.
     void MousePressed(const TMapMouseEvent& Event) override;
+    bool WorksOnCells() const override { return true; }
 
 private:
     // Takes the group, surface and orientation of a cell and the pencil;

@@ -3,13 +3,19 @@
 // map pixel, its step and its terrain cell, converted once by the view's
 // viewport) and edits the document. A press may start a drag; the view then
 // hands the tool every move until the next mouse-up, whatever the button.
+// The tool draws its own marks over the map, and deletes what it has
+// selected when Delete is pressed over the map.
 
 #include <QPoint>
 #include <QRect>
 #include <Qt>
 #include <algorithm>
+#include <functional>
 
 class QObject;
+class QPainter;
+class TMapViewport;
+class TObjetScene;
 
 struct TMapMouseEvent {
     // The map pixel under the pointer; outside the scene, even negative, while a drag leaves the view.
@@ -33,25 +39,61 @@ public:
     // A move while a drag is in progress.
     virtual void MouseMoved(const TMapMouseEvent&) {}
     virtual void MouseReleased(const TMapMouseEvent&) {}
+    // A move with no drag in progress, and the pointer leaving the map: for
+    // a tool that shows under the pointer what a click would do.
+    virtual void MouseHovered(const TMapMouseEvent&) {}
+    virtual void MouseLeft() {}
+    // The drag in progress was cancelled (Escape): the tool puts back what
+    // it changed outside the history; the view takes back its commands.
+    virtual void DragCancelled() {}
+
+    // A key over the map that the view does not use itself, such as a
+    // letter that picks a tool; true when it was used.
+    virtual bool KeyPressed(int, Qt::KeyboardModifiers) { return false; }
+    // Escape over the map with no drag in progress: drops what the tool
+    // holds in hand (a stamp). False when it holds nothing; Escape then
+    // clears the page's selection.
+    virtual bool Cancel() { return false; }
 
     // An arrow key over the map: moves what the page has selected by Delta
     // steps, kept within the map whose last step is Last (NudgeWithin).
     // False when the page has nothing selected to move.
     virtual bool Nudge(QPoint, QPoint) { return false; }
 
+    // Delete over the map: deletes what the tool has selected, as Delete in
+    // its page's list does. False when Delete does nothing here.
+    virtual bool DeleteSelected() { return false; }
+
     // Whether a drag from Source may be dropped on the map, and the drop on a step.
     virtual bool AcceptsDrop(QObject*) const { return false; }
     virtual void Dropped(QObject*, QPoint) {}
 
+    // Draws the tool's marks over the map of Scene, where Viewport shows it:
+    // the items the tool places, what it has selected standing out. Canvas
+    // draws without antialiasing, and is restored afterwards.
+    virtual void DrawOverlay(QPainter&, const TMapViewport&, const TObjetScene&) const {}
+    // Whether the tool works on terrain cells: the grid then shows cells and
+    // the readout tells the cell under the pointer; otherwise steps.
+    virtual bool WorksOnCells() const { return false; }
+
     bool Dragging() const { return FDragging; }
     // Ends the drag in progress; every mouse-up does.
     void EndDrag() { FDragging = false; }
+    // How the tool has the map repainted when its marks change without an
+    // edit (a preview that follows the pointer); the view sets it.
+    void SetRepaint(std::function<void()> Repaint) { FRepaint = std::move(Repaint); }
 
 protected:
     void StartDrag() { FDragging = true; }
+    void Repaint() const
+    {
+        if (FRepaint)
+            FRepaint();
+    }
 
 private:
     bool FDragging = false;
+    std::function<void()> FRepaint;
 };
 
 // The steps an arrow key moves a selected item by: one, ten with Shift;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "map/MapView.h"
-
 namespace {
 
 // Division rounded toward minus infinity.
@@ -13,12 +11,19 @@ int FloorDiv(long long A, long long B)
     return int(A / B - (A % B != 0 && (A < 0) != (B < 0)));
 }
 
+TGridPoint ToGrid(QPoint Point)
+{
+    return {Point.x(), Point.y()};
+}
+
+QPoint FromGrid(TGridPoint Point)
+{
+    return {Point.X, Point.Y};
+}
+
 } // namespace
 
-TMapViewport::TMapViewport(int StepX, int StepY, int CellWidth, int CellHeight)
-    : FStepX(StepX), FStepY(StepY), FCellWidth(CellWidth), FCellHeight(CellHeight)
-{
-}
+TMapViewport::TMapViewport(const TGridGeometry& Grid) : FGrid(Grid) {}
 
 void TMapViewport::SetScroll(int H, int V)
 {
@@ -46,14 +51,15 @@ QPoint TMapViewport::ViewOffset() const
 {
     // Zoomed out, the scroll position may fall inside a widget pixel: the
     // view starts at the pixel that holds it.
-    return {int(std::floor(FScrollH * FStepX * FZoom)), int(std::floor(FScrollV * FStepY * FZoom))};
+    const TGridPoint scroll = FGrid.StepPixel({FScrollH, FScrollV});
+    return {int(std::floor(scroll.X * FZoom)), int(std::floor(scroll.Y * FZoom))};
 }
 
 QPoint TMapViewport::WidgetToMap(QPoint Widget) const
 {
     // At 100 % a widget pixel is a map pixel: no rounding at all.
     if (FZoom == 1.0)
-        return {Widget.x() + FScrollH * FStepX, Widget.y() + FScrollV * FStepY};
+        return Widget + FromGrid(FGrid.StepPixel({FScrollH, FScrollV}));
     const QPoint offset = ViewOffset();
     if (FZoom > 1.0) {
         const int z = int(FZoom);
@@ -66,7 +72,7 @@ QPoint TMapViewport::WidgetToMap(QPoint Widget) const
 QPoint TMapViewport::MapToWidget(QPoint Map) const
 {
     if (FZoom == 1.0)
-        return {Map.x() - FScrollH * FStepX, Map.y() - FScrollV * FStepY};
+        return Map - FromGrid(FGrid.StepPixel({FScrollH, FScrollV}));
     const QPoint offset = ViewOffset();
     if (FZoom > 1.0) {
         const int z = int(FZoom);
@@ -84,28 +90,38 @@ QPointF TMapViewport::WidgetToMapF(QPointF Widget) const
 
 QPoint TMapViewport::ScrollShowing(QPointF Map, QPointF Widget) const
 {
-    return {int(std::lround((Map.x() - Widget.x() / FZoom) / FStepX)),
-            int(std::lround((Map.y() - Widget.y() / FZoom) / FStepY))};
+    return {int(std::lround((Map.x() - Widget.x() / FZoom) / FGrid.StepX())),
+            int(std::lround((Map.y() - Widget.y() / FZoom) / FGrid.StepY()))};
 }
 
 QPoint TMapViewport::MapToStep(QPoint Map) const
 {
-    return {Map.x() / FStepX, Map.y() / FStepY};
+    return FromGrid(FGrid.PixelToStep(ToGrid(Map)));
 }
 
 QPoint TMapViewport::MapToCell(QPoint Map) const
 {
-    return {Map.x() / FCellWidth, Map.y() / FCellHeight};
+    return FromGrid(FGrid.PixelToCell(ToGrid(Map)));
 }
 
 QPoint TMapViewport::StepToMap(QPoint Step) const
 {
-    return {Step.x() * FStepX, Step.y() * FStepY};
+    return FromGrid(FGrid.StepPixel(ToGrid(Step)));
 }
 
 QPoint TMapViewport::CellToMap(QPoint Cell) const
 {
-    return {Cell.x() * FCellWidth, Cell.y() * FCellHeight};
+    return FromGrid(FGrid.CellPixel(ToGrid(Cell)));
+}
+
+QPoint TMapViewport::StepCentre(QPoint Step) const
+{
+    return FromGrid(FGrid.StepCentre(ToGrid(Step)));
+}
+
+QPoint TMapViewport::CellCentre(QPoint Cell) const
+{
+    return FromGrid(FGrid.CellCentre(ToGrid(Cell)));
 }
 
 QPoint TMapViewport::StepToWidget(QPoint Step) const
@@ -120,10 +136,25 @@ int TMapViewport::ToWidget(int MapLength) const
 
 int TMapViewport::MaximumH(int SceneCells, int View) const
 {
-    return ScrollMaximum(SceneCells, FCellWidth, FStepX, int(View / FZoom));
+    return FGrid.ScrollMaximumH(SceneCells, int(View / FZoom));
 }
 
 int TMapViewport::MaximumV(int SceneCells, int View) const
 {
-    return ScrollMaximum(SceneCells, FCellHeight, FStepY, int(View / FZoom));
+    return FGrid.ScrollMaximumV(SceneCells, int(View / FZoom));
+}
+
+int TMapViewport::StepsAcross(int View) const
+{
+    return int(View / FZoom) / FGrid.StepX();
+}
+
+int TMapViewport::StepsDown(int View) const
+{
+    return int(View / FZoom) / FGrid.StepY();
+}
+
+QPointF TMapViewport::StepInWidget() const
+{
+    return {FGrid.StepX() * FZoom, FGrid.StepY() * FZoom};
 }

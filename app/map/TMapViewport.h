@@ -1,7 +1,8 @@
 #pragma once
 // Where the map view stands on the map and how large it shows it: the one
-// place that converts between the view's widget pixels, map pixels,
-// position steps and terrain cells. The view scrolls by whole steps; the
+// place in the editor that converts between the view's widget pixels, map
+// pixels, position steps and terrain cells, the last three through the
+// scene's grid (TGridGeometry). The view scrolls by whole steps; the
 // zoom, a power of two from 12.5 % to 400 %, multiplies map pixels into
 // widget pixels (1 shows them one for one). Zoomed out, a widget pixel shows
 // a square of map pixels of a grid anchored at the scene's top-left corner,
@@ -12,17 +13,21 @@
 #include <QPointF>
 #include <QSize>
 
+#include "TGridGeometry.h"
+
 class TMapViewport {
 public:
     static constexpr double MinZoom = 0.125;
     static constexpr double MaxZoom = 4.0;
 
-    TMapViewport(int StepX = 24, int StepY = 12, int CellWidth = 142, int CellHeight = 72);
+    explicit TMapViewport(const TGridGeometry& Grid = TGridGeometry());
 
-    int StepX() const { return FStepX; }
-    int StepY() const { return FStepY; }
-    int CellWidth() const { return FCellWidth; }
-    int CellHeight() const { return FCellHeight; }
+    // The scene's cells and steps, in map pixels.
+    const TGridGeometry& Grid() const { return FGrid; }
+    int StepX() const { return FGrid.StepX(); }
+    int StepY() const { return FGrid.StepY(); }
+    int CellWidth() const { return FGrid.CellWidth(); }
+    int CellHeight() const { return FGrid.CellHeight(); }
 
     // The scroll position in steps: the step shown at the view's top-left corner.
     int ScrollH() const { return FScrollH; }
@@ -44,6 +49,9 @@ public:
     // The top-left map pixel of a step and of a cell.
     QPoint StepToMap(QPoint Step) const;
     QPoint CellToMap(QPoint Cell) const;
+    // The map pixel at the centre of a step and of a cell.
+    QPoint StepCentre(QPoint Step) const;
+    QPoint CellCentre(QPoint Cell) const;
     // The widget pixel of a step's top-left corner.
     QPoint StepToWidget(QPoint Step) const;
     // The step under a widget pixel.
@@ -62,12 +70,17 @@ public:
     // (its width or height) seen through a view of View widget pixels.
     int MaximumH(int SceneCells, int View) const;
     int MaximumV(int SceneCells, int View) const;
+    // How many whole steps a view of View widget pixels shows across, and down.
+    int StepsAcross(int View) const;
+    int StepsDown(int View) const;
+    // The width and height of a step in widget pixels, to a fraction of a pixel.
+    QPointF StepInWidget() const;
 
 private:
     // The widget pixel, counted from the scene's map pixel (0, 0), at the view's top-left corner.
     QPoint ViewOffset() const;
 
-    int FStepX, FStepY, FCellWidth, FCellHeight;
+    TGridGeometry FGrid;
     int FScrollH = 0;
     int FScrollV = 0;
     double FZoom = 1.0;

@@ -1,22 +1,37 @@
 #include "panels/ActionsPanel.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 #include "Cp1252.h"
 #include "dialogs/Dialogs.h"
-#include "widgets/ListControls.h"
-#include "document/TScenarioDocument.h"
-#include "panels/ToolPageLists.h"
 #include "dialogs/UnitFenetreEditionAction.h"
+#include "document/TScenarioDocument.h"
+#include "map/ActionPlacement.h"
+#include "panels/ToolPageLists.h"
+#include "widgets/ListControls.h"
 
-TActionsPanel::TActionsPanel(TScenarioDocument& Document, TListView* ListeAction, TFenetreEditionAction& Dialog)
-    : QObject(ListeAction), FDocument(Document), FListeAction(ListeAction), FDialog(Dialog)
+TActionsPanel::TActionsPanel(TScenarioDocument& Document, TFenetreEditionAction& Dialog, const TMapViewport& Viewport,
+                             QWidget* Parent)
+    : TMapPage(Parent), FDocument(Document), FDialog(Dialog),
+      FTool(std::make_unique<TActionPlacement>(Document, Viewport, [this] { DeleteSelected(); }))
 {
-    FListeAction->OnDblClick = [this] { ListeActionDblClick(); };
-    FListeAction->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { ListeActionKeyDown(Key, Shift); };
-    connect(FListeAction, &QTreeWidget::itemSelectionChanged, this, [this] {
+    setObjectName(QStringLiteral("PageAction"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ListeAction = new TListView(this);
+    ListeAction->setObjectName(QStringLiteral("ListeAction"));
+    ListeAction->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Libelle")});
+    ListeAction->setColumnWidth(0, 80);
+    ListeAction->header()->setStretchLastSection(true);
+    layout->addWidget(ListeAction);
+
+    ListeAction->OnDblClick = [this] { ListeActionDblClick(); };
+    ListeAction->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { ListeActionKeyDown(Key, Shift); };
+    connect(ListeAction, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (!FShowingSelection)
-            FDocument.SelectAction(NodeObject<TAction>(SelectedNode(FListeAction)));
+            FDocument.SelectAction(NodeObject<TAction>(SelectedNode(ListeAction)));
     });
     TScenarioDocument* d = &FDocument;
     connect(d, &TScenarioDocument::CurrentSceneChanged, this, &TActionsPanel::FillActionList);
@@ -28,13 +43,29 @@ TActionsPanel::TActionsPanel(TScenarioDocument& Document, TListView* ListeAction
     connect(d, &TScenarioDocument::SelectionChanged, this, &TActionsPanel::ShowSelection);
 }
 
+TActionsPanel::~TActionsPanel()
+{
+    // The list goes after the page: what it says while it goes reaches nobody.
+    ListeAction->disconnect(this);
+}
+
+TMapTool* TActionsPanel::Tool()
+{
+    return FTool.get();
+}
+
+QWidget* TActionsPanel::ItemList()
+{
+    return ListeAction;
+}
+
 void TActionsPanel::FillActionList()
 {
     FShowingSelection = true;
     if (const TObjetScene* scene = FDocument.CurrentScene())
-        ::FillActionList(FListeAction, *scene);
+        ::FillActionList(ListeAction, *scene);
     else
-        FListeAction->clear();
+        ListeAction->clear();
     FShowingSelection = false;
     ShowSelection();
 }
@@ -45,7 +76,7 @@ void TActionsPanel::ActionInserted(TObjetScene* Scene, int Index, TAction* Actio
         return;
     auto* row = new QTreeWidgetItem;
     FillActionItem(row, Action);
-    FListeAction->insertTopLevelItem(Index, row);
+    ListeAction->insertTopLevelItem(Index, row);
     ShowSelection();
 }
 
@@ -54,7 +85,7 @@ void TActionsPanel::ActionRemoved(TObjetScene* Scene, int Index)
     if (Scene != FDocument.CurrentScene())
         return;
     FShowingSelection = true;
-    delete FListeAction->takeTopLevelItem(Index);
+    delete ListeAction->takeTopLevelItem(Index);
     FShowingSelection = false;
     ShowSelection();
 }
@@ -63,28 +94,28 @@ void TActionsPanel::ActionChanged(TObjetScene* Scene, TAction* Action)
 {
     if (Scene != FDocument.CurrentScene())
         return;
-    if (QTreeWidgetItem* row = FindNodeByData(FListeAction, Action))
+    if (QTreeWidgetItem* row = FindNodeByData(ListeAction, Action))
         FillActionItem(row, Action);
 }
 
 void TActionsPanel::ShowSelection()
 {
-    QTreeWidgetItem* row = FindNodeByData(FListeAction, FDocument.Selection().Action);
-    if (row == SelectedNode(FListeAction))
+    QTreeWidgetItem* row = FindNodeByData(ListeAction, FDocument.Selection().Action);
+    if (row == SelectedNode(ListeAction))
         return;
     FShowingSelection = true;
     if (row)
-        FListeAction->setCurrentItem(row);
+        ListeAction->setCurrentItem(row);
     else
-        FListeAction->clearSelection();
+        ListeAction->clearSelection();
     FShowingSelection = false;
 }
 
 void TActionsPanel::ListeActionDblClick()
 {
-    QTreeWidgetItem* row = SelectedNode(FListeAction);
+    QTreeWidgetItem* row = SelectedNode(ListeAction);
     TObjetScene* scene = FDocument.CurrentScene();
-    TAction* action = row && scene ? scene->GetAction(FListeAction->indexOfTopLevelItem(row)) : nullptr;
+    TAction* action = row && scene ? scene->GetAction(ListeAction->indexOfTopLevelItem(row)) : nullptr;
     if (!action)
         return;
 
@@ -100,12 +131,16 @@ void TActionsPanel::ListeActionDblClick()
 
 void TActionsPanel::ListeActionKeyDown(int Key, Qt::KeyboardModifiers)
 {
-    if (Key != Qt::Key_Delete)
-        return;
-    QTreeWidgetItem* row = SelectedNode(FListeAction);
+    if (Key == Qt::Key_Delete)
+        DeleteSelected();
+}
+
+void TActionsPanel::DeleteSelected()
+{
+    QTreeWidgetItem* row = SelectedNode(ListeAction);
     TObjetScene* scene = FDocument.CurrentScene();
     // Nothing stays selected afterwards, so that a drag on the map cannot go
     // on with the action that takes the deleted one's place.
-    if (TAction* action = row && scene ? scene->GetAction(FListeAction->indexOfTopLevelItem(row)) : nullptr)
+    if (TAction* action = row && scene ? scene->GetAction(ListeAction->indexOfTopLevelItem(row)) : nullptr)
         FDocument.DeleteAction(*action);
 }

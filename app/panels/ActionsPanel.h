@@ -2,26 +2,41 @@
 // The action page's list (ListeAction), one row per action of the current
 // scene in the scene's order, kept in step with the document's changes and
 // selection: a double click edits the action of the row in the action
-// dialog, the Delete key deletes it.
+// dialog, the Delete key deletes it. The page (PageAction) builds the list
+// and owns the action tool of the map.
 
-#include <QObject>
+#include <memory>
+
+#include "panels/MapPage.h"
 
 class TAction;
+class TActionPlacement;
 class TFenetreEditionAction;
 class TListView;
+class TMapViewport;
 class TObjetScene;
 class TScenarioDocument;
 
-class TActionsPanel : public QObject {
+class TActionsPanel : public TMapPage {
+    Q_OBJECT
+
 public:
-    TActionsPanel(TScenarioDocument& Document, TListView* ListeAction, TFenetreEditionAction& Dialog);
+    // Viewport is the map's, which the action tool measures zones in.
+    TActionsPanel(TScenarioDocument& Document, TFenetreEditionAction& Dialog, const TMapViewport& Viewport,
+                  QWidget* Parent);
+    ~TActionsPanel() override;
+
+    TMapTool* Tool() override;
+    QWidget* ItemList() override;
+    // Deletes the selected row's action.
+    void DeleteSelected() override;
 
     // Rebuilds the list from the current scene.
     void FillActionList();
     // Shows the dialog preset from the selected row's action; on Valider
     // stores the texts and the directions of the buttons that are down.
     void ListeActionDblClick();
-    // Delete: deletes the selected row's action.
+    // Delete: DeleteSelected.
     void ListeActionKeyDown(int Key, Qt::KeyboardModifiers Shift);
 
 private:
@@ -31,7 +46,8 @@ private:
     void ShowSelection();
 
     TScenarioDocument& FDocument;
-    TListView* FListeAction;
     TFenetreEditionAction& FDialog;
+    std::unique_ptr<TActionPlacement> FTool;
+    TListView* ListeAction = nullptr;
     bool FShowingSelection = false;
 };

@@ -4,15 +4,14 @@
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QStyle>
-#include <QTabWidget>
 #include <algorithm>
 #include <exception>
 
 #include "Cp1252.h"
-#include "widgets/ListControls.h"
-#include "map/MapView.h"
 #include "TEditorApplication.h"
 #include "document/TScenarioDocument.h"
+#include "map/MapView.h"
+#include "widgets/ListControls.h"
 
 namespace {
 
@@ -60,16 +59,27 @@ T* Holding(const std::vector<std::unique_ptr<T>>& List, const T* Subject)
 
 } // namespace
 
-TCheckPanel::TCheckPanel(TScenarioDocument& Document, TMapView& MapView, QDockWidget* DockVerification,
-                         TListView* ListeVerification, QTabWidget* Onglet)
-    : QObject(DockVerification), FDocument(Document), FMapView(MapView), FDock(DockVerification),
-      FListeVerification(ListeVerification), FOnglet(Onglet)
+TCheckPanel::TCheckPanel(TScenarioDocument& Document, TMapView& MapView, QWidget* Parent)
+    : QDockWidget(QStringLiteral("Vérification du scénario"), Parent), FDocument(Document), FMapView(MapView)
 {
+    setObjectName(QStringLiteral("DockVerification"));
+    setAllowedAreas(Qt::BottomDockWidgetArea | Qt::TopDockWidgetArea);
+    ListeVerification = new TListView(this);
+    ListeVerification->setObjectName(QStringLiteral("ListeVerification"));
+    ListeVerification->setRootIsDecorated(false);
+    ListeVerification->setHeaderLabels(
+        {QStringLiteral("Gravité"), QStringLiteral("Scène"), QStringLiteral("Position"), QStringLiteral("Message")});
+    ListeVerification->setColumnWidth(0, 110);
+    ListeVerification->setColumnWidth(1, 90);
+    ListeVerification->setColumnWidth(2, 80);
+    ListeVerification->header()->setStretchLastSection(true);
+    setWidget(ListeVerification);
+
     FRefreshTimer.setSingleShot(true);
     FRefreshTimer.setInterval(0);
     connect(&FRefreshTimer, &QTimer::timeout, this, [this] { RunGuarded([this] { Refresh(); }); });
-    FListeVerification->OnDblClick = [this] { ListeVerificationDblClick(); };
-    FListeVerification->OnKeyDown = [this](int Key, Qt::KeyboardModifiers) {
+    ListeVerification->OnDblClick = [this] { ListeVerificationDblClick(); };
+    ListeVerification->OnKeyDown = [this](int Key, Qt::KeyboardModifiers) {
         if (Key == Qt::Key_Return || Key == Qt::Key_Enter)
             ListeVerificationDblClick();
     };
@@ -78,10 +88,10 @@ TCheckPanel::TCheckPanel(TScenarioDocument& Document, TMapView& MapView, QDockWi
     // New and Open free what the findings name: they go at once.
     connect(d, &TScenarioDocument::ScenarioReset, this, [this] {
         FFindings.clear();
-        FListeVerification->clear();
+        ListeVerification->clear();
         RefreshLater();
     });
-    connect(FDock, &QDockWidget::visibilityChanged, this, [this](bool Visible) {
+    connect(this, &QDockWidget::visibilityChanged, this, [this](bool Visible) {
         if (Visible)
             RefreshLater();
     });
@@ -90,14 +100,14 @@ TCheckPanel::TCheckPanel(TScenarioDocument& Document, TMapView& MapView, QDockWi
 void TCheckPanel::MenuVerifierScenarioClick()
 {
     Refresh();
-    FDock->show();
-    FDock->raise();
-    FListeVerification->setFocus();
+    show();
+    raise();
+    ListeVerification->setFocus();
 }
 
 void TCheckPanel::RefreshLater()
 {
-    if (FDock->isVisible())
+    if (isVisible())
         FRefreshTimer.start();
 }
 
@@ -105,7 +115,7 @@ void TCheckPanel::Refresh()
 {
     FRefreshTimer.stop();
     FFindings = CheckScenario(FDocument.Scenario());
-    FListeVerification->clear();
+    ListeVerification->clear();
     const QStyle* style = QApplication::style();
     const QIcon errorIcon = style->standardIcon(QStyle::SP_MessageBoxCritical);
     const QIcon warningIcon = style->standardIcon(QStyle::SP_MessageBoxWarning);
@@ -114,7 +124,7 @@ void TCheckPanel::Refresh()
         const TFinding& f = FFindings[i];
         const bool error = FindingSeverity(f.Kind) == TFindingSeverity::Error;
         errors += error;
-        auto* row = new QTreeWidgetItem(FListeVerification);
+        auto* row = new QTreeWidgetItem(ListeVerification);
         row->setIcon(0, error ? errorIcon : warningIcon);
         row->setText(0, error ? QStringLiteral("Erreur") : QStringLiteral("Avertissement"));
         row->setText(1, SceneText(FDocument.Scenario(), f.Scene));
@@ -126,7 +136,7 @@ void TCheckPanel::Refresh()
     const qsizetype warnings = qsizetype(FFindings.size()) - errors;
     QString title = QStringLiteral("Vérification du scénario : ");
     if (FFindings.empty()) {
-        auto* row = new QTreeWidgetItem(FListeVerification);
+        auto* row = new QTreeWidgetItem(ListeVerification);
         row->setText(3, QStringLiteral("Aucun problème trouvé."));
         row->setData(0, FindingRole, -1);
         title += QStringLiteral("aucun problème");
@@ -138,12 +148,12 @@ void TCheckPanel::Refresh()
             counts << Counted(warnings, "avertissement", "avertissements");
         title += counts.join(QStringLiteral(", "));
     }
-    FDock->setWindowTitle(title);
+    setWindowTitle(title);
 }
 
 void TCheckPanel::ListeVerificationDblClick()
 {
-    const QTreeWidgetItem* row = SelectedNode(FListeVerification);
+    const QTreeWidgetItem* row = SelectedNode(ListeVerification);
     const int index = row ? row->data(0, FindingRole).toInt() : -1;
     if (index < 0 || size_t(index) >= FFindings.size())
         return;
@@ -180,23 +190,23 @@ void TCheckPanel::GoTo(const TFinding& Finding)
     const QPoint at(Finding.X, Finding.Y);
     switch (Finding.Subject) {
     case TFindingSubject::DecorsObject:
-        FOnglet->setCurrentIndex(int(TToolPage::Decors));
+        emit PageWanted(TToolPage::Decors);
         break;
     case TFindingSubject::Action:
-        FOnglet->setCurrentIndex(int(TToolPage::Action));
+        emit PageWanted(TToolPage::Action);
         break;
     case TFindingSubject::Bruitage:
-        FOnglet->setCurrentIndex(int(TToolPage::Bruitage));
+        emit PageWanted(TToolPage::Sound);
         break;
     case TFindingSubject::None:
         if (Finding.Unit == TFindingUnit::Cell)
-            FOnglet->setCurrentIndex(int(TToolPage::Surface));
+            emit PageWanted(TToolPage::Surface);
         break;
     }
     if (Finding.Unit == TFindingUnit::Cell)
-        FMapView.CenterOn(viewport.CellToMap(at) + QPoint(viewport.CellWidth() / 2, viewport.CellHeight() / 2));
+        FMapView.CenterOn(viewport.CellCentre(at));
     else if (Finding.Unit == TFindingUnit::Step)
-        FMapView.CenterOn(viewport.StepToMap(at) + QPoint(viewport.StepX() / 2, viewport.StepY() / 2));
+        FMapView.CenterOn(viewport.StepCentre(at));
     else if (Finding.Unit == TFindingUnit::Pixel)
         FMapView.CenterOn(at);
     if (object)

@@ -4,24 +4,26 @@
 // double click on a row makes its scene current, shows the tool page of what
 // it is about, scrolls the map to it and selects its object, action or sound.
 // While the dock is open the list is made again after every edit, undo and
-// redo, once the edits of the moment are over.
+// redo, once the edits of the moment are over. The dock (DockVerification)
+// builds its list.
 
-#include <QObject>
+#include <QDockWidget>
 #include <QTimer>
 #include <vector>
 
 #include "ScenarioCheck.h"
+#include "panels/ToolPages.h"
 
-class QDockWidget;
-class QTabWidget;
 class TListView;
 class TMapView;
 class TScenarioDocument;
 
-class TCheckPanel : public QObject {
+class TCheckPanel : public QDockWidget {
+    Q_OBJECT
+
 public:
-    TCheckPanel(TScenarioDocument& Document, TMapView& MapView, QDockWidget* DockVerification,
-                TListView* ListeVerification, QTabWidget* Onglet);
+    // MapView is the map that a finding's place is brought into.
+    TCheckPanel(TScenarioDocument& Document, TMapView& MapView, QWidget* Parent);
 
     // Checks the scenario and shows the dock with the findings.
     void MenuVerifierScenarioClick();
@@ -31,6 +33,10 @@ public:
     void ListeVerificationDblClick();
     const std::vector<TFinding>& Findings() const { return FFindings; }
 
+signals:
+    // The tool page of a finding's subject should show.
+    void PageWanted(TToolPage Page);
+
 private:
     // A check after the present burst of changes, while the dock is open.
     void RefreshLater();
@@ -39,9 +45,7 @@ private:
 
     TScenarioDocument& FDocument;
     TMapView& FMapView;
-    QDockWidget* FDock;
-    TListView* FListeVerification;
-    QTabWidget* FOnglet;
+    TListView* ListeVerification = nullptr;
     std::vector<TFinding> FFindings;
     QTimer FRefreshTimer;
 };

@@ -6,14 +6,14 @@
 #include <QStyledItemDelegate>
 
 #include "Cp1252.h"
-#include "dialogs/Dialogs.h"
-#include "widgets/ListControls.h"
-#include "widgets/ListeIcone.h"
 #include "TEditorApplication.h"
-#include "document/TScenarioDocument.h"
-#include "panels/ToolPageLists.h"
 #include "UnitDecors.h"
 #include "UnitScene.h"
+#include "dialogs/Dialogs.h"
+#include "document/TScenarioDocument.h"
+#include "panels/ToolPageLists.h"
+#include "widgets/ListControls.h"
+#include "widgets/ListeIcone.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ std::pair<std::string, std::string> SplitObjectText(const std::string& Text)
 } // namespace
 
 TObjetDecorsTree::TObjetDecorsTree(TScenarioDocument& Document, TTreeView* ArbreObjetDecors, const TListeIcone& Icons)
-    : QObject(ArbreObjetDecors), FDocument(Document), FTree(ArbreObjetDecors), FIcons(Icons)
+    : FDocument(Document), FTree(ArbreObjetDecors), FIcons(Icons)
 {
     FEditDelegate = std::make_unique<TNodeEditDelegate>(
         FTree, [this](QTreeWidgetItem* Node, const QString& S) { ArbreObjetDecorsEdited(Node, S); });
@@ -290,9 +290,15 @@ void TObjetDecorsTree::ArbreObjetDecorsDragDrop(QObject* Source, int X, int Y)
 
 void TObjetDecorsTree::ArbreObjetDecorsKeyDown(int Key, Qt::KeyboardModifiers)
 {
+    if (Key == Qt::Key_Delete)
+        DeleteSelected();
+}
+
+void TObjetDecorsTree::DeleteSelected()
+{
     QTreeWidgetItem* node = SelectedNode(FTree);
     TObjetScene* scene = FDocument.CurrentScene();
-    if (Key != Qt::Key_Delete || !node || !scene)
+    if (!node || !scene)
         return;
     if (TObjetDecors* obj = NodeObject<TObjetDecors>(node)) {
         FDocument.DeleteDecorsObject(*obj);

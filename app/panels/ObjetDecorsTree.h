@@ -26,7 +26,8 @@ enum class TDecorsChange;
 
 class TObjetDecorsTree : public QObject {
 public:
-    // The tree is made editable in place and takes drops of its own nodes.
+    // The tree is made editable in place and takes drops of its own nodes;
+    // whoever makes this keeper of it lets it go before the tree.
     TObjetDecorsTree(TScenarioDocument& Document, TTreeView* ArbreObjetDecors, const TListeIcone& Icons);
     ~TObjetDecorsTree() override;
 
@@ -40,7 +41,11 @@ public:
     bool ArbreObjetDecorsDragOver(QObject* Source) const;
     // The selected node dropped at (X, Y) of the tree's viewport.
     void ArbreObjetDecorsDragDrop(QObject* Source, int X, int Y);
+    // Delete: DeleteSelected.
     void ArbreObjetDecorsKeyDown(int Key, Qt::KeyboardModifiers Shift);
+    // The selected object node's object; a group node only when it has no
+    // object, the status bar saying why otherwise.
+    void DeleteSelected();
     void ArbreObjetDecorsDblClick();
     // Asks, then deletes every object of the scene that has no decors.
     void MenuSpprimerObjetDecorsIsolesClick();

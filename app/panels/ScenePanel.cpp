@@ -1,31 +1,39 @@
 #include "panels/ScenePanel.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 #include "Cp1252.h"
-#include "dialogs/Dialogs.h"
-#include "widgets/ListControls.h"
 #include "TEditorApplication.h"
-#include "widgets/TLabeledEdit.h"
-#include "document/TScenarioDocument.h"
-#include "widgets/TUpDown.h"
+#include "dialogs/Dialogs.h"
 #include "dialogs/UnitFenetreEditionScene.h"
+#include "document/TScenarioDocument.h"
+#include "widgets/ListControls.h"
+#include "widgets/Panel.h"
+#include "widgets/TLabeledEdit.h"
+#include "widgets/TUpDown.h"
 
-TScenePanel::TScenePanel(TScenarioDocument& Document, const TWidgets& Widgets, TFenetreEditionScene& Dialog,
-                         TFileDialog& OpenDialog, QObject* Parent)
-    : QObject(Parent), FDocument(Document), FW(Widgets), FDialog(Dialog), FOpenDialog(OpenDialog)
+TScenePanel::TScenePanel(TScenarioDocument& Document, TFenetreEditionScene& Dialog, TFileDialog& OpenDialog,
+                         QWidget* Parent)
+    : QFrame(Parent), FDocument(Document), FDialog(Dialog), FOpenDialog(OpenDialog)
 {
-    FW.ListeScene->OnClick = [this] { ListeSceneClick(); };
-    FW.ListeScene->OnDblClick = [this] { ListeSceneDblClick(); };
-    FW.ListeScene->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { ListeSceneKeyDown(Key, Shift); };
-    connect(FW.ListeScene, &QTreeWidget::itemSelectionChanged, this,
+    setObjectName(QStringLiteral("Panel1"));
+    setContentsMargins(2, 2, 2, 2);
+    setMinimumWidth(10);
+    CreateWidgets();
+    ListeScene->OnClick = [this] { ListeSceneClick(); };
+    ListeScene->OnDblClick = [this] { ListeSceneDblClick(); };
+    ListeScene->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { ListeSceneKeyDown(Key, Shift); };
+    connect(ListeScene, &QTreeWidget::itemSelectionChanged, this,
             [this] { RunGuarded([this] { UpdateSceneControls(); }); });
-    connect(FW.BoutonAjouterScene, &QPushButton::clicked, this,
+    connect(BoutonAjouterScene, &QPushButton::clicked, this,
             [this] { RunGuarded([this] { BoutonAjouterSceneClick(); }); });
-    connect(FW.BoutonConnecterDecors, &QPushButton::clicked, this,
+    connect(BoutonConnecterDecors, &QPushButton::clicked, this,
             [this] { RunGuarded([this] { BoutonConnecterFichierDecorsClick(); }); });
 
     TScenarioDocument* d = &FDocument;
@@ -38,10 +46,63 @@ TScenePanel::TScenePanel(TScenarioDocument& Document, const TWidgets& Widgets, T
     FitColumns();
 }
 
+TScenePanel::~TScenePanel()
+{
+    // The list goes after the panel: what it says while it goes reaches nobody.
+    ListeScene->disconnect(this);
+}
+
+void TScenePanel::CreateWidgets()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Panel2 = NewPanel("Panel2", this, 2);
+    layout->addWidget(Panel2);
+    auto* panel2Layout = new QVBoxLayout(Panel2);
+    panel2Layout->setContentsMargins(0, 0, 0, 0);
+    panel2Layout->setSpacing(0);
+
+    auto* caption = new QLabel(QStringLiteral(" Liste des scènes :"), Panel2);
+    caption->setObjectName(QStringLiteral("Label2"));
+    caption->setFixedHeight(17);
+    panel2Layout->addWidget(caption);
+
+    ListeScene = new TListView(Panel2);
+    ListeScene->setObjectName(QStringLiteral("ListeScene"));
+    ListeScene->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Libellé"), QStringLiteral("Décors"),
+                                 QStringLiteral("Position défaut")});
+    // The columns fit their contents as the list fills.
+    panel2Layout->addWidget(ListeScene, 1);
+
+    QFrame* buttons = NewPanel("Panel3", Panel2, 0);
+    buttons->setFixedHeight(33);
+    auto* buttonsLayout = new QHBoxLayout(buttons);
+    buttonsLayout->setContentsMargins(2, 4, 2, 4);
+    BoutonAjouterScene = new QPushButton(QStringLiteral("Ajouter..."), buttons);
+    BoutonAjouterScene->setObjectName(QStringLiteral("BoutonAjouterScene"));
+    BoutonAjouterScene->setFixedSize(64, 25);
+    BoutonConnecterDecors = new QPushButton(QStringLiteral("Decors..."), buttons);
+    BoutonConnecterDecors->setObjectName(QStringLiteral("BoutonConnecterDecors"));
+    BoutonConnecterDecors->setFixedSize(62, 25);
+    buttonsLayout->addWidget(BoutonAjouterScene);
+    buttonsLayout->addWidget(BoutonConnecterDecors);
+    buttonsLayout->addStretch(1);
+    panel2Layout->addWidget(buttons);
+}
+
+int TScenePanel::ColumnsWidth() const
+{
+    int columns = ListeScene->frameWidth() * 2 + ListeScene->verticalScrollBar()->sizeHint().width();
+    for (int i = 0; i < ListeScene->columnCount(); ++i)
+        columns += ListeScene->columnWidth(i);
+    return columns + contentsMargins().left() + contentsMargins().right() + Panel2->contentsMargins().left() +
+           Panel2->contentsMargins().right();
+}
+
 void TScenePanel::FitColumns()
 {
-    for (int i = 0; i < FW.ListeScene->columnCount(); ++i)
-        FW.ListeScene->resizeColumnToContents(i);
+    for (int i = 0; i < ListeScene->columnCount(); ++i)
+        ListeScene->resizeColumnToContents(i);
 }
 
 void TScenePanel::FillSceneItem(QTreeWidgetItem* Item, TObjetScene* Scene)
@@ -54,22 +115,22 @@ void TScenePanel::FillSceneItem(QTreeWidgetItem* Item, TObjetScene* Scene)
 
 void TScenePanel::UpdateSceneControls()
 {
-    FW.BoutonConnecterDecors->setEnabled(SelectedNode(FW.ListeScene) != nullptr);
+    BoutonConnecterDecors->setEnabled(SelectedNode(ListeScene) != nullptr);
     if (const TObjetScene* scene = FDocument.CurrentScene())
-        FW.TitreEditeurTerrain->setText(FromCp1252(scene->Code + " - " + scene->Caption));
+        emit TitleChanged(FromCp1252(scene->Code + " - " + scene->Caption));
 }
 
 TObjetScene* TScenePanel::SelectedScene() const
 {
-    QTreeWidgetItem* row = SelectedNode(FW.ListeScene);
-    return row ? FDocument.Scenario().GetScene(FW.ListeScene->indexOfTopLevelItem(row)) : nullptr;
+    QTreeWidgetItem* row = SelectedNode(ListeScene);
+    return row ? FDocument.Scenario().GetScene(ListeScene->indexOfTopLevelItem(row)) : nullptr;
 }
 
 void TScenePanel::FillSceneList()
 {
-    FW.ListeScene->clear();
+    ListeScene->clear();
     for (int i = 0; i < FDocument.Scenario().SceneCount(); ++i)
-        FillSceneItem(new QTreeWidgetItem(FW.ListeScene), FDocument.Scenario().GetScene(i));
+        FillSceneItem(new QTreeWidgetItem(ListeScene), FDocument.Scenario().GetScene(i));
     FitColumns();
     UpdateSceneControls();
 }
@@ -78,20 +139,20 @@ void TScenePanel::SceneInserted(int Index, TObjetScene* Scene)
 {
     auto* row = new QTreeWidgetItem;
     FillSceneItem(row, Scene);
-    FW.ListeScene->insertTopLevelItem(Index, row);
+    ListeScene->insertTopLevelItem(Index, row);
     FitColumns();
 }
 
 void TScenePanel::SceneRemoved(int Index)
 {
-    delete FW.ListeScene->takeTopLevelItem(Index);
+    delete ListeScene->takeTopLevelItem(Index);
     FitColumns();
     UpdateSceneControls();
 }
 
 void TScenePanel::SceneChanged(TObjetScene* Scene)
 {
-    if (QTreeWidgetItem* row = FW.ListeScene->topLevelItem(FDocument.Scenario().IndexOfScene(Scene)))
+    if (QTreeWidgetItem* row = ListeScene->topLevelItem(FDocument.Scenario().IndexOfScene(Scene)))
         FillSceneItem(row, Scene);
     FitColumns();
     UpdateSceneControls();
@@ -101,9 +162,9 @@ void TScenePanel::CurrentSceneChanged(TObjetScene* Scene)
 {
     // The current scene's row is the selected one, also when undo brings a scene back.
     if (Scene) {
-        QTreeWidgetItem* row = FW.ListeScene->topLevelItem(FDocument.Scenario().IndexOfScene(Scene));
-        if (row && row != SelectedNode(FW.ListeScene))
-            FW.ListeScene->setCurrentItem(row);
+        QTreeWidgetItem* row = ListeScene->topLevelItem(FDocument.Scenario().IndexOfScene(Scene));
+        if (row && row != SelectedNode(ListeScene))
+            ListeScene->setCurrentItem(row);
     }
     UpdateSceneControls();
 }
@@ -201,7 +262,7 @@ void TScenePanel::ListeSceneKeyDown(int Key, Qt::KeyboardModifiers)
         return;
     const QString question =
         QStringLiteral("Confimez vous la suppression de la scéne \"%1\" ?").arg(FromCp1252(scene->Caption));
-    if (UserDialogs().Confirm(FW.ListeScene->window(), question, TConfirmButtons::YesNo) != TModalResult::Yes)
+    if (UserDialogs().Confirm(ListeScene->window(), question, TConfirmButtons::YesNo) != TModalResult::Yes)
         return;
     FDocument.DeleteScene(*scene);
 }
@@ -210,7 +271,7 @@ void TScenePanel::BoutonConnecterFichierDecorsClick()
 {
     FOpenDialog.Filter = QStringLiteral("Fichier décors|*.dec");
     FOpenDialog.FileName.clear();
-    if (!FOpenDialog.Execute(FW.ListeScene->window()))
+    if (!FOpenDialog.Execute(ListeScene->window()))
         return;
     // Only the file name is kept: the library is opened from the working folder.
     if (TObjetScene* scene = SelectedScene())

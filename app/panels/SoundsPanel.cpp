@@ -2,14 +2,16 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 #include "Cp1252.h"
 #include "dialogs/Dialogs.h"
-#include "widgets/ListControls.h"
-#include "document/TScenarioDocument.h"
-#include "widgets/TUpDown.h"
-#include "panels/ToolPageLists.h"
 #include "dialogs/UnitFenetreEditionBruitage.h"
+#include "document/TScenarioDocument.h"
+#include "map/SoundPlacement.h"
+#include "panels/ToolPageLists.h"
+#include "widgets/ListControls.h"
+#include "widgets/TUpDown.h"
 
 namespace {
 
@@ -29,15 +31,24 @@ T TakeBackNumber(T Own, int Shown, int Now)
 
 } // namespace
 
-TSoundsPanel::TSoundsPanel(TScenarioDocument& Document, TTreeView* ArbreBruitage, const TListeIcone& Icons,
-                           TFenetreEditionBruitage& Dialog)
-    : QObject(ArbreBruitage), FDocument(Document), FArbreBruitage(ArbreBruitage), FIcons(Icons), FDialog(Dialog)
+TSoundsPanel::TSoundsPanel(TScenarioDocument& Document, const TListeIcone& Icons, TFenetreEditionBruitage& Dialog,
+                           QWidget* Parent)
+    : TMapPage(Parent), FDocument(Document), FIcons(Icons), FDialog(Dialog)
 {
-    FArbreBruitage->OnDblClick = [this] { ArbreBruitageDblClick(); };
-    FArbreBruitage->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { ArbreBruitageKeyDown(Key, Shift); };
-    connect(FArbreBruitage, &QTreeWidget::itemSelectionChanged, this, [this] {
+    setObjectName(QStringLiteral("PageBruitage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ArbreBruitage = new TTreeView(this);
+    ArbreBruitage->setObjectName(QStringLiteral("ArbreBruitage"));
+    layout->addWidget(ArbreBruitage);
+    FTool = std::make_unique<TSoundPlacement>(
+        Document, Dialog, [this] { ArbreBruitage->setFocus(); }, [this] { DeleteSelected(); });
+
+    ArbreBruitage->OnDblClick = [this] { ArbreBruitageDblClick(); };
+    ArbreBruitage->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { ArbreBruitageKeyDown(Key, Shift); };
+    connect(ArbreBruitage, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (!FShowingSelection)
-            FDocument.SelectSound(NodeObject<TBruitage>(SelectedNode(FArbreBruitage)));
+            FDocument.SelectSound(NodeObject<TBruitage>(SelectedNode(ArbreBruitage)));
     });
     TScenarioDocument* d = &FDocument;
     connect(d, &TScenarioDocument::CurrentSceneChanged, this, &TSoundsPanel::FillSoundTree);
@@ -50,13 +61,29 @@ TSoundsPanel::TSoundsPanel(TScenarioDocument& Document, TTreeView* ArbreBruitage
     connect(d, &TScenarioDocument::SelectionChanged, this, &TSoundsPanel::ShowSelection);
 }
 
+TSoundsPanel::~TSoundsPanel()
+{
+    // The tree goes after the page: what it says while it goes reaches nobody.
+    ArbreBruitage->disconnect(this);
+}
+
+TMapTool* TSoundsPanel::Tool()
+{
+    return FTool.get();
+}
+
+QWidget* TSoundsPanel::ItemList()
+{
+    return ArbreBruitage;
+}
+
 void TSoundsPanel::FillSoundTree()
 {
     FShowingSelection = true;
     if (const TObjetScene* scene = FDocument.CurrentScene())
-        ::FillSoundTree(FArbreBruitage, *scene, FIcons);
+        ::FillSoundTree(ArbreBruitage, *scene, FIcons);
     else
-        FArbreBruitage->clear();
+        ArbreBruitage->clear();
     FShowingSelection = false;
     ShowSelection();
 }
@@ -65,7 +92,7 @@ void TSoundsPanel::SoundInserted(TObjetScene* Scene, TBruitage* Sound)
 {
     if (Scene != FDocument.CurrentScene())
         return;
-    AddSoundNode(FArbreBruitage, Sound, FIcons);
+    AddSoundNode(ArbreBruitage, Sound, FIcons);
     ShowSelection();
 }
 
@@ -75,14 +102,14 @@ void TSoundsPanel::SoundRemoved(TObjetScene* Scene, TBruitage* Sound)
         return;
     // The tree would select a neighbour of the deleted node (also when that
     // node is only its current one): the selection stays what it was.
-    QTreeWidgetItem* node = FindNodeByData(FArbreBruitage, Sound);
-    QTreeWidgetItem* selected = SelectedNode(FArbreBruitage);
+    QTreeWidgetItem* node = FindNodeByData(ArbreBruitage, Sound);
+    QTreeWidgetItem* selected = SelectedNode(ArbreBruitage);
     FShowingSelection = true;
     delete node;
     if (selected == node)
-        FArbreBruitage->clearSelection();
-    else if (SelectedNode(FArbreBruitage) != selected)
-        FArbreBruitage->setCurrentItem(selected);
+        ArbreBruitage->clearSelection();
+    else if (SelectedNode(ArbreBruitage) != selected)
+        ArbreBruitage->setCurrentItem(selected);
     FShowingSelection = false;
     ShowSelection();
 }
@@ -91,14 +118,14 @@ void TSoundsPanel::SoundChanged(TObjetScene* Scene, TBruitage* Sound)
 {
     if (Scene != FDocument.CurrentScene())
         return;
-    if (QTreeWidgetItem* node = FindNodeByData(FArbreBruitage, Sound))
+    if (QTreeWidgetItem* node = FindNodeByData(ArbreBruitage, Sound))
         node->setText(0, SoundNodeText(*Sound));
 }
 
 void TSoundsPanel::GroupAdded(TObjetScene* Scene, const std::string& Name)
 {
     if (Scene == FDocument.CurrentScene())
-        GroupNodeFor(FArbreBruitage, Name, FIcons);
+        GroupNodeFor(ArbreBruitage, Name, FIcons);
 }
 
 void TSoundsPanel::GroupRemoved(TObjetScene* Scene, const std::string& Name)
@@ -107,7 +134,7 @@ void TSoundsPanel::GroupRemoved(TObjetScene* Scene, const std::string& Name)
         return;
     // The tree would select a neighbour of the deleted node.
     FShowingSelection = true;
-    delete EmptyGroupNode(FArbreBruitage, Name);
+    delete EmptyGroupNode(ArbreBruitage, Name);
     FShowingSelection = false;
     ShowSelection();
 }
@@ -115,21 +142,21 @@ void TSoundsPanel::GroupRemoved(TObjetScene* Scene, const std::string& Name)
 void TSoundsPanel::ShowSelection()
 {
     TBruitage* sound = FDocument.Selection().Sound;
-    QTreeWidgetItem* selected = SelectedNode(FArbreBruitage);
+    QTreeWidgetItem* selected = SelectedNode(ArbreBruitage);
     // A group node selected stands for no sound: it stays selected.
     if (NodeObject<TBruitage>(selected) == sound)
         return;
     FShowingSelection = true;
-    if (QTreeWidgetItem* node = FindNodeByData(FArbreBruitage, sound))
-        FArbreBruitage->setCurrentItem(node);
+    if (QTreeWidgetItem* node = FindNodeByData(ArbreBruitage, sound))
+        ArbreBruitage->setCurrentItem(node);
     else
-        FArbreBruitage->clearSelection();
+        ArbreBruitage->clearSelection();
     FShowingSelection = false;
 }
 
 void TSoundsPanel::ArbreBruitageDblClick()
 {
-    TBruitage* sound = NodeObject<TBruitage>(SelectedNode(FArbreBruitage));
+    TBruitage* sound = NodeObject<TBruitage>(SelectedNode(ArbreBruitage));
     if (!sound || !FDocument.CurrentScene())
         return;
 
@@ -165,9 +192,15 @@ void TSoundsPanel::ArbreBruitageDblClick()
 
 void TSoundsPanel::ArbreBruitageKeyDown(int Key, Qt::KeyboardModifiers)
 {
-    QTreeWidgetItem* node = SelectedNode(FArbreBruitage);
+    if (Key == Qt::Key_Delete)
+        DeleteSelected();
+}
+
+void TSoundsPanel::DeleteSelected()
+{
+    QTreeWidgetItem* node = SelectedNode(ArbreBruitage);
     TObjetScene* scene = FDocument.CurrentScene();
-    if (Key != Qt::Key_Delete || !node || !scene)
+    if (!node || !scene)
         return;
     // Nothing stays selected afterwards, so that a drag on the map cannot go
     // on with the node that takes the deleted one's place.
@@ -178,7 +211,7 @@ void TSoundsPanel::ArbreBruitageKeyDown(int Key, Qt::KeyboardModifiers)
     // A group node with sounds stays: they stay in the scene, so their nodes too.
     if (node->childCount() == 0)
         FDocument.DeleteSoundGroup(*scene, ToCp1252(node->text(0)));
-    else if (ShowStatus)
-        ShowStatus(GroupKeptText(node->text(0), node->childCount(), QStringLiteral("bruitage"),
-                                 QStringLiteral("supprimez-les d'abord")));
+    else
+        emit StatusMessage(GroupKeptText(node->text(0), node->childCount(), QStringLiteral("bruitage"),
+                                         QStringLiteral("supprimez-les d'abord")));
 }

@@ -3,35 +3,44 @@
 // scene under their group nodes, kept in step with the document's changes and
 // selection. A double click on a sound node edits its sound effect in the
 // sound dialog, the Delete key deletes it; a group node is never edited,
-// and deleted only when no sound is left in it.
+// and deleted only when no sound is left in it. The page (PageBruitage)
+// builds the tree and owns the sound tool of the map.
 
-#include <QObject>
 #include <QString>
-#include <functional>
+#include <memory>
 #include <string>
+
+#include "panels/MapPage.h"
 
 class TBruitage;
 class TFenetreEditionBruitage;
 class TListeIcone;
 class TObjetScene;
 class TScenarioDocument;
+class TSoundPlacement;
 class TTreeView;
 
-class TSoundsPanel : public QObject {
+class TSoundsPanel : public TMapPage {
+    Q_OBJECT
+
 public:
-    TSoundsPanel(TScenarioDocument& Document, TTreeView* ArbreBruitage, const TListeIcone& Icons,
-                 TFenetreEditionBruitage& Dialog);
+    TSoundsPanel(TScenarioDocument& Document, const TListeIcone& Icons, TFenetreEditionBruitage& Dialog,
+                 QWidget* Parent);
+    ~TSoundsPanel() override;
+
+    TMapTool* Tool() override;
+    QWidget* ItemList() override;
+    // The selected sound node's sound; a group node only when no sound is
+    // left in it, the status bar saying why otherwise.
+    void DeleteSelected() override;
 
     // Rebuilds the tree from the current scene.
     void FillSoundTree();
     // Shows the dialog preset from the selected node's sound; on Valider
     // takes every value back.
     void ArbreBruitageDblClick();
-    // Delete on a sound node: deletes its sound; on a group node without sounds, the node.
+    // Delete: DeleteSelected.
     void ArbreBruitageKeyDown(int Key, Qt::KeyboardModifiers Shift);
-
-    // Tells the status bar why a command did nothing.
-    std::function<void(const QString& Text)> ShowStatus;
 
 private:
     void SoundInserted(TObjetScene* Scene, TBruitage* Sound);
@@ -42,8 +51,9 @@ private:
     void ShowSelection();
 
     TScenarioDocument& FDocument;
-    TTreeView* FArbreBruitage;
     const TListeIcone& FIcons;
     TFenetreEditionBruitage& FDialog;
+    TTreeView* ArbreBruitage = nullptr;
+    std::unique_ptr<TSoundPlacement> FTool;
     bool FShowingSelection = false;
 };

@@ -1,22 +1,27 @@
 #include "panels/SurfacePage.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyledItemDelegate>
+#include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "Cp1252.h"
-#include "map/SurfaceChoice.h"
 #include "TBitmap.h"
 #include "TEditorApplication.h"
-#include "document/TScenarioDocument.h"
 #include "UnitDecors.h"
 #include "UnitScene.h"
+#include "document/TScenarioDocument.h"
+#include "widgets/ListeIcone.h"
+#include "widgets/Panel.h"
 
 namespace {
 
@@ -70,6 +75,16 @@ QPixmap Glyph(const TBitmap& Bitmap)
     return QPixmap::fromImage(image);
 }
 
+// A flat toggle button, as the page's tool and orientation buttons are.
+QToolButton* SpeedButton(const char* Name, QWidget* Parent)
+{
+    auto* button = new QToolButton(Parent);
+    button->setObjectName(QLatin1String(Name));
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    return button;
+}
+
 // Draws the surface items of ListeSurface through the page.
 class TSurfaceItemDelegate : public QStyledItemDelegate {
 public:
@@ -95,35 +110,127 @@ private:
 
 } // namespace
 
-TSurfacePage::TSurfacePage(TScenarioDocument& Document, TSurfaceChoice& Choice, const TWidgets& Widgets,
-                           QObject* Parent)
-    : QObject(Parent), FDocument(Document), FChoice(Choice), FW(Widgets)
+TSurfacePage::TSurfacePage(TScenarioDocument& Document, QWidget* Parent)
+    : TMapPage(Parent), FDocument(Document), FTool(Document, FChoice)
 {
+    setObjectName(QStringLiteral("PageSurface"));
     FTextureImage.SetSize(142, 72);
     FButtonImage.SetSize(FTextureImage.Width() / 2, FTextureImage.Height() / 2);
+    CreateWidgets();
+    BindHandlers();
+    ShowOrientation();
+    ShowTool();
+}
 
-    FW.ListeSurface->setItemDelegate(new TSurfaceItemDelegate(*this, FW.ListeSurface));
+TSurfacePage::~TSurfacePage()
+{
+    // The lists go after the page: what they say while they go reaches nobody.
+    for (QListWidget* list : {ListeGroupeSurface, ListeSurface}) {
+        list->removeEventFilter(this);
+        list->disconnect(this);
+    }
+}
+
+void TSurfacePage::CreateWidgets()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+
+    auto* toolBar = new QToolBar(this);
+    toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar->setIconSize(QSize(TListeIcone::Size, TListeIcone::Size));
+    auto* tools = new QButtonGroup(toolBar);
+    tools->setExclusive(true);
+    IconeCrayon = SpeedButton("IconeCrayon", toolBar);
+    IconeCrayon->setText(QStringLiteral("Crayon"));
+    IconePeindre = SpeedButton("IconePeindre", toolBar);
+    IconePeindre->setText(QStringLiteral("Peindre"));
+    IconePipette = SpeedButton("IconePipette", toolBar);
+    IconePipette->setText(QStringLiteral("Pipette"));
+    IconeCrayon->setToolTip(QStringLiteral("Crayon : peint la cellule cliquée"));
+    IconePeindre->setToolTip(QStringLiteral("Peindre : remplit la zone de même surface autour de la cellule cliquée"));
+    IconePipette->setToolTip(QStringLiteral("Pipette : reprend la surface et le sens d'une cellule"));
+    IconeCrayon->setIcon(TListeIcone::ToolGlyph(TListeIcone::tgPencil));
+    IconePeindre->setIcon(TListeIcone::ToolGlyph(TListeIcone::tgBucket));
+    IconePipette->setIcon(TListeIcone::ToolGlyph(TListeIcone::tgPipette));
+    for (QToolButton* tool : {IconeCrayon, IconePeindre, IconePipette}) {
+        tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        tools->addButton(tool);
+        toolBar->addWidget(tool);
+    }
+    toolBar->addSeparator();
+    IconeCrayon->setChecked(true);
+    layout->addWidget(toolBar);
+
+    auto* lists = new QHBoxLayout;
+    lists->setSpacing(2);
+    ListeGroupeSurface = new QListWidget(this);
+    ListeGroupeSurface->setObjectName(QStringLiteral("ListeGroupeSurface"));
+    ListeSurface = new QListWidget(this);
+    ListeSurface->setObjectName(QStringLiteral("ListeSurface"));
+    ListeSurface->setFixedWidth(117);
+    ListeSurface->setUniformItemSizes(true);
+    lists->addWidget(ListeGroupeSurface, 1);
+    lists->addWidget(ListeSurface);
+    layout->addLayout(lists, 1);
+
+    // Hidden while no surface is chosen.
+    PanelTexture = NewPanel("PanelTexture", this, 0);
+    PanelTexture->setFixedHeight(131);
+    PanelTexture->hide();
+    auto* orientations = new QButtonGroup(PanelTexture);
+    orientations->setExclusive(true);
+    SB1 = SpeedButton("SB1", PanelTexture);
+    SB2 = SpeedButton("SB2", PanelTexture);
+    SB3 = SpeedButton("SB3", PanelTexture);
+    SB4 = SpeedButton("SB4", PanelTexture);
+    SB1->setGeometry(4, 4, 113, 57);
+    SB2->setGeometry(117, 4, 105, 57);
+    SB3->setGeometry(4, 61, 113, 57);
+    SB4->setGeometry(117, 61, 105, 57);
+    for (QToolButton* button : {SB1, SB2, SB3, SB4}) {
+        button->setIconSize(QSize(71, 36));
+        orientations->addButton(button);
+    }
+    SB1->setChecked(true);
+    SB1->setToolTip(QStringLiteral("Sens d'origine de la surface"));
+    SB2->setToolTip(QStringLiteral("Surface en miroir gauche-droite"));
+    SB3->setToolTip(QStringLiteral("Surface retournée d'un demi-tour"));
+    SB4->setToolTip(QStringLiteral("Surface en miroir haut-bas"));
+    FlipH = new QCheckBox(QStringLiteral("Flip Horizontal"), PanelTexture);
+    FlipH->setObjectName(QStringLiteral("FlipH"));
+    FlipH->setVisible(false);
+    FlipV = new QCheckBox(QStringLiteral("Flip Vertical"), PanelTexture);
+    FlipV->setObjectName(QStringLiteral("FlipV"));
+    FlipV->setVisible(false);
+    layout->addWidget(PanelTexture);
+}
+
+void TSurfacePage::BindHandlers()
+{
+    ListeSurface->setItemDelegate(new TSurfaceItemDelegate(*this, ListeSurface));
     auto guarded = [this](void (TSurfacePage::*Handler)()) {
         return [this, Handler] { RunGuarded([this, Handler] { (this->*Handler)(); }); };
     };
-    connect(FW.ListeGroupeSurface, &QListWidget::itemClicked, this, guarded(&TSurfacePage::ListeGroupeSurfaceClick));
-    connect(FW.ListeSurface, &QListWidget::itemClicked, this, guarded(&TSurfacePage::ListeSurfaceClick));
+    connect(ListeGroupeSurface, &QListWidget::itemClicked, this, guarded(&TSurfacePage::ListeGroupeSurfaceClick));
+    connect(ListeSurface, &QListWidget::itemClicked, this, guarded(&TSurfacePage::ListeSurfaceClick));
     // A selection moved with the keyboard counts as a click.
-    connect(FW.ListeGroupeSurface, &QListWidget::currentRowChanged, this, [this](int Row) {
-        if (FKeyTarget == FW.ListeGroupeSurface && Row >= 0)
+    connect(ListeGroupeSurface, &QListWidget::currentRowChanged, this, [this](int Row) {
+        if (FKeyTarget == ListeGroupeSurface && Row >= 0)
             RunGuarded([this] { ListeGroupeSurfaceClick(); });
     });
-    connect(FW.ListeSurface, &QListWidget::currentRowChanged, this, [this](int Row) {
-        if (FKeyTarget == FW.ListeSurface && Row >= 0)
+    connect(ListeSurface, &QListWidget::currentRowChanged, this, [this](int Row) {
+        if (FKeyTarget == ListeSurface && Row >= 0)
             RunGuarded([this] { ListeSurfaceClick(); });
     });
-    FW.ListeGroupeSurface->installEventFilter(this);
-    FW.ListeSurface->installEventFilter(this);
-    for (QToolButton* button : {FW.SB1, FW.SB2, FW.SB3, FW.SB4})
+    ListeGroupeSurface->installEventFilter(this);
+    ListeSurface->installEventFilter(this);
+    for (QToolButton* button : {SB1, SB2, SB3, SB4})
         connect(button, &QToolButton::clicked, this, guarded(&TSurfacePage::SB1Click));
-    const std::pair<QToolButton*, TSurfaceChoice::TTool> tools[] = {{FW.IconeCrayon, TSurfaceChoice::Pencil},
-                                                                    {FW.IconePeindre, TSurfaceChoice::Bucket},
-                                                                    {FW.IconePipette, TSurfaceChoice::Pipette}};
+    const std::pair<QToolButton*, TSurfaceChoice::TTool> tools[] = {{IconeCrayon, TSurfaceChoice::Pencil},
+                                                                    {IconePeindre, TSurfaceChoice::Bucket},
+                                                                    {IconePipette, TSurfaceChoice::Pipette}};
     for (const auto& [button, tool] : tools)
         connect(button, &QToolButton::toggled, this, [this, tool = tool](bool Down) {
             if (Down)
@@ -136,8 +243,6 @@ TSurfacePage::TSurfacePage(TScenarioDocument& Document, TSurfaceChoice& Choice, 
     connect(&FChoice, &TSurfaceChoice::ToolChanged, this, &TSurfacePage::ShowTool);
     connect(&FDocument, &TScenarioDocument::CurrentSceneChanged, this, &TSurfacePage::ListGroups);
     connect(&FDocument, &TScenarioDocument::LibraryLoaded, this, &TSurfacePage::ListGroups);
-    ShowOrientation();
-    ShowTool();
 }
 
 bool TSurfacePage::eventFilter(QObject* Watched, QEvent* Event)
@@ -145,6 +250,21 @@ bool TSurfacePage::eventFilter(QObject* Watched, QEvent* Event)
     // The list handles the key right after this filter, within the same event.
     FKeyTarget = Event->type() == QEvent::KeyPress ? Watched : nullptr;
     return QObject::eventFilter(Watched, Event);
+}
+
+void TSurfacePage::SelectAll()
+{
+    const TObjetScene* scene = FDocument.CurrentScene();
+    if (!scene)
+        return;
+    TCellSelection all(scene->Width, scene->Height);
+    all.SelectAll();
+    FDocument.SetCellSelection(std::move(all));
+}
+
+void TSurfacePage::ClearSelection()
+{
+    FDocument.ClearCellSelection();
 }
 
 TTexture* TSurfacePage::ChosenTexture() const
@@ -158,27 +278,27 @@ TTexture* TSurfacePage::ChosenTexture() const
 void TSurfacePage::ListGroups(TObjetScene* Scene)
 {
     // The orientation buttons would show a surface of another library.
-    FW.PanelTexture->hide();
-    FW.ListeGroupeSurface->clear();
-    FW.ListeSurface->clear();
+    PanelTexture->hide();
+    ListeGroupeSurface->clear();
+    ListeSurface->clear();
     if (Scene && Scene->DecorsLibrary)
         for (int i = 0; i < Scene->DecorsLibrary->TextureCount(); ++i)
-            FW.ListeGroupeSurface->addItem(FromCp1252(Scene->DecorsLibrary->TextureByIndex(i)->FName));
+            ListeGroupeSurface->addItem(FromCp1252(Scene->DecorsLibrary->TextureByIndex(i)->FName));
     FChoice.SetGroup(-1);
     FChoice.ChooseSurface(Scene ? -1 : 0);
 }
 
 void TSurfacePage::ListeGroupeSurfaceClick()
 {
-    FChoice.SetGroup(FW.ListeGroupeSurface->currentRow());
+    FChoice.SetGroup(ListeGroupeSurface->currentRow());
 }
 
 void TSurfacePage::ShowGroup()
 {
-    if (FW.ListeGroupeSurface->currentRow() != FChoice.Group())
-        FW.ListeGroupeSurface->setCurrentRow(FChoice.Group());
-    FW.PanelTexture->hide();
-    FW.ListeSurface->clear();
+    if (ListeGroupeSurface->currentRow() != FChoice.Group())
+        ListeGroupeSurface->setCurrentRow(FChoice.Group());
+    PanelTexture->hide();
+    ListeSurface->clear();
     TTexture* texture = ChosenTexture();
     if (!texture)
         return;
@@ -194,7 +314,7 @@ void TSurfacePage::ShowGroup()
         texture->Draw(&FTextureImage, 0, 0, uint16_t(i), true, true);
         // The band's last row stays undrawn, a line between the items.
         StretchDraw(FSurfaceStrip, 0, height * i, width, height * (i + 1) - 1, FTextureImage);
-        FW.ListeSurface->addItem(QString());
+        ListeSurface->addItem(QString());
     }
 }
 
@@ -202,7 +322,7 @@ void TSurfacePage::ListeSurfaceDrawItem(QPainter& Canvas, int Index, const QRect
 {
     if (!FDocument.CurrentScene())
         return;
-    const QPalette& palette = FW.ListeSurface->palette();
+    const QPalette& palette = ListeSurface->palette();
     Canvas.fillRect(Rect, Selected ? palette.highlight() : palette.base());
     const TTexture* texture = ChosenTexture();
     if (!texture)
@@ -220,22 +340,22 @@ void TSurfacePage::ListeSurfaceDrawItem(QPainter& Canvas, int Index, const QRect
 void TSurfacePage::ListeSurfaceClick()
 {
     FChoice.SetOrientation(true, true);
-    FChoice.ChooseSurface(FW.ListeSurface->currentRow() + 1);
+    FChoice.ChooseSurface(ListeSurface->currentRow() + 1);
 }
 
 void TSurfacePage::ShowSurface()
 {
     const int row = FChoice.Surface() - 1;
-    if (row < 0 || row >= FW.ListeSurface->count()) {
-        FW.ListeSurface->setCurrentRow(-1);
-        FW.ListeSurface->clearSelection();
-    } else if (FW.ListeSurface->currentRow() != row) {
-        FW.ListeSurface->setCurrentRow(row);
+    if (row < 0 || row >= ListeSurface->count()) {
+        ListeSurface->setCurrentRow(-1);
+        ListeSurface->clearSelection();
+    } else if (ListeSurface->currentRow() != row) {
+        ListeSurface->setCurrentRow(row);
     }
     TTexture* texture = ChosenTexture();
     if (!texture || FChoice.Surface() < 1 || FChoice.Surface() > texture->FFrameCount) {
         // No surface: the buttons would show another one.
-        FW.PanelTexture->hide();
+        PanelTexture->hide();
         return;
     }
 
@@ -243,33 +363,33 @@ void TSurfacePage::ShowSurface()
     const struct {
         QToolButton* Button;
         bool LeftToRight, TopToBottom;
-    } orientations[] = {{FW.SB1, true, true}, {FW.SB2, false, true}, {FW.SB3, false, false}, {FW.SB4, true, false}};
+    } orientations[] = {{SB1, true, true}, {SB2, false, true}, {SB3, false, false}, {SB4, true, false}};
     for (const auto& o : orientations) {
         texture->Draw(&FTextureImage, 0, 0, frame, o.LeftToRight, o.TopToBottom);
         StretchDraw(FButtonImage, 0, 0, FButtonImage.Width(), FButtonImage.Height(), FTextureImage);
         FButtonImage.SetPixel(0, FButtonImage.Height() - 1, GlyphTransparent);
         o.Button->setIcon(QIcon(Glyph(FButtonImage)));
     }
-    FW.PanelTexture->show();
+    PanelTexture->show();
 }
 
 void TSurfacePage::SB1Click()
 {
-    FChoice.SetOrientation(FW.SB1->isChecked() || FW.SB4->isChecked(), FW.SB1->isChecked() || FW.SB2->isChecked());
+    FChoice.SetOrientation(SB1->isChecked() || SB4->isChecked(), SB1->isChecked() || SB2->isChecked());
 }
 
 void TSurfacePage::ShowOrientation()
 {
     const bool leftToRight = FChoice.LeftToRight();
     const bool topToBottom = FChoice.TopToBottom();
-    QToolButton* down = leftToRight ? (topToBottom ? FW.SB1 : FW.SB4) : (topToBottom ? FW.SB2 : FW.SB3);
+    QToolButton* down = leftToRight ? (topToBottom ? SB1 : SB4) : (topToBottom ? SB2 : SB3);
     down->setChecked(true);
-    FW.FlipH->setChecked(leftToRight);
-    FW.FlipV->setChecked(topToBottom);
+    FlipH->setChecked(leftToRight);
+    FlipV->setChecked(topToBottom);
 }
 
 void TSurfacePage::ShowTool()
 {
-    QToolButton* tools[] = {FW.IconeCrayon, FW.IconePeindre, FW.IconePipette};
+    QToolButton* tools[] = {IconeCrayon, IconePeindre, IconePipette};
     tools[FChoice.Tool()]->setChecked(true);
 }

@@ -4,11 +4,14 @@
 // size), the four orientation buttons showing the chosen surface in each
 // orientation, and the three tool buttons. The widgets edit the page's
 // choice, and show it again whenever it changes (the pipette changes it).
+// The page owns the choice and the surface tool that paints with it.
 
-#include <QObject>
 #include <QRect>
 
 #include "TBitmap.h"
+#include "map/SurfaceChoice.h"
+#include "map/SurfaceTool.h"
+#include "panels/MapPage.h"
 
 class QCheckBox;
 class QFrame;
@@ -17,28 +20,21 @@ class QPainter;
 class QToolButton;
 class TObjetScene;
 class TScenarioDocument;
-class TSurfaceChoice;
 class TTexture;
 
-class TSurfacePage : public QObject {
-public:
-    // The page's widgets, made by the window.
-    struct TWidgets {
-        QListWidget* ListeGroupeSurface;
-        QListWidget* ListeSurface;
-        QFrame* PanelTexture;
-        QToolButton* SB1;
-        QToolButton* SB2;
-        QToolButton* SB3;
-        QToolButton* SB4;
-        QCheckBox* FlipH;
-        QCheckBox* FlipV;
-        QToolButton* IconeCrayon;
-        QToolButton* IconePeindre;
-        QToolButton* IconePipette;
-    };
+class TSurfacePage : public TMapPage {
+    Q_OBJECT
 
-    TSurfacePage(TScenarioDocument& Document, TSurfaceChoice& Choice, const TWidgets& Widgets, QObject* Parent);
+public:
+    TSurfacePage(TScenarioDocument& Document, QWidget* Parent);
+    ~TSurfacePage() override;
+
+    // What the page has chosen to paint with, and the tool that paints it.
+    TSurfaceChoice& Choice() { return FChoice; }
+    TMapTool* Tool() override { return &FTool; }
+    // Every cell of the current scene, and none.
+    void SelectAll() override;
+    void ClearSelection() override;
 
     // The group of the list's current item becomes the chosen group.
     void ListeGroupeSurfaceClick();
@@ -63,6 +59,9 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    // The three tool buttons, the two lists and the orientation buttons.
+    void CreateWidgets();
+    void BindHandlers();
     // The texture of the chosen group, or nullptr.
     TTexture* ChosenTexture() const;
     // A scene became current or its library was loaded again: its groups are
@@ -75,10 +74,23 @@ private:
     void ShowTool();
 
     TScenarioDocument& FDocument;
-    TSurfaceChoice& FChoice;
-    TWidgets FW;
+    TSurfaceChoice FChoice;
+    TSurfaceTool FTool;
     int FItemHeight = 44;
     // The list whose key press is being handled: its selection moves by the
     // keyboard, which counts as a click.
     QObject* FKeyTarget = nullptr;
+
+    QListWidget* ListeGroupeSurface = nullptr;
+    QListWidget* ListeSurface = nullptr;
+    QFrame* PanelTexture = nullptr;
+    QToolButton* SB1 = nullptr;
+    QToolButton* SB2 = nullptr;
+    QToolButton* SB3 = nullptr;
+    QToolButton* SB4 = nullptr;
+    QCheckBox* FlipH = nullptr;
+    QCheckBox* FlipV = nullptr;
+    QToolButton* IconeCrayon = nullptr;
+    QToolButton* IconePeindre = nullptr;
+    QToolButton* IconePipette = nullptr;
 };

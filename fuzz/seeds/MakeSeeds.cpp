@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 
 #include "AssetEncoders.h"
 #include "DecorsFileWriter.h"
+#include "ScenarioJson.h"
 #include "UnitScene.h"
 
 namespace fs = std::filesystem;
@@ -66,7 +68,7 @@ TTextureSource Texture(std::mt19937& rng, int w, int h, int frames, bool older)
     return t;
 }
 
-void ScenarioSeeds(const fs::path& out)
+void ScenarioSeeds(const fs::path& out, const std::optional<fs::path>& Json = std::nullopt)
 {
     std::mt19937 rng(1);
     for (int n = 0; n < 4; ++n) {
@@ -90,6 +92,32 @@ void ScenarioSeeds(const fs::path& out)
                 scene->AddBruitage();
         }
         scenario.SaveToFile((out / ("scenario" + std::to_string(n) + ".sco")).string());
+        if (Json) {
+            const std::string text = ScenarioToJson(scenario);
+            WriteBytes(*Json / ("scenario" + std::to_string(n) + ".json"), std::vector<uint8_t>(text.begin(), text.end()));
+        }
+    }
+}
+
+void FragmentSeeds(const fs::path& out)
+{
+    std::mt19937 rng(3);
+    for (int n = 0; n < 3; ++n) {
+        TSceneFragment f;
+        f.DecorsFile = "lib.dec";
+        f.TextureNames = {"HERBE", "SABLE"};
+        f.Column = n;
+        f.Width = n;
+        f.Height = n + 1;
+        for (int i = 0; i < f.Width * f.Height; ++i)
+            f.Cells.push_back(uint16_t(rng()));
+        if (n == 2)
+            f.Mask.assign(f.Cells.size(), 1), f.Mask[0] = 0;
+        f.DecorsObjects.emplace_back(nullptr);
+        f.Actions.resize(size_t(n));
+        f.Bruitages.resize(1);
+        const std::string text = SceneFragmentToJson(f);
+        WriteBytes(out / ("fragment" + std::to_string(n) + ".json"), std::vector<uint8_t>(text.begin(), text.end()));
     }
 }
 
@@ -169,9 +197,11 @@ int main(int argc, char** argv)
         return 2;
     }
     const fs::path out = argv[1];
-    for (const char* target : {"fuzz_scenario", "fuzz_resave", "fuzz_library", "fuzz_assets", "fuzz_zip"})
+    for (const char* target :
+         {"fuzz_scenario", "fuzz_resave", "fuzz_library", "fuzz_assets", "fuzz_zip", "fuzz_build", "fuzz_fragment"})
         fs::create_directories(out / target);
-    ScenarioSeeds(out / "fuzz_scenario");
+    ScenarioSeeds(out / "fuzz_scenario", out / "fuzz_build");
+    FragmentSeeds(out / "fuzz_fragment");
     ScenarioSeeds(out / "fuzz_resave");
     std::vector<std::vector<uint8_t>> blocks;
     LibrarySeeds(out / "fuzz_library", blocks);

@@ -1,5 +1,7 @@
 #include "ZipNames.h"
 
+#include "CodePage1252.h"
+
 namespace {
 
 // Code page 437 bytes 0x80 to 0xFF as code page 1252 bytes. Letters and signs
@@ -29,20 +31,14 @@ constexpr uint8_t Oem437To1252[128] = {
     '=', 0xB1, '>', '<', '?', '?', 0xF7, '~', 0xB0, 0xB7, 0xB7, 'v', 'n', 0xB2, '?', 0xA0,
 };
 
-// Code page 1252 bytes 0x80 to 0x9F as Unicode (0 where 1252 has none).
-constexpr uint16_t Cp1252High[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
-};
-
+// The code page 1252 byte of a character of a UTF-8 name; the C1 controls,
+// which no file name should hold, become '?' like the characters the code
+// page lacks.
 char UnicodeTo1252(uint32_t CodePoint)
 {
-    if (CodePoint < 0x80 || (CodePoint >= 0xA0 && CodePoint <= 0xFF))
-        return char(CodePoint);
-    for (unsigned i = 0; i < 32; ++i)
-        if (Cp1252High[i] != 0 && Cp1252High[i] == CodePoint)
-            return char(0x80 + i);
-    return '?';
+    if (CodePoint >= 0x80 && CodePoint < 0xA0)
+        return '?';
+    return UnicodeToCp1252(char32_t(CodePoint)).value_or('?');
 }
 
 // Length of the UTF-8 sequence at Text and its code point; 0 when invalid.

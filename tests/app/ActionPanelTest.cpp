@@ -5,14 +5,16 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "widgets/ListControls.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
-#include "dialogs/UnitFenetreEditionAction.h"
 #include "UnitFenetreScenario.h"
-#include "document/TScenarioDocument.h"
-#include "panels/ActionsPanel.h"
 #include "UnitScene.h"
+#include "dialogs/UnitFenetreEditionAction.h"
+#include "document/TScenarioDocument.h"
+#include "map/MapView.h"
+#include "panels/ActionsPanel.h"
+#include "panels/ToolPages.h"
+#include "widgets/ListControls.h"
 
 namespace {
 
@@ -37,11 +39,13 @@ struct TFixture {
     TWorkingFolder Cwd{QString::fromStdString(Dir.Path().string())};
     TScriptedDialogs Dialogs;
     TFenetreScenario Window;
+    // The window's parts the tests use, found by name.
+    TListView* ListeAction = Named<TListView>(Window, "ListeAction");
     TObjetScene* Scene = nullptr;
 
     TFixture()
     {
-        Scene = Window.FDocument->Scenario().AddScene("S", "");
+        Scene = Window.Document().Scenario().AddScene("S", "");
         Scene->SetSize(10, 10);
         for (const char* code : {"A", "B", "C"}) {
             TAction* action = Scene->AddAction();
@@ -51,25 +55,25 @@ struct TFixture {
         ShowSceneOnPage(Window, Scene, TToolPage::Action);
     }
 
-    QTreeWidgetItem* Row(int Index) const { return Window.ListeAction->topLevelItem(Index); }
+    QTreeWidgetItem* Row(int Index) const { return ListeAction->topLevelItem(Index); }
 
     // A double click on row Index, as the user makes it.
     void DoubleClickRow(int Index)
     {
-        Window.ListeAction->setCurrentItem(Row(Index));
-        QTest::mouseDClick(Window.ListeAction->viewport(), Qt::LeftButton, {},
-                           Window.ListeAction->visualItemRect(Row(Index)).center());
+        ListeAction->setCurrentItem(Row(Index));
+        QTest::mouseDClick(ListeAction->viewport(), Qt::LeftButton, {},
+                           ListeAction->visualItemRect(Row(Index)).center());
     }
 
     QStringList RowTexts() const
     {
         QStringList texts;
-        for (int i = 0; i < Window.ListeAction->topLevelItemCount(); ++i)
+        for (int i = 0; i < ListeAction->topLevelItemCount(); ++i)
             texts << Row(i)->text(0) + "/" + Row(i)->text(1);
         return texts;
     }
 
-    bool Modified() const { return Window.FDocument->Scenario().IsModified(); }
+    bool Modified() const { return Window.Document().Scenario().IsModified(); }
 };
 
 } // namespace
@@ -90,7 +94,7 @@ private slots:
 void ActionPanelTest::directionButtons()
 {
     TFixture f;
-    TFenetreEditionAction& d = *f.Window.FenetreEditionAction;
+    TFenetreEditionAction& d = *Named<TFenetreEditionAction>(f.Window, "FenetreEditionAction");
     // Clockwise from the right; the grid's columns stand at 85, 109, 133 and
     // its rows at 84, 108, 132.
     const struct {
@@ -141,7 +145,7 @@ void ActionPanelTest::editDirections()
     QFETCH(int, result);
 
     TFixture f;
-    TFenetreEditionAction& d = *f.Window.FenetreEditionAction;
+    TFenetreEditionAction& d = *Named<TFenetreEditionAction>(f.Window, "FenetreEditionAction");
     // All was left down by an earlier use of the dialog.
     d.All->setChecked(true);
     f.Scene->Actions[1]->Directions = uint8_t(stored);
@@ -208,8 +212,8 @@ void ActionPanelTest::editWithoutSelectedRow()
 {
     TFixture f;
     f.Dialogs.DialogAnswers = {[](QDialog&) { return TModalResult::Ok; }};
-    f.Window.ListeAction->clearSelection();
-    f.Window.FActionsPanel->ListeActionDblClick();
+    f.ListeAction->clearSelection();
+    Only<TActionsPanel>(f.Window).ListeActionDblClick();
     QCOMPARE(f.Dialogs.DialogAnswers.size(), size_t(1));
     QVERIFY(!f.Modified());
 }
@@ -217,24 +221,23 @@ void ActionPanelTest::editWithoutSelectedRow()
 void ActionPanelTest::deleteAction()
 {
     TFixture f;
-    TFenetreScenario& w = f.Window;
     TAction* first = f.Scene->Actions[0].get();
     TAction* last = f.Scene->Actions[2].get();
 
     // Nothing selected, or another key: nothing happens.
-    w.ListeAction->clearSelection();
-    QTest::keyClick(w.ListeAction, Qt::Key_Delete);
-    w.ListeAction->setCurrentItem(f.Row(1));
-    QTest::keyClick(w.ListeAction, Qt::Key_Backspace);
+    f.ListeAction->clearSelection();
+    QTest::keyClick(f.ListeAction, Qt::Key_Delete);
+    f.ListeAction->setCurrentItem(f.Row(1));
+    QTest::keyClick(f.ListeAction, Qt::Key_Backspace);
     QCOMPARE(f.Scene->ActionCount(), 3);
     QVERIFY(!f.Modified());
 
-    QTest::keyClick(w.ListeAction, Qt::Key_Delete);
+    QTest::keyClick(f.ListeAction, Qt::Key_Delete);
     QCOMPARE(f.Scene->ActionCount(), 2);
     QCOMPARE(f.Scene->GetAction(0), first);
     QCOMPARE(f.Scene->GetAction(1), last);
     QCOMPARE(f.RowTexts(), (QStringList{"A/Zone A", "C/Zone C"}));
-    QVERIFY(w.ListeAction->selectedItems().isEmpty());
+    QVERIFY(f.ListeAction->selectedItems().isEmpty());
     QVERIFY(f.Modified());
 
     // Rows and actions stay in step: the second row edits C.

@@ -9,15 +9,17 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include "panels/CheckPanel.h"
-#include "widgets/ListControls.h"
-#include "map/MapView.h"
-#include "panels/ScenePanel.h"
 #include "ScriptedDialogs.h"
-#include "document/TScenarioDocument.h"
 #include "TestFiles.h"
 #include "UnitFenetreScenario.h"
 #include "UnitScene.h"
+#include "document/TScenarioDocument.h"
+#include "map/MapView.h"
+#include "panels/CheckPanel.h"
+#include "panels/ScenePanel.h"
+#include "panels/ToolPages.h"
+#include "widgets/ListControls.h"
+#include "widgets/TZone.h"
 
 namespace {
 
@@ -41,8 +43,11 @@ struct TFixture {
     TWorkingFolder Cwd{Q(Dir.Path().string())};
     TScriptedDialogs Dialogs;
     TFenetreScenario Window;
-    TScenarioDocument& Document = *Window.FDocument;
-    QTreeWidget* List = Window.ListeVerification;
+    // The window's parts the tests use, found by name.
+    QDockWidget* DockVerification = Named<QDockWidget>(Window, "DockVerification");
+    QAction* MenuVerifierScenario = Named<QAction>(Window, "MenuVerifierScenario");
+    TScenarioDocument& Document = Window.Document();
+    QTreeWidget* List = Named<TListView>(Window, "ListeVerification");
 
     TFixture()
     {
@@ -72,9 +77,9 @@ struct TFixture {
     // Whether the map shows the middle of the step (or of the cell).
     bool Shows(QPoint Step, bool Cell = false)
     {
-        const TMapViewport& viewport = Window.FMapView->Viewport();
+        const TMapViewport& viewport = Only<TMapView>(Window).Viewport();
         const QPoint map = Cell ? viewport.CellToMap(Step) + QPoint(71, 36) : viewport.StepToMap(Step) + QPoint(12, 6);
-        return Window.Zone->rect().contains(viewport.MapToWidget(map));
+        return Named<TZone>(Window, "Zone")->rect().contains(viewport.MapToWidget(map));
     }
 };
 
@@ -92,15 +97,15 @@ private slots:
 void CheckPanelTest::menuItemAndF7ShowTheCleanSample()
 {
     TFixture f;
-    QVERIFY(f.Window.Edition1->actions().contains(f.Window.MenuVerifierScenario));
-    QCOMPARE(f.Window.MenuVerifierScenario->text(), QStringLiteral("Vérifier le scénario"));
-    QCOMPARE(f.Window.MenuVerifierScenario->shortcut(), QKeySequence(Qt::Key_F7));
-    QVERIFY(!f.Window.DockVerification->isVisible());
+    QVERIFY(Named<QMenu>(f.Window, "Edition1")->actions().contains(f.MenuVerifierScenario));
+    QCOMPARE(f.MenuVerifierScenario->text(), QStringLiteral("Vérifier le scénario"));
+    QCOMPARE(f.MenuVerifierScenario->shortcut(), QKeySequence(Qt::Key_F7));
+    QVERIFY(!f.DockVerification->isVisible());
 
-    QTest::keyClick(f.Window.Zone, Qt::Key_F7);
-    QVERIFY(f.Window.DockVerification->isVisible());
+    QTest::keyClick(Named<TZone>(f.Window, "Zone"), Qt::Key_F7);
+    QVERIFY(f.DockVerification->isVisible());
     QCOMPARE(f.Rows(), QStringList{QStringLiteral(" |  |  | Aucun problème trouvé.")});
-    QCOMPARE(f.Window.DockVerification->windowTitle(), QStringLiteral("Vérification du scénario : aucun problème"));
+    QCOMPARE(f.DockVerification->windowTitle(), QStringLiteral("Vérification du scénario : aucun problème"));
     // The row that says so leads nowhere.
     f.DoubleClick(0);
     QCOMPARE(f.Document.CurrentScene(), &f.Village());
@@ -126,7 +131,7 @@ void CheckPanelTest::doubleClickGoesToEachFinding()
     f.Document.SetCurrentScene(&f.Village());
     QCoreApplication::processEvents();
 
-    f.Window.MenuVerifierScenario->trigger();
+    f.MenuVerifierScenario->trigger();
     QCOMPARE(f.Rows(),
              (QStringList{
                  QStringLiteral("Erreur | PLAGE | case 9, 7 | La case nomme la texture n° 40, la bibliothèque n'en "
@@ -137,7 +142,7 @@ void CheckPanelTest::doubleClickGoesToEachFinding()
                                 "absent de la scène"),
                  QStringLiteral("Erreur | PLAGE | pas 20, 40 | Le bruitage « MOUETTE » a un rayon nul"),
              }));
-    QCOMPARE(f.Window.DockVerification->windowTitle(), QStringLiteral("Vérification du scénario : 4 erreurs"));
+    QCOMPARE(f.DockVerification->windowTitle(), QStringLiteral("Vérification du scénario : 4 erreurs"));
 
     const struct {
         TToolPage Page;
@@ -149,13 +154,13 @@ void CheckPanelTest::doubleClickGoesToEachFinding()
         {TToolPage::Surface, {9, 7}, true, nullptr, true},
         {TToolPage::Decors, {58, 20}, false, pine, true},
         {TToolPage::Action, {0, 30}, false, bath, false},
-        {TToolPage::Bruitage, {20, 40}, false, gull, false},
+        {TToolPage::Sound, {20, 40}, false, gull, false},
     };
     for (int row = 0; row < 4; ++row) {
         const auto& c = cases[row];
         f.Document.SetCurrentScene(&f.Village());
-        f.Window.ScrollHorizontal->setValue(0);
-        f.Window.ScrollVertical->setValue(0);
+        Named<QScrollBar>(f.Window, "ScrollHorizontal")->setValue(0);
+        Named<QScrollBar>(f.Window, "ScrollVertical")->setValue(0);
         QCoreApplication::processEvents();
         if (c.Far) {
             f.Document.SetCurrentScene(&f.Beach());
@@ -164,15 +169,15 @@ void CheckPanelTest::doubleClickGoesToEachFinding()
         }
         f.DoubleClick(row);
         QCOMPARE(f.Document.CurrentScene(), &f.Beach());
-        QCOMPARE(f.Window.Onglet->currentIndex(), int(c.Page));
+        QCOMPARE(Named<QTabWidget>(f.Window, "Onglet")->currentIndex(), int(c.Page));
         QVERIFY2(f.Shows(c.At, c.Cell), qPrintable(QStringLiteral("row %1 scrolled to %2, %3")
                                                        .arg(row)
-                                                       .arg(f.Window.ScrollHorizontal->value())
-                                                       .arg(f.Window.ScrollVertical->value())));
+                                                       .arg(Named<QScrollBar>(f.Window, "ScrollHorizontal")->value())
+                                                       .arg(Named<QScrollBar>(f.Window, "ScrollVertical")->value())));
         const TDocumentSelection& s = f.Document.Selection();
         QCOMPARE(static_cast<const void*>(s.DecorsObject), c.Page == TToolPage::Decors ? c.Selected : nullptr);
         QCOMPARE(static_cast<const void*>(s.Action), c.Page == TToolPage::Action ? c.Selected : nullptr);
-        QCOMPARE(static_cast<const void*>(s.Sound), c.Page == TToolPage::Bruitage ? c.Selected : nullptr);
+        QCOMPARE(static_cast<const void*>(s.Sound), c.Page == TToolPage::Sound ? c.Selected : nullptr);
     }
     QVERIFY(f.Dialogs.AllUsed());
 }
@@ -180,7 +185,7 @@ void CheckPanelTest::doubleClickGoesToEachFinding()
 void CheckPanelTest::listFollowsEditsUndoAndOpen()
 {
     TFixture f;
-    f.Window.MenuVerifierScenario->trigger();
+    f.MenuVerifierScenario->trigger();
     QCOMPARE(f.List->topLevelItemCount(), 1);
 
     // An edit lists its mistake once the event loop turns; undo takes it away.
@@ -191,18 +196,18 @@ void CheckPanelTest::listFollowsEditsUndoAndOpen()
     QTRY_COMPARE(f.Rows(), (QStringList{QStringLiteral(
                                "Erreur | VILLAGE | pas 41, 36 | Le fichier son « absent.wav » du bruitage « EAU » "
                                "introuvable (ni dans le dossier courant, ni à côté du scénario)")}));
-    f.Window.MenuAnnulerClick();
+    Named<QAction>(f.Window, "MenuAnnuler")->trigger();
     QTRY_COMPARE(f.Rows(), QStringList{QStringLiteral(" |  |  | Aucun problème trouvé.")});
-    f.Window.MenuRetablirClick();
+    Named<QAction>(f.Window, "MenuRetablir")->trigger();
     QTRY_VERIFY(f.List->topLevelItem(0)->text(3).contains(QStringLiteral("absent.wav")));
     QCOMPARE(f.List->topLevelItemCount(), 1);
 
     // A closed dock is not kept up to date; shown again it is.
-    f.Window.DockVerification->close();
-    f.Window.MenuAnnulerClick();
+    f.DockVerification->close();
+    Named<QAction>(f.Window, "MenuAnnuler")->trigger();
     QCoreApplication::processEvents();
     QVERIFY(f.List->topLevelItem(0)->text(3).contains(QStringLiteral("absent.wav")));
-    f.Window.MenuVerifierScenario->trigger();
+    f.MenuVerifierScenario->trigger();
     QCOMPARE(f.List->topLevelItemCount(), 1);
     QCOMPARE(f.List->topLevelItem(0)->text(3), QStringLiteral("Aucun problème trouvé."));
 
@@ -210,8 +215,8 @@ void CheckPanelTest::listFollowsEditsUndoAndOpen()
     QVERIFY(f.Document.EditSound(*water, values));
     QTRY_VERIFY(f.List->topLevelItem(0)->text(3).contains(QStringLiteral("absent.wav")));
     f.Dialogs.ConfirmAnswers.push_back(TModalResult::No);
-    f.Window.MenuNouveauClick();
-    QVERIFY(f.Window.FCheckPanel->Findings().empty());
+    Named<QAction>(f.Window, "MenuNouveau")->trigger();
+    QVERIFY(Only<TCheckPanel>(f.Window).Findings().empty());
     QTRY_COMPARE(f.Rows(), QStringList{QStringLiteral(" |  |  | Aucun problème trouvé.")});
     QVERIFY(f.Dialogs.AllUsed());
 }

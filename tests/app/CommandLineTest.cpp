@@ -2,18 +2,19 @@
 // --scene made current after opening, a French message for a scene the
 // scenario lacks, and the status bar naming a decors library not found.
 
+#include <QAction>
 #include <QLabel>
 #include <QListWidget>
 #include <QTreeWidget>
 
 #include "EditorCommandLine.h"
-#include "widgets/ListControls.h"
-#include "panels/ScenePanel.h"
 #include "ScriptedDialogs.h"
-#include "document/TScenarioDocument.h"
 #include "TestFiles.h"
 #include "UnitFenetreScenario.h"
 #include "UnitScene.h"
+#include "document/TScenarioDocument.h"
+#include "panels/ScenePanel.h"
+#include "widgets/ListControls.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ struct TFixture {
     TScriptedDialogs Dialogs;
     std::unique_ptr<TWorkingFolder> Cwd;
     TFenetreScenario Window;
+    // The window's parts the tests use, found by name.
+    TListView* ListeScene = Named<TListView>(Window, "ListeScene");
 
     TFixture()
     {
@@ -59,7 +62,7 @@ struct TFixture {
     }
 
     QString ScenarioPath() const { return Q(Dir.File("data/village.sco")); }
-    QString LibraryStatus() const { return Window.StatusBibliotheque->text(); }
+    QString LibraryStatus() const { return Named<QLabel>(Window, "StatusBibliotheque")->text(); }
 };
 
 } // namespace
@@ -129,12 +132,12 @@ private slots:
         f.Open({f.ScenarioPath(), "--scene", "1"});
         QVERIFY(f.Dialogs.AllUsed());
         QVERIFY(f.Dialogs.Messages.isEmpty());
-        QCOMPARE(f.Window.FDocument->FileName(), f.ScenarioPath());
-        QCOMPARE(f.Window.FDocument->CurrentScene(), f.Window.FDocument->Scenario().GetScene(1));
-        QCOMPARE(f.Window.ListeScene->currentItem(), f.Window.ListeScene->topLevelItem(1));
-        QVERIFY(f.Window.PanelEditeurTerrain->isVisible());
-        QCOMPARE(f.Window.ListeGroupeSurface->count(), 2);
-        QCOMPARE(f.Window.ListeGroupeSurface->item(0)->text(), QStringLiteral("Herbe"));
+        QCOMPARE(f.Window.Document().FileName(), f.ScenarioPath());
+        QCOMPARE(f.Window.Document().CurrentScene(), f.Window.Document().Scenario().GetScene(1));
+        QCOMPARE(f.ListeScene->currentItem(), f.ListeScene->topLevelItem(1));
+        QVERIFY(Named<QWidget>(f.Window, "PanelEditeurTerrain")->isVisible());
+        QCOMPARE(Named<QListWidget>(f.Window, "ListeGroupeSurface")->count(), 2);
+        QCOMPARE(Named<QListWidget>(f.Window, "ListeGroupeSurface")->item(0)->text(), QStringLiteral("Herbe"));
         QCOMPARE(f.LibraryStatus(), QString());
     }
 
@@ -155,27 +158,27 @@ private slots:
         QVERIFY2(message.contains(QStringLiteral("village.sco")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("scène ") + scene), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("de 0 à 1")), qPrintable(message));
-        QCOMPARE(f.Window.FDocument->FileName(), f.ScenarioPath());
-        QCOMPARE(f.Window.ListeScene->topLevelItemCount(), 2);
-        QVERIFY(!f.Window.FDocument->CurrentScene());
-        QVERIFY(!f.Window.PanelEditeurTerrain->isVisible());
+        QCOMPARE(f.Window.Document().FileName(), f.ScenarioPath());
+        QCOMPARE(f.ListeScene->topLevelItemCount(), 2);
+        QVERIFY(!f.Window.Document().CurrentScene());
+        QVERIFY(!Named<QWidget>(f.Window, "PanelEditeurTerrain")->isVisible());
     }
 
     void TheStatusBarNamesALibraryNotFound()
     {
         TFixture f;
         f.Open({f.ScenarioPath(), "--scene", "0"});
-        QCOMPARE(f.Window.FDocument->CurrentScene(), f.Window.FDocument->Scenario().GetScene(0));
+        QCOMPARE(f.Window.Document().CurrentScene(), f.Window.Document().Scenario().GetScene(0));
         QCOMPARE(f.LibraryStatus(), QStringLiteral("Bibliothèque de décors introuvable : absent.dec"));
-        QVERIFY(f.Window.StatusBibliotheque->isVisible());
+        QVERIFY(Named<QLabel>(f.Window, "StatusBibliotheque")->isVisible());
         // Another scene whose library is found clears it, and so does New.
-        f.Window.ListeScene->setCurrentItem(f.Window.ListeScene->topLevelItem(1));
-        f.Window.FScenePanel->ListeSceneClick();
+        f.ListeScene->setCurrentItem(f.ListeScene->topLevelItem(1));
+        Only<TScenePanel>(f.Window).ListeSceneClick();
         QCOMPARE(f.LibraryStatus(), QString());
-        f.Window.ListeScene->setCurrentItem(f.Window.ListeScene->topLevelItem(0));
-        f.Window.FScenePanel->ListeSceneClick();
+        f.ListeScene->setCurrentItem(f.ListeScene->topLevelItem(0));
+        Only<TScenePanel>(f.Window).ListeSceneClick();
         QVERIFY(!f.LibraryStatus().isEmpty());
-        f.Window.CloseScenario();
+        Named<QAction>(f.Window, "MenuNouveau")->trigger();
         QCOMPARE(f.LibraryStatus(), QString());
     }
 };

@@ -8,13 +8,13 @@
 #include <QPushButton>
 
 #include "ScriptedDialogs.h"
-#include "widgets/TLabeledEdit.h"
-#include "widgets/TUpDown.h"
+#include "UnitFenetreScenario.h"
 #include "dialogs/UnitFenetreEditionAction.h"
 #include "dialogs/UnitFenetreEditionBruitage.h"
 #include "dialogs/UnitFenetreEditionScenario.h"
 #include "dialogs/UnitFenetreEditionScene.h"
-#include "UnitFenetreScenario.h"
+#include "widgets/TLabeledEdit.h"
+#include "widgets/TUpDown.h"
 
 namespace {
 
@@ -124,9 +124,11 @@ void EditDialogsTest::captionsOnOneLine()
 {
     TFenetreScenario window;
     const QFont designed = window.font();
-    for (QDialog* dialog : std::initializer_list<QDialog*>{window.FenetreEditionScene, window.FenetreEditionAction,
-                                                           window.FenetreEditionBruitage,
-                                                           window.FenetreEditionScenario}) {
+    for (QDialog* dialog :
+         std::initializer_list<QDialog*>{Named<TFenetreEditionScene>(window, "FenetreEditionScene"),
+                                         Named<TFenetreEditionAction>(window, "FenetreEditionAction"),
+                                         Named<TFenetreEditionBruitage>(window, "FenetreEditionBruitage"),
+                                         Named<TFenetreEditionScenario>(window, "FenetreEditionScenario")}) {
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         const QSize size = dialog->size();

@@ -12,10 +12,10 @@
 #include "RecordErrors.h"
 #include "ScriptedDialogs.h"
 #include "TEditorApplication.h"
-#include "document/TScenarioDocument.h"
 #include "TestFiles.h"
 #include "UnitFenetreScenario.h"
 #include "UnitScene.h"
+#include "document/TScenarioDocument.h"
 
 namespace {
 
@@ -104,8 +104,8 @@ void ErrorBoxTest::failedSaveKeepsTheFileAndItsBackup()
     TScriptedDialogs dialogs;
     TFenetreScenario window;
     window.OpenScenario(Q(file));
-    window.FDocument->Scenario().Title = "nouveau";
-    window.FDocument->Scenario().Modified = true;
+    window.Document().Scenario().Title = "nouveau";
+    window.Document().Scenario().Modified = true;
 
     // The disk fills up at the first write, then the device fails while the
     // file is renamed to its backup: twice nothing changes on disk.
@@ -114,11 +114,11 @@ void ErrorBoxTest::failedSaveKeepsTheFileAndItsBackup()
         const std::vector<std::pair<size_t, int>> failures = {{3, ENOSPC}, {9, EIO}};
         for (const auto& [call, error] : failures) {
             faults.Arm(call, error);
-            window.MenuSauver->trigger();
+            Named<QAction>(window, "MenuSauver")->trigger();
             QCOMPARE(ReadFileBytes(file), before);
             QCOMPARE(ReadFileBytes(file + ".bak"), backup);
-            QVERIFY(window.FDocument->IsModified());
-            QCOMPARE(window.FDocument->FileName(), Q(file));
+            QVERIFY(window.Document().IsModified());
+            QCOMPARE(window.Document().FileName(), Q(file));
         }
         QCOMPARE(dialogs.Errors.size(), 2);
         QCOMPARE(dialogs.Errors.at(0),
@@ -129,9 +129,9 @@ void ErrorBoxTest::failedSaveKeepsTheFileAndItsBackup()
         QVERIFY(dialogs.ErrorDetails.at(1).contains(QStringLiteral("rename")));
     }
     // The retry keeps the file as it was before as the one backup.
-    window.MenuSauver->trigger();
+    Named<QAction>(window, "MenuSauver")->trigger();
     QCOMPARE(dialogs.Errors.size(), 2);
-    QVERIFY(!window.FDocument->IsModified());
+    QVERIFY(!window.Document().IsModified());
     QCOMPARE(ReadFileBytes(file + ".bak"), before);
     TObjetScenario saved;
     QVERIFY(saved.LoadFromFile(file));
@@ -155,7 +155,7 @@ void ErrorBoxTest::cutShortFileIsNamedAsSuch()
     QCOMPARE(dialogs.Errors.at(0),
              QStringLiteral("Impossible de lire le fichier \"%1\" : le fichier est tronqué ou endommagé.").arg(Q(file)));
     QVERIFY(dialogs.ErrorDetails.at(0).contains(QStringLiteral("offset")));
-    QVERIFY(window.FDocument->FileName().isEmpty());
+    QVERIFY(window.Document().FileName().isEmpty());
 }
 
 RPG_EDITOR_TEST_MAIN(ErrorBoxTest)

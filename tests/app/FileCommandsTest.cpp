@@ -9,31 +9,31 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include "widgets/ListControls.h"
 #include "ScriptedDialogs.h"
-#include "widgets/TLabeledEdit.h"
 #include "TestFiles.h"
-#include "dialogs/UnitFenetreEditionScenario.h"
 #include "UnitFenetreScenario.h"
+#include "UnitScene.h"
+#include "dialogs/UnitFenetreEditionScenario.h"
 #include "document/TScenarioDocument.h"
 #include "panels/SurfacePage.h"
-#include "UnitScene.h"
+#include "widgets/ListControls.h"
+#include "widgets/TLabeledEdit.h"
 
 namespace {
 
 QStringList SceneCodes(const TFenetreScenario& Window)
 {
     QStringList codes;
-    for (int i = 0; i < Window.ListeScene->topLevelItemCount(); ++i)
-        codes << Window.ListeScene->topLevelItem(i)->text(0);
+    for (int i = 0; i < Named<TListView>(Window, "ListeScene")->topLevelItemCount(); ++i)
+        codes << Named<TListView>(Window, "ListeScene")->topLevelItem(i)->text(0);
     return codes;
 }
 
 QStringList VisibleRecentCaptions(const TFenetreScenario& Window)
 {
     QStringList captions;
-    for (QAction* item : Window.MenuFile)
-        if (item->isVisible())
+    for (int i = 1; i <= 5; ++i)
+        if (const QAction* item = Named<QAction>(Window, QStringLiteral("MenuFile%1").arg(i)); item->isVisible())
             captions << item->text();
     return captions;
 }
@@ -86,17 +86,17 @@ void FileCommandsTest::startsEmptyWithItsMenus()
     TFenetreScenario window;
 
     QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7"));
-    QVERIFY(window.FDocument->FileName().isEmpty());
-    QVERIFY(!window.FDocument->CurrentScene());
-    QVERIFY(window.PanelEditeurTerrain->isHidden());
-    QCOMPARE(window.Onglet->currentWidget(), window.PageSurface);
-    QVERIFY(!window.BoutonConnecterDecors->isEnabled());
-    QCOMPARE(window.FSurfaceChoice.Group(), -1);
-    QCOMPARE(window.FSurfaceChoice.Surface(), 0);
-    QCOMPARE(window.FSurfacePage->FTextureImage.Width(), 142);
-    QCOMPARE(window.FSurfacePage->FButtonImage.Width(), 71);
-    QCOMPARE(window.FSurfacePage->FButtonImage.Height(), 36);
-    QVERIFY(window.Separateur->isVisible() == false);
+    QVERIFY(window.Document().FileName().isEmpty());
+    QVERIFY(!window.Document().CurrentScene());
+    QVERIFY(Named<QWidget>(window, "PanelEditeurTerrain")->isHidden());
+    QCOMPARE(Named<QTabWidget>(window, "Onglet")->currentWidget(), Named<QWidget>(window, "PageSurface"));
+    QVERIFY(!Named<QPushButton>(window, "BoutonConnecterDecors")->isEnabled());
+    QCOMPARE(Only<TSurfacePage>(window).Choice().Group(), -1);
+    QCOMPARE(Only<TSurfacePage>(window).Choice().Surface(), 0);
+    QCOMPARE(Only<TSurfacePage>(window).FTextureImage.Width(), 142);
+    QCOMPARE(Only<TSurfacePage>(window).FButtonImage.Width(), 71);
+    QCOMPARE(Only<TSurfacePage>(window).FButtonImage.Height(), 36);
+    QVERIFY(Named<QAction>(window, "Separateur")->isVisible() == false);
 
     // Captions and shortcuts of the menu items; Ctrl+F2 is not used.
     const struct {
@@ -165,10 +165,11 @@ void FileCommandsTest::recentFilesFromSettings()
     TFenetreScenario window;
 
     QCOMPARE(VisibleRecentCaptions(window), captions);
-    QCOMPARE(window.Separateur->isVisible(), !captions.isEmpty());
-    QCOMPARE(window.FRecentFiles[0], firstPath);
+    QCOMPARE(Named<QAction>(window, "Separateur")->isVisible(), !captions.isEmpty());
+    // The path, which the caption does not show, is the item's status tip.
+    QCOMPARE(Named<QAction>(window, "MenuFile1")->statusTip(), firstPath);
     for (int i = 0; i < captions.size(); ++i)
-        QCOMPARE(window.MenuFile[size_t(i)]->data().toInt(), i);
+        QCOMPARE(Named<QAction>(window, QStringLiteral("MenuFile%1").arg(i + 1))->data().toInt(), i);
     // The settings file is only read.
     if (!ini.isEmpty())
         QCOMPARE(ReadFileBytes(dir.File("rpg.ini")), std::vector<uint8_t>(ini.begin(), ini.end()));
@@ -185,12 +186,12 @@ void FileCommandsTest::recentFileOpensOrHides()
     TScriptedDialogs dialogs;
     TFenetreScenario window;
 
-    window.MenuFile[0]->trigger();
-    QVERIFY(!window.MenuFile[0]->isVisible());
-    QVERIFY(window.Separateur->isVisible());
-    QVERIFY(window.FDocument->FileName().isEmpty());
+    Named<QAction>(window, "MenuFile1")->trigger();
+    QVERIFY(!Named<QAction>(window, "MenuFile1")->isVisible());
+    QVERIFY(Named<QAction>(window, "Separateur")->isVisible());
+    QVERIFY(window.Document().FileName().isEmpty());
 
-    window.MenuFile[1]->trigger();
+    Named<QAction>(window, "MenuFile2")->trigger();
     QCOMPARE(SceneCodes(window), (QStringList{"A", "B"}));
     QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7 [present.sco]"));
     QVERIFY(dialogs.AllUsed());
@@ -206,22 +207,22 @@ void FileCommandsTest::openListsScenesAndNewEmpties()
     TFenetreScenario window;
 
     dialogs.FileAnswers = {Q(dir.File("intro.sco"))};
-    window.MenuCharger->trigger();
+    Named<QAction>(window, "MenuCharger")->trigger();
     QCOMPARE(dialogs.FileDialogs.at(0).Title, QStringLiteral("Ouvrir un fichier scénario"));
     QCOMPARE(dialogs.FileDialogs.at(0).Filter, QStringLiteral("Fichier Scénario|*.sco"));
     QVERIFY(dialogs.FileDialogs.at(0).FileName.isEmpty());
     QCOMPARE(SceneCodes(window), (QStringList{"S1", "S2", "S3"}));
-    QCOMPARE(window.ListeScene->topLevelItem(1)->text(1), QStringLiteral("Libellé S2"));
-    QCOMPARE(window.ListeScene->topLevelItem(1)->text(3), QStringLiteral("1-1"));
+    QCOMPARE(Named<TListView>(window, "ListeScene")->topLevelItem(1)->text(1), QStringLiteral("Libellé S2"));
+    QCOMPARE(Named<TListView>(window, "ListeScene")->topLevelItem(1)->text(3), QStringLiteral("1-1"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7 [intro.sco]"));
-    QVERIFY(!window.FDocument->CurrentScene());
-    QVERIFY(window.PanelEditeurTerrain->isHidden());
+    QVERIFY(!window.Document().CurrentScene());
+    QVERIFY(Named<QWidget>(window, "PanelEditeurTerrain")->isHidden());
 
-    window.MenuNouveau->trigger();
+    Named<QAction>(window, "MenuNouveau")->trigger();
     QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7"));
     QVERIFY(SceneCodes(window).isEmpty());
-    QCOMPARE(window.FDocument->Scenario().SceneCount(), 0);
-    QVERIFY(window.FDocument->FileName().isEmpty());
+    QCOMPARE(window.Document().Scenario().SceneCount(), 0);
+    QVERIFY(window.Document().FileName().isEmpty());
     QVERIFY(dialogs.AllUsed());
 }
 
@@ -233,24 +234,24 @@ void FileCommandsTest::saveKeepsOneBackupGeneration()
     TFenetreScenario window;
     const std::string file = dir.File("a.sco");
 
-    window.FDocument->Scenario().AddScene("UN", "premier");
+    window.Document().Scenario().AddScene("UN", "premier");
     dialogs.FileAnswers = {Q(file)};
-    window.MenuSauverSous->trigger();
+    Named<QAction>(window, "MenuSauverSous")->trigger();
     QCOMPARE(dialogs.FileDialogs.at(0).Filter, QStringLiteral("Fichier scénario|*.sco"));
     QCOMPARE(dialogs.FileDialogs.at(0).DefaultExt, QStringLiteral("sco"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7 [a.sco]"));
-    QVERIFY(!window.FDocument->Scenario().IsModified());
+    QVERIFY(!window.Document().Scenario().IsModified());
     QVERIFY(!QFile::exists(Q(file + ".bak")));
     const std::vector<uint8_t> first = ReadFileBytes(file);
 
-    window.FDocument->Scenario().AddScene("DEUX", "second");
-    window.ToolButton2->trigger();
+    window.Document().Scenario().AddScene("DEUX", "second");
+    Named<QAction>(window, "ToolButton2")->trigger();
     const std::vector<uint8_t> second = ReadFileBytes(file);
     QVERIFY(second != first);
     QCOMPARE(ReadFileBytes(file + ".bak"), first);
 
     // A third save rotates again: the backup holds the second save.
-    window.MenuSauver->trigger();
+    Named<QAction>(window, "MenuSauver")->trigger();
     QCOMPARE(ReadFileBytes(file + ".bak"), second);
     QVERIFY(dialogs.AllUsed());
     QVERIFY(dialogs.Errors.isEmpty());
@@ -262,14 +263,14 @@ void FileCommandsTest::saveOfUntitledScenarioCancelled()
     TWorkingFolder cwd(Q(dir.Path().string()));
     TScriptedDialogs dialogs;
     TFenetreScenario window;
-    window.FDocument->Scenario().AddScene("A", "");
+    window.Document().Scenario().AddScene("A", "");
 
     dialogs.FileAnswers = {std::nullopt};
-    window.MenuSauver->trigger();
+    Named<QAction>(window, "MenuSauver")->trigger();
     QCOMPARE(dialogs.FileDialogs.size(), size_t(1));
     QCOMPARE(dialogs.FileDialogs.at(0).Kind, TFileDialog::fdSave);
-    QVERIFY(window.FDocument->FileName().isEmpty());
-    QVERIFY(window.FDocument->Scenario().IsModified());
+    QVERIFY(window.Document().FileName().isEmpty());
+    QVERIFY(window.Document().Scenario().IsModified());
     QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7"));
     QVERIFY(std::filesystem::is_empty(dir.Path()));
 }
@@ -297,20 +298,20 @@ void FileCommandsTest::saveQuestionAnswers()
     TScriptedDialogs dialogs;
     TFenetreScenario window;
     window.OpenScenario(Q(file));
-    window.FDocument->Scenario().AddScene("B", "");
+    window.Document().Scenario().AddScene("B", "");
 
     dialogs.ConfirmAnswers = {TModalResult(answer)};
-    window.MenuNouveau->trigger();
+    Named<QAction>(window, "MenuNouveau")->trigger();
     QCOMPARE(dialogs.Questions, QStringList{QStringLiteral("Enregistrer les modifications ?")});
     QCOMPARE(ReadFileBytes(file) != before, saved);
     QCOMPARE(QFile::exists(Q(file + ".bak")), saved);
-    QCOMPARE(window.FDocument->Scenario().SceneCount() == 0, emptied);
-    QCOMPARE(window.FDocument->FileName().isEmpty(), emptied);
+    QCOMPARE(window.Document().Scenario().SceneCount() == 0, emptied);
+    QCOMPARE(window.Document().FileName().isEmpty(), emptied);
     QVERIFY(dialogs.AllUsed());
 
     // Nothing modified: no question at all.
     if (emptied) {
-        window.MenuNouveau->trigger();
+        Named<QAction>(window, "MenuNouveau")->trigger();
         QCOMPARE(dialogs.Questions.size(), 1);
     }
 }
@@ -322,15 +323,15 @@ void FileCommandsTest::yesThenCancelledSaveDialogCancelsTheCommand()
     TWorkingFolder cwd(Q(dir.Path().string()));
     TScriptedDialogs dialogs;
     TFenetreScenario window;
-    window.FDocument->Scenario().AddScene("A", "");
+    window.Document().Scenario().AddScene("A", "");
 
     // Open: Yes to the question, then the save dialog is cancelled: the
     // unsaved scenario stays and no open dialog follows.
     dialogs.ConfirmAnswers = {TModalResult::Yes};
     dialogs.FileAnswers = {std::nullopt};
-    window.MenuCharger->trigger();
-    QCOMPARE(window.FDocument->Scenario().SceneCount(), 1);
-    QVERIFY(window.FDocument->Scenario().IsModified());
+    Named<QAction>(window, "MenuCharger")->trigger();
+    QCOMPARE(window.Document().Scenario().SceneCount(), 1);
+    QVERIFY(window.Document().Scenario().IsModified());
     QCOMPARE(dialogs.FileDialogs.size(), 1);
     QCOMPARE(dialogs.FileDialogs.at(0).Kind, TFileDialog::fdSave);
     QVERIFY(dialogs.AllUsed());
@@ -338,7 +339,7 @@ void FileCommandsTest::yesThenCancelledSaveDialogCancelsTheCommand()
     // Yes, then a name in the save dialog: saved, and the open goes on.
     dialogs.ConfirmAnswers = {TModalResult::Yes};
     dialogs.FileAnswers = {Q(dir.File("first.sco")), Q(dir.File("other.sco"))};
-    window.MenuCharger->trigger();
+    Named<QAction>(window, "MenuCharger")->trigger();
     QCOMPARE(SceneCodes(window), QStringList{"X"});
     QVERIFY(QFileInfo::exists(Q(dir.File("first.sco"))));
     QVERIFY(dialogs.AllUsed());
@@ -360,15 +361,15 @@ void FileCommandsTest::quitAndCloseBox()
     QVERIFY(window.isVisible());
 
     // Modified: Cancel keeps the window and the scenario.
-    window.FDocument->Scenario().AddScene("A", "");
+    window.Document().Scenario().AddScene("A", "");
     dialogs.ConfirmAnswers = {TModalResult::Cancel};
     QVERIFY(!window.close());
     QCOMPARE(terminate.count(), 1);
-    QCOMPARE(window.FDocument->Scenario().SceneCount(), 1);
-    QVERIFY(window.FDocument->Scenario().IsModified());
+    QCOMPARE(window.Document().Scenario().SceneCount(), 1);
+    QVERIFY(window.Document().Scenario().IsModified());
 
     dialogs.ConfirmAnswers = {TModalResult::No};
-    window.MenuQuitter->trigger();
+    Named<QAction>(window, "MenuQuitter")->trigger();
     QCOMPARE(terminate.count(), 2);
     QVERIFY(dialogs.AllUsed());
 }
@@ -384,28 +385,28 @@ void FileCommandsTest::openRefusesFileOfAnotherKind()
     TFenetreScenario window;
 
     dialogs.FileAnswers = {Q(library)};
-    window.MenuCharger->trigger();
+    Named<QAction>(window, "MenuCharger")->trigger();
     QCOMPARE(dialogs.Messages.size(), 1);
     QVERIFY(dialogs.Messages.at(0).contains(Q(library)));
     QVERIFY(dialogs.Errors.isEmpty());
-    QVERIFY(window.FDocument->FileName().isEmpty());
+    QVERIFY(window.Document().FileName().isEmpty());
     QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7"));
-    QCOMPARE(window.ListeScene->topLevelItemCount(), 0);
+    QCOMPARE(Named<TListView>(window, "ListeScene")->topLevelItemCount(), 0);
 
     // A later save asks for a name instead of writing over the library.
-    window.FDocument->Scenario().AddScene("A", "");
+    window.Document().Scenario().AddScene("A", "");
     dialogs.FileAnswers = {std::nullopt};
-    window.MenuSauver->trigger();
+    Named<QAction>(window, "MenuSauver")->trigger();
     QCOMPARE(dialogs.FileDialogs.back().Kind, TFileDialog::fdSave);
     QCOMPARE(ReadFileBytes(library), before);
     QVERIFY(!QFile::exists(Q(library + ".bak")));
 
     // A file that is not there is named as missing.
-    window.FDocument->Scenario().Modified = false;
+    window.Document().Scenario().Modified = false;
     window.OpenScenario(Q(dir.File("absent.sco")));
     QCOMPARE(dialogs.Messages.size(), 2);
     QVERIFY(dialogs.Messages.at(1).contains(QStringLiteral("introuvable")));
-    QVERIFY(window.FDocument->FileName().isEmpty());
+    QVERIFY(window.Document().FileName().isEmpty());
     QVERIFY(dialogs.AllUsed());
 }
 
@@ -423,21 +424,21 @@ void FileCommandsTest::truncatedFileIsReportedAndEditorStaysUsable()
     TFenetreScenario window;
 
     dialogs.FileAnswers = {Q(cut)};
-    window.MenuCharger->trigger();
+    Named<QAction>(window, "MenuCharger")->trigger();
     QCOMPARE(dialogs.Errors.size(), 1);
-    QVERIFY(window.FDocument->FileName().isEmpty());
-    QCOMPARE(window.FDocument->Scenario().SceneCount(), 0);
-    QCOMPARE(window.ListeScene->topLevelItemCount(), 0);
-    QVERIFY(!window.FDocument->Scenario().IsModified());
+    QVERIFY(window.Document().FileName().isEmpty());
+    QCOMPARE(window.Document().Scenario().SceneCount(), 0);
+    QCOMPARE(Named<TListView>(window, "ListeScene")->topLevelItemCount(), 0);
+    QVERIFY(!window.Document().Scenario().IsModified());
 
     // Opening and saving work again afterwards.
     dialogs.FileAnswers = {Q(good)};
-    window.MenuCharger->trigger();
+    Named<QAction>(window, "MenuCharger")->trigger();
     QCOMPARE(SceneCodes(window), (QStringList{"A", "B", "C"}));
-    window.FDocument->Scenario().Modified = true;
-    window.MenuSauver->trigger();
+    window.Document().Scenario().Modified = true;
+    Named<QAction>(window, "MenuSauver")->trigger();
     QVERIFY(QFile::exists(Q(good + ".bak")));
-    QVERIFY(!window.FDocument->Scenario().IsModified());
+    QVERIFY(!window.Document().Scenario().IsModified());
     QCOMPARE(dialogs.Errors.size(), 1);
     QVERIFY(dialogs.AllUsed());
 }
@@ -455,13 +456,13 @@ void FileCommandsTest::failedBackupRenameStopsSave()
     TScriptedDialogs dialogs;
     TFenetreScenario window;
     window.OpenScenario(Q(file));
-    window.FDocument->Scenario().Modified = true;
+    window.Document().Scenario().Modified = true;
 
-    window.MenuSauver->trigger();
+    Named<QAction>(window, "MenuSauver")->trigger();
     QCOMPARE(dialogs.Errors.size(), 1);
     QCOMPARE(ReadFileBytes(file), before);
-    QVERIFY(window.FDocument->Scenario().IsModified());
-    QCOMPARE(window.FDocument->FileName(), Q(file));
+    QVERIFY(window.Document().Scenario().IsModified());
+    QCOMPARE(window.Document().FileName(), Q(file));
 }
 
 void FileCommandsTest::scenarioProperties_data()
@@ -488,8 +489,8 @@ void FileCommandsTest::scenarioProperties()
     TWorkingFolder cwd(Q(dir.Path().string()));
     TScriptedDialogs dialogs;
     TFenetreScenario window;
-    window.FDocument->Scenario().Title = "Titre";
-    window.FDocument->Scenario().MainMusic = "theme.mid";
+    window.Document().Scenario().Title = "Titre";
+    window.Document().Scenario().MainMusic = "theme.mid";
 
     QString shownTitle, shownMusic;
     dialogs.DialogAnswers = {[&](QDialog& Dialog) {
@@ -498,13 +499,13 @@ void FileCommandsTest::scenarioProperties()
         shownMusic = d.MusiquePrincipale->text();
         return TypeProperties(title, music, TModalResult(result))(Dialog);
     }};
-    (parameters ? window.MenuParametre : window.MenuProprietes)->trigger();
+    (parameters ? Named<QAction>(window, "MenuParametre") : Named<QAction>(window, "MenuProprietes"))->trigger();
     QCOMPARE(shownTitle, QStringLiteral("Titre"));
     QCOMPARE(shownMusic, QStringLiteral("theme.mid"));
     const bool accepted = TModalResult(result) == TModalResult::Ok;
-    QCOMPARE(Q(window.FDocument->Scenario().Title), accepted ? title : QStringLiteral("Titre"));
-    QCOMPARE(Q(window.FDocument->Scenario().MainMusic), accepted ? music : QStringLiteral("theme.mid"));
-    QCOMPARE(window.FDocument->Scenario().IsModified(), modified);
+    QCOMPARE(Q(window.Document().Scenario().Title), accepted ? title : QStringLiteral("Titre"));
+    QCOMPARE(Q(window.Document().Scenario().MainMusic), accepted ? music : QStringLiteral("theme.mid"));
+    QCOMPARE(window.Document().Scenario().IsModified(), modified);
     QVERIFY(dialogs.AllUsed());
 }
 
@@ -518,21 +519,21 @@ void FileCommandsTest::parametersSurviveSaveAndReopen()
 
     dialogs.DialogAnswers = {
         TypeProperties(QStringLiteral("Aventure é"), QStringLiteral("Forêt.mid"), TModalResult::Ok)};
-    window.MenuParametre->trigger();
+    Named<QAction>(window, "MenuParametre")->trigger();
     dialogs.FileAnswers = {Q(file)};
-    window.MenuSauver->trigger();
-    window.MenuNouveau->trigger();
+    Named<QAction>(window, "MenuSauver")->trigger();
+    Named<QAction>(window, "MenuNouveau")->trigger();
 
     dialogs.FileAnswers = {Q(file)};
-    window.MenuCharger->trigger();
+    Named<QAction>(window, "MenuCharger")->trigger();
     QString shownMusic;
     dialogs.DialogAnswers = {[&](QDialog& Dialog) {
         shownMusic = static_cast<TFenetreEditionScenario&>(Dialog).MusiquePrincipale->text();
         return TModalResult::Cancel;
     }};
-    window.MenuParametre->trigger();
+    Named<QAction>(window, "MenuParametre")->trigger();
     QCOMPARE(shownMusic, QStringLiteral("Forêt.mid"));
-    QCOMPARE(window.FDocument->Scenario().Title, std::string("Aventure \xE9"));
+    QCOMPARE(window.Document().Scenario().Title, std::string("Aventure \xE9"));
     QVERIFY(dialogs.AllUsed());
 }
 

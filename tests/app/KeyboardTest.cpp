@@ -2,16 +2,20 @@
 // group, action or sound, one undoable step a press; Delete deletes the
 // selected item as its list does; Escape cancels a drag and records nothing.
 
+#include <QAction>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include "widgets/ListControls.h"
 #include "ScriptedDialogs.h"
-#include "document/TScenarioDocument.h"
 #include "TestFiles.h"
 #include "UnitFenetreScenario.h"
 #include "UnitScene.h"
+#include "document/TScenarioDocument.h"
+#include "map/MapView.h"
+#include "panels/ToolPages.h"
+#include "widgets/ListControls.h"
+#include "widgets/TZone.h"
 
 namespace {
 
@@ -24,7 +28,11 @@ struct TFixture {
     TWorkingFolder Cwd{QString::fromStdString(Dir.Path().string())};
     TScriptedDialogs Dialogs;
     TFenetreScenario Window;
-    TScenarioDocument& Document = *Window.FDocument;
+    // The window's parts the tests use, found by name.
+    TTreeView* ArbreObjetDecors = Named<TTreeView>(Window, "ArbreObjetDecors");
+    QAction* MenuAnnuler = Named<QAction>(Window, "MenuAnnuler");
+    QTabWidget* Onglet = Named<QTabWidget>(Window, "Onglet");
+    TScenarioDocument& Document = Window.Document();
     TObjetScene* Scene = nullptr;
     TObjetDecors* Arbre = nullptr;
     TObjetDecors* Sapin = nullptr;
@@ -75,12 +83,12 @@ struct TFixture {
     // A key on the map, which has the focus.
     void Key(int Key, Qt::KeyboardModifiers Shift = {})
     {
-        Window.Zone->setFocus();
-        QTest::keyClick(Window.Zone, Qt::Key(Key), Shift);
+        Named<TZone>(Window, "Zone")->setFocus();
+        QTest::keyClick(Named<TZone>(Window, "Zone"), Qt::Key(Key), Shift);
     }
 
     // The pointer over the map, no button held.
-    void Hover(int X, int Y) { QTest::mouseMove(Window.Zone, QPoint(X, Y)); }
+    void Hover(int X, int Y) { QTest::mouseMove(Named<TZone>(Window, "Zone"), QPoint(X, Y)); }
     int Steps() const { return Document.History().count(); }
 };
 
@@ -110,7 +118,7 @@ void KeyboardTest::arrowsMoveTheSelection_data()
     QTest::addColumn<int>("page");
     QTest::newRow("decors object") << int(TToolPage::Decors);
     QTest::newRow("action") << int(TToolPage::Action);
-    QTest::newRow("sound") << int(TToolPage::Bruitage);
+    QTest::newRow("sound") << int(TToolPage::Sound);
 }
 
 void KeyboardTest::arrowsMoveTheSelection()
@@ -150,12 +158,12 @@ void KeyboardTest::arrowsMoveTheSelection()
     QCOMPARE(d.UndoText(), moved);
     QVERIFY(d.IsModified());
 
-    f.Window.MenuAnnuler->trigger();
+    f.MenuAnnuler->trigger();
     QCOMPARE(at(), start + QPoint(1, 9));
-    f.Window.MenuAnnuler->trigger();
+    f.MenuAnnuler->trigger();
     QCOMPARE(at(), start + QPoint(1, 10));
-    f.Window.MenuAnnuler->trigger();
-    f.Window.MenuAnnuler->trigger();
+    f.MenuAnnuler->trigger();
+    f.MenuAnnuler->trigger();
     QCOMPARE(at(), start);
     QVERIFY(!d.IsModified());
 
@@ -198,8 +206,7 @@ void KeyboardTest::arrowsStopAtTheMapsEdges()
 void KeyboardTest::groupMovesAsOnePiece()
 {
     TFixture f(TToolPage::Decors);
-    TFenetreScenario& w = f.Window;
-    w.ArbreObjetDecors->setCurrentItem(f.Node(w.ArbreObjetDecors, "Foret"));
+    f.ArbreObjetDecors->setCurrentItem(f.Node(f.ArbreObjetDecors, "Foret"));
     QVERIFY(f.Document.Selection().DecorsGroupSelected);
     const int steps = f.Steps();
     f.Key(Qt::Key_Down);
@@ -221,22 +228,22 @@ void KeyboardTest::keysFromTheListOverTheMap()
     // A press on Arbre selects it and gives the tree the focus; the pointer
     // stays over the map, and so do the keys.
     f.Hover(3 * 24 + 5, 4 * 12 + 5);
-    QTest::mouseClick(w.Zone, Qt::LeftButton, {}, QPoint(3 * 24 + 5, 4 * 12 + 5));
-    QVERIFY(w.ArbreObjetDecors->hasFocus());
-    QTest::keyClick(w.ArbreObjetDecors, Qt::Key_Right);
+    QTest::mouseClick(Named<TZone>(w, "Zone"), Qt::LeftButton, {}, QPoint(3 * 24 + 5, 4 * 12 + 5));
+    QVERIFY(f.ArbreObjetDecors->hasFocus());
+    QTest::keyClick(f.ArbreObjetDecors, Qt::Key_Right);
     QCOMPARE(At(f.Arbre), QPoint(4, 4));
-    QCOMPARE(NodeObject<TObjetDecors>(SelectedNode(w.ArbreObjetDecors)), f.Arbre);
+    QCOMPARE(NodeObject<TObjetDecors>(SelectedNode(f.ArbreObjetDecors)), f.Arbre);
 
     // With the pointer away from the map, the tree has its keys.
-    QTest::mouseMove(w.ArbreObjetDecors->viewport(), QPoint(5, 5));
-    QTest::keyClick(w.ArbreObjetDecors, Qt::Key_Down);
+    QTest::mouseMove(f.ArbreObjetDecors->viewport(), QPoint(5, 5));
+    QTest::keyClick(f.ArbreObjetDecors, Qt::Key_Down);
     QCOMPARE(At(f.Arbre), QPoint(4, 4));
-    QVERIFY(NodeObject<TObjetDecors>(SelectedNode(w.ArbreObjetDecors)) != f.Arbre);
+    QVERIFY(NodeObject<TObjetDecors>(SelectedNode(f.ArbreObjetDecors)) != f.Arbre);
 
     // The scene list never sends its keys to the map.
     f.Hover(100, 100);
     f.Dialogs.ConfirmAnswers = {TModalResult::No};
-    QTest::keyClick(w.ListeScene, Qt::Key_Delete);
+    QTest::keyClick(Named<TListView>(w, "ListeScene"), Qt::Key_Delete);
     QCOMPARE(f.Dialogs.Questions.size(), 1);
     QCOMPARE(f.Scene->DecorsObjectCount(), 3);
     QVERIFY(f.Dialogs.AllUsed());
@@ -252,28 +259,30 @@ void KeyboardTest::deleteOverTheMap()
     f.Key(Qt::Key_Delete);
     QCOMPARE(f.Scene->DecorsObjectCount(), 2);
     QCOMPARE(d.UndoText(), QStringLiteral("Suppression d'un objet"));
-    QVERIFY(!f.Node(w.ArbreObjetDecors, "Sapin"));
+    QVERIFY(!f.Node(f.ArbreObjetDecors, "Sapin"));
 
     // A group with an object stays, with the tree's word in the status bar.
-    w.ArbreObjetDecors->setCurrentItem(f.Node(w.ArbreObjetDecors, "Foret"));
+    f.ArbreObjetDecors->setCurrentItem(f.Node(f.ArbreObjetDecors, "Foret"));
     f.Key(Qt::Key_Delete);
     QCOMPARE(f.Scene->DecorsObjectCount(), 2);
-    QVERIFY(w.StatusBar->currentMessage().startsWith(QStringLiteral("Le groupe \"Foret\" n'est pas supprimé")));
+    QVERIFY(Named<QStatusBar>(w, "StatusBar")
+                ->currentMessage()
+                .startsWith(QStringLiteral("Le groupe \"Foret\" n'est pas supprimé")));
 
     // The action page's zone and the sound page's sound, each as its list does.
-    w.Onglet->setCurrentIndex(int(TToolPage::Action));
+    f.Onglet->setCurrentIndex(int(TToolPage::Action));
     d.SelectAction(f.Zone);
     f.Key(Qt::Key_Delete);
     QCOMPARE(f.Scene->ActionCount(), 0);
     QCOMPARE(d.UndoText(), QStringLiteral("Suppression d'une action"));
-    w.Onglet->setCurrentIndex(int(TToolPage::Bruitage));
+    f.Onglet->setCurrentIndex(int(TToolPage::Sound));
     d.SelectSound(f.Sound);
     f.Key(Qt::Key_Delete);
     QCOMPARE(f.Scene->BruitageCount(), 0);
     QCOMPARE(d.UndoText(), QStringLiteral("Suppression d'un bruitage"));
 
     // Nothing on the surface page.
-    w.Onglet->setCurrentIndex(int(TToolPage::Surface));
+    f.Onglet->setCurrentIndex(int(TToolPage::Surface));
     const int steps = f.Steps();
     f.Key(Qt::Key_Delete);
     QCOMPARE(f.Steps(), steps);
@@ -291,7 +300,7 @@ void KeyboardTest::escapeCancelsADrag_data()
     QTest::newRow("action resized") << int(TToolPage::Action) << int(Qt::LeftButton)
                                     << QPoint(9 * 24 - 3, 4 * 12 - 3);
     QTest::newRow("new action") << int(TToolPage::Action) << int(Qt::RightButton) << QPoint(300, 300);
-    QTest::newRow("sound") << int(TToolPage::Bruitage) << int(Qt::LeftButton) << QPoint(10 * 24 + 5, 14 * 12 + 5);
+    QTest::newRow("sound") << int(TToolPage::Sound) << int(Qt::LeftButton) << QPoint(10 * 24 + 5, 14 * 12 + 5);
 }
 
 void KeyboardTest::escapeCancelsADrag()
@@ -303,7 +312,7 @@ void KeyboardTest::escapeCancelsADrag()
     TFenetreScenario& w = f.Window;
     TScenarioDocument& d = f.Document;
     if (button == Qt::RightButton && page == int(TToolPage::Decors))
-        w.ArbreObjetDecors->setCurrentItem(f.Node(w.ArbreObjetDecors, "Foret"));
+        f.ArbreObjetDecors->setCurrentItem(f.Node(f.ArbreObjetDecors, "Foret"));
 
     // A step made before, by the keyboard, which the cancel leaves alone.
     d.SelectSound(f.Sound);
@@ -327,27 +336,27 @@ void KeyboardTest::escapeCancelsADrag()
     const int index = d.History().index();
 
     f.Hover(press.x(), press.y());
-    QTest::mousePress(w.Zone, Qt::MouseButton(button), {}, press);
-    QTest::mouseMove(w.Zone, press + QPoint(48, 36));
-    QTest::mouseMove(w.Zone, press + QPoint(96, 60));
-    QVERIFY(w.FMapView->Dragging());
+    QTest::mousePress(Named<TZone>(w, "Zone"), Qt::MouseButton(button), {}, press);
+    QTest::mouseMove(Named<TZone>(w, "Zone"), press + QPoint(48, 36));
+    QTest::mouseMove(Named<TZone>(w, "Zone"), press + QPoint(96, 60));
+    QVERIFY(Only<TMapView>(w).Dragging());
     QVERIFY(state() != before);
 
     // Escape in whatever has the focus now: everything as it was, nothing to undo or redo.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QVERIFY(!w.FMapView->Dragging());
+    QVERIFY(!Only<TMapView>(w).Dragging());
     QCOMPARE(state(), before);
     QCOMPARE(f.Steps(), steps);
     QCOMPARE(d.History().index(), index);
     QVERIFY(!d.CanRedo());
 
     // The rest of the gesture moves nothing.
-    QTest::mouseMove(w.Zone, press + QPoint(120, 72));
-    QTest::mouseRelease(w.Zone, Qt::MouseButton(button), {}, press + QPoint(120, 72));
+    QTest::mouseMove(Named<TZone>(w, "Zone"), press + QPoint(120, 72));
+    QTest::mouseRelease(Named<TZone>(w, "Zone"), Qt::MouseButton(button), {}, press + QPoint(120, 72));
     QCOMPARE(state(), before);
     QCOMPARE(f.Steps(), steps);
     if (page != int(TToolPage::Decors)) {
-        w.MenuAnnuler->trigger();
+        f.MenuAnnuler->trigger();
         QVERIFY(!d.IsModified());
     }
     QVERIFY(f.Dialogs.AllUsed());

@@ -10,15 +10,18 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "widgets/ListControls.h"
-#include "map/MapView.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "UnitDecors.h"
 #include "UnitFenetreScenario.h"
-#include "document/TScenarioDocument.h"
-#include "panels/ScenePanel.h"
 #include "UnitScene.h"
+#include "document/TScenarioDocument.h"
+#include "map/MapView.h"
+#include "panels/MapPage.h"
+#include "panels/ScenePanel.h"
+#include "panels/ToolPages.h"
+#include "widgets/ListControls.h"
+#include "widgets/TZone.h"
 
 namespace {
 
@@ -27,16 +30,15 @@ QString Q(const std::string& Text)
     return QString::fromStdString(Text);
 }
 
-// A map tool that records the presses it receives (the terrain cell for the
-// surface page, the map pixel for the others) and the moves of its drags.
+// A map tool that records the presses it receives (the terrain cell for a
+// tool that works on cells, the map pixel for the others) and the moves of
+// its drags; it stands in for the tool of a page.
 class TRecordingTool : public TMapTool {
 public:
-    TRecordingTool(QStringList& Calls, const char* Name, bool Cells) : FCalls(Calls), FName(Name), FCells(Cells) {}
-
     void MousePressed(const TMapMouseEvent& Event) override
     {
-        const QPoint at = FCells ? Event.Cell : Event.MapPixel;
-        FCalls << QStringLiteral("%1 %2 %3 %4").arg(FName).arg(int(Event.Button)).arg(at.x()).arg(at.y());
+        const QPoint at = Cells ? Event.Cell : Event.MapPixel;
+        Calls << QStringLiteral("%1 %2 %3 %4").arg(Name).arg(int(Event.Button)).arg(at.x()).arg(at.y());
         if (DragsOnPress)
             StartDrag();
     }
@@ -44,31 +46,11 @@ public:
     // A drag in progress that no press of this tool started.
     void BeginDrag() { StartDrag(); }
 
+    QString Name;
+    bool Cells = true;
     bool DragsOnPress = false;
-    QList<QPoint> Moves;
-
-private:
-    QStringList& FCalls;
-    QString FName;
-    bool FCells;
-};
-
-// A window whose page tools record the presses they receive.
-class TRecordingWindow : public TFenetreScenario {
-public:
-    TRecordingWindow()
-    {
-        FMapView->SetTool(TToolPage::Surface, &Surface);
-        FMapView->SetTool(TToolPage::Decors, &Decors);
-        FMapView->SetTool(TToolPage::Action, &Action);
-        FMapView->SetTool(TToolPage::Bruitage, &Sound);
-    }
-
     QStringList Calls;
-    TRecordingTool Surface{Calls, "Surface", true};
-    TRecordingTool Decors{Calls, "Decors", false};
-    TRecordingTool Action{Calls, "Action", false};
-    TRecordingTool Sound{Calls, "Sound", false};
+    QList<QPoint> Moves;
 };
 
 // A shown window in a fresh folder with the sample library, its one scene
@@ -78,13 +60,28 @@ struct TFixture {
     TScratchDir Dir;
     TWorkingFolder Cwd{Q(Dir.Path().string())};
     TScriptedDialogs Dialogs;
-    TRecordingWindow Window;
+    // Made before the window and gone after it, as the page tools are.
+    TRecordingTool Recorder;
+    TFenetreScenario Window;
+    // The window's parts the tests use, found by name.
+    QAction* IconeAnimation = Named<QAction>(Window, "IconeAnimation");
+    TListView* ListeScene = Named<TListView>(Window, "ListeScene");
+    QAction* MenuAfficherGrille = Named<QAction>(Window, "MenuAfficherGrille");
+    QTabWidget* Onglet = Named<QTabWidget>(Window, "Onglet");
+    QScrollBar* ScrollHorizontal = Named<QScrollBar>(Window, "ScrollHorizontal");
+    QScrollBar* ScrollVertical = Named<QScrollBar>(Window, "ScrollVertical");
+    QLabel* StatusCellule = Named<QLabel>(Window, "StatusCellule");
+    QLabel* StatusText = Named<QLabel>(Window, "StatusText");
+    QTimer* Timer = Named<QTimer>(Window, "Timer");
+    TZone* Zone = Named<TZone>(Window, "Zone");
+    TMapView& MapView = Only<TMapView>(Window);
+    TScenePanel& ScenePanel = Only<TScenePanel>(Window);
     TObjetScene* Scene = nullptr;
 
     explicit TFixture(int Width = 20, int Height = 20)
     {
         WriteSampleLibrary(Dir.File("lib.dec"));
-        Scene = Window.FDocument->Scenario().AddScene("S", "scène");
+        Scene = Window.Document().Scenario().AddScene("S", "scène");
         Scene->SetSize(uint16_t(Width), uint16_t(Height));
         Scene->DecorsFile = "lib.dec";
         for (int r = 0; r < Height; ++r)
@@ -106,30 +103,27 @@ struct TFixture {
         sound->Y = 14;
         sound->Radius = 1;
         sound->Thickness = 1;
-        Window.FScenePanel->FillSceneItem(new QTreeWidgetItem(Window.ListeScene), Scene);
+        ScenePanel.FillSceneItem(new QTreeWidgetItem(ListeScene), Scene);
 
         // The map takes the width the overview would share with it.
-        Window.VueEnsemble->hide();
+        Named<QDockWidget>(Window, "VueEnsemble")->hide();
         Window.resize(1000, 700);
         Window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&Window));
-        Window.ListeScene->setCurrentItem(Window.ListeScene->topLevelItem(0));
-        Window.FScenePanel->ListeSceneClick();
+        ListeScene->setCurrentItem(ListeScene->topLevelItem(0));
+        ScenePanel.ListeSceneClick();
         QCoreApplication::processEvents();
     }
 
     // The map as the user sees it now.
-    QImage Shot()
-    {
-        return Window.Zone->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
+    QImage Shot() { return Zone->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     void Scroll(int H, int V)
     {
-        Window.ScrollHorizontal->setValue(H);
-        Window.ScrollVertical->setValue(V);
-        QCOMPARE(Window.FMapView->ScrollH(), H);
-        QCOMPARE(Window.FMapView->ScrollV(), V);
+        ScrollHorizontal->setValue(H);
+        ScrollVertical->setValue(V);
+        QCOMPARE(MapView.ScrollH(), H);
+        QCOMPARE(MapView.ScrollV(), V);
     }
 };
 
@@ -181,9 +175,6 @@ class MapViewTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void scrollMaximum_data();
-    void scrollMaximum();
-    void scrollRangeReachesEveryPixel();
     void positionText_data();
     void positionText();
     void viewportConversions_data();
@@ -204,45 +195,6 @@ private slots:
     void animation();
 };
 
-void MapViewTest::scrollMaximum_data()
-{
-    QTest::addColumn<int>("cells");
-    QTest::addColumn<int>("cellSize");
-    QTest::addColumn<int>("step");
-    QTest::addColumn<int>("view");
-    QTest::addColumn<int>("maximum");
-    QTest::newRow("columns rounded up") << 80 << 142 << 24 << 600 << 474 - 25;
-    QTest::newRow("rows") << 60 << 72 << 12 << 400 << 360 - 33;
-    QTest::newRow("whole steps") << 12 << 142 << 24 << 240 << 71 - 10;
-    QTest::newRow("scene smaller than the view") << 5 << 142 << 24 << 800 << 0;
-    QTest::newRow("largest scene") << 200 << 142 << 24 << 24 << 1184 - 1;
-}
-
-void MapViewTest::scrollMaximum()
-{
-    QFETCH(int, cells);
-    QFETCH(int, cellSize);
-    QFETCH(int, step);
-    QFETCH(int, view);
-    QFETCH(int, maximum);
-    QCOMPARE(ScrollMaximum(cells, cellSize, step, view), maximum);
-}
-
-void MapViewTest::scrollRangeReachesEveryPixel()
-{
-    // At the maximum the view shows the scene's last pixel; one step less does not.
-    for (int cells = 2; cells <= 200; ++cells)
-        for (int view : {30, 95, 300, 641, 1200}) {
-            for (auto [cellSize, step] : {std::pair{142, 24}, std::pair{72, 12}}) {
-                const int extent = cells * cellSize;
-                const int max = ScrollMaximum(cells, cellSize, step, view);
-                QVERIFY(max * step + view >= extent);
-                if (max > 0)
-                    QVERIFY((max - 1) * step + view < extent + step);
-            }
-        }
-}
-
 void MapViewTest::positionText_data()
 {
     QTest::addColumn<int>("mx");
@@ -259,7 +211,7 @@ void MapViewTest::positionText()
     QFETCH(int, mx);
     QFETCH(int, my);
     QFETCH(QString, text);
-    QCOMPARE(PositionText(mx, my, 24, 12), text);
+    QCOMPARE(PositionText(TGridGeometry(), QPoint(mx, my)), text);
 }
 
 void MapViewTest::viewportConversions_data()
@@ -314,31 +266,31 @@ void MapViewTest::viewportConversions()
 void MapViewTest::readoutAndDrag()
 {
     TFixture f;
-    TFenetreScenario& w = f.Window;
     f.Scroll(2, 0);
-    QTest::mouseMove(w.Zone, QPoint(30, 17));
-    QCOMPARE(w.StatusText->text(), QStringLiteral("X=3 Y=1  [78-17]"));
+    QTest::mouseMove(f.Zone, QPoint(30, 17));
+    QCOMPARE(f.StatusText->text(), QStringLiteral("X=3 Y=1  [78-17]"));
 
     // A drag receives map pixels until the next mouse-up.
     f.Scroll(2, 3);
-    TRecordingTool& tool = f.Window.Surface;
+    TRecordingTool& tool = f.Recorder;
+    f.MapView.SetTool(&tool);
     tool.DragsOnPress = true;
-    QTest::mousePress(w.Zone, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::mouseMove(w.Zone, QPoint(40, 20));
-    QTest::mouseMove(w.Zone, QPoint(-10, -30));
-    QTest::mouseRelease(w.Zone, Qt::LeftButton, {}, QPoint(-10, -30));
+    QTest::mousePress(f.Zone, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(f.Zone, QPoint(40, 20));
+    QTest::mouseMove(f.Zone, QPoint(-10, -30));
+    QTest::mouseRelease(f.Zone, Qt::LeftButton, {}, QPoint(-10, -30));
     const QList<QPoint>& moves = tool.Moves;
     QCOMPARE(moves, (QList<QPoint>{{88, 56}, {38, 6}}));
-    QVERIFY(!w.FMapView->Dragging());
-    QTest::mouseMove(w.Zone, QPoint(50, 50));
+    QVERIFY(!f.MapView.Dragging());
+    QTest::mouseMove(f.Zone, QPoint(50, 50));
     QCOMPARE(moves.size(), 2);
-    QCOMPARE(w.StatusText->text(), QStringLiteral("X=4 Y=7  [98-86]"));
+    QCOMPARE(f.StatusText->text(), QStringLiteral("X=4 Y=7  [98-86]"));
 
     // A mouse-up ends the drag whatever the button, even with no tool behind it.
     tool.DragsOnPress = false;
     tool.BeginDrag();
-    QTest::mouseClick(w.Zone, Qt::MiddleButton, {}, QPoint(5, 5));
-    QVERIFY(!w.FMapView->Dragging());
+    QTest::mouseClick(f.Zone, Qt::MiddleButton, {}, QPoint(5, 5));
+    QVERIFY(!f.MapView.Dragging());
 }
 
 void MapViewTest::cellText_data()
@@ -383,40 +335,40 @@ void MapViewTest::readoutFollowsTheView()
 {
     TFixture f;
     TFenetreScenario& w = f.Window;
-    QTest::mouseMove(w.Zone, QPoint(30, 17));
-    QCOMPARE(w.StatusText->text(), QStringLiteral("X=1 Y=1  [30-17]"));
-    QCOMPARE(w.StatusCellule->text(), QStringLiteral("Cellule 0-0 : Herbe, surface 0, sens d'origine"));
+    QTest::mouseMove(f.Zone, QPoint(30, 17));
+    QCOMPARE(f.StatusText->text(), QStringLiteral("X=1 Y=1  [30-17]"));
+    QCOMPARE(f.StatusCellule->text(), QStringLiteral("Cellule 0-0 : Herbe, surface 0, sens d'origine"));
 
     // The pointer stays, the map moves under it: scrolled, painted.
     f.Scroll(6, 0);
-    QCOMPARE(w.StatusText->text(), QStringLiteral("X=7 Y=1  [174-17]"));
-    QCOMPARE(w.StatusCellule->text(), QStringLiteral("Cellule 1-0 : Herbe, surface 0, sens d'origine"));
-    w.FDocument->PaintCell(*f.Scene, 1, 0, uint16_t(0x4000 | 0x0100 | 1), TCellPaint::Pencil);
-    QCOMPARE(w.StatusCellule->text(), QStringLiteral("Cellule 1-0 : Sable, surface 0, miroir gauche-droite"));
+    QCOMPARE(f.StatusText->text(), QStringLiteral("X=7 Y=1  [174-17]"));
+    QCOMPARE(f.StatusCellule->text(), QStringLiteral("Cellule 1-0 : Herbe, surface 0, sens d'origine"));
+    w.Document().PaintCell(*f.Scene, 1, 0, uint16_t(0x4000 | 0x0100 | 1), TCellPaint::Pencil);
+    QCOMPARE(f.StatusCellule->text(), QStringLiteral("Cellule 1-0 : Sable, surface 0, miroir gauche-droite"));
 
     // The cell is told on the surface page only.
-    w.Onglet->setCurrentIndex(int(TToolPage::Decors));
-    QCOMPARE(w.StatusText->text(), QStringLiteral("X=7 Y=1  [174-17]"));
-    QVERIFY(w.StatusCellule->text().isEmpty());
-    w.Onglet->setCurrentIndex(int(TToolPage::Surface));
-    QVERIFY(!w.StatusCellule->text().isEmpty());
+    f.Onglet->setCurrentIndex(int(TToolPage::Decors));
+    QCOMPARE(f.StatusText->text(), QStringLiteral("X=7 Y=1  [174-17]"));
+    QVERIFY(f.StatusCellule->text().isEmpty());
+    f.Onglet->setCurrentIndex(int(TToolPage::Surface));
+    QVERIFY(!f.StatusCellule->text().isEmpty());
 
     // A narrower window leaves the pointer beside the map: nothing to tell.
-    QTest::mouseMove(w.Zone, QPoint(w.Zone->width() - 5, 40));
-    QVERIFY(!w.StatusText->text().isEmpty());
+    QTest::mouseMove(f.Zone, QPoint(f.Zone->width() - 5, 40));
+    QVERIFY(!f.StatusText->text().isEmpty());
     w.resize(w.width() - 60, w.height());
     QCoreApplication::processEvents();
-    QVERIFY(!w.Zone->rect().contains(w.Zone->mapFromGlobal(QCursor::pos())));
-    QVERIFY(w.StatusText->text().isEmpty());
-    QVERIFY(w.StatusCellule->text().isEmpty());
+    QVERIFY(!f.Zone->rect().contains(f.Zone->mapFromGlobal(QCursor::pos())));
+    QVERIFY(f.StatusText->text().isEmpty());
+    QVERIFY(f.StatusCellule->text().isEmpty());
 
     // The pointer leaving the map empties it too.
-    QTest::mouseMove(w.Zone, QPoint(50, 50));
-    QVERIFY(!w.StatusText->text().isEmpty());
+    QTest::mouseMove(f.Zone, QPoint(50, 50));
+    QVERIFY(!f.StatusText->text().isEmpty());
     QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(w.Zone, &leave);
-    QVERIFY(w.StatusText->text().isEmpty());
-    QVERIFY(w.StatusCellule->text().isEmpty());
+    QCoreApplication::sendEvent(f.Zone, &leave);
+    QVERIFY(f.StatusText->text().isEmpty());
+    QVERIFY(f.StatusCellule->text().isEmpty());
 }
 
 void MapViewTest::readoutEmptyWithoutMap()
@@ -425,33 +377,33 @@ void MapViewTest::readoutEmptyWithoutMap()
         // An Open refused for a file that is not a scenario.
         TFixture f;
         TFenetreScenario& w = f.Window;
-        w.FDocument->SetClean();
+        w.Document().SetClean();
         WriteFileBytes(f.Dir.File("texte.sco"), {'n', 'o', 'n'});
-        QTest::mouseMove(w.Zone, QPoint(40, 40));
-        QVERIFY(!w.StatusText->text().isEmpty() && !w.StatusCellule->text().isEmpty());
+        QTest::mouseMove(f.Zone, QPoint(40, 40));
+        QVERIFY(!f.StatusText->text().isEmpty() && !f.StatusCellule->text().isEmpty());
         f.Dialogs.FileAnswers = {Q(f.Dir.File("texte.sco"))};
-        w.MenuCharger->trigger();
+        Named<QAction>(w, "MenuCharger")->trigger();
         QCOMPARE(f.Dialogs.Messages.size(), 1);
-        QVERIFY(w.StatusText->text().isEmpty() && w.StatusCellule->text().isEmpty());
+        QVERIFY(f.StatusText->text().isEmpty() && f.StatusCellule->text().isEmpty());
         QVERIFY(f.Dialogs.AllUsed());
     }
     TFixture f;
     TFenetreScenario& w = f.Window;
     // The only scene deleted.
-    QTest::mouseMove(w.Zone, QPoint(40, 40));
-    QVERIFY(!w.StatusText->text().isEmpty());
+    QTest::mouseMove(f.Zone, QPoint(40, 40));
+    QVERIFY(!f.StatusText->text().isEmpty());
     f.Dialogs.ConfirmAnswers = {TModalResult::Yes};
-    w.FScenePanel->ListeSceneKeyDown(Qt::Key_Delete, {});
-    QVERIFY(!w.FDocument->CurrentScene());
-    QVERIFY(w.StatusText->text().isEmpty() && w.StatusCellule->text().isEmpty());
+    QTest::keyClick(f.ListeScene, Qt::Key_Delete);
+    QVERIFY(!w.Document().CurrentScene());
+    QVERIFY(f.StatusText->text().isEmpty() && f.StatusCellule->text().isEmpty());
 
     // The deletion undone, the map shows again under the pointer, and so
     // does the readout; New empties it.
-    w.MenuAnnuler->trigger();
+    Named<QAction>(w, "MenuAnnuler")->trigger();
     QCoreApplication::processEvents();
-    QCOMPARE(w.StatusText->text(), QStringLiteral("X=1 Y=3  [40-40]"));
-    w.MenuNouveau->trigger();
-    QVERIFY(w.StatusText->text().isEmpty() && w.StatusCellule->text().isEmpty());
+    QCOMPARE(f.StatusText->text(), QStringLiteral("X=1 Y=3  [40-40]"));
+    Named<QAction>(w, "MenuNouveau")->trigger();
+    QVERIFY(f.StatusText->text().isEmpty() && f.StatusCellule->text().isEmpty());
     QVERIFY(f.Dialogs.AllUsed());
 }
 
@@ -474,23 +426,29 @@ void MapViewTest::toolDispatch()
     QFETCH(int, button);
     QFETCH(QString, call);
     TFixture f;
-    f.Window.Onglet->setCurrentIndex(page);
+    f.Onglet->setCurrentIndex(page);
+    // The page shown gives the map its tool; the recorder stands in for it,
+    // in the terms that tool works in.
+    TMapTool* pageTool = Named<TToolPages>(f.Window, "Onglet")->CurrentPage()->Tool();
+    QCOMPARE(f.MapView.Tool(), pageTool);
+    f.Recorder.Name = call.section(QLatin1Char(' '), 0, 0);
+    f.Recorder.Cells = pageTool->WorksOnCells();
+    f.MapView.SetTool(&f.Recorder);
     f.Scroll(5, 7);
-    QTest::mousePress(f.Window.Zone, Qt::MouseButton(button), {}, QPoint(150, 80));
-    QTest::mouseRelease(f.Window.Zone, Qt::MouseButton(button), {}, QPoint(150, 80));
-    QCOMPARE(f.Window.Calls, QStringList{call});
+    QTest::mousePress(f.Zone, Qt::MouseButton(button), {}, QPoint(150, 80));
+    QTest::mouseRelease(f.Zone, Qt::MouseButton(button), {}, QPoint(150, 80));
+    QCOMPARE(f.Recorder.Calls, QStringList{call});
 }
 
 void MapViewTest::terrainAndBackBuffer()
 {
     // A 2 x 2 scene in a larger view: terrain, then black right of and below it.
     TFixture f(2, 2);
-    TFenetreScenario& w = f.Window;
-    QCOMPARE(w.ScrollHorizontal->maximum(), 0);
-    QCOMPARE(w.ScrollVertical->maximum(), 0);
-    QCOMPARE(w.FMapView->FMapBuffer.Bitmap.Width(), w.Zone->width());
-    QCOMPARE(w.FMapView->FMapBuffer.Bitmap.Height(), w.Zone->height());
-    QVERIFY(w.Zone->width() > 2 * 142 && w.Zone->height() > 2 * 72);
+    QCOMPARE(f.ScrollHorizontal->maximum(), 0);
+    QCOMPARE(f.ScrollVertical->maximum(), 0);
+    QCOMPARE(f.MapView.FMapBuffer.Bitmap.Width(), f.Zone->width());
+    QCOMPARE(f.MapView.FMapBuffer.Bitmap.Height(), f.Zone->height());
+    QVERIFY(f.Zone->width() > 2 * 142 && f.Zone->height() > 2 * 72);
 
     const QImage shot = f.Shot();
     QVERIFY(IsTerrain(shot.pixel(0, 0)));
@@ -499,18 +457,17 @@ void MapViewTest::terrainAndBackBuffer()
     QCOMPARE(shot.pixel(10, 144), qRgb(0, 0, 0));
     QCOMPARE(shot.pixel(shot.width() - 1, shot.height() - 1), qRgb(0, 0, 0));
     // The screen shows the back buffer's own pixels.
-    QCOMPARE(QColor(shot.pixel(5, 5)), QColor(QImage(w.FMapView->FMapBuffer.Bitmap.ScanLine(0), 1, 1,
-                                                     QImage::Format_RGB16).pixel(0, 0)));
+    QCOMPARE(QColor(shot.pixel(5, 5)),
+             QColor(QImage(f.MapView.FMapBuffer.Bitmap.ScanLine(0), 1, 1, QImage::Format_RGB16).pixel(0, 0)));
 }
 
 void MapViewTest::decorsMarkers()
 {
     TFixture f;
-    TFenetreScenario& w = f.Window;
     // The surface page shows no markers.
     QCOMPARE(CountRed(f.Shot()), 0);
 
-    w.Onglet->setCurrentIndex(1);
+    f.Onglet->setCurrentIndex(1);
     for (int h : {0, 1}) {
         f.Scroll(h, 1);
         const QImage shot = f.Shot();
@@ -527,8 +484,7 @@ void MapViewTest::decorsMarkers()
 void MapViewTest::actionMarkers()
 {
     TFixture f;
-    TFenetreScenario& w = f.Window;
-    w.Onglet->setCurrentIndex(2);
+    f.Onglet->setCurrentIndex(2);
     f.Scroll(1, 0);
     const QImage shot = f.Shot();
     const int sx = (6 - 1) * 24;
@@ -554,8 +510,7 @@ void MapViewTest::actionMarkers()
 void MapViewTest::soundMarkers()
 {
     TFixture f;
-    TFenetreScenario& w = f.Window;
-    w.Onglet->setCurrentIndex(3);
+    f.Onglet->setCurrentIndex(3);
     const QImage shot = f.Shot();
     const int sx = 10 * 24;
     const int sy = 14 * 12;
@@ -582,12 +537,11 @@ void MapViewTest::soundMarkers()
 void MapViewTest::grid()
 {
     TFixture f;
-    TFenetreScenario& w = f.Window;
     QImage shot = f.Shot();
     QCOMPARE(SilverInColumn(shot, 142), 0);
 
-    w.MenuAfficherGrille->trigger();
-    QVERIFY(w.MenuAfficherGrille->isChecked());
+    f.MenuAfficherGrille->trigger();
+    QVERIFY(f.MenuAfficherGrille->isChecked());
     // Cell grid on the surface page, moving with the scroll: at H = 1 the
     // lines stand at x = -24 and x = 118.
     f.Scroll(1, 1);
@@ -603,7 +557,7 @@ void MapViewTest::grid()
     QVERIFY(SilverInRow(shot, 72) < crossings);
 
     // Step grid on the other pages, on step boundaries whatever the scroll.
-    w.Onglet->setCurrentIndex(2);
+    f.Onglet->setCurrentIndex(2);
     shot = f.Shot();
     for (int x : {0, 24, 48, 240})
         QVERIFY(SilverInColumn(shot, x) > tall);
@@ -611,7 +565,7 @@ void MapViewTest::grid()
     QVERIFY(SilverInRow(shot, 12) > shot.width() / 3);
     QVERIFY(SilverInRow(shot, 6) < crossings);
 
-    w.MenuAfficherGrille->trigger();
+    f.MenuAfficherGrille->trigger();
     QCOMPARE(SilverInColumn(f.Shot(), 24), 0);
 }
 
@@ -619,40 +573,39 @@ void MapViewTest::resizeKeepsPositionInRange()
 {
     TFixture f(12, 12);
     TFenetreScenario& w = f.Window;
-    const int zoneWidth = w.Zone->width();
-    QCOMPARE(w.ScrollHorizontal->maximum(), ScrollMaximum(12, 142, 24, zoneWidth));
-    f.Scroll(w.ScrollHorizontal->maximum(), w.ScrollVertical->maximum());
-    const int oldMax = w.ScrollHorizontal->maximum();
+    const int zoneWidth = f.Zone->width();
+    QCOMPARE(f.ScrollHorizontal->maximum(), TGridGeometry().ScrollMaximumH(12, zoneWidth));
+    f.Scroll(f.ScrollHorizontal->maximum(), f.ScrollVertical->maximum());
+    const int oldMax = f.ScrollHorizontal->maximum();
 
     w.resize(1400, 900);
     QCoreApplication::processEvents();
-    QVERIFY(w.Zone->width() > zoneWidth);
-    QVERIFY(w.ScrollHorizontal->maximum() < oldMax);
-    QCOMPARE(w.FMapView->ScrollH(), w.ScrollHorizontal->maximum());
-    QCOMPARE(w.FMapView->FMapBuffer.Bitmap.Width(), w.Zone->width());
+    QVERIFY(f.Zone->width() > zoneWidth);
+    QVERIFY(f.ScrollHorizontal->maximum() < oldMax);
+    QCOMPARE(f.MapView.ScrollH(), f.ScrollHorizontal->maximum());
+    QCOMPARE(f.MapView.FMapBuffer.Bitmap.Width(), f.Zone->width());
     // At the maximum the last column of cells is in view.
-    QVERIFY(w.FMapView->ScrollH() * 24 + w.Zone->width() >= 12 * 142);
+    QVERIFY(f.MapView.ScrollH() * 24 + f.Zone->width() >= 12 * 142);
 }
 
 void MapViewTest::animation()
 {
     TFixture f;
-    TFenetreScenario& w = f.Window;
-    QVERIFY(!w.Timer->isActive());
-    QCOMPARE(w.Timer->interval(), 70);
-    w.IconeAnimation->trigger();
-    QVERIFY(w.IconeAnimation->isChecked());
-    QVERIFY(w.Timer->isActive());
+    QVERIFY(!f.Timer->isActive());
+    QCOMPARE(f.Timer->interval(), 70);
+    f.IconeAnimation->trigger();
+    QVERIFY(f.IconeAnimation->isChecked());
+    QVERIFY(f.Timer->isActive());
 
     // Every repaint of the current scene moves the render tick on.
-    const int32_t tick = w.FMapView->FMapBuffer.Tick;
+    const int32_t tick = f.MapView.FMapBuffer.Tick;
     f.Shot();
     f.Shot();
-    QCOMPARE(w.FMapView->FMapBuffer.Tick, tick + 2);
-    QTRY_VERIFY_WITH_TIMEOUT(w.FMapView->FMapBuffer.Tick > tick + 3, 2000);
+    QCOMPARE(f.MapView.FMapBuffer.Tick, tick + 2);
+    QTRY_VERIFY_WITH_TIMEOUT(f.MapView.FMapBuffer.Tick > tick + 3, 2000);
 
-    w.IconeAnimation->trigger();
-    QVERIFY(!w.Timer->isActive());
+    f.IconeAnimation->trigger();
+    QVERIFY(!f.Timer->isActive());
 }
 
 RPG_EDITOR_TEST_MAIN(MapViewTest)

@@ -8,17 +8,20 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTreeWidget>
 
-#include "widgets/ListControls.h"
-#include "panels/ObjetDecorsTree.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "UnitDecors.h"
 #include "UnitFenetreScenario.h"
-#include "document/TScenarioDocument.h"
-#include "panels/ScenePanel.h"
 #include "UnitScene.h"
+#include "document/TScenarioDocument.h"
+#include "panels/DecorsPage.h"
+#include "panels/ObjetDecorsTree.h"
+#include "panels/ScenePanel.h"
+#include "widgets/ListControls.h"
+#include "widgets/ListeIcone.h"
 
 namespace {
 
@@ -50,13 +53,17 @@ struct TFixture {
     TWorkingFolder Cwd{Q(Dir.Path().string())};
     TScriptedDialogs Dialogs;
     TFenetreScenario Window;
+    // The window's parts the tests use, found by name.
+    QPushButton* BoutonAjouterGroupeObjetDecors = Named<QPushButton>(Window, "BoutonAjouterGroupeObjetDecors");
+    TListView* ListeScene = Named<TListView>(Window, "ListeScene");
+    TDecorsPage& DecorsPage = Only<TDecorsPage>(Window);
     TObjetScene* Scene = nullptr;
-    QTreeWidget* Tree = Window.ArbreObjetDecors;
+    QTreeWidget* Tree = Named<TTreeView>(Window, "ArbreObjetDecors");
 
     explicit TFixture(const std::string& LibraryFile = "lib.dec")
     {
         WriteSampleLibrary(Dir.File("lib.dec"));
-        Scene = Window.FDocument->Scenario().AddScene("S", "");
+        Scene = Window.Document().Scenario().AddScene("S", "");
         Scene->SetSize(10, 10);
         Scene->DecorsFile = LibraryFile;
         AddObject("Arbre", "3", "Foret", 1);
@@ -64,17 +71,17 @@ struct TFixture {
         AddObject("Rocher", "", "", 3);
         AddObject("Puits", "", "Village", 4);
         AddObject("Inconnu", "", "", 5);
-        Window.FScenePanel->FillSceneItem(new QTreeWidgetItem(Window.ListeScene), Scene);
+        Only<TScenePanel>(Window).FillSceneItem(new QTreeWidgetItem(ListeScene), Scene);
         Window.resize(1000, 700);
         Window.show();
         Window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&Window));
-        Window.ListeScene->setCurrentItem(Window.ListeScene->topLevelItem(0));
-        Window.FScenePanel->ListeSceneClick();
-        Window.Onglet->setCurrentIndex(1);
+        ListeScene->setCurrentItem(ListeScene->topLevelItem(0));
+        Only<TScenePanel>(Window).ListeSceneClick();
+        Named<QTabWidget>(Window, "Onglet")->setCurrentIndex(1);
         Tree->expandAll();
         QCoreApplication::processEvents();
-        Window.FDocument->Scenario().Modified = false;
+        Window.Document().Scenario().Modified = false;
         Scene->Modified = false;
     }
 
@@ -118,7 +125,7 @@ struct TFixture {
         Type(Text);
     }
 
-    bool Modified() const { return Window.FDocument->Scenario().IsModified(); }
+    bool Modified() const { return Window.Document().Scenario().IsModified(); }
 };
 
 } // namespace
@@ -209,25 +216,25 @@ void ObjetDecorsTreeTest::renameGroup()
     QVERIFY(f.Modified());
     QCOMPARE(Outline(*f.Tree),
              (QStringList{"Village", "  *Arbre-3", "  *Sapin", "*Rocher", "Village", "  *Puits", "*Inconnu"}));
-    f.Window.FObjetDecorsTree->FillObjectTree();
+    f.DecorsPage.ObjectTree().FillObjectTree();
     QCOMPARE(Outline(*f.Tree), (QStringList{"Village", "  *Arbre-3", "  *Sapin", "  *Puits", "*Rocher", "*Inconnu"}));
 
     // An empty name: the objects stand at the root after the next rebuild.
     f.Tree->expandAll();
     f.Rename(f.Node("Village"), QString());
-    f.Window.FObjetDecorsTree->FillObjectTree();
+    f.DecorsPage.ObjectTree().FillObjectTree();
     QCOMPARE(Outline(*f.Tree), (QStringList{"*Arbre-3", "*Sapin", "*Rocher", "*Puits", "*Inconnu"}));
 }
 
 void ObjetDecorsTreeTest::addGroup()
 {
     TFixture f;
-    QTest::mouseClick(f.Window.BoutonAjouterGroupeObjetDecors, Qt::LeftButton);
+    QTest::mouseClick(f.BoutonAjouterGroupeObjetDecors, Qt::LeftButton);
     QTreeWidgetItem* group = f.Tree->topLevelItem(f.Tree->topLevelItemCount() - 1);
     QCOMPARE(group->text(0), QStringLiteral("Nouveau Groupe"));
     QVERIFY(!NodeData(group));
     QCOMPARE(SelectedNode(f.Tree), group);
-    QCOMPARE(group->icon(0).pixmap(16, 16).toImage(), f.Window.ListeIcone.GroupIcon().pixmap(16, 16).toImage());
+    QCOMPARE(group->icon(0).pixmap(16, 16).toImage(), TListeIcone().GroupIcon().pixmap(16, 16).toImage());
     QVERIFY(f.Editor() && f.Editor()->isVisible());
     QCOMPARE(f.Editor()->text(), QStringLiteral("Nouveau Groupe"));
     QCOMPARE(Outline(*f.Tree).mid(0, StartOutline.size()), StartOutline);
@@ -236,13 +243,13 @@ void ObjetDecorsTreeTest::addGroup()
     QCOMPARE(group->text(0), QStringLiteral("Maison"));
     // Objects dropped on it join it.
     f.Tree->setCurrentItem(f.Node("Rocher"));
-    f.Window.FObjetDecorsTree->ArbreObjetDecorsDragDrop(f.Tree, f.Centre("Maison").x(), f.Centre("Maison").y());
+    f.DecorsPage.ObjectTree().ArbreObjetDecorsDragDrop(f.Tree, f.Centre("Maison").x(), f.Centre("Maison").y());
     QCOMPARE(Q(f.Object("Rocher")->Group), QStringLiteral("Maison"));
     QCOMPARE(Outline(*f.Tree).mid(5), (QStringList{"*Inconnu", "Maison", "  *Rocher"}));
     // Left empty, the group is gone at the next rebuild.
-    QTest::mouseClick(f.Window.BoutonAjouterGroupeObjetDecors, Qt::LeftButton);
+    QTest::mouseClick(f.BoutonAjouterGroupeObjetDecors, Qt::LeftButton);
     f.Type(QStringLiteral("Vide"));
-    f.Window.FObjetDecorsTree->FillObjectTree();
+    f.DecorsPage.ObjectTree().FillObjectTree();
     QVERIFY(!f.Node("Vide"));
     QVERIFY(f.Node("Maison"));
 }
@@ -290,15 +297,15 @@ void ObjetDecorsTreeTest::drops()
     QFETCH(QString, group);
     QFETCH(bool, modified);
     TFixture f;
-    TObjetDecorsTree& tree = *f.Window.FObjetDecorsTree;
+    TObjetDecorsTree& tree = f.DecorsPage.ObjectTree();
     QTreeWidgetItem* node = f.Node(dragged);
     f.Tree->setCurrentItem(node);
     const QPoint at = target.isEmpty() ? QPoint(5, f.Tree->viewport()->height() - 5) : f.Centre(target);
     QVERIFY(!f.Tree->itemAt(at) == target.isEmpty());
 
     // Only the tree's own nodes are taken.
-    QVERIFY(!tree.ArbreObjetDecorsDragOver(f.Window.ArbreDecors));
-    tree.ArbreObjetDecorsDragDrop(f.Window.ArbreDecors, at.x(), at.y());
+    QVERIFY(!tree.ArbreObjetDecorsDragOver(Named<TTreeView>(f.Window, "ArbreDecors")));
+    tree.ArbreObjetDecorsDragDrop(Named<TTreeView>(f.Window, "ArbreDecors"), at.x(), at.y());
     QCOMPARE(Outline(*f.Tree), StartOutline);
 
     QVERIFY(tree.ArbreObjetDecorsDragOver(f.Tree));
@@ -362,7 +369,7 @@ void ObjetDecorsTreeTest::deleteGroupNode()
 {
     TFixture f;
     TFenetreScenario& w = f.Window;
-    TScenarioDocument& d = *w.FDocument;
+    TScenarioDocument& d = w.Document();
     f.Tree->setFocus();
 
     // A group with objects stays, and the status bar says why.
@@ -371,7 +378,7 @@ void ObjetDecorsTreeTest::deleteGroupNode()
     QTest::keyClick(f.Tree, Qt::Key_Delete);
     QCOMPARE(Outline(*f.Tree), StartOutline);
     QCOMPARE(d.History().count(), steps);
-    QCOMPARE(w.StatusBar->currentMessage(),
+    QCOMPARE(Named<QStatusBar>(w, "StatusBar")->currentMessage(),
              QStringLiteral("Le groupe \"Foret\" n'est pas supprimé : il contient 2 objets "
                             "(supprimez-les ou déplacez-les d'abord)."));
 
@@ -388,16 +395,16 @@ void ObjetDecorsTreeTest::deleteGroupNode()
     QCOMPARE(f.Scene->DecorsObjectCount(), 4);
 
     // Undone twice: the group, then its object in it, as they were.
-    w.MenuAnnuler->trigger();
-    w.MenuAnnuler->trigger();
+    Named<QAction>(w, "MenuAnnuler")->trigger();
+    Named<QAction>(w, "MenuAnnuler")->trigger();
     QCOMPARE(Outline(*f.Tree), (QStringList{"Foret", "  *Arbre-3", "  *Sapin", "*Rocher", "*Inconnu", "Village",
                                             "  *Puits"}));
-    w.MenuRetablir->trigger();
-    w.MenuRetablir->trigger();
+    Named<QAction>(w, "MenuRetablir")->trigger();
+    Named<QAction>(w, "MenuRetablir")->trigger();
     QCOMPARE(Outline(*f.Tree), (QStringList{"Foret", "  *Arbre-3", "  *Sapin", "*Rocher", "*Inconnu"}));
 
     // A group made with "Ajouter un groupe" and left empty goes the same way.
-    w.BoutonAjouterGroupeObjetDecors->click();
+    f.BoutonAjouterGroupeObjetDecors->click();
     f.Type(QStringLiteral("Vide"));
     QCOMPARE(Outline(*f.Tree).last(), QStringLiteral("Vide"));
     f.Tree->setCurrentItem(f.Node("Vide"));
@@ -421,7 +428,7 @@ void ObjetDecorsTreeTest::mirror()
     QVERIFY(!rocher->Reversed);
 
     // On a group node nothing is mirrored.
-    f.Window.FDocument->Scenario().Modified = false;
+    f.Window.Document().Scenario().Modified = false;
     QTest::mouseDClick(f.Tree->viewport(), Qt::LeftButton, {}, f.Centre("Foret"));
     QCOMPARE(SelectedNode(f.Tree), f.Node("Foret"));
     for (int i = 0; i < f.Scene->DecorsObjectCount(); ++i)
@@ -449,7 +456,7 @@ void ObjetDecorsTreeTest::purge()
     QFETCH(QStringList, outline);
     TFixture f(library.toStdString());
     f.Dialogs.ConfirmAnswers.push_back(TModalResult(answer));
-    f.Window.MenuSpprimerObjetDecorsIsoles->trigger();
+    Named<QAction>(f.Window, "MenuSpprimerObjetDecorsIsoles")->trigger();
     QCOMPARE(f.Dialogs.Questions,
              QStringList{QStringLiteral("Supprimer tout les objets décors non reliés à un décors ?")});
     QVERIFY(f.Dialogs.AllUsed());
@@ -465,10 +472,10 @@ void ObjetDecorsTreeTest::purgeWithoutScene()
     TWorkingFolder cwd(Q(dir.Path().string()));
     TScriptedDialogs dialogs;
     TFenetreScenario window;
-    window.FDocument->Scenario().AddScene("S", "");
-    window.MenuSpprimerObjetDecorsIsoles->trigger();
+    window.Document().Scenario().AddScene("S", "");
+    Named<QAction>(window, "MenuSpprimerObjetDecorsIsoles")->trigger();
     QVERIFY(dialogs.Questions.isEmpty());
-    QCOMPARE(window.FDocument->Scenario().GetScene(0)->DecorsObjectCount(), 0);
+    QCOMPARE(window.Document().Scenario().GetScene(0)->DecorsObjectCount(), 0);
 }
 
 RPG_EDITOR_TEST_MAIN(ObjetDecorsTreeTest)

@@ -12,22 +12,26 @@
 
 #include "AssetEncoders.h"
 #include "DecorsFileWriter.h"
-#include "map/DecorsPlacement.h"
-#include "widgets/ListControls.h"
 #include "ScriptedDialogs.h"
-#include "map/SoundPlacement.h"
-#include "widgets/TUpDown.h"
 #include "TestFiles.h"
 #include "UnitDecors.h"
-#include "dialogs/UnitFenetreEditionBruitage.h"
 #include "UnitFenetreScenario.h"
-#include "document/TScenarioDocument.h"
-#include "panels/ScenePanel.h"
-#include "panels/ObjetDecorsTree.h"
-#include "panels/ActionsPanel.h"
-#include "panels/SoundsPanel.h"
-#include "map/ActionPlacement.h"
 #include "UnitScene.h"
+#include "dialogs/UnitFenetreEditionBruitage.h"
+#include "document/TScenarioDocument.h"
+#include "map/ActionPlacement.h"
+#include "map/DecorsPlacement.h"
+#include "map/MapView.h"
+#include "map/SoundPlacement.h"
+#include "panels/ActionsPanel.h"
+#include "panels/DecorsPage.h"
+#include "panels/ObjetDecorsTree.h"
+#include "panels/ScenePanel.h"
+#include "panels/SoundsPanel.h"
+#include "panels/ToolPages.h"
+#include "widgets/ListControls.h"
+#include "widgets/TUpDown.h"
+#include "widgets/TZone.h"
 
 namespace {
 
@@ -88,27 +92,37 @@ struct TFixture {
     TWorkingFolder Cwd{Q(Dir.Path().string())};
     TScriptedDialogs Dialogs;
     TFenetreScenario Window;
+    // The window's parts the tests use, found by name.
+    TTreeView* ArbreBruitage = Named<TTreeView>(Window, "ArbreBruitage");
+    TTreeView* ArbreDecors = Named<TTreeView>(Window, "ArbreDecors");
+    TTreeView* ArbreObjetDecors = Named<TTreeView>(Window, "ArbreObjetDecors");
+    TListView* ListeAction = Named<TListView>(Window, "ListeAction");
+    TListView* ListeScene = Named<TListView>(Window, "ListeScene");
+    TZone* Zone = Named<TZone>(Window, "Zone");
+    TActionsPanel& ActionsPanel = Only<TActionsPanel>(Window);
+    TDecorsPage& DecorsPage = Only<TDecorsPage>(Window);
+    TMapView& MapView = Only<TMapView>(Window);
     TObjetScene* Scene = nullptr;
 
     explicit TFixture(TToolPage Page)
     {
         WritePlacementLibrary(Dir.File("place.dec"));
-        Scene = Window.FDocument->Scenario().AddScene("S", "");
+        Scene = Window.Document().Scenario().AddScene("S", "");
         Scene->SetSize(20, 20);
         Scene->DecorsFile = "place.dec";
         for (int r = 0; r < 20; ++r)
             for (int c = 0; c < 20; ++c)
                 Scene->SetCell(c, r, 0, 1, true, true);
-        Window.FScenePanel->FillSceneItem(new QTreeWidgetItem(Window.ListeScene), Scene);
+        Only<TScenePanel>(Window).FillSceneItem(new QTreeWidgetItem(ListeScene), Scene);
         Window.resize(1000, 700);
         Window.show();
         Window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&Window));
-        Window.ListeScene->setCurrentItem(Window.ListeScene->topLevelItem(0));
-        Window.FScenePanel->ListeSceneClick();
-        Window.Onglet->setCurrentIndex(int(Page));
+        ListeScene->setCurrentItem(ListeScene->topLevelItem(0));
+        Only<TScenePanel>(Window).ListeSceneClick();
+        Named<QTabWidget>(Window, "Onglet")->setCurrentIndex(int(Page));
         QCoreApplication::processEvents();
-        Window.FDocument->Scenario().Modified = false;
+        Window.Document().Scenario().Modified = false;
         Scene->Modified = false;
     }
 
@@ -117,36 +131,33 @@ struct TFixture {
     {
         TObjetDecors* obj = Scene->PlaceDecors(Scene->DecorsLibrary->FindDecors(Code), X, Y);
         obj->Group = Group;
-        Window.FObjetDecorsTree->FillObjectTree();
+        DecorsPage.ObjectTree().FillObjectTree();
         Scene->Modified = false;
         return obj;
     }
 
     QTreeWidgetItem* LibraryNode(const QString& Code) const
     {
-        const auto found = Window.ArbreDecors->findItems(Code, Qt::MatchExactly | Qt::MatchRecursive);
+        const auto found = ArbreDecors->findItems(Code, Qt::MatchExactly | Qt::MatchRecursive);
         return found.isEmpty() ? nullptr : found.front();
     }
     QTreeWidgetItem* ObjectTreeNode(const QString& Text) const
     {
-        const auto found = Window.ArbreObjetDecors->findItems(Text, Qt::MatchExactly | Qt::MatchRecursive);
+        const auto found = ArbreObjetDecors->findItems(Text, Qt::MatchExactly | Qt::MatchRecursive);
         return found.isEmpty() ? nullptr : found.front();
     }
 
     // Mouse on the map, in paint-box pixels.
-    void Press(Qt::MouseButton Button, int X, int Y) { QTest::mousePress(Window.Zone, Button, {}, QPoint(X, Y)); }
-    void Move(int X, int Y) { QTest::mouseMove(Window.Zone, QPoint(X, Y)); }
-    void Release(Qt::MouseButton Button, int X, int Y)
-    {
-        QTest::mouseRelease(Window.Zone, Button, {}, QPoint(X, Y));
-    }
+    void Press(Qt::MouseButton Button, int X, int Y) { QTest::mousePress(Zone, Button, {}, QPoint(X, Y)); }
+    void Move(int X, int Y) { QTest::mouseMove(Zone, QPoint(X, Y)); }
+    void Release(Qt::MouseButton Button, int X, int Y) { QTest::mouseRelease(Zone, Button, {}, QPoint(X, Y)); }
 
-    bool Modified() const { return Window.FDocument->Scenario().IsModified(); }
+    bool Modified() const { return Window.Document().Scenario().IsModified(); }
 
     QImage Shot()
     {
-        Window.Zone->repaint();
-        return Window.Zone->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        Zone->repaint();
+        return Zone->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 };
 
@@ -196,31 +207,30 @@ private slots:
 void PlacementTest::dropAcceptance()
 {
     TFixture f(TToolPage::Decors);
-    TFenetreScenario& w = f.Window;
     f.AddObject("Arbre", "Foret", 3, 3);
     const struct {
         QTreeWidget* Source;
         QTreeWidgetItem* Selected;
         bool Accept;
     } cases[] = {
-        {w.ArbreDecors, f.LibraryNode("Rocher"), true},
-        {w.ArbreDecors, f.LibraryNode("Sol"), false},
-        {w.ArbreDecors, nullptr, false},
-        {w.ArbreObjetDecors, f.ObjectTreeNode("Arbre"), true},
-        {w.ArbreObjetDecors, f.ObjectTreeNode("Foret"), false},
-        {w.ArbreObjetDecors, nullptr, false},
-        {w.ArbreBruitage, nullptr, false},
+        {f.ArbreDecors, f.LibraryNode("Rocher"), true},
+        {f.ArbreDecors, f.LibraryNode("Sol"), false},
+        {f.ArbreDecors, nullptr, false},
+        {f.ArbreObjetDecors, f.ObjectTreeNode("Arbre"), true},
+        {f.ArbreObjetDecors, f.ObjectTreeNode("Foret"), false},
+        {f.ArbreObjetDecors, nullptr, false},
+        {f.ArbreBruitage, nullptr, false},
     };
     for (const auto& c : cases) {
         c.Source->clearSelection();
         if (c.Selected)
             c.Source->setCurrentItem(c.Selected);
-        QCOMPARE(w.FMapView->ZoneDragOver(c.Source, 50, 50), c.Accept);
+        QCOMPARE(f.MapView.ZoneDragOver(c.Source, 50, 50), c.Accept);
     }
     // A foreign widget, even with library decors selected.
-    w.ArbreDecors->setCurrentItem(f.LibraryNode("Rocher"));
-    QVERIFY(!w.FMapView->ZoneDragOver(w.ListeAction, 50, 50));
-    QVERIFY(!w.FMapView->ZoneDragOver(nullptr, 50, 50));
+    f.ArbreDecors->setCurrentItem(f.LibraryNode("Rocher"));
+    QVERIFY(!f.MapView.ZoneDragOver(f.ListeAction, 50, 50));
+    QVERIFY(!f.MapView.ZoneDragOver(nullptr, 50, 50));
 }
 
 void PlacementTest::dropLibraryDecors_data()
@@ -242,15 +252,15 @@ void PlacementTest::dropLibraryDecors()
     TFixture f(TToolPage::Decors);
     TFenetreScenario& w = f.Window;
     f.AddObject("Arbre", "Foret", 3, 3);
-    w.ArbreObjetDecors->clearSelection();
+    f.ArbreObjetDecors->clearSelection();
     if (!selected.isEmpty())
-        w.ArbreObjetDecors->setCurrentItem(f.ObjectTreeNode(selected));
-    w.ArbreDecors->setCurrentItem(f.LibraryNode("Rocher"));
-    w.ScrollHorizontal->setValue(2);
-    w.ScrollVertical->setValue(5);
+        f.ArbreObjetDecors->setCurrentItem(f.ObjectTreeNode(selected));
+    f.ArbreDecors->setCurrentItem(f.LibraryNode("Rocher"));
+    Named<QScrollBar>(w, "ScrollHorizontal")->setValue(2);
+    Named<QScrollBar>(w, "ScrollVertical")->setValue(5);
 
     // Paint-box pixel (130, 50) at H = 2, V = 5: step (5 + 2, 4 + 5).
-    w.FMapView->ZoneDragDrop(w.ArbreDecors, 130, 50);
+    f.MapView.ZoneDragDrop(f.ArbreDecors, 130, 50);
     QCOMPARE(f.Scene->DecorsObjectCount(), 2);
     TObjetDecors* obj = f.Scene->FindDecorsObjectAt(7, 9);
     QVERIFY(obj);
@@ -259,26 +269,25 @@ void PlacementTest::dropLibraryDecors()
     QCOMPARE(Q(obj->Group), group);
     QVERIFY(f.Modified());
 
-    QTreeWidgetItem* node = SelectedNode(w.ArbreObjetDecors);
+    QTreeWidgetItem* node = SelectedNode(f.ArbreObjetDecors);
     QCOMPARE(NodeObject<TObjetDecors>(node), obj);
     QCOMPARE(node->parent() ? node->parent()->text(0) : QString(), group);
-    QVERIFY(w.ArbreObjetDecors->hasFocus());
+    QVERIFY(f.ArbreObjetDecors->hasFocus());
 }
 
 void PlacementTest::dropObjectNode()
 {
     TFixture f(TToolPage::Decors);
-    TFenetreScenario& w = f.Window;
     TObjetDecors* obj = f.AddObject("Arbre", "Foret", 3, 3);
 
     // A group node carries no object: nothing moves.
-    w.ArbreObjetDecors->setCurrentItem(f.ObjectTreeNode("Foret"));
-    w.FMapView->ZoneDragDrop(w.ArbreObjetDecors, 240, 120);
+    f.ArbreObjetDecors->setCurrentItem(f.ObjectTreeNode("Foret"));
+    f.MapView.ZoneDragDrop(f.ArbreObjetDecors, 240, 120);
     QCOMPARE(At(obj), QPoint(3, 3));
     QVERIFY(!f.Modified());
 
-    w.ArbreObjetDecors->setCurrentItem(f.ObjectTreeNode("Arbre"));
-    w.FMapView->ZoneDragDrop(w.ArbreObjetDecors, 240, 120);
+    f.ArbreObjetDecors->setCurrentItem(f.ObjectTreeNode("Arbre"));
+    f.MapView.ZoneDragDrop(f.ArbreObjetDecors, 240, 120);
     QCOMPARE(At(obj), QPoint(10, 10));
     QCOMPARE(f.Scene->DecorsObjectCount(), 1);
     QVERIFY(f.Modified());
@@ -289,15 +298,14 @@ void PlacementTest::dropAtOriginShowsMarkerOnly()
     // An Arbre dropped on (2, 2) shows its blue picture centred on the right
     // edge of its step; dropped on (0, 0), only its red marker.
     TFixture f(TToolPage::Decors);
-    TFenetreScenario& w = f.Window;
-    w.ArbreDecors->setCurrentItem(f.LibraryNode("Arbre"));
-    w.FMapView->ZoneDragDrop(w.ArbreDecors, 50, 30);
+    f.ArbreDecors->setCurrentItem(f.LibraryNode("Arbre"));
+    f.MapView.ZoneDragDrop(f.ArbreDecors, 50, 30);
     QImage shot = f.Shot();
     QVERIFY(IsBlue(shot.pixel(75, 38)));
     QVERIFY(IsRed(shot.pixel(48, 24)));
 
-    w.ArbreObjetDecors->setCurrentItem(f.ObjectTreeNode("Arbre"));
-    w.FMapView->ZoneDragDrop(w.ArbreObjetDecors, 5, 5);
+    f.ArbreObjetDecors->setCurrentItem(f.ObjectTreeNode("Arbre"));
+    f.MapView.ZoneDragDrop(f.ArbreObjetDecors, 5, 5);
     QCOMPARE(At(f.Scene->GetDecorsObject(0)), QPoint(0, 0));
     shot = f.Shot();
     QVERIFY(IsRed(shot.pixel(0, 0)));
@@ -309,23 +317,22 @@ void PlacementTest::dropAtOriginShowsMarkerOnly()
 void PlacementTest::pressAndDragObject()
 {
     TFixture f(TToolPage::Decors);
-    TFenetreScenario& w = f.Window;
     TObjetDecors* arbre = f.AddObject("Arbre", "Foret", 3, 4);
     TObjetDecors* rocher = f.AddObject("Rocher", "", 8, 2);
-    w.ArbreObjetDecors->setCurrentItem(f.ObjectTreeNode("Rocher"));
+    f.ArbreObjetDecors->setCurrentItem(f.ObjectTreeNode("Rocher"));
 
     // The picture covers (4, 4), but an object is found by its anchor only.
     f.Press(Qt::LeftButton, 4 * 24 + 5, 4 * 12 + 5);
-    QVERIFY(!w.FMapView->Dragging());
-    QCOMPARE(SelectedNode(w.ArbreObjetDecors), f.ObjectTreeNode("Rocher"));
+    QVERIFY(!f.MapView.Dragging());
+    QCOMPARE(SelectedNode(f.ArbreObjetDecors), f.ObjectTreeNode("Rocher"));
     f.Release(Qt::LeftButton, 4 * 24 + 5, 4 * 12 + 5);
 
     // Pressed on its anchor: selected, and it follows the pointer step by step.
-    w.ArbreDecors->setFocus();
+    f.ArbreDecors->setFocus();
     f.Press(Qt::LeftButton, 3 * 24 + 20, 4 * 12 + 1);
-    QCOMPARE(NodeObject<TObjetDecors>(SelectedNode(w.ArbreObjetDecors)), arbre);
-    QVERIFY(w.ArbreObjetDecors->hasFocus());
-    QVERIFY(w.FMapView->Dragging());
+    QCOMPARE(NodeObject<TObjetDecors>(SelectedNode(f.ArbreObjetDecors)), arbre);
+    QVERIFY(f.ArbreObjetDecors->hasFocus());
+    QVERIFY(f.MapView.Dragging());
     f.Move(3 * 24 + 22, 4 * 12 + 11);
     QVERIFY(!f.Modified());
     f.Move(6 * 24 + 1, 9 * 12);
@@ -347,33 +354,31 @@ void PlacementTest::pressTakesDrawingOrder()
     // Lustre (above everything) placed before Dalle (below everything) on one
     // step: Dalle comes first in drawing order and is the one a press takes.
     TFixture f(TToolPage::Decors);
-    TFenetreScenario& w = f.Window;
     f.AddObject("Lustre", "", 5, 5);
     TObjetDecors* dalle = f.AddObject("Dalle", "", 5, 5);
     QCOMPARE(f.Scene->GetDecorsObject(0), dalle);
     f.Press(Qt::LeftButton, 5 * 24, 5 * 12);
-    QCOMPARE(NodeObject<TObjetDecors>(SelectedNode(w.ArbreObjetDecors)), dalle);
+    QCOMPARE(NodeObject<TObjetDecors>(SelectedNode(f.ArbreObjetDecors)), dalle);
 }
 
 void PlacementTest::dragGroup()
 {
     TFixture f(TToolPage::Decors);
-    TFenetreScenario& w = f.Window;
     TObjetDecors* a = f.AddObject("Arbre", "Foret", 2, 6);
     TObjetDecors* b = f.AddObject("Rocher", "Foret", 5, 3);
     TObjetDecors* other = f.AddObject("Rocher", "", 9, 9);
 
     // Right press with an object node selected: no drag.
-    w.ArbreObjetDecors->setCurrentItem(f.ObjectTreeNode("Arbre"));
+    f.ArbreObjetDecors->setCurrentItem(f.ObjectTreeNode("Arbre"));
     f.Press(Qt::RightButton, 300, 100);
-    QVERIFY(!w.FMapView->Dragging());
+    QVERIFY(!f.MapView.Dragging());
     f.Release(Qt::RightButton, 300, 100);
 
     // With the group selected, the right button grabs it anywhere on the map.
-    w.ArbreObjetDecors->setCurrentItem(f.ObjectTreeNode("Foret"));
+    f.ArbreObjetDecors->setCurrentItem(f.ObjectTreeNode("Foret"));
     f.Press(Qt::RightButton, 10 * 24 + 3, 10 * 12 + 3);
-    QCOMPARE(w.FDecorsPlacement->GroupDragAnchor.Col, 10);
-    QCOMPARE(w.FDecorsPlacement->GroupDragAnchor.Row, 10);
+    QCOMPARE(static_cast<TDecorsPlacement*>(f.DecorsPage.Tool())->GroupDragAnchor.Col, 10);
+    QCOMPARE(static_cast<TDecorsPlacement*>(f.DecorsPage.Tool())->GroupDragAnchor.Row, 10);
     f.Move(11 * 24 + 3, 10 * 12 + 3);
     QCOMPARE(At(a), QPoint(3, 6));
     QCOMPARE(At(b), QPoint(6, 3));
@@ -408,14 +413,14 @@ void PlacementTest::drawNewZone()
 {
     TFixture f(TToolPage::Action);
     TFenetreScenario& w = f.Window;
-    w.ScrollHorizontal->setValue(1);
+    Named<QScrollBar>(w, "ScrollHorizontal")->setValue(1);
     f.Press(Qt::RightButton, 2 * 24 + 5, 3 * 12 + 5);
     QCOMPARE(f.Scene->ActionCount(), 1);
     TAction* action = f.Scene->GetAction(0);
     QCOMPARE(Zone(action), QRect(3, 3, 1, 1));
     QCOMPARE(Q(action->Code), QStringLiteral("?"));
     QCOMPARE(Q(action->Caption), QStringLiteral("??"));
-    QTreeWidgetItem* row = SelectedNode(w.ListeAction);
+    QTreeWidgetItem* row = SelectedNode(f.ListeAction);
     QCOMPARE(NodeObject<TAction>(row), action);
     QCOMPARE(row->text(0), QStringLiteral("?"));
     QCOMPARE(row->text(1), QStringLiteral("??"));
@@ -469,13 +474,13 @@ void PlacementTest::grabZone()
     action->Y = 2;
     action->Width = 3;
     action->Height = 3;
-    w.FActionsPanel->FillActionList();
-    w.FDocument->Scenario().Modified = false;
+    f.ActionsPanel.FillActionList();
+    w.Document().Scenario().Modified = false;
 
     f.Press(Qt::LeftButton, press.x(), press.y());
-    QCOMPARE(NodeObject<TAction>(SelectedNode(w.ListeAction)), action);
-    QCOMPARE(w.FActionPlacement->FDragOffsetX, press.x() / 24 - 4);
-    QCOMPARE(w.FActionPlacement->FDragOffsetY, press.y() / 12 - 2);
+    QCOMPARE(NodeObject<TAction>(SelectedNode(f.ListeAction)), action);
+    QCOMPARE(static_cast<TActionPlacement*>(f.ActionsPanel.Tool())->FDragOffsetX, press.x() / 24 - 4);
+    QCOMPARE(static_cast<TActionPlacement*>(f.ActionsPanel.Tool())->FDragOffsetY, press.y() / 12 - 2);
     f.Move(release.x(), release.y());
     f.Release(Qt::LeftButton, release.x(), release.y());
     QCOMPARE(Zone(action), zone);
@@ -490,8 +495,8 @@ void PlacementTest::otherPressesClearActionSelection()
     TAction* action = f.Scene->AddAction();
     action->X = 4;
     action->Y = 2;
-    w.FActionsPanel->FillActionList();
-    w.FDocument->Scenario().Modified = false;
+    f.ActionsPanel.FillActionList();
+    w.Document().Scenario().Modified = false;
     const struct {
         Qt::MouseButton Button;
         QPoint At;
@@ -502,10 +507,10 @@ void PlacementTest::otherPressesClearActionSelection()
         {Qt::MiddleButton, {300, 300}},
     };
     for (const auto& p : presses) {
-        w.ListeAction->setCurrentItem(w.ListeAction->topLevelItem(0));
+        f.ListeAction->setCurrentItem(f.ListeAction->topLevelItem(0));
         f.Press(p.Button, p.At.x(), p.At.y());
-        QVERIFY(!SelectedNode(w.ListeAction));
-        QVERIFY(!w.FMapView->Dragging());
+        QVERIFY(!SelectedNode(f.ListeAction));
+        QVERIFY(!f.MapView.Dragging());
         f.Release(p.Button, p.At.x(), p.At.y());
     }
     QCOMPARE(f.Scene->ActionCount(), 1);
@@ -514,9 +519,9 @@ void PlacementTest::otherPressesClearActionSelection()
 
 void PlacementTest::createSound()
 {
-    TFixture f(TToolPage::Bruitage);
+    TFixture f(TToolPage::Sound);
     TFenetreScenario& w = f.Window;
-    TFenetreEditionBruitage& dialog = *w.FenetreEditionBruitage;
+    TFenetreEditionBruitage& dialog = *Named<TFenetreEditionBruitage>(w, "FenetreEditionBruitage");
     // Left over from an earlier use of the dialog.
     dialog.Code->setText(QStringLiteral("ancien"));
     dialog.Automatique->setChecked(false);
@@ -542,11 +547,11 @@ void PlacementTest::createSound()
         dialog.Fichier->setText(QStringLiteral("vent.wav"));
         return TModalResult::Ok;
     });
-    w.ScrollVertical->setValue(3);
+    Named<QScrollBar>(w, "ScrollVertical")->setValue(3);
     f.Press(Qt::RightButton, 7 * 24 + 23, 2 * 12 + 11);
     f.Release(Qt::RightButton, 7 * 24 + 23, 2 * 12 + 11);
     QCOMPARE(presets, (QStringList{"", "", "1", "1", "5", "10", "10", "10"}));
-    QVERIFY(!w.FMapView->Dragging());
+    QVERIFY(!f.MapView.Dragging());
     f.Press(Qt::RightButton, 7 * 24, 2 * 12);
     f.Release(Qt::RightButton, 7 * 24, 2 * 12);
     QVERIFY(f.Dialogs.AllUsed());
@@ -569,20 +574,20 @@ void PlacementTest::createSound()
     QVERIFY(f.Modified());
 
     // Root nodes, by code or else by file name.
-    QCOMPARE(w.ArbreBruitage->topLevelItemCount(), 2);
-    QCOMPARE(w.ArbreBruitage->topLevelItem(0)->text(0), QStringLiteral("Cascade"));
-    QCOMPARE(NodeObject<TBruitage>(w.ArbreBruitage->topLevelItem(0)), first);
-    QCOMPARE(w.ArbreBruitage->topLevelItem(1)->text(0), QStringLiteral("vent.wav"));
+    QCOMPARE(f.ArbreBruitage->topLevelItemCount(), 2);
+    QCOMPARE(f.ArbreBruitage->topLevelItem(0)->text(0), QStringLiteral("Cascade"));
+    QCOMPARE(NodeObject<TBruitage>(f.ArbreBruitage->topLevelItem(0)), first);
+    QCOMPARE(f.ArbreBruitage->topLevelItem(1)->text(0), QStringLiteral("vent.wav"));
 }
 
 void PlacementTest::cancelledSoundDialog()
 {
-    TFixture f(TToolPage::Bruitage);
+    TFixture f(TToolPage::Sound);
     f.Dialogs.DialogAnswers.push_back([](QDialog&) { return TModalResult::Cancel; });
     f.Press(Qt::RightButton, 100, 100);
     QVERIFY(f.Dialogs.AllUsed());
     QCOMPARE(f.Scene->BruitageCount(), 0);
-    QCOMPARE(f.Window.ArbreBruitage->topLevelItemCount(), 0);
+    QCOMPARE(f.ArbreBruitage->topLevelItemCount(), 0);
     QVERIFY(!f.Modified());
     // The middle button asks nothing.
     f.Press(Qt::MiddleButton, 100, 100);
@@ -591,7 +596,7 @@ void PlacementTest::cancelledSoundDialog()
 
 void PlacementTest::dragSound()
 {
-    TFixture f(TToolPage::Bruitage);
+    TFixture f(TToolPage::Sound);
     TFenetreScenario& w = f.Window;
     TBruitage* sound = f.Scene->AddBruitage();
     sound->X = 4;
@@ -600,21 +605,21 @@ void PlacementTest::dragSound()
     TBruitage* other = f.Scene->AddBruitage();
     other->X = 9;
     other->Y = 9;
-    w.FSoundsPanel->FillSoundTree();
-    w.FDocument->Scenario().Modified = false;
+    Only<TSoundsPanel>(w).FillSoundTree();
+    w.Document().Scenario().Modified = false;
 
     // Nothing on the pressed step: nothing is selected, nothing drags.
-    w.ArbreBruitage->setCurrentItem(w.ArbreBruitage->topLevelItem(1));
+    f.ArbreBruitage->setCurrentItem(f.ArbreBruitage->topLevelItem(1));
     f.Press(Qt::LeftButton, 5 * 24, 6 * 12);
-    QVERIFY(!w.FMapView->Dragging());
+    QVERIFY(!f.MapView.Dragging());
     f.Release(Qt::LeftButton, 5 * 24, 6 * 12);
 
-    w.ArbreDecors->setFocus();
+    f.ArbreDecors->setFocus();
     f.Press(Qt::LeftButton, 4 * 24 + 23, 6 * 12 + 11);
-    QTreeWidgetItem* node = SelectedNode(w.ArbreBruitage);
+    QTreeWidgetItem* node = SelectedNode(f.ArbreBruitage);
     QCOMPARE(NodeObject<TBruitage>(node), sound);
     QCOMPARE(node->parent()->text(0), QStringLiteral("Eau"));
-    QVERIFY(w.ArbreBruitage->hasFocus());
+    QVERIFY(f.ArbreBruitage->hasFocus());
     f.Move(4 * 24 + 2, 6 * 12 + 2);
     QVERIFY(!f.Modified());
     f.Move(12 * 24, 1 * 12);
@@ -627,8 +632,8 @@ void PlacementTest::dragSound()
 
     // A group node selected while the sound is dragged: the drag moves nothing.
     f.Press(Qt::LeftButton, 12 * 24 + 1, 1 * 12 + 1);
-    QVERIFY(w.FMapView->Dragging());
-    w.ArbreBruitage->setCurrentItem(node->parent());
+    QVERIFY(f.MapView.Dragging());
+    f.ArbreBruitage->setCurrentItem(node->parent());
     f.Move(2 * 24, 2 * 12);
     QCOMPARE(QPoint(sound->X, sound->Y), QPoint(12, 1));
     f.Release(Qt::LeftButton, 2 * 24, 2 * 12);

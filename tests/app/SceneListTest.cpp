@@ -1,26 +1,30 @@
 // The scene list: adding, editing, deleting and selecting scenes, and
 // attaching a decors library.
 
+#include <QAction>
 #include <QCheckBox>
-#include <QLineEdit>
+#include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include "widgets/ListControls.h"
 #include "ScriptedDialogs.h"
-#include "widgets/TLabeledEdit.h"
-#include "widgets/TUpDown.h"
 #include "TestFiles.h"
 #include "UnitDecors.h"
-#include "dialogs/UnitFenetreEditionScene.h"
 #include "UnitFenetreScenario.h"
-#include "document/TScenarioDocument.h"
-#include "panels/ScenePanel.h"
 #include "UnitScene.h"
+#include "dialogs/UnitFenetreEditionScene.h"
+#include "document/TScenarioDocument.h"
+#include "map/MapView.h"
+#include "panels/ScenePanel.h"
+#include "panels/SurfacePage.h"
+#include "widgets/ListControls.h"
+#include "widgets/TLabeledEdit.h"
+#include "widgets/TUpDown.h"
 
 namespace {
 
@@ -59,16 +63,17 @@ QStringList RowTexts(const QTreeWidgetItem* Row)
 // A double click on the selected row, through the events a user makes.
 void DoubleClickSelectedRow(TFenetreScenario& Window)
 {
-    const QList<QTreeWidgetItem*> selected = Window.ListeScene->selectedItems();
+    TListView* list = Named<TListView>(Window, "ListeScene");
+    const QList<QTreeWidgetItem*> selected = list->selectedItems();
     QVERIFY(!selected.isEmpty());
-    QTest::mouseDClick(Window.ListeScene->viewport(), Qt::LeftButton, {},
-                       Window.ListeScene->visualItemRect(selected.front()).center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(selected.front()).center());
 }
 
 void ClickRow(TFenetreScenario& Window, int Index)
 {
-    Window.ListeScene->setCurrentItem(Window.ListeScene->topLevelItem(Index));
-    Window.FScenePanel->ListeSceneClick();
+    TListView* list = Named<TListView>(Window, "ListeScene");
+    list->setCurrentItem(list->topLevelItem(Index));
+    Only<TScenePanel>(Window).ListeSceneClick();
 }
 
 // A window in a fresh working folder holding the sample library "lib.dec".
@@ -77,11 +82,36 @@ struct TFixture {
     TWorkingFolder Cwd{Q(Dir.Path().string())};
     TScriptedDialogs Dialogs;
     std::unique_ptr<TFenetreScenario> Window;
+    // The window's parts the tests use, found by name.
+    TTreeView* ArbreDecors = nullptr;
+    TTreeView* ArbreObjetDecors = nullptr;
+    QPushButton* BoutonAjouterScene = nullptr;
+    QPushButton* BoutonConnecterDecors = nullptr;
+    TListView* ListeAction = nullptr;
+    QListWidget* ListeGroupeSurface = nullptr;
+    TListView* ListeScene = nullptr;
+    QTabWidget* Onglet = nullptr;
+    QWidget* PanelEditeurTerrain = nullptr;
+    QLabel* TitreEditeurTerrain = nullptr;
+    TScenePanel* ScenePanel = nullptr;
+    TSurfacePage* SurfacePage = nullptr;
 
     TFixture()
     {
         WriteSampleLibrary(Dir.File("lib.dec"));
         Window = std::make_unique<TFenetreScenario>();
+        ArbreDecors = Named<TTreeView>(*Window, "ArbreDecors");
+        ArbreObjetDecors = Named<TTreeView>(*Window, "ArbreObjetDecors");
+        BoutonAjouterScene = Named<QPushButton>(*Window, "BoutonAjouterScene");
+        BoutonConnecterDecors = Named<QPushButton>(*Window, "BoutonConnecterDecors");
+        ListeAction = Named<TListView>(*Window, "ListeAction");
+        ListeGroupeSurface = Named<QListWidget>(*Window, "ListeGroupeSurface");
+        ListeScene = Named<TListView>(*Window, "ListeScene");
+        Onglet = Named<QTabWidget>(*Window, "Onglet");
+        PanelEditeurTerrain = Named<QWidget>(*Window, "PanelEditeurTerrain");
+        TitreEditeurTerrain = Named<QLabel>(*Window, "TitreEditeurTerrain");
+        ScenePanel = &Only<TScenePanel>(*Window);
+        SurfacePage = &Only<TSurfacePage>(*Window);
         Window->resize(900, 700);
         Window->show();
     }
@@ -94,8 +124,8 @@ struct TFixture {
             SceneDialog(Dialog).Libelle->setText(Label);
             return TModalResult::Ok;
         });
-        Window->BoutonAjouterScene->click();
-        return Window->FDocument->CurrentScene();
+        BoutonAjouterScene->click();
+        return Window->Document().CurrentScene();
     }
 };
 
@@ -143,7 +173,7 @@ void SceneListTest::addSceneWithUntouchedDialog()
         shown = ShownBy(SceneDialog(Dialog));
         return TModalResult::Ok;
     }};
-    w.BoutonAjouterScene->click();
+    f.BoutonAjouterScene->click();
 
     QCOMPARE(shown.Code, QStringLiteral("?"));
     QVERIFY(shown.Libelle.isEmpty() && shown.Musique.isEmpty() && shown.Ambiance.isEmpty());
@@ -154,9 +184,9 @@ void SceneListTest::addSceneWithUntouchedDialog()
     QCOMPARE(shown.Width, 80);
     QCOMPARE(shown.Height, 60);
 
-    QCOMPARE(w.FDocument->Scenario().SceneCount(), 2);
-    TObjetScene* scene = w.FDocument->Scenario().GetScene(1);
-    QCOMPARE(w.FDocument->CurrentScene(), scene);
+    QCOMPARE(w.Document().Scenario().SceneCount(), 2);
+    TObjetScene* scene = w.Document().Scenario().GetScene(1);
+    QCOMPARE(w.Document().CurrentScene(), scene);
     QCOMPARE(scene->Code, std::string("?"));
     QVERIFY(scene->Caption.empty() && scene->MusicFile.empty() && scene->AmbianceFile.empty());
     QCOMPARE(int(scene->Width), 80);
@@ -164,12 +194,12 @@ void SceneListTest::addSceneWithUntouchedDialog()
     QCOMPARE(int(scene->StartX), 1);
     QCOMPARE(int(scene->StartDirection), 0);
     QVERIFY(!scene->ActiveAtStart);
-    QCOMPARE(RowTexts(w.ListeScene->topLevelItem(1)), (QStringList{"?", "", "", "1-1"}));
-    QVERIFY(w.ListeScene->topLevelItem(1)->isSelected());
-    QVERIFY(w.PanelEditeurTerrain->isVisible());
-    QCOMPARE(w.TitreEditeurTerrain->text(), QStringLiteral("? - "));
-    QVERIFY(w.BoutonConnecterDecors->isEnabled());
-    QVERIFY(w.FDocument->Scenario().IsModified());
+    QCOMPARE(RowTexts(f.ListeScene->topLevelItem(1)), (QStringList{"?", "", "", "1-1"}));
+    QVERIFY(f.ListeScene->topLevelItem(1)->isSelected());
+    QVERIFY(f.PanelEditeurTerrain->isVisible());
+    QCOMPARE(f.TitreEditeurTerrain->text(), QStringLiteral("? - "));
+    QVERIFY(f.BoutonConnecterDecors->isEnabled());
+    QVERIFY(w.Document().Scenario().IsModified());
     QVERIFY(f.Dialogs.AllUsed());
 }
 
@@ -190,8 +220,8 @@ void SceneListTest::addSceneTakesEveryControl()
         d.HauteurScene->SetPosition(7);
         return TModalResult::Ok;
     }};
-    f.Window->BoutonAjouterScene->click();
-    TObjetScene* scene = f.Window->FDocument->CurrentScene();
+    f.BoutonAjouterScene->click();
+    TObjetScene* scene = f.Window->Document().CurrentScene();
     QVERIFY(scene);
     QCOMPARE(scene->Caption, std::string("La grotte \xE9"));
     QCOMPARE(scene->MusicFile, std::string("grotte.mid"));
@@ -202,7 +232,7 @@ void SceneListTest::addSceneTakesEveryControl()
     QCOMPARE(int(scene->StartDirection), 2);
     QCOMPARE(int(scene->Width), 75);
     QCOMPARE(int(scene->Height), 7);
-    QCOMPARE(RowTexts(f.Window->ListeScene->topLevelItem(0)), (QStringList{"GROTTE", "La grotte é", "", "12-34"}));
+    QCOMPARE(RowTexts(f.ListeScene->topLevelItem(0)), (QStringList{"GROTTE", "La grotte é", "", "12-34"}));
 }
 
 void SceneListTest::addSceneCancelledOrWithBadNumber()
@@ -215,13 +245,13 @@ void SceneListTest::addSceneCancelledOrWithBadNumber()
                                    return TModalResult::Ok;
                                },
                                [](QDialog&) { return TModalResult::Cancel; }};
-    f.Window->BoutonAjouterScene->click();
-    f.Window->BoutonAjouterScene->click();
+    f.BoutonAjouterScene->click();
+    f.BoutonAjouterScene->click();
     QCOMPARE(f.Dialogs.Errors.size(), 1);
     QVERIFY(f.Dialogs.Errors.at(0).contains(QStringLiteral("nord")));
-    QCOMPARE(f.Window->FDocument->Scenario().SceneCount(), 0);
-    QCOMPARE(f.Window->ListeScene->topLevelItemCount(), 0);
-    QVERIFY(!f.Window->FDocument->Scenario().IsModified());
+    QCOMPARE(f.Window->Document().Scenario().SceneCount(), 0);
+    QCOMPARE(f.ListeScene->topLevelItemCount(), 0);
+    QVERIFY(!f.Window->Document().Scenario().IsModified());
     QVERIFY(f.Dialogs.AllUsed());
 }
 
@@ -236,7 +266,7 @@ void SceneListTest::editPresetsAndTakesBack()
     scene->StartDirection = 4;
     scene->ActiveAtStart = true;
     scene->SetSize(20, 30);
-    f.Window->FDocument->Scenario().Modified = false;
+    f.Window->Document().Scenario().Modified = false;
     scene->Modified = false;
 
     TShown shown;
@@ -256,7 +286,7 @@ void SceneListTest::editPresetsAndTakesBack()
     QCOMPARE(shown.Width, 20);
     QCOMPARE(shown.Height, 30);
     // Cancel changes nothing.
-    QVERIFY(!f.Window->FDocument->Scenario().IsModified());
+    QVERIFY(!f.Window->Document().Scenario().IsModified());
 
     f.Dialogs.DialogAnswers = {[](QDialog& Dialog) {
         auto& d = SceneDialog(Dialog);
@@ -271,9 +301,9 @@ void SceneListTest::editPresetsAndTakesBack()
     QCOMPARE(scene->MusicFile, std::string("n.mid"));
     QVERIFY(scene->AmbianceFile.empty());
     QVERIFY(!scene->ActiveAtStart);
-    QVERIFY(f.Window->FDocument->Scenario().Modified);
-    QCOMPARE(f.Window->ListeScene->topLevelItem(0)->text(0), QStringLiteral("B"));
-    QCOMPARE(f.Window->TitreEditeurTerrain->text(), QStringLiteral("B - a"));
+    QVERIFY(f.Window->Document().Scenario().Modified);
+    QCOMPARE(f.ListeScene->topLevelItem(0)->text(0), QStringLiteral("B"));
+    QCOMPARE(f.TitreEditeurTerrain->text(), QStringLiteral("B - a"));
 }
 
 void SceneListTest::editNumbers_data()
@@ -297,7 +327,7 @@ void SceneListTest::editNumbers()
     QFETCH(int, stored);
     TFixture f;
     TObjetScene* scene = f.AddScene(QStringLiteral("A"), QStringLiteral("avant"));
-    f.Window->FDocument->Scenario().Modified = false;
+    f.Window->Document().Scenario().Modified = false;
     scene->Modified = false;
 
     f.Dialogs.DialogAnswers = {[&](QDialog& Dialog) {
@@ -322,7 +352,7 @@ void SceneListTest::editNumbers()
         QCOMPARE(int(scene->StartY), stored);
         QCOMPARE(scene->Code, std::string("NOUVEAU"));
         QCOMPARE(int(scene->Width), 50);
-        QCOMPARE(f.Window->ListeScene->topLevelItem(0)->text(3), QStringLiteral("5-%1").arg(stored));
+        QCOMPARE(f.ListeScene->topLevelItem(0)->text(3), QStringLiteral("5-%1").arg(stored));
     } else {
         // A bad number is reported and leaves the scene and its row as they were.
         QCOMPARE(f.Dialogs.Errors.size(), 1);
@@ -330,8 +360,8 @@ void SceneListTest::editNumbers()
         QCOMPARE(scene->Caption, std::string("avant"));
         QCOMPARE(int(scene->StartX), 1);
         QCOMPARE(int(scene->Width), 80);
-        QVERIFY(!f.Window->FDocument->Scenario().IsModified());
-        QCOMPARE(RowTexts(f.Window->ListeScene->topLevelItem(0)), (QStringList{"A", "avant", "", "1-1"}));
+        QVERIFY(!f.Window->Document().Scenario().IsModified());
+        QCOMPARE(RowTexts(f.ListeScene->topLevelItem(0)), (QStringList{"A", "avant", "", "1-1"}));
         QCOMPARE(kept.Code, QStringLiteral("NOUVEAU"));
         QCOMPARE(kept.Libelle, QStringLiteral("après"));
         QCOMPARE(kept.X, QStringLiteral("5"));
@@ -345,7 +375,7 @@ void SceneListTest::badNumbersKeepTheDialogOpenUntilFixed()
 {
     TFixture f;
     TObjetScene* scene = f.AddScene(QStringLiteral("A"), QStringLiteral("avant"));
-    const int steps = f.Window->FDocument->History().count();
+    const int steps = f.Window->Document().History().count();
     // Each Valider stops at the first bad field: it is selected, the box over
     // the dialog names it, nothing is applied and every typed value stays.
     QStringList selected;
@@ -396,7 +426,7 @@ void SceneListTest::badNumbersKeepTheDialogOpenUntilFixed()
     QCOMPARE(int(scene->StartDirection), 3);
     QCOMPARE(int(scene->Height), 40);
     // One edit, one step of the history.
-    QCOMPARE(f.Window->FDocument->History().count(), steps + 1);
+    QCOMPARE(f.Window->Document().History().count(), steps + 1);
     QVERIFY(f.Dialogs.AllUsed());
 }
 
@@ -413,8 +443,8 @@ void SceneListTest::editLabelAndSize()
         return TModalResult::Ok;
     }};
     DoubleClickSelectedRow(*f.Window);
-    QCOMPARE(f.Window->ListeScene->topLevelItem(0)->text(1), QStringLiteral("Nouveau libellé"));
-    QCOMPARE(f.Window->TitreEditeurTerrain->text(), QStringLiteral("A - Nouveau libellé"));
+    QCOMPARE(f.ListeScene->topLevelItem(0)->text(1), QStringLiteral("Nouveau libellé"));
+    QCOMPARE(f.TitreEditeurTerrain->text(), QStringLiteral("A - Nouveau libellé"));
     QVERIFY(scene->Cells == cells);
 
     f.Dialogs.DialogAnswers = {[](QDialog& Dialog) {
@@ -453,57 +483,57 @@ void SceneListTest::deleteCurrentScene()
     TFenetreScenario& w = *f.Window;
     f.AddScene(QStringLiteral("A"), QStringLiteral("première"));
     f.AddScene(QStringLiteral("B"), QStringLiteral("Le \"donjon\""));
-    w.Onglet->setCurrentIndex(2);
-    w.FDocument->Scenario().Modified = false;
-    for (auto& scene : w.FDocument->Scenario().Scenes)
+    f.Onglet->setCurrentIndex(2);
+    w.Document().Scenario().Modified = false;
+    for (auto& scene : w.Document().Scenario().Scenes)
         scene->Modified = false;
 
     // Only the Delete key acts.
-    QTest::keyClick(w.ListeScene, Qt::Key_Backspace);
+    QTest::keyClick(f.ListeScene, Qt::Key_Backspace);
     f.Dialogs.ConfirmAnswers = {TModalResult::No};
-    QTest::keyClick(w.ListeScene, Qt::Key_Delete);
+    QTest::keyClick(f.ListeScene, Qt::Key_Delete);
     QCOMPARE(f.Dialogs.Questions,
              QStringList{QStringLiteral("Confimez vous la suppression de la scéne \"Le \"donjon\"\" ?")});
-    QCOMPARE(w.FDocument->Scenario().SceneCount(), 2);
+    QCOMPARE(w.Document().Scenario().SceneCount(), 2);
 
     f.Dialogs.ConfirmAnswers = {TModalResult::Yes};
-    QTest::keyClick(w.ListeScene, Qt::Key_Delete);
-    QCOMPARE(w.FDocument->Scenario().SceneCount(), 1);
-    QCOMPARE(w.ListeScene->topLevelItemCount(), 1);
-    QCOMPARE(w.ListeScene->topLevelItem(0)->text(0), QStringLiteral("A"));
+    QTest::keyClick(f.ListeScene, Qt::Key_Delete);
+    QCOMPARE(w.Document().Scenario().SceneCount(), 1);
+    QCOMPARE(f.ListeScene->topLevelItemCount(), 1);
+    QCOMPARE(f.ListeScene->topLevelItem(0)->text(0), QStringLiteral("A"));
     // The last row deleted, the row before it takes its place: its scene is
     // current and shown, on the page that was open.
-    TObjetScene* first = w.FDocument->Scenario().GetScene(0);
-    QCOMPARE(w.FDocument->CurrentScene(), first);
-    QCOMPARE(SelectedNode(w.ListeScene), w.ListeScene->topLevelItem(0));
-    QVERIFY(w.PanelEditeurTerrain->isVisible());
-    QCOMPARE(w.TitreEditeurTerrain->text(), QStringLiteral("A - première"));
-    QCOMPARE(w.Onglet->currentIndex(), 2);
-    QVERIFY(w.FDocument->Scenario().IsModified());
+    TObjetScene* first = w.Document().Scenario().GetScene(0);
+    QCOMPARE(w.Document().CurrentScene(), first);
+    QCOMPARE(SelectedNode(f.ListeScene), f.ListeScene->topLevelItem(0));
+    QVERIFY(f.PanelEditeurTerrain->isVisible());
+    QCOMPARE(f.TitreEditeurTerrain->text(), QStringLiteral("A - première"));
+    QCOMPARE(f.Onglet->currentIndex(), 2);
+    QVERIFY(w.Document().Scenario().IsModified());
 
     // The only scene deleted: none is current, no row selected, the map hidden.
     f.Dialogs.ConfirmAnswers = {TModalResult::Yes};
-    QTest::keyClick(w.ListeScene, Qt::Key_Delete);
-    QCOMPARE(w.FDocument->Scenario().SceneCount(), 0);
-    QCOMPARE(w.ListeScene->topLevelItemCount(), 0);
-    QVERIFY(!SelectedNode(w.ListeScene));
-    QVERIFY(!w.FDocument->CurrentScene());
-    QVERIFY(w.PanelEditeurTerrain->isHidden());
-    QCOMPARE(w.Onglet->currentIndex(), 0);
-    QCOMPARE(w.FSurfaceChoice.Surface(), 0);
-    QCOMPARE(w.FSurfaceChoice.Group(), -1);
-    QVERIFY(!w.FMapView->Dragging());
-    QCOMPARE(w.ArbreObjetDecors->topLevelItemCount() + w.ListeAction->topLevelItemCount(), 0);
-    QVERIFY(w.FDocument->Scenario().IsModified());
+    QTest::keyClick(f.ListeScene, Qt::Key_Delete);
+    QCOMPARE(w.Document().Scenario().SceneCount(), 0);
+    QCOMPARE(f.ListeScene->topLevelItemCount(), 0);
+    QVERIFY(!SelectedNode(f.ListeScene));
+    QVERIFY(!w.Document().CurrentScene());
+    QVERIFY(f.PanelEditeurTerrain->isHidden());
+    QCOMPARE(f.Onglet->currentIndex(), 0);
+    QCOMPARE((*f.SurfacePage).Choice().Surface(), 0);
+    QCOMPARE((*f.SurfacePage).Choice().Group(), -1);
+    QVERIFY(!Only<TMapView>(w).Dragging());
+    QCOMPARE(f.ArbreObjetDecors->topLevelItemCount() + f.ListeAction->topLevelItemCount(), 0);
+    QVERIFY(w.Document().Scenario().IsModified());
 
     // Delete with no current scene asks nothing; undone, the deletion gives
     // the scene back current, and a click on its row keeps it so.
-    QTest::keyClick(w.ListeScene, Qt::Key_Delete);
-    w.MenuAnnuler->trigger();
-    QCOMPARE(w.FDocument->CurrentScene(), first);
+    QTest::keyClick(f.ListeScene, Qt::Key_Delete);
+    Named<QAction>(w, "MenuAnnuler")->trigger();
+    QCOMPARE(w.Document().CurrentScene(), first);
     ClickRow(w, 0);
-    QCOMPARE(w.FDocument->CurrentScene(), w.FDocument->Scenario().GetScene(0));
-    QVERIFY(w.PanelEditeurTerrain->isVisible());
+    QCOMPARE(w.Document().CurrentScene(), w.Document().Scenario().GetScene(0));
+    QVERIFY(f.PanelEditeurTerrain->isVisible());
     QVERIFY(f.Dialogs.AllUsed());
 }
 
@@ -517,29 +547,29 @@ void SceneListTest::deletingMakesTheNextRowCurrent()
     auto* action = c->AddAction();
     action->Code = "PORTE";
     ClickRow(w, 1);
-    w.Onglet->setCurrentIndex(2);
+    f.Onglet->setCurrentIndex(2);
 
     f.Dialogs.ConfirmAnswers = {TModalResult::Yes};
-    QTest::keyClick(w.ListeScene, Qt::Key_Delete);
+    QTest::keyClick(f.ListeScene, Qt::Key_Delete);
     // The row of C takes the place of B's: C is current, its row selected,
     // its map and its lists shown.
-    QCOMPARE(w.FDocument->CurrentScene(), c);
-    QCOMPARE(SelectedNode(w.ListeScene), w.ListeScene->topLevelItem(1));
-    QCOMPARE(w.ListeScene->topLevelItem(1)->text(0), QStringLiteral("C"));
-    QCOMPARE(w.TitreEditeurTerrain->text(), QStringLiteral("C - c"));
-    QVERIFY(w.PanelEditeurTerrain->isVisible());
-    QCOMPARE(w.Onglet->currentIndex(), 2);
-    QCOMPARE(w.ListeAction->topLevelItemCount(), 1);
-    QCOMPARE(w.ListeAction->topLevelItem(0)->text(0), QStringLiteral("PORTE"));
+    QCOMPARE(w.Document().CurrentScene(), c);
+    QCOMPARE(SelectedNode(f.ListeScene), f.ListeScene->topLevelItem(1));
+    QCOMPARE(f.ListeScene->topLevelItem(1)->text(0), QStringLiteral("C"));
+    QCOMPARE(f.TitreEditeurTerrain->text(), QStringLiteral("C - c"));
+    QVERIFY(f.PanelEditeurTerrain->isVisible());
+    QCOMPARE(f.Onglet->currentIndex(), 2);
+    QCOMPARE(f.ListeAction->topLevelItemCount(), 1);
+    QCOMPARE(f.ListeAction->topLevelItem(0)->text(0), QStringLiteral("PORTE"));
 
     // Undo gives B back, current on its row; redo takes C again.
-    w.MenuAnnuler->trigger();
-    QCOMPARE(w.FDocument->CurrentScene(), b);
-    QCOMPARE(SelectedNode(w.ListeScene), w.ListeScene->topLevelItem(1));
-    QCOMPARE(w.ListeAction->topLevelItemCount(), 0);
-    w.MenuRetablir->trigger();
-    QCOMPARE(w.FDocument->CurrentScene(), c);
-    QCOMPARE(SelectedNode(w.ListeScene), w.ListeScene->topLevelItem(1));
+    Named<QAction>(w, "MenuAnnuler")->trigger();
+    QCOMPARE(w.Document().CurrentScene(), b);
+    QCOMPARE(SelectedNode(f.ListeScene), f.ListeScene->topLevelItem(1));
+    QCOMPARE(f.ListeAction->topLevelItemCount(), 0);
+    Named<QAction>(w, "MenuRetablir")->trigger();
+    QCOMPARE(w.Document().CurrentScene(), c);
+    QCOMPARE(SelectedNode(f.ListeScene), f.ListeScene->topLevelItem(1));
     QVERIFY(f.Dialogs.AllUsed());
 }
 
@@ -557,30 +587,30 @@ void SceneListTest::selectingLoadsLibraryAndFillsPages()
     scene->DecorsObjects.emplace_back(obj);
     scene->AddAction()->Caption = "porte";
     scene->AddBruitage()->FileName = "vent.wav";
-    w.ScrollHorizontal->setValue(5);
+    Named<QScrollBar>(w, "ScrollHorizontal")->setValue(5);
 
-    QTest::mouseClick(w.ListeScene->viewport(), Qt::LeftButton, {},
-                      w.ListeScene->visualItemRect(w.ListeScene->topLevelItem(0)).center());
-    QCOMPARE(w.FDocument->CurrentScene(), scene);
+    QTest::mouseClick(f.ListeScene->viewport(), Qt::LeftButton, {},
+                      f.ListeScene->visualItemRect(f.ListeScene->topLevelItem(0)).center());
+    QCOMPARE(w.Document().CurrentScene(), scene);
     QVERIFY(!other->DecorsLibrary);
     QVERIFY(scene->DecorsLibrary);
-    QCOMPARE(w.ListeGroupeSurface->count(), 2);
-    QCOMPARE(w.ListeGroupeSurface->item(0)->text(), QStringLiteral("Herbe"));
-    QCOMPARE(w.ListeGroupeSurface->item(1)->text(), QStringLiteral("Sable"));
-    QCOMPARE(w.FSurfaceChoice.Group(), -1);
-    QCOMPARE(w.FSurfaceChoice.Surface(), -1);
-    QCOMPARE(w.ArbreDecors->topLevelItemCount(), 3);
-    QCOMPARE(w.ArbreDecors->topLevelItem(0)->text(0), QStringLiteral("Foret"));
-    QCOMPARE(w.ArbreDecors->topLevelItem(0)->childCount(), 2);
-    QCOMPARE(w.ArbreObjetDecors->topLevelItemCount(), 1);
-    QCOMPARE(w.ArbreObjetDecors->topLevelItem(0)->text(0), QStringLiteral("sapin"));
+    QCOMPARE(f.ListeGroupeSurface->count(), 2);
+    QCOMPARE(f.ListeGroupeSurface->item(0)->text(), QStringLiteral("Herbe"));
+    QCOMPARE(f.ListeGroupeSurface->item(1)->text(), QStringLiteral("Sable"));
+    QCOMPARE((*f.SurfacePage).Choice().Group(), -1);
+    QCOMPARE((*f.SurfacePage).Choice().Surface(), -1);
+    QCOMPARE(f.ArbreDecors->topLevelItemCount(), 3);
+    QCOMPARE(f.ArbreDecors->topLevelItem(0)->text(0), QStringLiteral("Foret"));
+    QCOMPARE(f.ArbreDecors->topLevelItem(0)->childCount(), 2);
+    QCOMPARE(f.ArbreObjetDecors->topLevelItemCount(), 1);
+    QCOMPARE(f.ArbreObjetDecors->topLevelItem(0)->text(0), QStringLiteral("sapin"));
     QVERIFY(obj->Decors && obj->Decors->FCode == "Sapin");
-    QCOMPARE(w.ListeAction->topLevelItemCount(), 1);
-    QCOMPARE(w.ListeAction->topLevelItem(0)->text(1), QStringLiteral("porte"));
-    QCOMPARE(w.ArbreBruitage->topLevelItem(0)->text(0), QStringLiteral("vent.wav"));
-    QCOMPARE(w.ScrollHorizontal->value(), 0);
-    QCOMPARE(w.TitreEditeurTerrain->text(), QStringLiteral("A - a"));
-    QVERIFY(w.PanelTexture->isHidden());
+    QCOMPARE(f.ListeAction->topLevelItemCount(), 1);
+    QCOMPARE(f.ListeAction->topLevelItem(0)->text(1), QStringLiteral("porte"));
+    QCOMPARE(Named<TTreeView>(w, "ArbreBruitage")->topLevelItem(0)->text(0), QStringLiteral("vent.wav"));
+    QCOMPARE(Named<QScrollBar>(w, "ScrollHorizontal")->value(), 0);
+    QCOMPARE(f.TitreEditeurTerrain->text(), QStringLiteral("A - a"));
+    QVERIFY(Named<QFrame>(w, "PanelTexture")->isHidden());
 }
 
 void SceneListTest::selectingTheCurrentSceneReloadsNothing()
@@ -592,16 +622,16 @@ void SceneListTest::selectingTheCurrentSceneReloadsNothing()
     a->DecorsFile = "lib.dec";
     ClickRow(w, 0);
     const TDecorsContainer* library = a->DecorsLibrary.get();
-    w.FSurfaceChoice.SetGroup(1);
+    (*f.SurfacePage).Choice().SetGroup(1);
     ClickRow(w, 0);
     QCOMPARE(a->DecorsLibrary.get(), library);
-    QCOMPARE(w.FSurfaceChoice.Group(), 1);
+    QCOMPARE((*f.SurfacePage).Choice().Group(), 1);
 
     // A click on empty space selects nothing and changes nothing.
-    w.ListeScene->clearSelection();
-    w.FScenePanel->ListeSceneClick();
-    QCOMPARE(w.FDocument->CurrentScene(), a);
-    QVERIFY(!w.BoutonConnecterDecors->isEnabled());
+    f.ListeScene->clearSelection();
+    (*f.ScenePanel).ListeSceneClick();
+    QCOMPARE(w.Document().CurrentScene(), a);
+    QVERIFY(!f.BoutonConnecterDecors->isEnabled());
 }
 
 void SceneListTest::attachLibrary()
@@ -615,30 +645,30 @@ void SceneListTest::attachLibrary()
     lost->DecorsCode = "Fontaine";
     scene->DecorsObjects.emplace_back(kept);
     scene->DecorsObjects.emplace_back(lost);
-    w.FDocument->Scenario().Modified = false;
+    w.Document().Scenario().Modified = false;
     scene->Modified = false;
 
     // Chosen in another folder: only the name is kept, and found in the working folder.
     f.Dialogs.FileAnswers = {std::nullopt, QStringLiteral("/ailleurs/bibliotheque/lib.dec")};
-    w.BoutonConnecterDecors->click();
+    f.BoutonConnecterDecors->click();
     QVERIFY(scene->DecorsFile.empty());
-    w.BoutonConnecterDecors->click();
+    f.BoutonConnecterDecors->click();
     QCOMPARE(f.Dialogs.FileDialogs.at(1).Filter, QStringLiteral("Fichier décors|*.dec"));
     QCOMPARE(f.Dialogs.FileDialogs.at(1).Title, QStringLiteral("Ouvrir un fichier scénario"));
     QCOMPARE(scene->DecorsFile, std::string("lib.dec"));
-    QCOMPARE(w.ListeScene->topLevelItem(0)->text(2), QStringLiteral("lib.dec"));
-    QCOMPARE(w.ListeGroupeSurface->count(), 2);
-    QCOMPARE(w.ArbreDecors->topLevelItemCount(), 3);
+    QCOMPARE(f.ListeScene->topLevelItem(0)->text(2), QStringLiteral("lib.dec"));
+    QCOMPARE(f.ListeGroupeSurface->count(), 2);
+    QCOMPARE(f.ArbreDecors->topLevelItemCount(), 3);
     QVERIFY(kept->Decors);
     QVERIFY(!lost->Decors);
-    QVERIFY(w.FDocument->Scenario().IsModified());
+    QVERIFY(w.Document().Scenario().IsModified());
 
     // A file missing from the working folder leaves an empty library.
     f.Dialogs.FileAnswers = {QStringLiteral("C:\\jeux\\absent.dec")};
-    w.BoutonConnecterDecors->click();
+    f.BoutonConnecterDecors->click();
     QCOMPARE(scene->DecorsFile, std::string("absent.dec"));
-    QCOMPARE(w.ListeGroupeSurface->count(), 0);
-    QCOMPARE(w.ArbreDecors->topLevelItemCount(), 0);
+    QCOMPARE(f.ListeGroupeSurface->count(), 0);
+    QCOMPARE(f.ArbreDecors->topLevelItemCount(), 0);
     QVERIFY(!kept->Decors);
     QVERIFY(f.Dialogs.AllUsed());
 }
@@ -648,14 +678,14 @@ void SceneListTest::attachLibraryWithoutCurrentScene()
     TFixture f;
     TFenetreScenario& w = *f.Window;
     // A scene listed as an opened file lists it, none current.
-    w.FScenePanel->FillSceneItem(new QTreeWidgetItem(w.ListeScene), w.FDocument->Scenario().AddScene("A", "a"));
+    (*f.ScenePanel).FillSceneItem(new QTreeWidgetItem(f.ListeScene), w.Document().Scenario().AddScene("A", "a"));
     // A row selected without a click: the name is recorded, nothing is loaded.
-    w.ListeScene->setCurrentItem(w.ListeScene->topLevelItem(0));
+    f.ListeScene->setCurrentItem(f.ListeScene->topLevelItem(0));
     f.Dialogs.FileAnswers = {Q(f.Dir.File("lib.dec"))};
-    w.BoutonConnecterDecors->click();
-    QCOMPARE(w.FDocument->Scenario().GetScene(0)->DecorsFile, std::string("lib.dec"));
-    QVERIFY(!w.FDocument->Scenario().GetScene(0)->DecorsLibrary);
-    QVERIFY(!w.FDocument->CurrentScene());
+    f.BoutonConnecterDecors->click();
+    QCOMPARE(w.Document().Scenario().GetScene(0)->DecorsFile, std::string("lib.dec"));
+    QVERIFY(!w.Document().Scenario().GetScene(0)->DecorsLibrary);
+    QVERIFY(!w.Document().CurrentScene());
     QVERIFY(f.Dialogs.AllUsed());
 }
 

@@ -10,13 +10,13 @@
 
 #include "AssetEncoders.h"
 #include "DecorsFileWriter.h"
-#include "widgets/ListControls.h"
-#include "dialogs/TEditDialog.h"
 #include "UnitFenetreScenario.h"
-#include "document/TScenarioDocument.h"
-#include "panels/ScenePanel.h"
 #include "UnitScene.h"
 #include "UserSettings.h"
+#include "dialogs/TEditDialog.h"
+#include "document/TScenarioDocument.h"
+#include "panels/ScenePanel.h"
+#include "widgets/ListControls.h"
 
 TScriptedDialogs::TScriptedDialogs() : FPrevious(SetUserDialogs(this)) {}
 
@@ -194,20 +194,22 @@ void OpenSampleInWindow(TFenetreScenario& Window, const std::string& Folder)
     if (!QTest::qWaitForWindowExposed(&Window))
         qFatal("the window is not shown");
     Window.OpenScenario(QString::fromStdString((std::filesystem::path(Folder) / "sample.sco").string()));
-    Window.ListeScene->setCurrentItem(Window.ListeScene->topLevelItem(0));
-    Window.FScenePanel->ListeSceneClick();
+    TListView* scenes = Named<TListView>(Window, "ListeScene");
+    scenes->setCurrentItem(scenes->topLevelItem(0));
+    Only<TScenePanel>(Window).ListeSceneClick();
     QCoreApplication::processEvents();
 }
 
 void ShowSceneOnPage(TFenetreScenario& Window, TObjetScene* Scene, TToolPage Page)
 {
-    Window.FScenePanel->FillSceneItem(new QTreeWidgetItem(Window.ListeScene), Scene);
+    TListView* scenes = Named<TListView>(Window, "ListeScene");
+    Only<TScenePanel>(Window).FillSceneItem(new QTreeWidgetItem(scenes), Scene);
     Window.resize(1000, 700);
     Window.show();
-    Window.ListeScene->setCurrentItem(Window.ListeScene->topLevelItem(0));
-    Window.FScenePanel->ListeSceneClick();
-    Window.Onglet->setCurrentIndex(int(Page));
+    scenes->setCurrentItem(scenes->topLevelItem(0));
+    Only<TScenePanel>(Window).ListeSceneClick();
+    Named<QTabWidget>(Window, "Onglet")->setCurrentIndex(int(Page));
     QCoreApplication::processEvents();
-    Window.FDocument->Scenario().Modified = false;
+    Window.Document().Scenario().Modified = false;
     Scene->Modified = false;
 }

@@ -3,6 +3,7 @@
 // folder switch, fixture writers and the test program's entry point.
 
 #include <QDir>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -13,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/Dialogs.h"
 #include "TEditorApplication.h"
+#include "dialogs/Dialogs.h"
 
 // Answers every box and dialog from queues filled by the test, and records
 // what was shown. A box without a scripted answer is recorded in Unexpected
@@ -96,6 +97,34 @@ void WriteScenario(const std::string& FileName, const std::vector<std::string>& 
 // Copies the sample made at build time, its scenario, its library and the
 // music and sound files it names, into Folder.
 void CopySample(const std::string& Folder);
+
+// The child of Parent named Name that is a T: a widget of the window, found
+// as a script of the user would find it. The test stops when there is none.
+template <class T>
+T* Named(const QObject& Parent, const QString& Name)
+{
+    for (QObject* child : Parent.findChildren<QObject*>(Name))
+        if (auto* found = dynamic_cast<T*>(child))
+            return found;
+    qFatal("no child named %s of the expected class", qPrintable(Name));
+}
+
+// The one child of Parent that is a T (a panel, a page, the map view). The
+// test stops when there is none or more than one.
+template <class T>
+T& Only(const QObject& Parent)
+{
+    T* only = nullptr;
+    for (QObject* child : Parent.findChildren<QObject*>())
+        if (auto* found = dynamic_cast<T*>(child)) {
+            if (only)
+                qFatal("more than one child of the class asked for");
+            only = found;
+        }
+    if (!only)
+        qFatal("no child of the class asked for");
+    return *only;
+}
 
 class TFenetreScenario;
 class TObjetScene;

@@ -1,21 +1,24 @@
 // The sound page's tree: editing a sound effect in the sound dialog and
 // deleting it with the Delete key; group nodes are left alone.
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTabWidget>
 
-#include "widgets/ListControls.h"
 #include "ScriptedDialogs.h"
+#include "TestFiles.h"
+#include "UnitFenetreScenario.h"
+#include "UnitScene.h"
+#include "dialogs/UnitFenetreEditionBruitage.h"
+#include "document/TScenarioDocument.h"
+#include "map/MapView.h"
+#include "panels/SoundsPanel.h"
+#include "panels/ToolPages.h"
+#include "widgets/ListControls.h"
 #include "widgets/TLabeledEdit.h"
 #include "widgets/TUpDown.h"
-#include "TestFiles.h"
-#include "dialogs/UnitFenetreEditionBruitage.h"
-#include "UnitFenetreScenario.h"
-#include "document/TScenarioDocument.h"
-#include "panels/SoundsPanel.h"
-#include "UnitScene.h"
 
 namespace {
 
@@ -45,11 +48,13 @@ struct TFixture {
     TWorkingFolder Cwd{QString::fromStdString(Dir.Path().string())};
     TScriptedDialogs Dialogs;
     TFenetreScenario Window;
+    // The window's parts the tests use, found by name.
+    TTreeView* ArbreBruitage = Named<TTreeView>(Window, "ArbreBruitage");
     TObjetScene* Scene = nullptr;
 
     TFixture()
     {
-        Scene = Window.FDocument->Scenario().AddScene("S", "");
+        Scene = Window.Document().Scenario().AddScene("S", "");
         Scene->SetSize(10, 10);
         const struct {
             const char *Code, *FileName, *Group;
@@ -60,14 +65,14 @@ struct TFixture {
             sound->FileName = s.FileName;
             sound->Group = s.Group;
         }
-        ShowSceneOnPage(Window, Scene, TToolPage::Bruitage);
+        ShowSceneOnPage(Window, Scene, TToolPage::Sound);
     }
 
     TBruitage& Sound(int Index) const { return *Scene->Bruitages[size_t(Index)]; }
 
     QTreeWidgetItem* Node(const QString& Text) const
     {
-        const auto found = Window.ArbreBruitage->findItems(Text, Qt::MatchExactly | Qt::MatchRecursive);
+        const auto found = ArbreBruitage->findItems(Text, Qt::MatchExactly | Qt::MatchRecursive);
         return found.isEmpty() ? nullptr : found.front();
     }
 
@@ -76,9 +81,8 @@ struct TFixture {
     {
         QTreeWidgetItem* node = Node(Text);
         QVERIFY(node);
-        Window.ArbreBruitage->setCurrentItem(node);
-        QTest::mouseDClick(Window.ArbreBruitage->viewport(), Qt::LeftButton, {},
-                           Window.ArbreBruitage->visualItemRect(node).center());
+        ArbreBruitage->setCurrentItem(node);
+        QTest::mouseDClick(ArbreBruitage->viewport(), Qt::LeftButton, {}, ArbreBruitage->visualItemRect(node).center());
     }
 
     // Opens the dialog on the node showing Text, runs Answer in it and closes it with Result.
@@ -93,7 +97,7 @@ struct TFixture {
         QVERIFY(Dialogs.AllUsed());
     }
 
-    bool Modified() const { return Window.FDocument->Scenario().IsModified(); }
+    bool Modified() const { return Window.Document().Scenario().IsModified(); }
 };
 
 // Presses the Up (Steps > 0) or Down key in an up-down's edit, Steps times.
@@ -154,9 +158,9 @@ void SoundPanelTest::editTakesEveryValueBack()
     QCOMPARE(int(sound.WaitAmplitude), 16);
     QVERIFY(f.Modified());
     // The node shows the new code; without a code, the file name again.
-    QCOMPARE(Outline(*f.Window.ArbreBruitage), (QStringList{"Vent", "Foret", "  Oiseau", "  Riviere"}));
+    QCOMPARE(Outline(*f.ArbreBruitage), (QStringList{"Vent", "Foret", "  Oiseau", "  Riviere"}));
     f.Edit("Vent", [](TFenetreEditionBruitage& d) { d.Code->clear(); });
-    QCOMPARE(Outline(*f.Window.ArbreBruitage).front(), QStringLiteral("bise.wav"));
+    QCOMPARE(Outline(*f.ArbreBruitage).front(), QStringLiteral("bise.wav"));
 }
 
 void SoundPanelTest::upDownLimits_data()
@@ -209,7 +213,7 @@ void SoundPanelTest::valuesTheDialogCannotShowAreKept()
     sound.Thickness = 200;
     sound.WaitMin = 301;
     sound.WaitAmplitude = 1000;
-    f.Window.FSoundsPanel->FillSoundTree();
+    Only<TSoundsPanel>(f.Window).FillSoundTree();
     const TBruitage before = sound;
     f.Edit("Riviere_du_nord", [](TFenetreEditionBruitage& d) { d.Automatique->click(); });
     QCOMPARE(sound.Code, before.Code);
@@ -254,15 +258,14 @@ void SoundPanelTest::cancelledOrUnchangedEdit()
 void SoundPanelTest::groupNodesAreLeftAlone()
 {
     TFixture f;
-    TFenetreScenario& w = f.Window;
-    const QStringList outline = Outline(*w.ArbreBruitage);
+    const QStringList outline = Outline(*f.ArbreBruitage);
     f.Dialogs.DialogAnswers = {[](QDialog&) { return TModalResult::Ok; }};
     f.DoubleClickNode("Foret");
     QCOMPARE(f.Dialogs.DialogAnswers.size(), size_t(1));
 
-    w.ArbreBruitage->setCurrentItem(f.Node("Foret"));
-    QTest::keyClick(w.ArbreBruitage, Qt::Key_Delete);
-    QCOMPARE(Outline(*w.ArbreBruitage), outline);
+    f.ArbreBruitage->setCurrentItem(f.Node("Foret"));
+    QTest::keyClick(f.ArbreBruitage, Qt::Key_Delete);
+    QCOMPARE(Outline(*f.ArbreBruitage), outline);
     QCOMPARE(f.Scene->BruitageCount(), 3);
     QVERIFY(!f.Modified());
 }
@@ -271,30 +274,31 @@ void SoundPanelTest::deleteGroupNode()
 {
     TFixture f;
     TFenetreScenario& w = f.Window;
-    TScenarioDocument& d = *w.FDocument;
-    w.ArbreBruitage->setCurrentItem(f.Node("Foret"));
-    QTest::keyClick(w.ArbreBruitage, Qt::Key_Delete);
-    QCOMPARE(w.StatusBar->currentMessage(),
-             QStringLiteral("Le groupe \"Foret\" n'est pas supprimé : il contient 2 bruitages (supprimez-les d'abord)."));
+    TScenarioDocument& d = w.Document();
+    f.ArbreBruitage->setCurrentItem(f.Node("Foret"));
+    QTest::keyClick(f.ArbreBruitage, Qt::Key_Delete);
+    QCOMPARE(
+        Named<QStatusBar>(w, "StatusBar")->currentMessage(),
+        QStringLiteral("Le groupe \"Foret\" n'est pas supprimé : il contient 2 bruitages (supprimez-les d'abord)."));
     QCOMPARE(f.Scene->BruitageCount(), 3);
 
     // Its sounds deleted, the group node left empty goes, as a step of its own.
     for (const char* sound : {"Oiseau", "Riviere"}) {
-        w.ArbreBruitage->setCurrentItem(f.Node(sound));
-        QTest::keyClick(w.ArbreBruitage, Qt::Key_Delete);
+        f.ArbreBruitage->setCurrentItem(f.Node(sound));
+        QTest::keyClick(f.ArbreBruitage, Qt::Key_Delete);
     }
-    QCOMPARE(Outline(*w.ArbreBruitage), (QStringList{"vent.wav", "Foret"}));
-    w.ArbreBruitage->setCurrentItem(f.Node("Foret"));
-    QTest::keyClick(w.ArbreBruitage, Qt::Key_Delete);
-    QCOMPARE(Outline(*w.ArbreBruitage), QStringList{"vent.wav"});
-    QVERIFY(w.ArbreBruitage->selectedItems().isEmpty());
+    QCOMPARE(Outline(*f.ArbreBruitage), (QStringList{"vent.wav", "Foret"}));
+    f.ArbreBruitage->setCurrentItem(f.Node("Foret"));
+    QTest::keyClick(f.ArbreBruitage, Qt::Key_Delete);
+    QCOMPARE(Outline(*f.ArbreBruitage), QStringList{"vent.wav"});
+    QVERIFY(f.ArbreBruitage->selectedItems().isEmpty());
     QVERIFY(!d.Selection().Sound);
     QCOMPARE(d.UndoText(), QStringLiteral("Suppression d'un groupe"));
 
     // Undone: the group, then the sounds in it.
     for (int i = 0; i < 3; ++i)
-        w.MenuAnnuler->trigger();
-    QCOMPARE(w.ArbreBruitage->topLevelItemCount(), 2);
+        Named<QAction>(w, "MenuAnnuler")->trigger();
+    QCOMPARE(f.ArbreBruitage->topLevelItemCount(), 2);
     QCOMPARE(f.Node("Foret")->childCount(), 2);
     QCOMPARE(f.Node("Oiseau")->parent(), f.Node("Foret"));
     QCOMPARE(f.Scene->BruitageCount(), 3);
@@ -305,20 +309,19 @@ void SoundPanelTest::deleteGroupNode()
 void SoundPanelTest::deleteSound()
 {
     TFixture f;
-    TFenetreScenario& w = f.Window;
     TBruitage* wind = &f.Sound(0);
     TBruitage* river = &f.Sound(2);
-    w.ArbreBruitage->setCurrentItem(f.Node("Oiseau"));
-    QTest::keyClick(w.ArbreBruitage, Qt::Key_Insert);
+    f.ArbreBruitage->setCurrentItem(f.Node("Oiseau"));
+    QTest::keyClick(f.ArbreBruitage, Qt::Key_Insert);
     QCOMPARE(f.Scene->BruitageCount(), 3);
 
-    QTest::keyClick(w.ArbreBruitage, Qt::Key_Delete);
+    QTest::keyClick(f.ArbreBruitage, Qt::Key_Delete);
     QCOMPARE(f.Scene->BruitageCount(), 2);
     QCOMPARE(f.Scene->GetBruitage(0), wind);
     QCOMPARE(f.Scene->GetBruitage(1), river);
-    QCOMPARE(Outline(*w.ArbreBruitage), (QStringList{"vent.wav", "Foret", "  Riviere"}));
+    QCOMPARE(Outline(*f.ArbreBruitage), (QStringList{"vent.wav", "Foret", "  Riviere"}));
     QCOMPARE(NodeObject<TBruitage>(f.Node("Riviere")), river);
-    QVERIFY(w.ArbreBruitage->selectedItems().isEmpty());
+    QVERIFY(f.ArbreBruitage->selectedItems().isEmpty());
     QVERIFY(f.Modified());
 }
 

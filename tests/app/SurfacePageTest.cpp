@@ -13,15 +13,17 @@
 
 #include "AssetEncoders.h"
 #include "DecorsFileWriter.h"
-#include "widgets/ListControls.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "UnitDecors.h"
 #include "UnitFenetreScenario.h"
+#include "UnitScene.h"
 #include "document/TScenarioDocument.h"
+#include "map/MapView.h"
 #include "panels/ScenePanel.h"
 #include "panels/SurfacePage.h"
-#include "UnitScene.h"
+#include "widgets/ListControls.h"
+#include "widgets/TZone.h"
 
 namespace {
 
@@ -114,6 +116,20 @@ struct TFixture {
     TWorkingFolder Cwd{Q(Dir.Path().string())};
     TScriptedDialogs Dialogs;
     TFenetreScenario Window;
+    // The window's parts the tests use, found by name.
+    QCheckBox* FlipH = Named<QCheckBox>(Window, "FlipH");
+    QCheckBox* FlipV = Named<QCheckBox>(Window, "FlipV");
+    QToolButton* IconeCrayon = Named<QToolButton>(Window, "IconeCrayon");
+    QToolButton* IconePeindre = Named<QToolButton>(Window, "IconePeindre");
+    QToolButton* IconePipette = Named<QToolButton>(Window, "IconePipette");
+    QListWidget* ListeGroupeSurface = Named<QListWidget>(Window, "ListeGroupeSurface");
+    TListView* ListeScene = Named<TListView>(Window, "ListeScene");
+    QListWidget* ListeSurface = Named<QListWidget>(Window, "ListeSurface");
+    QFrame* PanelTexture = Named<QFrame>(Window, "PanelTexture");
+    QToolButton* SB1 = Named<QToolButton>(Window, "SB1");
+    QToolButton* SB2 = Named<QToolButton>(Window, "SB2");
+    QToolButton* SB3 = Named<QToolButton>(Window, "SB3");
+    TSurfacePage& SurfacePage = Only<TSurfacePage>(Window);
     TObjetScene* Scene = nullptr;
 
     explicit TFixture(void (*WriteLibrary)(const std::string&) = WriteQuarterLibrary)
@@ -125,23 +141,23 @@ struct TFixture {
         Window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&Window));
         Select(0);
-        Window.FDocument->Scenario().Modified = false;
+        Window.Document().Scenario().Modified = false;
         Scene->Modified = false;
     }
 
     TObjetScene* AddScene(const std::string& Code)
     {
-        TObjetScene* scene = Window.FDocument->Scenario().AddScene(Code, "");
+        TObjetScene* scene = Window.Document().Scenario().AddScene(Code, "");
         scene->SetSize(6, 5);
         scene->DecorsFile = "terrain.dec";
-        Window.FScenePanel->FillSceneItem(new QTreeWidgetItem(Window.ListeScene), scene);
+        Only<TScenePanel>(Window).FillSceneItem(new QTreeWidgetItem(ListeScene), scene);
         return scene;
     }
 
     void Select(int SceneIndex)
     {
-        Window.ListeScene->setCurrentItem(Window.ListeScene->topLevelItem(SceneIndex));
-        Window.FScenePanel->ListeSceneClick();
+        ListeScene->setCurrentItem(ListeScene->topLevelItem(SceneIndex));
+        Only<TScenePanel>(Window).ListeSceneClick();
         QCoreApplication::processEvents();
     }
 
@@ -152,23 +168,23 @@ struct TFixture {
         List->scrollToItem(item);
         QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, List->visualItemRect(item).center());
     }
-    void ClickGroup(int Row) { ClickItem(Window.ListeGroupeSurface, Row); }
-    void ClickSurface(int Row) { ClickItem(Window.ListeSurface, Row); }
+    void ClickGroup(int Row) { ClickItem(ListeGroupeSurface, Row); }
+    void ClickSurface(int Row) { ClickItem(ListeSurface, Row); }
 
     // A press and release on terrain cell (Col, Row) of the unscrolled map.
     void ClickCell(Qt::MouseButton Button, int Col, int Row)
     {
-        QTest::mouseClick(Window.Zone, Button, {}, QPoint(Col * 142 + 71, Row * 72 + 36));
+        QTest::mouseClick(Named<TZone>(Window, "Zone"), Button, {}, QPoint(Col * 142 + 71, Row * 72 + 36));
     }
 
     uint16_t Word(int Col, int Row) const { return Scene->CellWord(Col, Row); }
-    bool Modified() const { return Window.FDocument->Scenario().IsModified(); }
+    bool Modified() const { return Window.Document().Scenario().IsModified(); }
 
     // The 5-6-5 colours of the four quarters of cell (Col, Row) on the map.
     std::array<uint16_t, 4> CellQuarters(int Col, int Row)
     {
-        Window.FMapView->FMapBuffer.Render(*Scene, 0, 0);
-        const TBitmap& buffer = Window.FMapView->FMapBuffer.Bitmap;
+        Only<TMapView>(Window).FMapBuffer.Render(*Scene, 0, 0);
+        const TBitmap& buffer = Only<TMapView>(Window).FMapBuffer.Bitmap;
         const int x = Col * 142;
         const int y = Row * 72;
         return {uint16_t(buffer.Pixel(x + 30, y + 15)), uint16_t(buffer.Pixel(x + 110, y + 15)),
@@ -215,24 +231,23 @@ private slots:
 void SurfacePageTest::groupListsItsSurfaces()
 {
     TFixture f;
-    TFenetreScenario& w = f.Window;
-    QCOMPARE(w.ListeGroupeSurface->count(), 2);
-    QCOMPARE(w.ListeGroupeSurface->item(0)->text(), QStringLiteral("Quartiers"));
-    QVERIFY(w.PanelTexture->isHidden());
+    QCOMPARE(f.ListeGroupeSurface->count(), 2);
+    QCOMPARE(f.ListeGroupeSurface->item(0)->text(), QStringLiteral("Quartiers"));
+    QVERIFY(f.PanelTexture->isHidden());
 
     f.ClickGroup(0);
-    QCOMPARE(w.FSurfaceChoice.Group(), 0);
-    QCOMPARE(w.FSurfaceChoice.Surface(), -1);
-    QCOMPARE(w.ListeSurface->count(), 2);
-    QCOMPARE(w.FSurfacePage->FSurfaceStrip.Width(), 71);
-    QCOMPARE(w.FSurfacePage->FSurfaceStrip.Height(), 72);
-    QVERIFY(w.PanelTexture->isHidden());
+    QCOMPARE(f.SurfacePage.Choice().Group(), 0);
+    QCOMPARE(f.SurfacePage.Choice().Surface(), -1);
+    QCOMPARE(f.ListeSurface->count(), 2);
+    QCOMPARE(f.SurfacePage.FSurfaceStrip.Width(), 71);
+    QCOMPARE(f.SurfacePage.FSurfaceStrip.Height(), 72);
+    QVERIFY(f.PanelTexture->isHidden());
 
     // Each item shows its surface at half size from (20, 4), as stored.
     QCoreApplication::processEvents();
-    const QImage list = w.ListeSurface->viewport()->grab().toImage();
+    const QImage list = f.ListeSurface->viewport()->grab().toImage();
     for (int i = 0; i < 2; ++i) {
-        const QRect item = w.ListeSurface->visualItemRect(w.ListeSurface->item(i));
+        const QRect item = f.ListeSurface->visualItemRect(f.ListeSurface->item(i));
         QCOMPARE(item.height(), 44);
         const QPoint at = item.topLeft() + QPoint(20, 4);
         QCOMPARE(To565(list.pixel(at + QPoint(10, 5))), QuarterColor(i, TopLeft));
@@ -242,26 +257,25 @@ void SurfacePageTest::groupListsItsSurfaces()
     }
 
     f.ClickSurface(1);
-    QCOMPARE(w.FSurfaceChoice.Surface(), 2);
-    QVERIFY(w.PanelTexture->isVisible());
+    QCOMPARE(f.SurfacePage.Choice().Surface(), 2);
+    QVERIFY(f.PanelTexture->isVisible());
     // The group already chosen again: nothing is rebuilt, the panel stays.
     f.ClickGroup(0);
-    QCOMPARE(w.FSurfaceChoice.Surface(), 2);
-    QVERIFY(w.PanelTexture->isVisible());
-    QCOMPARE(w.ListeSurface->currentRow(), 1);
+    QCOMPARE(f.SurfacePage.Choice().Surface(), 2);
+    QVERIFY(f.PanelTexture->isVisible());
+    QCOMPARE(f.ListeSurface->currentRow(), 1);
 }
 
 void SurfacePageTest::surfaceItemsFollowTheTextureSize()
 {
     TFixture f;
-    TFenetreScenario& w = f.Window;
     f.ClickGroup(1);
-    QCOMPARE(w.FSurfacePage->FSurfaceStrip.Width(), 50);
-    QCOMPARE(w.FSurfacePage->FSurfaceStrip.Height(), 2 * 25);
+    QCOMPARE(f.SurfacePage.FSurfaceStrip.Width(), 50);
+    QCOMPARE(f.SurfacePage.FSurfaceStrip.Height(), 2 * 25);
     QCoreApplication::processEvents();
-    const QImage list = w.ListeSurface->viewport()->grab().toImage();
+    const QImage list = f.ListeSurface->viewport()->grab().toImage();
     for (int i = 0; i < 2; ++i) {
-        const QRect item = w.ListeSurface->visualItemRect(w.ListeSurface->item(i));
+        const QRect item = f.ListeSurface->visualItemRect(f.ListeSurface->item(i));
         QCOMPARE(item.height(), 25 + 8);
         // Frame 0 is colour 1, frame 1 colour 2, over the whole half-size block.
         for (const QPoint& p : {QPoint(0, 0), QPoint(49, 23)})
@@ -289,14 +303,13 @@ void SurfacePageTest::orientations()
     QFETCH(TQuarterOrder, shown);
 
     TFixture f;
-    TFenetreScenario& w = f.Window;
     f.ClickGroup(0);
     f.ClickSurface(1);
     // Another orientation first, so that the click below has to change it.
-    QTest::mouseClick(button == "SB1" ? w.SB3 : w.SB1, Qt::LeftButton);
-    QTest::mouseClick(w.PanelTexture->findChild<QToolButton*>(button), Qt::LeftButton);
-    QCOMPARE(w.FlipH->isChecked(), leftToRight);
-    QCOMPARE(w.FlipV->isChecked(), topToBottom);
+    QTest::mouseClick(button == "SB1" ? f.SB3 : f.SB1, Qt::LeftButton);
+    QTest::mouseClick(f.PanelTexture->findChild<QToolButton*>(button), Qt::LeftButton);
+    QCOMPARE(f.FlipH->isChecked(), leftToRight);
+    QCOMPARE(f.FlipV->isChecked(), topToBottom);
 
     f.ClickCell(Qt::LeftButton, 1, 2);
     QCOMPARE(f.Word(1, 2), uint16_t((leftToRight ? 0x8000 : 0) | (topToBottom ? 0x4000 : 0) | 2));
@@ -305,8 +318,8 @@ void SurfacePageTest::orientations()
 
     // Choosing a surface again returns to the texture's own orientation.
     f.ClickSurface(0);
-    QVERIFY(w.SB1->isChecked());
-    QVERIFY(w.FlipH->isChecked() && w.FlipV->isChecked());
+    QVERIFY(f.SB1->isChecked());
+    QVERIFY(f.FlipH->isChecked() && f.FlipV->isChecked());
 }
 
 void SurfacePageTest::buttonGlyphs()
@@ -318,7 +331,7 @@ void SurfacePageTest::buttonGlyphs()
     const struct {
         QToolButton* Button;
         TQuarterOrder Shown;
-    } cases[] = {{w.SB1, AsStored}, {w.SB2, Mirrored}, {w.SB3, HalfTurn}, {w.SB4, UpsideDown}};
+    } cases[] = {{f.SB1, AsStored}, {f.SB2, Mirrored}, {f.SB3, HalfTurn}, {Named<QToolButton>(w, "SB4"), UpsideDown}};
     for (const auto& c : cases) {
         const QImage glyph = c.Button->icon().pixmap(71, 36).toImage().convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(glyph.size(), QSize(71, 36));
@@ -334,27 +347,25 @@ void SurfacePageTest::buttonGlyphs()
 void SurfacePageTest::keyboardMovesTheSelection()
 {
     TFixture f;
-    TFenetreScenario& w = f.Window;
     f.ClickGroup(0);
-    QTest::keyClick(w.ListeGroupeSurface, Qt::Key_Down);
-    QCOMPARE(w.FSurfaceChoice.Group(), 1);
-    QCOMPARE(w.FSurfacePage->FSurfaceStrip.Width(), 50);
+    QTest::keyClick(f.ListeGroupeSurface, Qt::Key_Down);
+    QCOMPARE(f.SurfacePage.Choice().Group(), 1);
+    QCOMPARE(f.SurfacePage.FSurfaceStrip.Width(), 50);
     f.ClickSurface(0);
-    QTest::keyClick(w.ListeSurface, Qt::Key_Down);
-    QCOMPARE(w.FSurfaceChoice.Surface(), 2);
-    QVERIFY(w.PanelTexture->isVisible());
+    QTest::keyClick(f.ListeSurface, Qt::Key_Down);
+    QCOMPARE(f.SurfacePage.Choice().Surface(), 2);
+    QVERIFY(f.PanelTexture->isVisible());
 }
 
 void SurfacePageTest::otherGroupKeepsTheSurfaceNumber()
 {
     TFixture f;
-    TFenetreScenario& w = f.Window;
     f.ClickGroup(0);
     f.ClickSurface(1);
-    QTest::mouseClick(w.SB2, Qt::LeftButton);
+    QTest::mouseClick(f.SB2, Qt::LeftButton);
     f.ClickGroup(1);
-    QVERIFY(w.PanelTexture->isHidden());
-    QCOMPARE(w.FSurfaceChoice.Surface(), 2);
+    QVERIFY(f.PanelTexture->isHidden());
+    QCOMPARE(f.SurfacePage.Choice().Surface(), 2);
     // The pencil paints the new group with the old number and orientation.
     f.ClickCell(Qt::LeftButton, 0, 0);
     QCOMPARE(f.Word(0, 0), uint16_t(0x4000 | 1 << 8 | 2));
@@ -363,13 +374,12 @@ void SurfacePageTest::otherGroupKeepsTheSurfaceNumber()
 void SurfacePageTest::bucketOnEmptyCellsTurnsThemHalfRound()
 {
     TFixture f;
-    TFenetreScenario& w = f.Window;
     // A wall of Quartiers 1 down column 2; the area left of it is empty.
     for (int r = 0; r < 5; ++r)
         f.Scene->SetCell(2, r, 0, 1, true, true);
     f.ClickGroup(0);
     f.ClickSurface(1);
-    QTest::mouseClick(w.IconePeindre, Qt::LeftButton);
+    QTest::mouseClick(f.IconePeindre, Qt::LeftButton);
     f.ClickCell(Qt::LeftButton, 1, 3);
     for (int r = 0; r < 5; ++r) {
         for (int c = 0; c < 6; ++c) {
@@ -379,7 +389,7 @@ void SurfacePageTest::bucketOnEmptyCellsTurnsThemHalfRound()
     }
     QVERIFY(f.Modified());
     QCOMPARE(f.CellQuarters(0, 0), Quarters(1, HalfTurn));
-    QVERIFY(w.IconePeindre->isChecked());
+    QVERIFY(f.IconePeindre->isChecked());
 }
 
 void SurfacePageTest::pipetteOnPaintedCell()
@@ -389,19 +399,19 @@ void SurfacePageTest::pipetteOnPaintedCell()
     f.Scene->SetCell(3, 1, 0, 2, true, false); // painted with SB4
     f.ClickGroup(1);
     f.ClickSurface(0);
-    QTest::mouseClick(w.SB2, Qt::LeftButton);
-    QTest::mouseClick(w.IconePipette, Qt::LeftButton);
+    QTest::mouseClick(f.SB2, Qt::LeftButton);
+    QTest::mouseClick(f.IconePipette, Qt::LeftButton);
 
     f.ClickCell(Qt::LeftButton, 3, 1);
-    QCOMPARE(w.FSurfaceChoice.Group(), 0);
-    QCOMPARE(w.ListeGroupeSurface->currentRow(), 0);
-    QCOMPARE(w.FSurfaceChoice.Surface(), 2);
-    QCOMPARE(w.ListeSurface->currentRow(), 1);
-    QVERIFY(w.SB4->isChecked());
-    QVERIFY(w.FlipH->isChecked());
-    QVERIFY(!w.FlipV->isChecked());
-    QVERIFY(w.IconeCrayon->isChecked());
-    QVERIFY(w.PanelTexture->isVisible());
+    QCOMPARE(f.SurfacePage.Choice().Group(), 0);
+    QCOMPARE(f.ListeGroupeSurface->currentRow(), 0);
+    QCOMPARE(f.SurfacePage.Choice().Surface(), 2);
+    QCOMPARE(f.ListeSurface->currentRow(), 1);
+    QVERIFY(Named<QToolButton>(w, "SB4")->isChecked());
+    QVERIFY(f.FlipH->isChecked());
+    QVERIFY(!f.FlipV->isChecked());
+    QVERIFY(f.IconeCrayon->isChecked());
+    QVERIFY(f.PanelTexture->isVisible());
     QCOMPARE(f.Word(3, 1), uint16_t(0x8000 | 2));
 
     // The pencil now paints what was picked.
@@ -412,17 +422,16 @@ void SurfacePageTest::pipetteOnPaintedCell()
 void SurfacePageTest::pipetteOnEmptyCell()
 {
     TFixture f;
-    TFenetreScenario& w = f.Window;
     f.ClickGroup(1);
     f.ClickSurface(1);
-    QTest::mouseClick(w.IconePipette, Qt::LeftButton);
+    QTest::mouseClick(f.IconePipette, Qt::LeftButton);
     f.ClickCell(Qt::LeftButton, 0, 0);
-    QCOMPARE(w.FSurfaceChoice.Group(), 0);
-    QCOMPARE(w.FSurfaceChoice.Surface(), 0);
-    QVERIFY(!w.ListeSurface->currentItem());
-    QVERIFY(w.ListeSurface->selectedItems().isEmpty());
-    QVERIFY(w.PanelTexture->isHidden());
-    QVERIFY(w.IconeCrayon->isChecked());
+    QCOMPARE(f.SurfacePage.Choice().Group(), 0);
+    QCOMPARE(f.SurfacePage.Choice().Surface(), 0);
+    QVERIFY(!f.ListeSurface->currentItem());
+    QVERIFY(f.ListeSurface->selectedItems().isEmpty());
+    QVERIFY(f.PanelTexture->isHidden());
+    QVERIFY(f.IconeCrayon->isChecked());
     QVERIFY(!f.Modified());
     f.ClickCell(Qt::LeftButton, 1, 0);
     QCOMPARE(f.Word(1, 0), uint16_t(0));
@@ -432,22 +441,21 @@ void SurfacePageTest::pipetteOnEmptyCell()
 void SurfacePageTest::pipetteOnCellOfMissingGroup()
 {
     TFixture f;
-    TFenetreScenario& w = f.Window;
     f.Scene->SetCell(0, 0, 5, 1, true, true);
     f.Scene->SetCell(1, 0, 0, 9, true, true); // a surface Quartiers lacks
     f.ClickGroup(1);
     f.ClickSurface(1);
-    QTest::mouseClick(w.IconePipette, Qt::LeftButton);
+    QTest::mouseClick(f.IconePipette, Qt::LeftButton);
 
     f.ClickCell(Qt::LeftButton, 0, 0);
-    QCOMPARE(w.FSurfaceChoice.Group(), 1);
-    QCOMPARE(w.FSurfaceChoice.Surface(), 2);
-    QVERIFY(w.IconePipette->isChecked());
+    QCOMPARE(f.SurfacePage.Choice().Group(), 1);
+    QCOMPARE(f.SurfacePage.Choice().Surface(), 2);
+    QVERIFY(f.IconePipette->isChecked());
     QCOMPARE(f.Word(0, 0), uint16_t(0xC000 | 5 << 8 | 1));
 
     f.ClickCell(Qt::LeftButton, 1, 0);
-    QCOMPARE(w.FSurfaceChoice.Group(), 0);
-    QCOMPARE(w.FSurfaceChoice.Surface(), 0);
+    QCOMPARE(f.SurfacePage.Choice().Group(), 0);
+    QCOMPARE(f.SurfacePage.Choice().Surface(), 0);
     QCOMPARE(f.Word(1, 0), uint16_t(0xC000 | 9));
     QVERIFY(!f.Modified());
 }
@@ -460,7 +468,7 @@ void SurfacePageTest::rightButtonEmptiesACell()
     f.ClickCell(Qt::RightButton, 1, 1);
     QVERIFY(!f.Modified());
     // No group or surface is needed to empty a cell; the page's tool does not matter.
-    QTest::mouseClick(f.Window.IconePeindre, Qt::LeftButton);
+    QTest::mouseClick(f.IconePeindre, Qt::LeftButton);
     f.ClickCell(Qt::RightButton, 2, 2);
     QCOMPARE(f.Word(2, 2), uint16_t(0));
     QVERIFY(f.Modified());
@@ -469,8 +477,7 @@ void SurfacePageTest::rightButtonEmptiesACell()
 void SurfacePageTest::nothingChosenPaintsNothing()
 {
     TFixture f;
-    TFenetreScenario& w = f.Window;
-    for (QToolButton* tool : {w.IconeCrayon, w.IconePeindre}) {
+    for (QToolButton* tool : {f.IconeCrayon, f.IconePeindre}) {
         QTest::mouseClick(tool, Qt::LeftButton);
         f.ClickCell(Qt::LeftButton, 1, 1);
         QCOMPARE(f.Word(1, 1), uint16_t(0));
@@ -487,23 +494,23 @@ void SurfacePageTest::selectionBeyondACellWord()
 {
     TFixture f(WriteWideLibrary);
     TFenetreScenario& w = f.Window;
-    QCOMPARE(w.ListeGroupeSurface->count(), 65);
+    QCOMPARE(f.ListeGroupeSurface->count(), 65);
     const struct {
         int Group, Row;
         uint16_t Word;
     } cases[] = {{0, 255, 0}, {64, 0, 0}, {0, 254, 0xC000 | 255}, {63, 0, 0xC000 | 63 << 8 | 1}};
     for (const auto& c : cases) {
-        for (QToolButton* tool : {w.IconeCrayon, w.IconePeindre}) {
+        for (QToolButton* tool : {f.IconeCrayon, f.IconePeindre}) {
             f.Scene->SetCell(0, 0, 0, 0, false, false);
-            w.FDocument->Scenario().Modified = false;
-            w.ListeGroupeSurface->setCurrentRow(c.Group);
-            w.FSurfacePage->ListeGroupeSurfaceClick();
-            w.ListeSurface->setCurrentRow(c.Row);
-            w.FSurfacePage->ListeSurfaceClick();
+            w.Document().Scenario().Modified = false;
+            f.ListeGroupeSurface->setCurrentRow(c.Group);
+            f.SurfacePage.ListeGroupeSurfaceClick();
+            f.ListeSurface->setCurrentRow(c.Row);
+            f.SurfacePage.ListeSurfaceClick();
             tool->setChecked(true);
             f.ClickCell(Qt::LeftButton, 0, 0);
             // The bucket keeps the empty cell's orientation.
-            const uint16_t expected = tool == w.IconePeindre ? uint16_t(c.Word & 0x3FFF) : c.Word;
+            const uint16_t expected = tool == f.IconePeindre ? uint16_t(c.Word & 0x3FFF) : c.Word;
             QCOMPARE(f.Word(0, 0), expected);
             QCOMPARE(f.Modified(), c.Word != 0);
         }
@@ -517,19 +524,19 @@ void SurfacePageTest::newCurrentSceneResetsTheSelection()
     f.AddScene("T");
     f.ClickGroup(0);
     f.ClickSurface(0);
-    QTest::mouseClick(w.SB3, Qt::LeftButton);
-    QTest::mouseClick(w.IconePeindre, Qt::LeftButton);
+    QTest::mouseClick(f.SB3, Qt::LeftButton);
+    QTest::mouseClick(f.IconePeindre, Qt::LeftButton);
 
     f.Select(1);
-    QCOMPARE(w.FSurfaceChoice.Group(), -1);
-    QCOMPARE(w.FSurfaceChoice.Surface(), -1);
-    QVERIFY(w.PanelTexture->isHidden());
-    QCOMPARE(w.ListeSurface->count(), 0);
+    QCOMPARE(f.SurfacePage.Choice().Group(), -1);
+    QCOMPARE(f.SurfacePage.Choice().Surface(), -1);
+    QVERIFY(f.PanelTexture->isHidden());
+    QCOMPARE(f.ListeSurface->count(), 0);
     // The tool and the orientation stay.
-    QVERIFY(w.IconePeindre->isChecked());
-    QVERIFY(!w.FlipH->isChecked() && !w.FlipV->isChecked());
+    QVERIFY(f.IconePeindre->isChecked());
+    QVERIFY(!f.FlipH->isChecked() && !f.FlipV->isChecked());
     f.ClickCell(Qt::LeftButton, 0, 0);
-    QCOMPARE(w.FDocument->CurrentScene()->CellWord(0, 0), uint16_t(0));
+    QCOMPARE(w.Document().CurrentScene()->CellWord(0, 0), uint16_t(0));
 }
 
 RPG_EDITOR_TEST_MAIN(SurfacePageTest)

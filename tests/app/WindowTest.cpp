@@ -16,13 +16,13 @@
 #include <QTreeWidget>
 
 #include "EditorCommandLine.h"
-#include "widgets/ListControls.h"
 #include "ScriptedDialogs.h"
-#include "document/TScenarioDocument.h"
 #include "TestFiles.h"
 #include "UnitFenetreScenario.h"
 #include "UnitScene.h"
 #include "UserSettings.h"
+#include "document/TScenarioDocument.h"
+#include "widgets/ListControls.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ QString Q(const std::string& Text)
 QStringList UserRecentCaptions(const TFenetreScenario& Window)
 {
     QStringList captions;
-    for (QAction* item : Window.MenuRecent)
-        if (item->isVisible())
+    for (int i = 1; i <= 5; ++i)
+        if (const QAction* item = Named<QAction>(Window, QStringLiteral("MenuRecent%1").arg(i)); item->isVisible())
             captions << item->text();
     return captions;
 }
@@ -64,8 +64,8 @@ struct TFixture {
     void Open(TFenetreScenario& Window, const std::string& Name)
     {
         Dialogs.FileAnswers.push_back(Q(Dir.File(Name)));
-        Window.MenuCharger->trigger();
-        QCOMPARE(Window.FDocument->FileName(), Q(Dir.File(Name)));
+        Named<QAction>(Window, "MenuCharger")->trigger();
+        QCOMPARE(Window.Document().FileName(), Q(Dir.File(Name)));
     }
 };
 
@@ -93,15 +93,15 @@ void WindowTest::layoutRememberedForTheUser()
         window.setGeometry(40, 30, 1100, 720);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.Splitter->setSizes({330, 770});
-        window.Splitter1->setSizes({150, 300});
-        window.Onglet->setCurrentIndex(2);
+        Named<QSplitter>(window, "Splitter")->setSizes({330, 770});
+        Named<QSplitter>(window, "Splitter1")->setSizes({150, 300});
+        Named<QTabWidget>(window, "Onglet")->setCurrentIndex(2);
         QCoreApplication::processEvents();
         geometry = window.geometry();
-        sizes = window.Splitter->sizes();
-        pageSizes = window.Splitter1->sizes();
+        sizes = Named<QSplitter>(window, "Splitter")->sizes();
+        pageSizes = Named<QSplitter>(window, "Splitter1")->sizes();
         QSignalSpy quit(&window, &TFenetreScenario::TerminateRequested);
-        window.MenuQuitter->trigger();
+        Named<QAction>(window, "MenuQuitter")->trigger();
         QCOMPARE(quit.size(), 1);
     }
     // Written in the user's settings, nowhere else.
@@ -113,9 +113,9 @@ void WindowTest::layoutRememberedForTheUser()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.geometry(), geometry);
-    QCOMPARE(window.Splitter->sizes(), sizes);
-    QCOMPARE(window.Splitter1->sizes(), pageSizes);
-    QCOMPARE(window.Onglet->currentIndex(), 2);
+    QCOMPARE(Named<QSplitter>(window, "Splitter")->sizes(), sizes);
+    QCOMPARE(Named<QSplitter>(window, "Splitter1")->sizes(), pageSizes);
+    QCOMPARE(Named<QTabWidget>(window, "Onglet")->currentIndex(), 2);
     QVERIFY(f.Dialogs.AllUsed());
 }
 
@@ -135,22 +135,24 @@ void WindowTest::firstStart()
     const QRect screen = window.screen()->availableGeometry();
     QVERIFY(std::abs(window.width() - screen.width() * 4 / 5) <= 2);
     QVERIFY(std::abs(window.height() - screen.height() * 4 / 5) <= 2);
+    const TListView* scenes = Named<TListView>(window, "ListeScene");
+    const QSplitter* splitter = Named<QSplitter>(window, "Splitter");
     int columns = 0;
-    for (int i = 0; i < window.ListeScene->columnCount(); ++i)
-        columns += window.ListeScene->columnWidth(i);
-    QVERIFY(window.ListeScene->viewport()->width() >= std::min(columns, window.width() / 3 - 40));
+    for (int i = 0; i < scenes->columnCount(); ++i)
+        columns += scenes->columnWidth(i);
+    QVERIFY(scenes->viewport()->width() >= std::min(columns, window.width() / 3 - 40));
     // The map keeps most of the window: on a screen this small the overview
     // starts hidden.
-    QVERIFY(!window.VueEnsemble->isVisible());
-    QVERIFY(window.Splitter->sizes().at(1) >= window.width() / 2);
+    QVERIFY(!Named<QDockWidget>(window, "VueEnsemble")->isVisible());
+    QVERIFY(splitter->sizes().at(1) >= window.width() / 2);
 
     // On a large screen the whole of the columns shows.
     window.resize(1500, 900);
     QCoreApplication::processEvents();
-    window.FitScenePanel();
+    window.ArrangeFirstStart();
     QCoreApplication::processEvents();
-    QVERIFY(window.ListeScene->viewport()->width() >= columns);
-    QVERIFY(window.Splitter->sizes().at(0) <= 1500 / 3);
+    QVERIFY(scenes->viewport()->width() >= columns);
+    QVERIFY(splitter->sizes().at(0) <= 1500 / 3);
 }
 
 void WindowTest::sceneColumnsFitTheirTexts()
@@ -158,7 +160,7 @@ void WindowTest::sceneColumnsFitTheirTexts()
     TFixture f;
     TFenetreScenario window;
     window.show();
-    TListView* list = window.ListeScene;
+    TListView* list = Named<TListView>(window, "ListeScene");
     // No text of a row or of a title is cut.
     const auto fits = [list] {
         const QFontMetrics metrics = list->fontMetrics();
@@ -172,7 +174,7 @@ void WindowTest::sceneColumnsFitTheirTexts()
         return true;
     };
     QVERIFY(fits());
-    TScenarioDocument& d = *window.FDocument;
+    TScenarioDocument& d = window.Document();
     TSceneProperties properties;
     properties.Code = "FORET_NOIRE";
     properties.Caption = "La for\xEAt noire et ses clairi\xE8res sans fin";
@@ -195,21 +197,23 @@ void WindowTest::recentFilesFollowTheWork()
     {
         TFenetreScenario window;
         QVERIFY(UserRecentCaptions(window).isEmpty());
-        QVERIFY(!window.SeparateurRecents->isVisible());
+        QVERIFY(!Named<QAction>(window, "SeparateurRecents")->isVisible());
         f.Open(window, "a.sco");
         f.Open(window, "b.sco");
         // Saved under another name: that name is the latest.
         f.Dialogs.FileAnswers.push_back(Q(f.Dir.File("copie.sco")));
-        window.MenuSauverSous->trigger();
+        Named<QAction>(window, "MenuSauverSous")->trigger();
         f.Open(window, "a.sco");
         QCOMPARE(UserRecentCaptions(window), (QStringList{"a.sco", "copie.sco", "b.sco"}));
-        QVERIFY(window.SeparateurRecents->isVisible());
+        QVERIFY(Named<QAction>(window, "SeparateurRecents")->isVisible());
         // Under the entries of "./rpg.ini", which stay as they were.
-        const QList<QAction*> items = window.MenuFichier->actions();
-        QVERIFY(items.indexOf(window.MenuFile[4]) < items.indexOf(window.SeparateurRecents));
-        QVERIFY(items.indexOf(window.SeparateurRecents) < items.indexOf(window.MenuRecent[0]));
-        QCOMPARE(window.MenuFile[0]->text(), QStringLiteral("ancien.sco"));
-        QCOMPARE(window.MenuRecent[1]->data().toString(), Q(f.Dir.File("copie.sco")));
+        const QList<QAction*> items = Named<QMenu>(window, "MenuFichier")->actions();
+        QVERIFY(items.indexOf(Named<QAction>(window, "MenuFile5")) <
+                items.indexOf(Named<QAction>(window, "SeparateurRecents")));
+        QVERIFY(items.indexOf(Named<QAction>(window, "SeparateurRecents")) <
+                items.indexOf(Named<QAction>(window, "MenuRecent1")));
+        QCOMPARE(Named<QAction>(window, "MenuFile1")->text(), QStringLiteral("ancien.sco"));
+        QCOMPARE(Named<QAction>(window, "MenuRecent2")->data().toString(), Q(f.Dir.File("copie.sco")));
 
         // Five at the most, the oldest going first.
         for (const char* name : {"c.sco", "d.sco", "e.sco", "f.sco"})
@@ -217,8 +221,8 @@ void WindowTest::recentFilesFollowTheWork()
         QCOMPARE(UserRecentCaptions(window), (QStringList{"f.sco", "e.sco", "d.sco", "c.sco", "a.sco"}));
 
         // An entry opens its file.
-        window.MenuRecent[3]->trigger();
-        QCOMPARE(window.FDocument->FileName(), Q(f.Dir.File("c.sco")));
+        Named<QAction>(window, "MenuRecent4")->trigger();
+        QCOMPARE(window.Document().FileName(), Q(f.Dir.File("c.sco")));
         QCOMPARE(UserRecentCaptions(window), (QStringList{"c.sco", "f.sco", "e.sco", "d.sco", "a.sco"}));
     }
     // The next start, and any other window, has the list.
@@ -236,15 +240,15 @@ void WindowTest::recentFileGoneIsTakenOff()
     f.Open(window, "a.sco");
     f.Open(window, "b.sco");
     QVERIFY(QFile::remove(Q(f.Dir.File("a.sco"))));
-    window.MenuRecent[1]->trigger();
-    QCOMPARE(window.FDocument->FileName(), Q(f.Dir.File("b.sco")));
+    Named<QAction>(window, "MenuRecent2")->trigger();
+    QCOMPARE(window.Document().FileName(), Q(f.Dir.File("b.sco")));
     QCOMPARE(UserRecentCaptions(window), QStringList{"b.sco"});
-    QCOMPARE(window.StatusBar->currentMessage(),
+    QCOMPARE(Named<QStatusBar>(window, "StatusBar")->currentMessage(),
              QStringLiteral("Fichier introuvable : %1").arg(QDir::toNativeSeparators(Q(f.Dir.File("a.sco")))));
     // A file that is not a scenario is not listed.
     WriteFileBytes(f.Dir.File("texte.sco"), {'a', 'b'});
     f.Dialogs.FileAnswers.push_back(Q(f.Dir.File("texte.sco")));
-    window.MenuCharger->trigger();
+    Named<QAction>(window, "MenuCharger")->trigger();
     QCOMPARE(f.Dialogs.Messages.size(), 1);
     QCOMPARE(UserRecentCaptions(window), QStringList{"b.sco"});
     QVERIFY(f.Dialogs.AllUsed());
@@ -254,28 +258,37 @@ void WindowTest::tooltips()
 {
     TFixture f;
     TFenetreScenario window;
-    const auto shown = [&window](QAction* Action) { return window.BarreIcone->widgetForAction(Action)->toolTip(); };
+    const auto shown = [&window](QAction* Action) {
+        return Named<QToolBar>(window, "BarreIcone")->widgetForAction(Action)->toolTip();
+    };
     const auto key = [](QAction* Twin) { return Twin->shortcut().toString(QKeySequence::NativeText); };
     // The toolbar's buttons name the shortcut of their menu item.
-    QCOMPARE(shown(window.ToolButton1), QStringLiteral("Ouvrir un scénario (%1)").arg(key(window.MenuCharger)));
-    QCOMPARE(shown(window.ToolButton2), QStringLiteral("Enregistrer le scénario (%1)").arg(key(window.MenuSauver)));
-    QCOMPARE(shown(window.IconeAnnuler), QStringLiteral("Annuler (%1)").arg(key(window.MenuAnnuler)));
-    QCOMPARE(shown(window.IconeRetablir), QStringLiteral("Rétablir (%1)").arg(key(window.MenuRetablir)));
-    QVERIFY(key(window.MenuCharger).contains(QLatin1Char('O')));
+    QCOMPARE(shown(Named<QAction>(window, "ToolButton1")),
+             QStringLiteral("Ouvrir un scénario (%1)").arg(key(Named<QAction>(window, "MenuCharger"))));
+    QCOMPARE(shown(Named<QAction>(window, "ToolButton2")),
+             QStringLiteral("Enregistrer le scénario (%1)").arg(key(Named<QAction>(window, "MenuSauver"))));
+    QCOMPARE(shown(Named<QAction>(window, "IconeAnnuler")),
+             QStringLiteral("Annuler (%1)").arg(key(Named<QAction>(window, "MenuAnnuler"))));
+    QCOMPARE(shown(Named<QAction>(window, "IconeRetablir")),
+             QStringLiteral("Rétablir (%1)").arg(key(Named<QAction>(window, "MenuRetablir"))));
+    QVERIFY(key(Named<QAction>(window, "MenuCharger")).contains(QLatin1Char('O')));
     // Annuler's names the command it takes back.
-    window.FDocument->AddScene(TSceneProperties{}, 10, 10);
-    QCOMPARE(shown(window.IconeAnnuler), QStringLiteral("Annuler Ajout d'une scène (%1)").arg(key(window.MenuAnnuler)));
-    window.MenuAnnuler->trigger();
-    QCOMPARE(shown(window.IconeRetablir),
-             QStringLiteral("Rétablir Ajout d'une scène (%1)").arg(key(window.MenuRetablir)));
+    window.Document().AddScene(TSceneProperties{}, 10, 10);
+    QCOMPARE(shown(Named<QAction>(window, "IconeAnnuler")),
+             QStringLiteral("Annuler Ajout d'une scène (%1)").arg(key(Named<QAction>(window, "MenuAnnuler"))));
+    Named<QAction>(window, "MenuAnnuler")->trigger();
+    QCOMPARE(shown(Named<QAction>(window, "IconeRetablir")),
+             QStringLiteral("Rétablir Ajout d'une scène (%1)").arg(key(Named<QAction>(window, "MenuRetablir"))));
 
     // Every button of the toolbars, the tools and the orientations says what it does.
     QList<QWidget*> buttons;
-    for (QAction* action : window.BarreIcone->actions())
+    for (QAction* action : Named<QToolBar>(window, "BarreIcone")->actions())
         if (!action->isSeparator() && action->isVisible())
-            buttons << window.BarreIcone->widgetForAction(action);
-    for (QToolButton* button : {window.IconeCrayon, window.IconePeindre, window.IconePipette, window.SB1, window.SB2,
-                                window.SB3, window.SB4})
+            buttons << Named<QToolBar>(window, "BarreIcone")->widgetForAction(action);
+    for (QToolButton* button :
+         {Named<QToolButton>(window, "IconeCrayon"), Named<QToolButton>(window, "IconePeindre"),
+          Named<QToolButton>(window, "IconePipette"), Named<QToolButton>(window, "SB1"),
+          Named<QToolButton>(window, "SB2"), Named<QToolButton>(window, "SB3"), Named<QToolButton>(window, "SB4")})
         buttons << button;
     QStringList hints;
     for (QWidget* button : buttons) {

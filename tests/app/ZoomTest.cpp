@@ -18,17 +18,20 @@
 
 #include <filesystem>
 
-#include "dialogs/ExportImage.h"
-#include "widgets/ListControls.h"
-#include "map/MapView.h"
-#include "map/Overview.h"
-#include "panels/ScenePanel.h"
 #include "ScriptedDialogs.h"
-#include "document/TScenarioDocument.h"
 #include "TestFiles.h"
 #include "UnitDecors.h"
 #include "UnitFenetreScenario.h"
 #include "UnitScene.h"
+#include "dialogs/ExportImage.h"
+#include "document/TScenarioDocument.h"
+#include "map/MapView.h"
+#include "map/Overview.h"
+#include "panels/ScenePanel.h"
+#include "panels/SurfacePage.h"
+#include "panels/ToolPages.h"
+#include "widgets/ListControls.h"
+#include "widgets/TZone.h"
 
 namespace {
 
@@ -48,13 +51,26 @@ struct TFixture {
     TWorkingFolder Cwd{Q(Dir.Path().string())};
     TScriptedDialogs Dialogs;
     TFenetreScenario Window;
-    TMapView& Map = *Window.FMapView;
+    // The window's parts the tests use, found by name.
+    TTreeView* ArbreDecors = Named<TTreeView>(Window, "ArbreDecors");
+    QAction* MenuExporterImage = Named<QAction>(Window, "MenuExporterImage");
+    QAction* MenuTailleReelle = Named<QAction>(Window, "MenuTailleReelle");
+    QAction* MenuVueEnsemble = Named<QAction>(Window, "MenuVueEnsemble");
+    QAction* MenuZoomArriere = Named<QAction>(Window, "MenuZoomArriere");
+    QAction* MenuZoomAvant = Named<QAction>(Window, "MenuZoomAvant");
+    QTabWidget* Onglet = Named<QTabWidget>(Window, "Onglet");
+    QScrollBar* ScrollHorizontal = Named<QScrollBar>(Window, "ScrollHorizontal");
+    QScrollBar* ScrollVertical = Named<QScrollBar>(Window, "ScrollVertical");
+    QLabel* StatusZoom = Named<QLabel>(Window, "StatusZoom");
+    QDockWidget* VueEnsemble = Named<QDockWidget>(Window, "VueEnsemble");
+    TZone* Zone = Named<TZone>(Window, "Zone");
+    TMapView& Map = Only<TMapView>(Window);
     TObjetScene* Scene = nullptr;
 
     explicit TFixture(int Width = 30, int Height = 30)
     {
         WriteSampleLibrary(Dir.File("lib.dec"));
-        Scene = Window.FDocument->Scenario().AddScene("S", "scène");
+        Scene = Window.Document().Scenario().AddScene("S", "scène");
         Scene->SetSize(uint16_t(Width), uint16_t(Height));
         Scene->DecorsFile = "lib.dec";
         for (int r = 0; r < Height; ++r)
@@ -73,25 +89,25 @@ struct TFixture {
         TBruitage* sound = Scene->AddBruitage();
         sound->X = 10;
         sound->Y = 14;
-        Window.VueEnsemble->hide();
+        VueEnsemble->hide();
         ShowSceneOnPage(Window, Scene, TToolPage::Surface);
         QVERIFY(QTest::qWaitForWindowExposed(&Window));
     }
 
-    QImage Shot() { return Window.Zone->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage Shot() { return Zone->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     // The widget pixel inside the step, a little off its top-left corner.
     QPoint InStep(int X, int Y) const
     {
         return Map.Viewport().StepToWidget(QPoint(X, Y)) + QPoint(1, 1);
     }
-    void Press(Qt::MouseButton Button, QPoint At) { QTest::mousePress(Window.Zone, Button, {}, At); }
-    void Move(QPoint At) { QTest::mouseMove(Window.Zone, At); }
-    void Release(Qt::MouseButton Button, QPoint At) { QTest::mouseRelease(Window.Zone, Button, {}, At); }
+    void Press(Qt::MouseButton Button, QPoint At) { QTest::mousePress(Zone, Button, {}, At); }
+    void Move(QPoint At) { QTest::mouseMove(Zone, At); }
+    void Release(Qt::MouseButton Button, QPoint At) { QTest::mouseRelease(Zone, Button, {}, At); }
     void Wheel(QPoint At, QPoint Angle, Qt::KeyboardModifiers Keys)
     {
-        QWheelEvent event(QPointF(At), QPointF(Window.Zone->mapToGlobal(At)), QPoint(), Angle, Qt::NoButton, Keys,
+        QWheelEvent event(QPointF(At), QPointF(Zone->mapToGlobal(At)), QPoint(), Angle, Qt::NoButton, Keys,
                           Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(Window.Zone, &event);
+        QCoreApplication::sendEvent(Zone, &event);
     }
     QPoint Scroll() const { return {Map.ScrollH(), Map.ScrollV()}; }
 };
@@ -201,28 +217,28 @@ void ZoomTest::toolsZoomed()
     TFenetreScenario& w = f.Window;
     f.Map.SetZoom(zoom);
     // Scrolled, so that the view's corner is not the scene's.
-    w.ScrollHorizontal->setValue(2);
-    w.ScrollVertical->setValue(2);
+    f.ScrollHorizontal->setValue(2);
+    f.ScrollVertical->setValue(2);
     QCOMPARE(f.Map.Zoom(), zoom);
 
     // Decors: the object grabbed on its step follows the pointer step by step.
-    w.Onglet->setCurrentIndex(1);
+    f.Onglet->setCurrentIndex(1);
     TObjetDecors* obj = f.Scene->GetDecorsObject(0);
     f.Press(Qt::LeftButton, f.InStep(3, 4));
     f.Move(f.InStep(5, 7));
     f.Release(Qt::LeftButton, f.InStep(5, 7));
     QCOMPARE(QPoint(obj->X, obj->Y), QPoint(5, 7));
     // A library decors dropped on a step stands there.
-    w.ArbreDecors->setCurrentItem(w.ArbreDecors->topLevelItem(0));
-    for (int i = 0; i < w.ArbreDecors->topLevelItemCount() && !NodeObject<TDecors>(SelectedNode(w.ArbreDecors)); ++i)
-        w.ArbreDecors->setCurrentItem(w.ArbreDecors->topLevelItem(i)->child(0));
+    f.ArbreDecors->setCurrentItem(f.ArbreDecors->topLevelItem(0));
+    for (int i = 0; i < f.ArbreDecors->topLevelItemCount() && !NodeObject<TDecors>(SelectedNode(f.ArbreDecors)); ++i)
+        f.ArbreDecors->setCurrentItem(f.ArbreDecors->topLevelItem(i)->child(0));
     const QPoint drop = f.InStep(4, 6);
-    f.Map.ZoneDragDrop(w.ArbreDecors, drop.x(), drop.y());
+    f.Map.ZoneDragDrop(f.ArbreDecors, drop.x(), drop.y());
     QCOMPARE(f.Scene->DecorsObjectCount(), 2);
     QVERIFY(f.Scene->FindDecorsObjectAt(4, 6));
 
     // Actions: a right-button drag draws a zone from the pressed step.
-    w.Onglet->setCurrentIndex(2);
+    f.Onglet->setCurrentIndex(2);
     f.Press(Qt::RightButton, f.InStep(9, 6));
     f.Move(f.InStep(11, 7));
     f.Release(Qt::RightButton, f.InStep(11, 7));
@@ -231,7 +247,7 @@ void ZoomTest::toolsZoomed()
     QCOMPARE(QRect(zone->X, zone->Y, zone->Width, zone->Height), QRect(9, 6, 3, 2));
 
     // Sounds: the sound grabbed on its step is dragged to another.
-    w.Onglet->setCurrentIndex(3);
+    f.Onglet->setCurrentIndex(3);
     const TBruitage* sound = f.Scene->GetBruitage(0);
     f.Press(Qt::LeftButton, f.InStep(10, 14));
     f.Move(f.InStep(4, 9));
@@ -242,8 +258,8 @@ void ZoomTest::toolsZoomed()
     const QPoint at = f.InStep(6, 8) + QPoint(0, 0);
     f.Move(at);
     const QPoint map = f.Map.Viewport().WidgetToMap(at);
-    QCOMPARE(w.StatusText->text(), PositionText(map.x(), map.y(), 24, 12));
-    QVERIFY(w.StatusText->text().startsWith(QStringLiteral("X=6 Y=8 ")));
+    QCOMPARE(Named<QLabel>(w, "StatusText")->text(), PositionText(TGridGeometry(), map));
+    QVERIFY(Named<QLabel>(w, "StatusText")->text().startsWith(QStringLiteral("X=6 Y=8 ")));
 }
 
 void ZoomTest::clickHitsTheCellShown_data()
@@ -261,10 +277,10 @@ void ZoomTest::clickHitsTheCellShown()
     TFixture f;
     TFenetreScenario& w = f.Window;
     f.Map.SetZoom(zoom);
-    w.ScrollHorizontal->setValue(3);
-    w.ScrollVertical->setValue(5);
-    w.FSurfaceChoice.SetGroup(1);
-    w.FSurfaceChoice.ChooseSurface(1);
+    f.ScrollHorizontal->setValue(3);
+    f.ScrollVertical->setValue(5);
+    Only<TSurfacePage>(w).Choice().SetGroup(1);
+    Only<TSurfacePage>(w).Choice().ChooseSurface(1);
     const TMapViewport& vp = f.Map.Viewport();
     // The first pixels of a cell, and the last ones of the cell before it.
     const QPoint corner = vp.MapToWidget(vp.CellToMap(QPoint(1, 1)));
@@ -279,39 +295,38 @@ void ZoomTest::clickHitsTheCellShown()
         const QPoint cell = vp.MapToCell(vp.WidgetToMap(at));
         f.Scene->GetCell(cell.x(), cell.y(), group, surface, lr, tb);
         QVERIFY2(group == 1, qPrintable(where));
-        w.FDocument->Undo();
+        w.Document().Undo();
     }
 }
 
 void ZoomTest::zoomCommands()
 {
     TFixture f;
-    TFenetreScenario& w = f.Window;
-    QCOMPARE(w.StatusZoom->text(), QStringLiteral("Zoom : 100 %"));
-    QCOMPARE(w.MenuZoomAvant->text(), QStringLiteral("Zoom avant"));
-    QCOMPARE(w.MenuZoomArriere->text(), QStringLiteral("Zoom arrière"));
-    QCOMPARE(w.MenuTailleReelle->text(), QStringLiteral("Taille réelle"));
-    QVERIFY(w.MenuZoomAvant->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Plus)));
-    QCOMPARE(w.MenuZoomArriere->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    QCOMPARE(w.MenuTailleReelle->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+    QCOMPARE(f.StatusZoom->text(), QStringLiteral("Zoom : 100 %"));
+    QCOMPARE(f.MenuZoomAvant->text(), QStringLiteral("Zoom avant"));
+    QCOMPARE(f.MenuZoomArriere->text(), QStringLiteral("Zoom arrière"));
+    QCOMPARE(f.MenuTailleReelle->text(), QStringLiteral("Taille réelle"));
+    QVERIFY(f.MenuZoomAvant->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Plus)));
+    QCOMPARE(f.MenuZoomArriere->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    QCOMPARE(f.MenuTailleReelle->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
 
     for (int i = 0; i < 4; ++i)
-        w.MenuZoomArriere->trigger();
+        f.MenuZoomArriere->trigger();
     QCOMPARE(f.Map.Zoom(), 0.125);
-    QCOMPARE(w.StatusZoom->text(), QStringLiteral("Zoom : 12,5 %"));
+    QCOMPARE(f.StatusZoom->text(), QStringLiteral("Zoom : 12,5 %"));
     // Zoomed out, the scroll range shrinks to the scene's extent on screen.
-    QCOMPARE(w.ScrollHorizontal->maximum(), f.Map.Viewport().MaximumH(30, w.Zone->width()));
-    QVERIFY(w.ScrollHorizontal->maximum() < ScrollMaximum(30, 142, 24, w.Zone->width()));
-    w.MenuTailleReelle->trigger();
+    QCOMPARE(f.ScrollHorizontal->maximum(), f.Map.Viewport().MaximumH(30, f.Zone->width()));
+    QVERIFY(f.ScrollHorizontal->maximum() < TGridGeometry().ScrollMaximumH(30, f.Zone->width()));
+    f.MenuTailleReelle->trigger();
     QCOMPARE(f.Map.Zoom(), 1.0);
     for (int i = 0; i < 3; ++i)
-        w.MenuZoomAvant->trigger();
+        f.MenuZoomAvant->trigger();
     QCOMPARE(f.Map.Zoom(), 4.0);
-    QCOMPARE(w.StatusZoom->text(), QStringLiteral("Zoom : 400 %"));
+    QCOMPARE(f.StatusZoom->text(), QStringLiteral("Zoom : 400 %"));
     // Zoomed in, the picture is the full-size one magnified: each map pixel a
     // 4 x 4 square of the back buffer's own colour.
     const QImage shot = f.Shot();
-    QCOMPARE(f.Map.FMapBuffer.Bitmap.Width(), (w.Zone->width() + 3) / 4);
+    QCOMPARE(f.Map.FMapBuffer.Bitmap.Width(), (f.Zone->width() + 3) / 4);
     const QImage buffer(f.Map.FMapBuffer.Bitmap.ScanLine(0), f.Map.FMapBuffer.Bitmap.Width(),
                         f.Map.FMapBuffer.Bitmap.Height(), qsizetype(f.Map.FMapBuffer.Bitmap.RowBytes()),
                         QImage::Format_RGB16);
@@ -324,7 +339,6 @@ void ZoomTest::zoomCommands()
 void ZoomTest::wheelAndPanning()
 {
     TFixture f(60, 60);
-    TFenetreScenario& w = f.Window;
     // A notch scrolls down a fixed distance on screen, Shift across.
     f.Wheel(QPoint(50, 50), QPoint(0, -120), Qt::NoModifier);
     QCOMPARE(f.Scroll(), QPoint(0, TMapView::WheelNotchPixels / 12));
@@ -340,12 +354,12 @@ void ZoomTest::wheelAndPanning()
     QCOMPARE(f.Scroll().y(), 0);
     for (int i = 0; i < 500; ++i)
         f.Wheel(QPoint(50, 50), QPoint(0, -120), Qt::ShiftModifier);
-    QCOMPARE(f.Scroll().x(), w.ScrollHorizontal->maximum());
+    QCOMPARE(f.Scroll().x(), f.ScrollHorizontal->maximum());
 
     // Ctrl+wheel zooms about the pointer: the map point under it stays put,
     // to half a step, at each level.
-    w.ScrollHorizontal->setValue(40);
-    w.ScrollVertical->setValue(80);
+    f.ScrollHorizontal->setValue(40);
+    f.ScrollVertical->setValue(80);
     const QPoint at(200, 150);
     for (auto [turn, zoom] : {std::pair{-120, 0.5}, std::pair{120, 1.0}, std::pair{120, 2.0}, std::pair{120, 4.0}}) {
         const QPointF before = f.Map.Viewport().WidgetToMapF(at);
@@ -358,7 +372,7 @@ void ZoomTest::wheelAndPanning()
     QCOMPARE(f.Map.Zoom(), 1.0);
 
     // A middle-button drag pans: the map follows the pointer, by whole steps.
-    w.Onglet->setCurrentIndex(1);
+    f.Onglet->setCurrentIndex(1);
     const QPoint start = f.Scroll();
     f.Press(Qt::MiddleButton, QPoint(300, 300));
     f.Move(QPoint(300 - 96, 300 - 48));
@@ -375,12 +389,12 @@ void ZoomTest::overview()
 {
     TFixture f(40, 40);
     TFenetreScenario& w = f.Window;
-    w.VueEnsemble->show();
+    f.VueEnsemble->show();
     QCoreApplication::processEvents();
-    QVERIFY(w.VueEnsemble->isVisible());
-    QCOMPARE(w.VueEnsemble->windowTitle(), QStringLiteral("Vue d'ensemble"));
-    QVERIFY(w.Affichage1->actions().contains(w.MenuVueEnsemble));
-    TOverview& o = *w.FOverview;
+    QVERIFY(f.VueEnsemble->isVisible());
+    QCOMPARE(f.VueEnsemble->windowTitle(), QStringLiteral("Vue d'ensemble"));
+    QVERIFY(Named<QMenu>(w, "Affichage1")->actions().contains(f.MenuVueEnsemble));
+    TOverview& o = Only<TOverview>(w);
     QVERIFY(o.Factor() >= 2);
     // The whole scene in the widget.
     QCOMPARE(o.Picture().Width(), (40 * 142 + o.Factor() - 1) / o.Factor());
@@ -405,7 +419,7 @@ void ZoomTest::overview()
 
     // An edit redraws only the part it changed, once events have run.
     const TBitmap old = o.Picture();
-    w.FDocument->PaintCell(*f.Scene, 20, 30, 0x0000 | 1 << 8 | 1 | 3 << 14, TCellPaint::Pencil);
+    w.Document().PaintCell(*f.Scene, 20, 30, 0x0000 | 1 << 8 | 1 | 3 << 14, TCellPaint::Pencil);
     QCoreApplication::processEvents();
     const TPixelBox redrawn = o.LastRedrawn();
     const int F = o.Factor();
@@ -420,15 +434,15 @@ void ZoomTest::overview()
             }
     QVERIFY(changed > 0);
     // And its undo puts the picture back as it was.
-    w.FDocument->Undo();
+    w.Document().Undo();
     QCoreApplication::processEvents();
     QVERIFY(std::equal(old.Bits(), old.Bits() + old.ByteSize(), o.Picture().Bits()));
 
     // Hidden and shown again from Affichage.
-    w.MenuVueEnsemble->trigger();
-    QVERIFY(!w.VueEnsemble->isVisible());
-    w.MenuVueEnsemble->trigger();
-    QVERIFY(w.VueEnsemble->isVisible());
+    f.MenuVueEnsemble->trigger();
+    QVERIFY(!f.VueEnsemble->isVisible());
+    f.MenuVueEnsemble->trigger();
+    QVERIFY(f.VueEnsemble->isVisible());
 }
 
 void ZoomTest::exportEqualsRender()
@@ -441,21 +455,21 @@ void ZoomTest::exportEqualsRender()
     TScriptedDialogs dialogs;
     TFenetreScenario w;
     w.OpenScenario(Q(dir.File("sample.sco")));
-    ShowSceneOnPage(w, w.FDocument->Scenario().GetScene(0), TToolPage::Decors);
-    TMapView& map = *w.FMapView;
+    ShowSceneOnPage(w, w.Document().Scenario().GetScene(0), TToolPage::Decors);
+    TMapView& map = Only<TMapView>(w);
     map.SetZoom(0.25);
     for (int i = 0; i < 3; ++i)
-        map.ZonePaint(), w.Zone->grab();
-    QVERIFY(w.MenuExporterImage->isEnabled());
-    QCOMPARE(w.MenuExporterImage->text(), QStringLiteral("Exporter l'image..."));
-    QVERIFY(w.MenuFichier->actions().contains(w.MenuExporterImage));
+        map.ZonePaint(), Named<TZone>(w, "Zone")->grab();
+    QVERIFY(Named<QAction>(w, "MenuExporterImage")->isEnabled());
+    QCOMPARE(Named<QAction>(w, "MenuExporterImage")->text(), QStringLiteral("Exporter l'image..."));
+    QVERIFY(Named<QMenu>(w, "MenuFichier")->actions().contains(Named<QAction>(w, "MenuExporterImage")));
 
     dialogs.DialogAnswers.push_back([](QDialog& d) {
         static_cast<TFenetreExportImage&>(d).SceneEntiere->setChecked(true);
         return TModalResult::Ok;
     });
     dialogs.FileAnswers.push_back(Q(dir.File("village.png")));
-    w.MenuExporterImage->trigger();
+    Named<QAction>(w, "MenuExporterImage")->trigger();
     QVERIFY(dialogs.AllUsed());
     QCOMPARE(dialogs.FileDialogs.back().Filter, QStringLiteral("Image PNG|*.png"));
 
@@ -463,11 +477,12 @@ void ZoomTest::exportEqualsRender()
         RunTool({"render", "sample.sco", "--scene", "0", "--size", "whole", "-o", "tool.png"}, dir.Path().string());
     QCOMPARE(run.ExitCode, 0);
     const QImage exported(Q(dir.File("village.png"))), tool(Q(dir.File("tool.png")));
-    QCOMPARE(exported.size(), QSize(w.FDocument->CurrentScene()->Width * 142, w.FDocument->CurrentScene()->Height * 72));
+    QCOMPARE(exported.size(),
+             QSize(w.Document().CurrentScene()->Width * 142, w.Document().CurrentScene()->Height * 72));
     QCOMPARE(exported.convertToFormat(QImage::Format_RGB32), tool.convertToFormat(QImage::Format_RGB32));
     // The map view animates on as before.
     const int32_t tick = map.FMapBuffer.Tick;
-    w.Zone->grab();
+    Named<TZone>(w, "Zone")->grab();
     QCOMPARE(map.FMapBuffer.Tick, tick + 1);
 
     // The view as shown: the zone's own picture, markers included.
@@ -476,9 +491,9 @@ void ZoomTest::exportEqualsRender()
         return TModalResult::Ok;
     });
     dialogs.FileAnswers.push_back(Q(dir.File("vue.png")));
-    w.MenuExporterImage->trigger();
+    Named<QAction>(w, "MenuExporterImage")->trigger();
     const QImage view(Q(dir.File("vue.png")));
-    QCOMPARE(view.size(), w.Zone->size());
+    QCOMPARE(view.size(), Named<TZone>(w, "Zone")->size());
     QVERIFY(dialogs.AllUsed());
 
     // Every pixel of the view goes out, whatever its format and whatever its
@@ -497,15 +512,14 @@ void ZoomTest::exportEqualsRender()
 void ZoomTest::failedExportLeavesTheFile()
 {
     TFixture f(6, 6);
-    TFenetreScenario& w = f.Window;
     WriteFileBytes(f.Dir.File("not-a-folder"), {1, 2, 3});
     WriteFileBytes(f.Dir.File("kept.png"), {4, 5, 6});
     // Cancelled at the choice or at the file dialog: nothing written.
     f.Dialogs.DialogAnswers.push_back([](QDialog&) { return TModalResult::Cancel; });
-    w.MenuExporterImage->trigger();
+    f.MenuExporterImage->trigger();
     f.Dialogs.DialogAnswers.push_back([](QDialog&) { return TModalResult::Ok; });
     f.Dialogs.FileAnswers.push_back(std::nullopt);
-    w.MenuExporterImage->trigger();
+    f.MenuExporterImage->trigger();
     // A file that cannot be written is reported as a failed save is.
     for (bool whole : {true, false}) {
         f.Dialogs.DialogAnswers.push_back([whole](QDialog& d) {
@@ -514,7 +528,7 @@ void ZoomTest::failedExportLeavesTheFile()
             return TModalResult::Ok;
         });
         f.Dialogs.FileAnswers.push_back(Q(f.Dir.File("not-a-folder/x.png")));
-        w.MenuExporterImage->trigger();
+        f.MenuExporterImage->trigger();
     }
     QCOMPARE(f.Dialogs.Errors.size(), 2);
     QVERIFY(f.Dialogs.Errors[0].startsWith(QStringLiteral("Impossible d'enregistrer le fichier")));
@@ -535,17 +549,17 @@ void ZoomTest::selectionShown()
         TToolPage Page;
         std::function<void()> Select;
     };
-    TScenarioDocument& d = *w.FDocument;
+    TScenarioDocument& d = w.Document();
     const TCase cases[] = {
         {TToolPage::Decors, [&] { d.SelectDecorsObject(f.Scene->GetDecorsObject(0)); }},
         {TToolPage::Decors, [&] { d.SelectDecorsGroup(f.Scene->GetDecorsObject(0)->Group); }},
         {TToolPage::Action, [&] { d.SelectAction(f.Scene->GetAction(0)); }},
-        {TToolPage::Bruitage, [&] { d.SelectSound(f.Scene->GetBruitage(0)); }},
+        {TToolPage::Sound, [&] { d.SelectSound(f.Scene->GetBruitage(0)); }},
     };
     for (double zoom : {1.0, 0.25}) {
         f.Map.SetZoom(zoom);
         for (const TCase& c : cases) {
-            w.Onglet->setCurrentIndex(int(c.Page));
+            f.Onglet->setCurrentIndex(int(c.Page));
             d.ClearDecorsSelection();
             d.SelectAction(nullptr);
             d.SelectSound(nullptr);
@@ -564,8 +578,8 @@ void ZoomTest::droppedScenarioOpens()
     TScriptedDialogs dialogs;
     TFenetreScenario w;
     w.show();
-    w.FDocument->AddScene(TSceneProperties{}, 5, 5);
-    QVERIFY(w.FDocument->IsModified());
+    w.Document().AddScene(TSceneProperties{}, 5, 5);
+    QVERIFY(w.Document().IsModified());
     auto drop = [&](const QString& File) {
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(File)});
@@ -585,15 +599,15 @@ void ZoomTest::droppedScenarioOpens()
     dialogs.ConfirmAnswers.push_back(TModalResult::Cancel);
     QVERIFY(drop(Q(dir.File("sample.sco"))));
     QCOMPARE(dialogs.Questions, QStringList{QStringLiteral("Enregistrer les modifications ?")});
-    QVERIFY(w.FDocument->FileName().isEmpty());
-    QCOMPARE(w.FDocument->Scenario().SceneCount(), 1);
+    QVERIFY(w.Document().FileName().isEmpty());
+    QCOMPARE(w.Document().Scenario().SceneCount(), 1);
     // No: the dropped file opens as Ouvrir opens it.
     dialogs.ConfirmAnswers.push_back(TModalResult::No);
     QVERIFY(drop(Q(dir.File("sample.sco"))));
-    QCOMPARE(QFileInfo(w.FDocument->FileName()).fileName(), QStringLiteral("sample.sco"));
-    QVERIFY(w.FDocument->Scenario().SceneCount() >= 2);
+    QCOMPARE(QFileInfo(w.Document().FileName()).fileName(), QStringLiteral("sample.sco"));
+    QVERIFY(w.Document().Scenario().SceneCount() >= 2);
     QCOMPARE(w.windowTitle(), QStringLiteral("Editeur V0.7 [sample.sco]"));
-    QVERIFY(!w.FDocument->IsModified());
+    QVERIFY(!w.Document().IsModified());
     QVERIFY(dialogs.AllUsed());
 }
 
@@ -601,24 +615,23 @@ void ZoomTest::highDensity()
 {
     // Run with QT_SCALE_FACTOR=2 (a test of its own in CTest).
     TFixture f;
-    TFenetreScenario& w = f.Window;
-    if (w.Zone->devicePixelRatioF() != 2)
+    if (f.Zone->devicePixelRatioF() != 2)
         QSKIP("needs a device pixel ratio of 2");
     const TBitmap& buffer = f.Map.FMapBuffer.Bitmap;
     const QImage bufferImage(buffer.ScanLine(0), buffer.Width(), buffer.Height(), qsizetype(buffer.RowBytes()),
                              QImage::Format_RGB16);
     // At 100 %, each map pixel is a sharp 2 x 2 square of device pixels.
-    QCOMPARE(buffer.Width(), w.Zone->width());
-    QImage shot = w.Zone->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shot.size(), w.Zone->size() * 2);
+    QCOMPARE(buffer.Width(), f.Zone->width());
+    QImage shot = f.Zone->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shot.size(), f.Zone->size() * 2);
     for (QPoint p : {QPoint(0, 0), QPoint(141, 71), QPoint(142, 72), QPoint(200, 100)})
         for (int dy = 0; dy < 2; ++dy)
             for (int dx = 0; dx < 2; ++dx)
                 QCOMPARE(shot.pixel(p * 2 + QPoint(dx, dy)), bufferImage.pixel(p) | 0xFF000000u);
     // At 50 %, the screen's pixels are the map's: the full-size render, one for one.
     f.Map.SetZoom(0.5);
-    shot = w.Zone->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(buffer.Width(), w.Zone->width() * 2);
+    shot = f.Zone->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(buffer.Width(), f.Zone->width() * 2);
     const QImage full(buffer.ScanLine(0), buffer.Width(), buffer.Height(), qsizetype(buffer.RowBytes()),
                       QImage::Format_RGB16);
     QCOMPARE(shot.pixel(283, 143), full.pixel(283, 143) | 0xFF000000u);

@@ -2,8 +2,9 @@
 
 #include <random>
 
-#include "Cp1252.h"
+#include "CodePage1252.h"
 #include "Footprint.h"
+#include "CodePage1252.h"
 
 namespace {
 

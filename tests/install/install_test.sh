@@ -31,6 +31,11 @@ editor=$prefix/bin/rpg-editor
 # other options with a usage line.
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$editor" --help) || fail "rpg-editor --help: exit $?"
 grep -q -- "--scene N" <<<"$out" || fail "rpg-editor --help does not list --scene: $out"
+# A help that cannot be written is an error, told on standard error.
+if env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$editor" --help >/dev/full 2>"$work/err"; then
+  fail "rpg-editor --help >/dev/full exits 0"
+fi
+grep -q "^rpg-editor: cannot write to standard output: " "$work/err" || fail "rpg-editor --help >/dev/full: '$(cat "$work/err")'"
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$editor" --version) || fail "rpg-editor --version: exit $?"
 [[ $out == "rpg-editor "[0-9]* ]] || fail "rpg-editor --version: $out"
 status=0
@@ -93,9 +98,19 @@ expect_completion() {
 }
 expect_completion "records render resave " rpg-tool re
 expect_completion "extract list " rpg-tool zip ""
-expect_completion "--scene --scroll --size " rpg-tool render sample.sco --s
+expect_completion "--scene --scroll --size --strict " rpg-tool render sample.sco --s
 expect_completion "bmp " rpg-tool render sample.sco --format b
 expect_completion "whole " rpg-tool render sample.sco --size w
 expect_completion "--archive " rpg-tool --arch
+expect_completion "15 16 " rpg-tool draw lib.dec --bpp 1
+expect_completion "100 12.5 " rpg-tool render sample.sco --zoom 1
+# A file name with a space is one candidate.
+mkdir -p "$work/names" && touch "$work/names/village été.sco" "$work/names/village.sco"
+got=$(cd "$work/names" && PATH="$prefix/bin:$PATH" bash -c '
+    source "$1"; shift
+    COMP_WORDS=(rpg-tool dump vill); COMP_CWORD=2
+    _rpg_tool
+    printf "%s|" "${COMPREPLY[@]}"' _ "$prefix/share/bash-completion/completions/rpg-tool")
+[ "$got" = "village été.sco|village.sco|" ] || fail "completion of file names with a space: got '$got'"
 
 echo "install test: every check passed"

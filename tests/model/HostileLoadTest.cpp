@@ -123,9 +123,7 @@ TEST(HostileLoad, ResaveThatFailsLeavesNoFileAndSaysWhy)
 
     run = RunTool({"dump", dir.File("missing.sco")});
     EXPECT_EQ(run.ExitCode, 2);
-    EXPECT_NE(run.Err.find("cannot open " + dir.File("missing.sco") + ": No such file or directory"),
-              std::string::npos)
-        << run.Err;
+    EXPECT_EQ(run.Err, "rpg-tool: " + dir.File("missing.sco") + ": cannot read: No such file or directory\n");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "SceneFixtures.h"
 #include "ScenePicture.h"
+#include "TScaledRenderer.h"
 #include "TestFiles.h"
 #include "UnitDecors.h"
 
@@ -111,6 +112,14 @@ protected:
         return buffer.Bitmap;
     }
 
+    // A scene of the same content whose animation has not started, as WholeRender renders.
+    TObjetScene* WholeRenderScene()
+    {
+        TObjetScene* scene = Fresh.AddScene("S", "");
+        FillBusyScene(*scene, Library, 6, 5, 50);
+        return scene;
+    }
+
     std::string Write(const TScenePictureRequest& Request, TPictureFileFormat Format)
     {
         std::string out;
@@ -126,6 +135,7 @@ protected:
     TScratchDir Dir;
     std::string Library = Dir.File("busy.dec");
     TObjetScenario Scenario;
+    TObjetScenario Fresh;
     TObjetScene* Scene;
 };
 
@@ -158,6 +168,56 @@ TEST_F(ScenePicture, BandsMakeTheWholeRenderWhateverTheirHeight)
         ASSERT_EQ(std::vector<uint8_t>(got.Bits(), got.Bits() + got.ByteSize()),
                   std::vector<uint8_t>(expected.Bits(), expected.Bits() + expected.ByteSize()));
     }
+}
+
+// The picture at a zoom, band by band, is what the map view draws at that
+// zoom: zoomed out one render from reduced frames, zoomed in the full-size
+// render with each pixel a square.
+TEST_F(ScenePicture, AZoomedPictureIsTheMapViewsAtThatZoom)
+{
+    auto bands = [&](TScenePictureRequest Request) {
+        Request.BandRows = 13;
+        TBitmap got(TPixelFormat::pf16bit);
+        got.SetSize(Request.Width, Request.Height);
+        EXPECT_TRUE(RenderPictureBands(*Scene, Request, [&](const TBitmap& Band, int Top, int Rows) {
+            for (int y = 0; y < Rows; ++y)
+                std::copy_n(Band.ScanLine(y), Request.Width * 2, got.ScanLine(Top + y));
+            return true;
+        }));
+        return got;
+    };
+    auto pixel = [](const TBitmap& B, int X, int Y) { return reinterpret_cast<const uint16_t*>(B.ScanLine(Y))[X]; };
+    for (double zoom : {0.125, 0.5}) {
+        SCOPED_TRACE(zoom);
+        const TScenePictureRequest request = ScenePictureAt(*Scene, 150, 90, 3, 5, zoom);
+        const int factor = int(1 / zoom);
+        EXPECT_EQ(request.Reduction, factor);
+        // The view's origin: the picture pixel holding the scroll position.
+        EXPECT_EQ(request.OriginX, -(3 * 24 / factor));
+        EXPECT_EQ(request.OriginY, -(5 * 12 / factor));
+        TBitmap expected(TPixelFormat::pf16bit);
+        expected.SetSize(request.Width, request.Height);
+        // White where a cell names a texture the library lacks, as at full size.
+        expected.Fill(0xFFFF);
+        TReducedFrames frames;
+        ASSERT_TRUE(RenderSceneScaled(*WholeRenderScene(), expected, factor, request.OriginX, request.OriginY, 1, frames));
+        const TBitmap got = bands(request);
+        ASSERT_EQ(std::vector<uint8_t>(got.Bits(), got.Bits() + got.ByteSize()),
+                  std::vector<uint8_t>(expected.Bits(), expected.Bits() + expected.ByteSize()));
+    }
+    const TScenePictureRequest whole = WholeScenePicture(*Scene, 0.125);
+    EXPECT_EQ(whole.Width, (6 * 142 + 7) / 8);
+    EXPECT_EQ(whole.Height, 5 * 72 / 8);
+
+    const TScenePictureRequest in = ScenePictureAt(*Scene, 101, 77, 1, 2, 4);
+    EXPECT_EQ(in.Magnify, 4);
+    EXPECT_EQ(in.OriginX, -96);
+    const TBitmap got = bands(in);
+    TScenePictureRequest full = ScenePictureAt(*Scene, 26, 20, 1, 2);
+    const TBitmap expected = WholeRender(full);
+    for (int y = 0; y < in.Height; ++y)
+        for (int x = 0; x < in.Width; ++x)
+            ASSERT_EQ(pixel(got, x, y), pixel(expected, x / 4, y / 4)) << x << ", " << y;
 }
 
 TEST_F(ScenePicture, GivesTheViewsTheirAnimationBack)

@@ -72,7 +72,8 @@ TEST_F(ArchiveMemory, ZipExtractAsksForSizeToGoOverTheCap)
     const uint64_t size = uint64_t(ArchiveEntryCap) + 4096;
     WriteFileBytes(dir.File("big.zip"), ZerosArchive("big.bin", size));
     TToolRun run = RunTool({"zip", "extract", dir.File("big.zip"), "big.bin"});
-    EXPECT_EQ(run.ExitCode, zrUnsupported);
+    // Its own status, apart from an unsupported method's.
+    EXPECT_EQ(run.ExitCode, 8);
     EXPECT_NE(run.Err.find("--size"), std::string::npos) << run.Err;
     EXPECT_EQ(run.Out, "");
     run = RunTool({"zip", "extract", dir.File("big.zip"), "big.bin", "--size", "1000"});

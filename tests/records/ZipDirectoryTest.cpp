@@ -84,6 +84,7 @@ TEST_F(ZipDirectory, NamesAreDeliveredInCodePage1252WithBackslashes)
         {"caf\xC3\xA9", 0, "caf+\xAC"},                               // code page 437, not UTF-8
         {"caf\xC3\xA9 \xE2\x82\xAC \xE2\x9C\x93", 0x0800, "caf\xE9 \x80 ?"}, // UTF-8 flag: é € ✓
         {"bad\xC3(\xFF", 0x0800, "bad?(?"},                           // broken UTF-8
+        {"a\xC2\x81z\xC2\x80", 0x0800, "a?z?"},                       // C1 controls, even the ones 1252 keeps
         {std::string(300, 'n'), 0, std::string(259, 'n')},
     };
     TTestZip zip;

@@ -125,7 +125,7 @@ static std::string Slurp(const std::string& fileName)
 }
 
 TToolRun RunTool(const std::vector<std::string>& args, const std::string& cwd, const std::string& StdoutRedirect,
-                 int TimeoutSeconds)
+                 int TimeoutSeconds, const std::string& StdinFile)
 {
     TScratchDir out;
     std::string cmd = "cd " + ShellQuote(cwd) + " && ";
@@ -145,7 +145,8 @@ TToolRun RunTool(const std::vector<std::string>& args, const std::string& cwd, c
     }
     cmd += " 2>";
     cmd += ShellQuote(out.File("err"));
-    cmd += " </dev/null";
+    cmd += " <";
+    cmd += StdinFile.empty() ? std::string("/dev/null") : ShellQuote(StdinFile);
     TToolRun run;
     const int status = std::system(cmd.c_str());
     run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

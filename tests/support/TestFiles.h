@@ -44,9 +44,10 @@ struct TToolRun {
 // StdoutRedirect, when given, is the shell redirection of its standard output
 // (">/dev/full", ">>FILE") in place of the capture into Out. A run that takes
 // longer than TimeoutSeconds (0: no limit) is killed and exits 124, so that a
-// tool that hangs fails its test instead of holding it.
+// tool that hangs fails its test instead of holding it. StdinFile, when
+// given, is the file its standard input reads (else /dev/null).
 TToolRun RunTool(const std::vector<std::string>& args, const std::string& cwd = ".", const std::string& StdoutRedirect = "",
-                 int TimeoutSeconds = 0);
+                 int TimeoutSeconds = 0, const std::string& StdinFile = "");
 
 // Folder of the project's committed test data (tests/data).
 std::string TestDataDir();

@@ -157,8 +157,9 @@ TEST_F(CheckCommand, ExitStatusesAsDump)
         int Exit;
         const char* Says;
     } cases[] = {
-        {{"check"}, 2, "check needs one FILE.sco"},
-        {{"check", "data/scene.sco", "data/scene.sco"}, 2, "check needs one FILE.sco"},
+        {{"check"}, 2, "check needs one FILE.sco or more"},
+        // Of several files, the worst status, and the file that has it named.
+        {{"check", "data/scene.sco", "absent.sco"}, 2, "absent.sco"},
         {{"check", "absent.sco"}, 2, "absent.sco"},
         {{"check", "--level", "data/scene.sco"}, 2, "--level"},
         {{"check", "data/lib.dec"}, 3, "not a scenario"},

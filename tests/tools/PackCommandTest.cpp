@@ -213,55 +213,55 @@ TEST_F(PackManifest, BadManifestsAreReportedWithTheirPathAndNothingIsWritten)
         std::string Manifest;
         std::vector<std::string> Lines;
     } cases[] = {
-        {R"({"Decor": []})", {R"($: unknown key "Decor")"}},
-        {R"({"Decors": {}})", {"$.Decors: must be a list, not an object"}},
-        {R"({"Decors": [{"Group": "G"}]})", {R"($.Decors[0]: the key "Code" is missing)"}},
+        {R"({"Decor": []})", {R"(unknown key "Decor")"}},
+        {R"({"Decors": {}})", {"/Decors: must be a list, not an object"}},
+        {R"({"Decors": [{"Group": "G"}]})", {R"(/Decors/0: the key "Code" is missing)"}},
         {R"({"Decors": [{"Code": "D", "Atoms": [{"Code": "FLAME"}]}], "Sprites": [)" + sprite + "]}",
-         {R"($.Decors[0].Atoms[0].Code: no sprite is named "FLAME")"}},
+         {R"(/Decors/0/Atoms/0/Code: no sprite is named "FLAME")"}},
         {R"({"Decors": [{"Code": "Arbre"}, {"Code": "ARBRE"}]})",
-         {R"($.Decors[1].Code: the code "ARBRE" is already that of $.Decors[0])"}},
+         {R"(/Decors/1/Code: the code "ARBRE" is already that of /Decors/0)"}},
         {decors(R"("DepthMode": 256, "Atoms": [{"X": 1.5, "Y": "2", "Sprite": null}])"),
-         {"$.Decors[0].DepthMode: 256 is out of range 0..255", "$.Decors[0].Atoms[0].X: must be an integer, not a fraction",
-          "$.Decors[0].Atoms[0].Y: must be an integer, not a string"}},
-        {decors(R"("ColumnStart": [0, 0])"), {"$.Decors[0].ColumnStart: must be a list of 21 integers"}},
+         {"/Decors/0/DepthMode: 256 is out of range 0..255", "/Decors/0/Atoms/0/X: must be an integer, not a fraction",
+          "/Decors/0/Atoms/0/Y: must be an integer, not a string"}},
+        {decors(R"("ColumnStart": [0, 0])"), {"/Decors/0/ColumnStart: must be a list of 21 integers"}},
         {decors(R"("Footprint": {"Rows": ["#", ".", "#"], "Anchor": [0, 0]})"),
-         {"$.Decors[0].Footprint.Rows: column 0 has a gap"}},
+         {"/Decors/0/Footprint/Rows: column 0 has a gap"}},
         {decors(R"("Footprint": {"Rows": ["............#"], "Anchor": [1, 0]})"),
-         {"$.Decors[0].Footprint.Rows: column 12 is 11 steps right of the anchor"}},
-        {decors(R"("Footprint": {"Rows": ["#"]})"), {R"($.Decors[0].Footprint: the key "Anchor" is missing)"}},
+         {"/Decors/0/Footprint/Rows: column 12 is 11 steps right of the anchor"}},
+        {decors(R"("Footprint": {"Rows": ["#"]})"), {R"(/Decors/0/Footprint: the key "Anchor" is missing)"}},
         {decors(R"("Footprint": {"Rows": ["#"], "Anchor": [0, 0]}, "ColumnLength": [0)" + [] {
              std::string z;
              for (int i = 1; i < 21; ++i)
                  z += ",0";
              return z;
          }() + "]"),
-         {"$.Decors[0].Footprint: draws another footprint than ColumnStart and ColumnLength"}},
+         {"/Decors/0/Footprint: draws another footprint than ColumnStart and ColumnLength"}},
         {decors(R"("Atoms": [)" + [] {
              std::string a;
              for (int i = 0; i < 256; ++i)
                  a += std::string(i ? "," : "") + R"({"Sprite": null})";
              return a;
          }() + "]"),
-         {"$.Decors[0].Atoms: holds 256 entries, at most 255 are allowed"}},
+         {"/Decors/0/Atoms: holds 256 entries, at most 255 are allowed"}},
         {R"({"Sprites": [{"Name": "ABCDEFGHIJKLMNOPQRSTUVWX", "Image": "two.png", "Frames": 2}]})",
-         {R"($.Sprites[0].Name: "ABCDEFGHIJKLMNOPQRSTUVWX" is 24 characters long, at most 23 are allowed)"}},
+         {R"(/Sprites/0/Name: "ABCDEFGHIJKLMNOPQRSTUVWX" is 24 characters long, at most 23 are allowed)"}},
         {R"({"Sprites": [{"Name": "\u0100", "Image": "two.png", "Frames": 2}]})",
-         {"$.Sprites[0].Name: \"\xC4\x80\" holds a character that code page 1252 cannot hold"}},
+         {"/Sprites/0/Name: \"\xC4\x80\" holds a character that code page 1252 cannot hold"}},
         {R"({"Sprites": [{"Name": "S", "Image": "two.png", "Frames": 3}]})",
-         {"$.Sprites[0].Frames: the picture is 4 pixels wide, which 3 frames side by side cannot share"}},
+         {"/Sprites/0/Frames: the picture is 4 pixels wide, which 3 frames side by side cannot share"}},
         {R"({"Sprites": [{"Name": "S", "Image": "two.png", "Frames": 2, "Width": 3}]})",
-         {"$.Sprites[0].Width: the picture's frames are 2 pixels wide, not 3"}},
+         {"/Sprites/0/Width: the picture's frames are 2 pixels wide, not 3"}},
         {R"({"Sprites": [{"Name": "S", "Image": "two.png", "Frames": 2, "Width": 2, "Height": 1}]})",
-         {"$.Sprites[0].Height: the picture is 2 pixels high, not 1"}},
-        {R"({"Sprites": [{"Name": "S", "Image": "missing.png", "Frames": 1}]})", {"$.Sprites[0].Image: cannot read "}},
-        {R"({"Sprites": [{"Name": "S", "Frames": 1}]})", {R"($.Sprites[0]: the key "Image" is missing)"}},
-        {R"({"Sprites": [{"Name": "S", "Frames": 1, "Image": ["two.png"]}]})", {"$.Sprites[0].Image: must be a string, not a list"}},
+         {"/Sprites/0/Height: the picture is 2 pixels high, not 1"}},
+        {R"({"Sprites": [{"Name": "S", "Image": "missing.png", "Frames": 1}]})", {"/Sprites/0/Image: cannot read "}},
+        {R"({"Sprites": [{"Name": "S", "Frames": 1}]})", {R"(/Sprites/0: the key "Image" is missing)"}},
+        {R"({"Sprites": [{"Name": "S", "Frames": 1, "Image": ["two.png"]}]})", {"/Sprites/0/Image: must be a string, not a list"}},
         {R"({"Sprites": [{"Name": "S", "Image": "two.png", "Frames": 2, "BandWidth": 0}]})",
-         {"$.Sprites[0].BandWidth: must be at least 1 for a sprite with frames"}},
+         {"/Sprites/0/BandWidth: must be at least 1 for a sprite with frames"}},
         {R"({"Textures": [{"Name": "T", "Image": "two.png", "Frames": 1, "Palettes": [[[1, 2, 3], [4, 5, 6]], [[7, 8, 256]]]}]})",
-         {"$.Textures[0].Palettes[1]: has 1 colours, the first palette 2", "$.Textures[0].Palettes[1][0][2]: 256 is out of range 0..255"}},
+         {"/Textures/0/Palettes/1: has 1 colours, the first palette 2", "/Textures/0/Palettes/1/0/2: 256 is out of range 0..255"}},
         {R"({"Textures": [{"Name": "T", "Image": "rgba.png", "Frames": 1, "Palettes": [[]]}]})",
-         {"$.Textures[0].Palettes: has no colour for the picture's pixels"}},
+         {"/Textures/0/Palettes: has no colour for the picture's pixels"}},
         {"{\"Decors\": [\n  {\"Code\": \"D\",}\n]}", {"line 2, column "}},
     };
     const std::vector<uint8_t> before = {'k', 'e', 'e', 'p'};
@@ -423,7 +423,7 @@ TEST_F(PackManifest, TransparentPaletteEntriesOfSpritesBecomeIndexZero)
             EXPECT_TRUE(lines.empty()) << run.Err;
         } else {
             ASSERT_EQ(lines.size(), 1u) << run.Err;
-            EXPECT_EQ(lines[0].rfind("rpg-tool: warning: library.json: $.Sprites[0].Image: ", 0), 0u) << lines[0];
+            EXPECT_EQ(lines[0].rfind("rpg-tool: warning: library.json: /Sprites/0/Image: ", 0), 0u) << lines[0];
             EXPECT_TRUE(lines[0].ends_with(c.Warning)) << lines[0];
         }
         TDecorsContainer loaded;
@@ -475,7 +475,7 @@ TEST_F(PackManifest, DamagedPicturesAreOneErrorLineAndNothingIsWritten)
         const std::vector<std::string> lines = Lines(run.Err);
         ASSERT_FALSE(lines.empty());
         // The library's warnings are lines of rpg-tool's, each naming the picture.
-        const std::string warning = "rpg-tool: warning: library.json: $.Sprites[0].Image: ";
+        const std::string warning = "rpg-tool: warning: library.json: /Sprites/0/Image: ";
         for (size_t i = 0; i + 1 < lines.size(); ++i)
             EXPECT_EQ(lines[i].rfind(warning, 0), 0u) << lines[i];
         if (name.starts_with("warning-")) {
@@ -485,7 +485,7 @@ TEST_F(PackManifest, DamagedPicturesAreOneErrorLineAndNothingIsWritten)
         }
         ++damaged;
         EXPECT_EQ(run.ExitCode, 2);
-        EXPECT_EQ(lines.back().rfind("rpg-tool: library.json: $.Sprites[0].Image: cannot read ", 0), 0u) << lines.back();
+        EXPECT_EQ(lines.back().rfind("rpg-tool: library.json: /Sprites/0/Image: cannot read ", 0), 0u) << lines.back();
         EXPECT_NE(lines.back().find("picture.png: "), std::string::npos) << lines.back();
         EXPECT_EQ(ReadFileBytes(dir.File("out.dec")), before);
     }

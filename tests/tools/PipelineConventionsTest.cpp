@@ -1,12 +1,14 @@
 // The conventions every rpg-tool command follows in a pipeline or a build
 // script, through the built program: no output onto an input, checked writes
-// to standard output, "-", --opt=value, --, picture formats from the suffix,
-// the decors library looked up beside the scenario, --size whole and
-// COMMAND --help.
+// to standard output, "-" for standard input and output, --opt=value, -oFILE,
+// --, picture formats from the suffix, the decors library looked up beside the
+// scenario, --size whole, --zoom and --fit, --strict, a scenario as text and
+// back, git diff of scenarios, and COMMAND --help.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -60,7 +62,11 @@ protected:
         TTestZip zip;
         zip.Add("NOTE.TXT", TestBytes("hello"), 0);
         WriteFileBytes(Root.File("arch.zip"), zip.Build());
-        for (const char* input : {"data/scene.sco", "data/lib.dec", "arch.zip"})
+        // The scene as text, and a text with one refused value.
+        ASSERT_EQ(RunTool({"dump", "data/scene.sco"}, Root.Path().string(), ">scene.json").ExitCode, 0);
+        WriteFileBytes(Root.File("bad.json"), TestBytes(R"({"Scenes": [{"Width": 3}]})"));
+        ASSERT_EQ(RunTool({"resave", "data/scene.sco", "resaved.sco"}, Root.Path().string()).ExitCode, 0);
+        for (const char* input : {"data/scene.sco", "data/lib.dec", "arch.zip", "scene.json", "resaved.sco"})
             Inputs[input] = ReadFileBytes(Root.File(input));
         const TToolRun unpack = RunTool({"unpack", "data/lib.dec", "unpacked"}, Root.Path().string());
         ASSERT_EQ(unpack.ExitCode, 0) << unpack.Err;
@@ -117,6 +123,23 @@ TEST_F(PipelineConventions, HoldForEveryCommand)
         TCheck Check = nullptr;
         std::string Cwd = "";
         std::string Stdout = "";
+        std::string Stdin = "";
+    };
+    auto outIs = [](std::string name) -> TCheck {
+        return [name](const TToolRun& r, const fs::path& cwd) {
+            EXPECT_EQ(Bytes(r.Out), ReadFileBytes((cwd / name).string())) << name;
+        };
+    };
+    auto sameFile = [](std::string name, std::string as) -> TCheck {
+        return [name, as](const TToolRun&, const fs::path& cwd) {
+            EXPECT_EQ(ReadFileBytes((cwd / name).string()), ReadFileBytes((cwd / as).string())) << name;
+        };
+    };
+    auto outHas = [](std::string text) -> TCheck {
+        return [text](const TToolRun& r, const fs::path&) { EXPECT_NE(r.Out.find(text), std::string::npos) << r.Out; };
+    };
+    auto rawSize = [](std::string name, size_t size) -> TCheck {
+        return [name, size](const TToolRun&, const fs::path& cwd) { EXPECT_EQ(fs::file_size(cwd / name), size); };
     };
     const std::vector<TCase> cases = {
         // An output that is an input, through any path or link, is refused.
@@ -221,13 +244,60 @@ TEST_F(PipelineConventions, HoldForEveryCommand)
                  RunTool({"render", "data/scene.sco", "--scene", "0", "--size", "426x144", "--raw", "-"}, cwd.string());
              EXPECT_EQ(Bytes(sized.Out), whole);
          }},
+        // A scenario as text and back: the same bytes as the editor's save.
+        {"build from standard input", {"build", "-", "-o", "built.sco"}, 0, sameFile("built.sco", "resaved.sco"), "",
+         "", "scene.json"},
+        {"build to standard output", {"build", "scene.json", "-o", "-"}, 0, outIs("resaved.sco")},
+        {"build onto its input", {"build", "scene.json", "-o", "./scene.json"}, 2, errHas(isInput)},
+        {"a refused build leaves its output as it was", {"build", "bad.json", "-o", "data/scene.sco"}, 2,
+         errHas("rpg-tool: bad.json: /Scenes/0/Height: a grid is 0 x 0 or at least 2 x 2 cells, not 3 x 0")},
+        {"dump --lines", {"dump", "--lines", "data/scene.sco"}, 0,
+         [](const TToolRun& r, const fs::path&) {
+             EXPECT_EQ(r.Out.rfind("{\"path\":\"/Title\",\"value\":\"\"}\n", 0), 0u) << r.Out;
+             EXPECT_NE(r.Out.find("{\"path\":\"/Scenes/0/Cells/row/1\",\"value\":[49153,49153,49153]}\n"),
+                       std::string::npos);
+         }},
+        // "-" is standard input for every command that reads one file.
+        {"dump -", {"dump", "-"}, 0, outIs("scene.json"), "", "", "data/scene.sco"},
+        {"resave - -", {"resave", "-", "-"}, 0, outIs("resaved.sco"), "", "", "data/scene.sco"},
+        {"records -", {"records", "-"}, 0, outHas("{\"kind\":\"field\",\"offset\":0,\"name\":\"NBR\""), "", "", "data/lib.dec"},
+        {"library -", {"library", "-"}, 0, outHas("\"Name\":\"TERRE\""), "", "", "data/lib.dec"},
+        {"an archive is no standard input", {"zip", "list", "-"}, 2, errHas("seeking"), "", "", "arch.zip"},
+        {"pack of a manifest on standard input", {"pack", "-", "-o", "../packed.dec"}, 0,
+         [](const TToolRun&, const fs::path& cwd) { EXPECT_GT(fs::file_size(cwd / "../packed.dec"), 100u); },
+         "unpacked", "", "library.json"},
+        // Faults of the command line.
+        {"a scene number past int", {"render", "data/scene.sco", "--scene", "4294967296", "--raw", "x.raw"}, 5,
+         errHas("data/scene.sco: no scene 4294967296 (its scenes are 0 to 0)")},
+        {"a scenario is no library", {"library", "data/scene.sco"}, 2, errHas("data/scene.sco: not a decors library")},
+        {"-oFILE", {"render", "data/scene.sco", "--scene", "0", "-oattached.png"}, 0,
+         fileStarts("attached.png", Png)},
+        {"an unknown option named as typed", {"dump", "-ofoo", "data/scene.sco"}, 2, errHas("unknown option -ofoo (")},
+        {"a folder is no archive", {"zip", "list", "data"}, 2, errHas("rpg-tool: data: cannot read: not a regular file")},
+        // Several files checked; --strict makes a missing library a failure.
+        {"check of several files", {"check", "nolib/scene.sco", "data/scene.sco"}, 1,
+         outHas("{\"file\":\"nolib/scene.sco\",\"severity\":\"error\",\"code\":\"missing-library\"")},
+        {"check --strict", {"check", "--strict", "nolib/scene.sco"}, 1,
+         [](const TToolRun& r, const fs::path&) {
+             EXPECT_EQ(r.Out, "");
+             EXPECT_EQ(r.Err.rfind("rpg-tool: nolib/scene.sco: scene 0: ", 0), 0u) << r.Err;
+         }},
+        {"render --strict", {"render", "scene.sco", "--scene", "0", "--strict", "--raw", "strict.raw"}, 1,
+         noFile("strict.raw"), "nolib"},
+        // --zoom and --fit: the whole 426 x 144 scene at 50 % is 213 x 72.
+        {"--zoom 50 --size whole", {"render", "data/scene.sco", "--scene", "0", "--zoom", "50", "--size", "whole",
+                                    "--raw", "half.raw"}, 0, rawSize("half.raw", 213 * 72 * 2)},
+        {"--fit", {"render", "data/scene.sco", "--scene", "0", "--fit", "300x200", "--raw", "fit.raw"}, 0,
+         sameFile("fit.raw", "half.raw")},
+        {"--fit with --zoom", {"render", "data/scene.sco", "--scene", "0", "--fit", "300x200", "--zoom", "50", "--raw",
+                               "no.raw"}, 2, noFile("no.raw")},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
         const fs::path cwd = Root.Path() / c.Cwd;
-        const TToolRun run = RunTool(c.Args, cwd.string(), c.Stdout);
+        const TToolRun run = RunTool(c.Args, cwd.string(), c.Stdout, 0, c.Stdin);
         EXPECT_EQ(run.ExitCode, c.Exit) << run.Err;
-        if (c.Exit != 0) {
+        if (c.Exit >= 2) {
             EXPECT_EQ(run.Err.rfind("rpg-tool: ", 0), 0u) << run.Err;
             EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
         }
@@ -254,6 +324,36 @@ TEST_F(PipelineConventions, AnOutputFileIsReplacedWholeAndALinkStaysALink)
     run = RunTool({"render", "data/scene.sco", "--scene", "0", "-o", "absent/x.png"}, Root.Path().string());
     EXPECT_EQ(run.ExitCode, 2);
     EXPECT_EQ(std::distance(fs::directory_iterator(Root.Path() / "pictures"), fs::directory_iterator()), 1);
+}
+
+// With the lines the README gives, git diff shows a one-cell edit of a
+// scenario as a one-line change.
+TEST_F(PipelineConventions, GitDiffShowsAOneCellEditAsOneLine)
+{
+    if (std::system("git --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "git is not installed";
+    const fs::path repo = Root.Path() / "repo";
+    fs::create_directories(repo);
+    fs::copy_file(Root.Path() / "data/scene.sco", repo / "scene.sco");
+    WriteFileBytes((repo / ".gitattributes").string(), TestBytes("*.sco diff=rpg-scenario\n"));
+    const std::string git = "cd '" + repo.string() + "' && git -c user.name=t -c user.email=t@t ";
+    ASSERT_EQ(std::system((git + "init -q . && " + git + "config diff.rpg-scenario.textconv '" + RPG_TOOL_PATH +
+                           " dump --lines' && " + git + "add . && " + git + "commit -qm one").c_str()),
+              0);
+    TObjetScenario scenario;
+    ASSERT_TRUE(scenario.LoadFromFile((repo / "scene.sco").string()));
+    scenario.Scenes[0]->SetCell(2, 1, 0, 2, true, true);
+    ASSERT_TRUE(scenario.SaveToFile((repo / "scene.sco").string()));
+    ASSERT_EQ(std::system((git + "diff --no-color > ../diff.txt").c_str()), 0);
+    std::istringstream diff(std::string(reinterpret_cast<const char*>(ReadFileBytes(Root.File("diff.txt")).data()),
+                                        ReadFileBytes(Root.File("diff.txt")).size()));
+    std::vector<std::string> changed;
+    for (std::string line; std::getline(diff, line);)
+        if ((line[0] == '-' || line[0] == '+') && line.rfind("---", 0) != 0 && line.rfind("+++", 0) != 0)
+            changed.push_back(line);
+    ASSERT_EQ(changed.size(), 2u);
+    EXPECT_EQ(changed[0], "-{\"path\":\"/Scenes/0/Cells/row/1\",\"value\":[49153,49153,49153]}");
+    EXPECT_EQ(changed[1], "+{\"path\":\"/Scenes/0/Cells/row/1\",\"value\":[49153,49153,49154]}");
 }
 
 TEST_F(PipelineConventions, EveryCommandExplainsItselfWithItsOptionsAndExitStatus)

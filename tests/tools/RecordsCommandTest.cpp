@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "TestFiles.h"
 #include "UnitDivers.h"
 
@@ -57,6 +60,28 @@ TEST(RecordsCommand, GlobalConventions)
             EXPECT_FALSE(run.Out.empty());
         else
             EXPECT_EQ(run.Err.rfind("rpg-tool: ", 0), 0u) << run.Err;
+    }
+}
+
+// A file that does not fit in memory is told in words, whichever command
+// reads it whole.
+TEST(RecordsCommand, RunningOutOfMemoryIsSaidInWords)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
+#endif
+    TScratchDir dir;
+    WriteFileBytes(dir.File("big.dec"), {});
+    std::filesystem::resize_file(dir.File("big.dec"), uint64_t(3) << 30);
+    for (const char* command : {"records", "library"}) {
+        SCOPED_TRACE(command);
+        const std::string run = "cd '" + dir.Path().string() + "' && (ulimit -v 1500000; '" + RPG_TOOL_PATH + "' " +
+                                command + " big.dec >/dev/null 2>err; echo $? >status)";
+        ASSERT_EQ(std::system(run.c_str()), 0);
+        const std::vector<uint8_t> err = ReadFileBytes(dir.File("err"));
+        EXPECT_EQ(std::string(err.begin(), err.end()), "rpg-tool: big.dec: not enough memory\n");
+        const std::vector<uint8_t> status = ReadFileBytes(dir.File("status"));
+        EXPECT_EQ(std::string(status.begin(), status.end()), "2\n");
     }
 }
 

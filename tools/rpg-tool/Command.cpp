@@ -62,11 +62,39 @@ TArgs::TArgs(const TCommand& Command, const std::vector<std::string>& Arguments,
         parser.addOption(option);
     }
     QStringList list{QStringLiteral("rpg-tool")};
-    for (const std::string& a : Arguments)
-        list << FromBytes(a);
+    bool optionsEnded = false;
+    for (const std::string& a : Arguments) {
+        optionsEnded = optionsEnded || a == "--";
+        // "-ofile.png": a one-letter option with its value attached, as getopt reads it.
+        const bool attached = !optionsEnded && a.size() > 2 && a[0] == '-' && a[1] != '-' &&
+                              std::any_of(Command.Options.begin(), Command.Options.end(), [&](const TOption& o) {
+                                  return o.Name.size() == 1 && o.Name[0] == a[1] && !o.ValueName.empty();
+                              }) &&
+                              std::none_of(Command.Options.begin(), Command.Options.end(),
+                                           [&](const TOption& o) { return o.Name == a.substr(1); });
+        if (attached)
+            list << FromBytes(a.substr(0, 2)) << FromBytes(a.substr(2));
+        else
+            list << FromBytes(a);
+        // Only options come before the command's name.
+        optionsEnded = optionsEnded || (OptionsBeforeFilesOnly && !a.empty() && a[0] != '-');
+    }
     if (!parser.parse(list)) {
         const QStringList unknown = parser.unknownOptionNames();
-        std::string message = unknown.isEmpty() ? ToBytes(parser.errorText()) : "unknown option " + Dashed(unknown.first());
+        std::string message;
+        if (!unknown.isEmpty()) {
+            // Named as it was typed: "-ofoo" stays "-ofoo".
+            std::string single(1, '-');
+            single += ToBytes(unknown.first());
+            std::string typed = Dashed(unknown.first());
+            for (const std::string& a : Arguments)
+                if (a == single || a.rfind(single + "=", 0) == 0)
+                    typed = single;
+            message = "unknown option ";
+            message += typed;
+        } else {
+            message = ToBytes(parser.errorText());
+        }
         // Qt's "Missing value after '--scene'." in the style of the other messages.
         if (!message.empty() && message.back() == '.')
             message.pop_back();

@@ -21,6 +21,7 @@
 //       RunShow});
 
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,16 @@ enum TExitCode {
     ExitMalformed = 4,
 };
 
-// Thrown for a usage or file error; main prints "rpg-tool: <message>" and exits 2.
+// Thrown for a usage or file error; main prints "rpg-tool: FILE: <message>"
+// (without "FILE: " when no file is concerned) and exits with Code.
 struct TToolError {
+    TToolError(std::string Message, int Code = ExitUsage, std::string File = {})
+        : Message(std::move(Message)), Code(Code), File(std::move(File))
+    {
+    }
     std::string Message;
-    int Code = ExitUsage;
+    int Code;
+    std::string File;
 };
 
 // One option of a command: "--name VALUE", or "-n VALUE" for a one-letter name.

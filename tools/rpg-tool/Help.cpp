@@ -6,17 +6,20 @@
 namespace {
 
 const char* const ToolSummary =
-    "Reads and checks scenario files, decors library files and ZIP archives, renders a scene to a picture and "
+    "Reads and checks scenario files, decors library files and ZIP archives, turns scenarios into JSON text and "
+    "back, renders a scene to a picture and "
     "draws one sprite or texture frame, without a window. It links the same core as the editor, so every result "
     "it prints is what the editor itself computes.";
 
 // Paragraphs of the conventions every command follows.
 const char* const Conventions[] = {
     "Errors (unknown command or option, missing argument, unreadable file, a file of the wrong kind) print one "
-    "line starting with \"rpg-tool: \" to standard error and exit 2, unless a command says otherwise. Warnings "
-    "print one line starting with \"rpg-tool: warning: \" and leave the exit status as it is.",
-    "--opt=value is the same as --opt value; -- ends the options, so that what follows is a file name even when "
-    "it starts with -. An output file named - (for -o and --raw) is standard output.",
+    "line starting with \"rpg-tool: \" to standard error and exit 2, unless a command says otherwise; an error "
+    "about a file reads \"rpg-tool: FILE: reason\", FILE as the command line names it. Warnings print one line "
+    "starting with \"rpg-tool: warning: \" and leave the exit status as it is.",
+    "--opt=value is the same as --opt value, and -oFILE as -o FILE; -- ends the options, so that what follows is a "
+    "file name even when it starts with -. An output file named - (for -o and --raw) is standard output; an input "
+    "file named - is standard input (but for zip, which seeks in its archive).",
     "Nothing is ever written to a file that the command reads: an output that names one of its inputs (through "
     "any path or link) is refused with exit 2 before anything is written. An output file is written whole or not "
     "at all: a failed write leaves the file that was there. A failed write to standard output (a full disk, for "
@@ -27,11 +30,13 @@ const char* const Conventions[] = {
 
 const std::vector<TExitStatus> ToolExitStatuses = {
     {0, "success"},
-    {1, "the command found what it reports (records: a truncated record; zip list: no valid entry)"},
+    {1, "the command found what it reports (records: a truncated record; zip list: no valid entry; check: an "
+        "error; with --strict, a library missing or damaged)"},
     {2, "bad arguments, a file that cannot be read or written, a file of the wrong kind"},
     {3, "the file is not a scenario"},
     {4, "the file is malformed or cut short"},
     {5, "render: no such scene"},
+    {8, "zip extract: the entry holds more than the 256 MiB extracted without --size"},
 };
 
 // Breaks Text into lines of at most Width characters, each after Indent

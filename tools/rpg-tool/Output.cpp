@@ -12,6 +12,9 @@
 #include <unistd.h>
 
 #include "Command.h"
+#include "Input.h"
+#include "Messages.h"
+#include "RecordErrors.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +28,9 @@ bool StdoutFailed = false;
 
 TToolError CannotWrite(const std::string& FileName, int Error)
 {
-    return TToolError{"cannot write " + FileName + ": " + std::strerror(Error)};
+    if (FileName == "to standard output")
+        return TToolError{"cannot write to standard output: " + std::string(std::strerror(Error))};
+    return TToolError{"cannot write: " + std::string(std::strerror(Error)), ExitUsage, FileName};
 }
 
 bool SameFile(const struct stat& A, const struct stat& B)
@@ -82,7 +87,9 @@ bool WriteAll(int Fd, std::string_view Data)
 
 void AddInput(const std::string& FileName)
 {
-    Inputs.push_back(FileName);
+    SetMainInput(Shown(FileName));
+    if (FileName != "-")
+        Inputs.push_back(FileName);
 }
 
 void RefuseInput(const std::string& FileName)
@@ -93,7 +100,7 @@ void RefuseInput(const std::string& FileName)
     }
     for (const std::string& input : Inputs)
         if (NamesInput(FileName, input))
-            throw TToolError{FileName + " is an input of this command; nothing written"};
+            throw TToolError{"is an input of this command; nothing written", ExitUsage, FileName};
 }
 
 void Warn(const std::string& Message)
@@ -225,4 +232,55 @@ void TOutputFile::Commit()
     }
     if (error != 0)
         throw CannotWrite(FFileName, error);
+}
+
+void WriteRecordOutput(const std::string& FileName, const std::function<void(const std::string& File)>& Write)
+{
+    if (FileName != "-") {
+        RefuseInput(FileName);
+        try {
+            Write(FileName);
+        } catch (const ERecordError& e) {
+            throw FileError(FileName, e, ExitUsage);
+        }
+        return;
+    }
+    CheckStdout();
+    // The writers of the core write files: the output is made in a folder of
+    // its own, then copied out.
+    std::string pattern = (fs::temp_directory_path() / "rpg-tool-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw TToolError{"cannot make a temporary folder: " + std::string(std::strerror(errno))};
+    struct TRemove {
+        fs::path Folder;
+        ~TRemove()
+        {
+            std::error_code ec;
+            fs::remove_all(Folder, ec);
+        }
+    } remove{pattern};
+    const std::string file = (remove.Folder / "output").string();
+    try {
+        Write(file);
+    } catch (const ERecordError& e) {
+        throw TToolError{ReasonOf(e), ExitUsage, "standard output"};
+    }
+    int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw TToolError{"cannot read back the output: " + std::string(std::strerror(errno)), ExitUsage, "standard output"};
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int e = errno;
+            close(fd);
+            throw TToolError{"cannot read back the output: " + std::string(std::strerror(e)), ExitUsage, "standard output"};
+        }
+        if (n == 0)
+            break;
+        WriteStdout(chunk, size_t(n));
+    }
+    close(fd);
 }

@@ -4,6 +4,7 @@
 // a file that the command reads.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 // Records a file the command reads, so that no output may replace it.
@@ -29,6 +30,12 @@ bool FinishStdout(std::string& Error);
 // the file that was there; a link is followed and stays a link. Raises
 // TToolError when it cannot.
 void WriteOutputFile(const std::string& FileName, const std::string& Data);
+
+// Has Write make FileName with one of the core's writers, which write files:
+// "-" (standard output) is written to a file of a temporary folder and copied
+// out. Checks FileName as WriteOutputFile does; the core's errors become
+// TToolError naming FileName, never the temporary file.
+void WriteRecordOutput(const std::string& FileName, const std::function<void(const std::string& File)>& Write);
 
 // An output written piece by piece, with the guarantees of WriteOutputFile:
 // Commit puts the whole in place; an output never committed leaves the file

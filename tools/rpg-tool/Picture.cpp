@@ -81,7 +81,7 @@ std::string EncodedPicture(const TBitmap& Bitmap, const TPictureOutput& Output)
     const int width = Bitmap.Width(), height = Bitmap.Height();
     std::vector<uint8_t> row(size_t(width) * 3);
     std::string bytes;
-    auto cannot = [&](const std::string& Why) { return TToolError{"cannot write " + Output.FileName + ": " + Why}; };
+    auto cannot = [&](const std::string& Why) { return TToolError{"cannot write: " + Why, ExitUsage, Output.FileName}; };
     if (Output.Format == "png") {
         TPngWriter png(
             [&](const void* Data, size_t Size) {
@@ -154,8 +154,8 @@ TPictureOutput PictureOutputOf(const TArgs& Args, const std::string& Command)
         } else {
             format = FormatOfSuffix(output.FileName);
             if (!format)
-                throw TToolError{"cannot tell the picture format of " + output.FileName +
-                                 ": name it .png, .bmp, .ppm or .jpg, or give --format"};
+                throw TToolError{"cannot tell the picture format: name it .png, .bmp, .ppm or .jpg, or give --format",
+                             ExitUsage, output.FileName};
         }
         output.Format = format->Name;
     }

@@ -1,6 +1,8 @@
 #include "ScenarioLoad.h"
 
 #include "Command.h"
+#include "Input.h"
+#include "Messages.h"
 #include "UnitDivers.h"
 #include "UnitScene.h"
 #include "UnitUnzip.h"
@@ -13,22 +15,22 @@ int ExitCodeOf(const ERecordError& Error)
 void ThrowIfCannotOpen(const std::string& FileName)
 {
     if (!RecordFileExists(FileName))
-        throw TToolError{"cannot open " + FileName + ": No such file or directory"};
+        throw TToolError{"cannot read: No such file or directory", ExitUsage, FileName};
     if (!ArchiveFallbackRefusal().empty())
-        throw TToolError{"cannot open " + FileName + ": " + ArchiveFallbackRefusal()};
+        throw TToolError{"cannot read: " + ArchiveFallbackRefusal(), ExitUsage, FileName};
 }
 
 void LoadScenarioOrExit(TObjetScenario& scenario, const std::string& FileName)
 {
+    GiveStandardInput(FileName);
     // One open: a file that cannot be read at all is a usage error, one that
     // reads but ends early or is damaged is malformed.
     try {
         if (scenario.LoadFromFile(FileName))
             return;
     } catch (const ERecordError& e) {
-        const int code = ExitCodeOf(e);
-        throw TToolError{code == ExitMalformed ? FileName + ": " + e.what() : std::string(e.what()), code};
+        throw FileError(Shown(FileName), e, ExitCodeOf(e));
     }
     ThrowIfCannotOpen(FileName);
-    throw TToolError{FileName + " is not a scenario", ExitNotScenario};
+    throw TToolError{"not a scenario (its TYPE is not SCENARIO)", ExitNotScenario, Shown(FileName)};
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Command.h"
+#include "Input.h"
 #include "LibraryLoad.h"
 #include "Output.h"
 #include "Picture.h"
@@ -98,7 +99,7 @@ int RunDraw(const TArgs& args)
     TSprite* sprite = isSprite ? lib.SpriteByIndex(int(index)) : nullptr;
     TTexture* texture = isTexture ? lib.TextureByIndex(int(index)) : nullptr;
     if (!sprite && !texture)
-        throw TToolError{"no " + std::string(isSprite ? "sprite " : "texture ") + indexText + " in " + files[0]};
+        throw TToolError{"no " + std::string(isSprite ? "sprite " : "texture ") + indexText, ExitUsage, Shown(files[0])};
 
     TBitmap bitmap(format, bottomUp);
     bitmap.SetSize(int(size[0]), int(size[1]));

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "Command.h"
-#include "Json.h"
+#include "JsonWriter.h"
 #include "Output.h"
 #include "LibraryLoad.h"
 #include "UnitDecors.h"

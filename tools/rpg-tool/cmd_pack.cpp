@@ -2,42 +2,16 @@
 // manifest and its PNG pictures.
 
 #include <cstdio>
-#include <filesystem>
 #include <stdexcept>
-
-#include <unistd.h>
 
 #include "Command.h"
 #include "DecorsFileWriter.h"
+#include "Input.h"
 #include "LibraryFolder.h"
 #include "Output.h"
 #include "RecordErrors.h"
-#include "RegularFile.h"
 
 namespace {
-
-// Writes the library to standard output through a temporary file, since the
-// record writer writes files.
-void WriteToStandardOutput(const TDecorsLibrarySource& Library)
-{
-    const std::filesystem::path temp =
-        std::filesystem::temp_directory_path() / ("rpg-tool-pack-" + std::to_string(getpid()) + ".dec");
-    struct TRemove {
-        std::filesystem::path Path;
-        ~TRemove()
-        {
-            std::error_code ec;
-            std::filesystem::remove(Path, ec);
-        }
-    } remove{temp};
-    if (!WriteDecorsFile(temp.string(), Library))
-        throw TToolError{"cannot write a temporary file " + temp.string()};
-    std::vector<uint8_t> bytes;
-    std::string failure;
-    if (!ReadRegularFile(temp.string(), bytes, failure))
-        throw TToolError{"cannot read back " + temp.string() + ": " + failure};
-    WriteStdout(bytes.data(), bytes.size());
-}
 
 int RunPack(const TArgs& args)
 {
@@ -47,17 +21,20 @@ int RunPack(const TArgs& args)
     if (!args.IsSet("o") || output.empty())
         throw TToolError{"pack needs DIR/library.json and -o FILE.dec"};
     const std::string& manifest = files[0];
+    AddInput(manifest);
     TManifestOptions options;
     options.Dither = dither;
-    const TManifestReadResult read = ReadLibraryManifest(manifest, options);
+    // A manifest on standard input names its pictures from the current folder.
+    const TManifestReadResult read = manifest == "-" ? ReadLibraryManifestText(ReadInputText(manifest), "", ".", options)
+                                                     : ReadLibraryManifest(manifest, options);
+    const std::string shown = Shown(manifest);
     for (const std::string& w : read.Warnings)
-        std::fprintf(stderr, "rpg-tool: warning: %s: %s\n", manifest.c_str(), w.c_str());
+        std::fprintf(stderr, "rpg-tool: warning: %s: %s\n", shown.c_str(), w.c_str());
     for (const std::string& e : read.Errors)
-        std::fprintf(stderr, "rpg-tool: %s: %s\n", manifest.c_str(), e.c_str());
+        std::fprintf(stderr, "rpg-tool: %s: %s\n", shown.c_str(), e.c_str());
     if (!read.Errors.empty())
         return ExitUsage;
 
-    AddInput(manifest);
     for (const std::string& in : read.Inputs)
         AddInput(in);
     RefuseInput(output);
@@ -66,21 +43,17 @@ int RunPack(const TArgs& args)
     try {
         library = EncodeLibrary(read.Sources, &oversized);
     } catch (const std::invalid_argument& e) {
-        throw TToolError{manifest + ": " + e.what()};
+        throw TToolError{e.what(), ExitUsage, shown};
     }
     for (size_t i : oversized)
-        std::fprintf(stderr, "rpg-tool: %s: $.Sprites[%zu]: the sprite's run-length data is larger than the %zu bytes a "
-                             "library holds\n", manifest.c_str(), i, MaxSpriteDataSize);
+        std::fprintf(stderr, "rpg-tool: %s: /Sprites/%zu: the sprite's run-length data is larger than the %zu bytes a "
+                             "library holds\n", shown.c_str(), i, MaxSpriteDataSize);
     if (!oversized.empty())
         return ExitUsage;
-    try {
-        if (output == "-")
-            WriteToStandardOutput(library);
-        else if (!WriteDecorsFile(output, library))
-            throw TToolError{"cannot write " + output};
-    } catch (const ERecordError& e) {
-        throw TToolError{"cannot write " + output + ": " + e.what()};
-    }
+    WriteRecordOutput(output, [&](const std::string& File) {
+        if (!WriteDecorsFile(File, library))
+            throw TToolError{"cannot write", ExitUsage, output};
+    });
     return ExitOk;
 }
 
@@ -94,8 +67,9 @@ TCommandRegistration registration({
     "An indexed PNG keeps its indices as the image bytes and its palette as the first palette (unless Palettes "
     "are given). Any other PNG is reduced to at most 255 colours chosen for the 5-6-5 screen (alpha below 128 is "
     "transparent in sprites), or mapped to the first of the given Palettes. The same input gives the same bytes.\n\n"
-    "Every error in the manifest is printed on a line of its own with its JSON path ($.Decors[3].Atoms[0].Code); "
-    "FILE.dec is then not written.",
+    "Every error in the manifest is printed on a line of its own with the JSON Pointer of the value at fault "
+    "(/Decors/3/Atoms/0/Code); FILE.dec is then not written.\n\n"
+    "A manifest read from standard input (-) names its pictures from the current folder.",
     {{"o", "FILE.dec", "the library to write; - for standard output", ""},
      {"dither", "", "diffuses the error of the colour reduction (Floyd-Steinberg)", ""}},
     {{0, "the library was written"},

@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "Command.h"
-#include "Json.h"
+#include "Input.h"
+#include "Messages.h"
+#include "JsonWriter.h"
 #include "Output.h"
 #include "UnitDivers.h"
 
@@ -11,14 +13,15 @@ namespace {
 
 std::vector<uint8_t> ReadWholeRecordFile(const std::string& fileName)
 {
+    GiveStandardInput(fileName);
     bool opened = false;
     try {
         opened = OpenRecordFile(fileName);
     } catch (const ERecordError& e) {
-        throw TToolError{e.what()};
+        throw FileError(Shown(fileName), e, ExitUsage);
     }
     if (!opened)
-        throw TToolError{"cannot open " + fileName + ": No such file or directory"};
+        throw TToolError{"cannot read: No such file or directory", ExitUsage, fileName};
     std::vector<uint8_t> data(RecordStream()->Memory(), RecordStream()->Memory() + RecordStream()->Size());
     CloseRecordFile();
     return data;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "Command.h"
+#include "Input.h"
 #include "LibraryFolder.h"
 #include "LibraryLoad.h"
 #include "Output.h"
@@ -22,7 +23,7 @@ int RunUnpack(const TArgs& args)
     try {
         sources = TakeApartLibrary(library);
     } catch (const std::length_error& e) {
-        throw TToolError{files[0] + ": " + e.what()};
+        throw TToolError{e.what(), ExitUsage, Shown(files[0])};
     }
     const TFolderWriteResult written = WriteLibraryFolder(sources, files[1], &library, {files[0]});
     for (const std::string& e : written.Errors)

@@ -1,44 +1,64 @@
 // rpg-tool zip list ARCHIVE and rpg-tool zip extract ARCHIVE NAME [--size N].
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "Command.h"
-#include "Json.h"
+#include "CodePage1252.h"
+#include "JsonWriter.h"
+#include "Messages.h"
 #include "Output.h"
+#include "RecordErrors.h"
 #include "RegularFile.h"
 #include "UnitUnzip.h"
 
 namespace {
 
+constexpr int ExitOverCap = 8;
+
 // Refuses an archive that is there but cannot be read as a file (a FIFO, a
-// device, a folder, no permission), naming the reason that the reader's
-// result codes do not carry.
-void OpenArchive(const std::string& archive)
+// device, a folder, no permission) with the reason that the reader's result
+// codes do not carry; an archive is read by seeking in it, so standard input
+// is not one.
+void CheckReadable(const std::string& Archive)
 {
-    TRegularFile().Open(archive);
+    if (Archive == "-")
+        throw TToolError{"an archive is read by seeking in it: give its file name, not standard input"};
+    TRegularFile file;
+    try {
+        if (!file.Open(Archive))
+            throw TToolError{"cannot read: No such file or directory", ExitUsage, Archive};
+    } catch (const ERecordError& e) {
+        throw FileError(Archive, e, ExitUsage);
+    }
 }
 
 // Fails for FindFirstEntry's results that mean the archive cannot be read.
 void CheckArchive(int result, const std::string& archive)
 {
     if (result == -1)
-        throw TToolError{archive + ": cannot read the archive or find its end of central directory record"};
+        throw TToolError{"cannot read the archive or find its end of central directory record", ExitUsage, archive};
     if (result == -2)
-        throw TToolError{archive + ": the end of central directory record lies too close to the start"};
+        throw TToolError{"the end of central directory record lies too close to the start", ExitUsage, archive};
 }
 
 int RunList(const TArgs& args)
 {
     const std::vector<std::string>& files = args.Files(1, "zip list needs one ARCHIVE");
     AddInput(files[0]);
-    OpenArchive(files[0]);
+    CheckReadable(files[0]);
     TZipEntry entry;
     int r = FindFirstEntry(files[0], entry);
     CheckArchive(r, files[0]);
     if (r != 0)
-        throw TToolError{files[0] + ": the central directory holds no valid entry", 1};
+        throw TToolError{"the central directory holds no valid entry", 1, files[0]};
     TJsonWriter j;
     for (; r == 0; r = FindNextEntry(entry)) {
         j.Clear();
@@ -66,7 +86,7 @@ std::string UpperAscii(std::string text)
 bool SameName(const char* entryName, const std::string& wanted)
 {
     const std::string name = UpperAscii(entryName);
-    return name == wanted || UpperAscii(Cp1252ToUtf8(entryName)) == wanted;
+    return name == wanted || UpperAscii(Utf8FromCp1252(entryName)) == wanted;
 }
 
 int RunExtract(const TArgs& args)
@@ -86,7 +106,7 @@ int RunExtract(const TArgs& args)
     for (char& c : wanted)
         if (c == '/')
             c = '\\';
-    OpenArchive(files[0]);
+    CheckReadable(files[0]);
     TZipEntry entry;
     int r = FindFirstEntry(files[0], entry);
     CheckArchive(r, files[0]);
@@ -99,12 +119,12 @@ int RunExtract(const TArgs& args)
     }
     CloseEntrySearch(entry);
     if (!found)
-        throw TToolError{files[0] + ": no entry named " + files[1]};
+        throw TToolError{"no entry named " + files[1], ExitUsage, files[0]};
     if (!sized) {
         if (entry.Size > ArchiveEntryCap)
-            throw TToolError{files[1] + ": the entry holds " + std::to_string(entry.Size) + " bytes, more than the " +
+            throw TToolError{"the entry " + files[1] + " holds " + std::to_string(entry.Size) + " bytes, more than the " +
                                  std::to_string(ArchiveEntryCap >> 20) + " MiB extracted unless --size asks for them",
-                             zrUnsupported};
+                             ExitOverCap, files[0]};
         size = entry.Size;
     }
 
@@ -114,7 +134,7 @@ int RunExtract(const TArgs& args)
     const int result = ExtractToMemory(files[0], buffer.get(), stored, int32_t(entry.HeaderOffset));
     WriteStdout(buffer.get(), size_t(stored));
     if (result != zrOk)
-        std::fprintf(stderr, "rpg-tool: %s: %s\n", files[1].c_str(), ZipResultText(result));
+        std::fprintf(stderr, "rpg-tool: %s: %s: %s\n", files[0].c_str(), files[1].c_str(), ZipResultText(result));
     return result;
 }
 
@@ -142,7 +162,8 @@ TCommandRegistration extract({
      {3, "the data cannot be read"},
      {4, "bad local header or malformed data"},
      {6, "the compression method is not supported"},
-     {7, "the entry is encrypted"}},
+     {7, "the entry is encrypted"},
+     {ExitOverCap, "without --size, the entry holds more than the 256 MiB extracted by default"}},
     RunExtract});
 
 } // namespace

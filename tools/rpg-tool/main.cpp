@@ -3,11 +3,13 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "Command.h"
 #include "Help.h"
+#include "Messages.h"
 #include "Output.h"
 #include "RecordErrors.h"
 #include "ScenarioLoad.h"
@@ -15,10 +17,15 @@
 
 namespace {
 
-int Fail(const std::string& message, int code = ExitUsage)
+int Fail(const std::string& Line, int Code)
 {
-    std::fprintf(stderr, "rpg-tool: %s\n", message.c_str());
-    return code;
+    std::fprintf(stderr, "%s\n", Line.c_str());
+    return Code;
+}
+
+int Fail(const TToolError& Error)
+{
+    return Fail(ErrorLine(Error), Error.Code);
 }
 
 bool IsHelp(const std::string& Arg)
@@ -101,15 +108,17 @@ int main(int argc, char** argv)
     try {
         status = Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const TToolError& e) {
-        status = Fail(e.Message, e.Code);
+        status = Fail(e);
     } catch (const ERecordError& e) {
-        status = Fail(e.what(), ExitCodeOf(e));
+        status = Fail(ErrorLine(e), ExitCodeOf(e));
+    } catch (const std::bad_alloc&) {
+        status = Fail(TToolError{"not enough memory", ExitUsage, MainInput()});
     } catch (const std::exception& e) {
-        status = Fail(e.what());
+        status = Fail(TToolError{e.what(), ExitUsage, MainInput()});
     }
     // What is still buffered for standard output can fail too, at exit.
     std::string error;
     if (!FinishStdout(error))
-        status = Fail(error);
+        status = Fail(TToolError{error});
     return status;
 }

@@ -1,12 +1,10 @@
 #pragma once
-// A small JSON writer for rpg-tool's output. Strings given to it are code page
-// 1252 bytes, as stored in the data files, and come out as UTF-8.
+// A writer of compact JSON text, as rpg-tool prints it and the clipboard
+// carries it. Strings given to String are code page 1252 bytes, as stored in
+// the data files, and come out as UTF-8.
 
 #include <cstdint>
 #include <string>
-
-// Converts Windows code page 1252 bytes to UTF-8.
-std::string Cp1252ToUtf8(const std::string& text);
 
 class TJsonWriter {
 public:
@@ -22,8 +20,12 @@ public:
     TJsonWriter& Int(long long value);
     TJsonWriter& Bool(bool value);
     TJsonWriter& Null();
+    // Ends a line of JSON Lines: the next value starts a new document.
+    TJsonWriter& EndLine();
 
     const std::string& Text() const { return FText; }
+    // Hands the text over and starts again empty.
+    std::string Take();
     void Clear() { FText.clear(); FNeedComma = false; }
 
 private:

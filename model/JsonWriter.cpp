@@ -1,13 +1,8 @@
-#include "Json.h"
+#include "JsonWriter.h"
 
 #include <cstdio>
 
-#include "Cp1252.h"
-
-std::string Cp1252ToUtf8(const std::string& text)
-{
-    return Utf8FromCp1252(text);
-}
+#include "CodePage1252.h"
 
 void TJsonWriter::Separate()
 {
@@ -56,7 +51,7 @@ TJsonWriter& TJsonWriter::Key(const std::string& name)
 
 TJsonWriter& TJsonWriter::String(const std::string& cp1252)
 {
-    return Utf8(Cp1252ToUtf8(cp1252));
+    return Utf8(Utf8FromCp1252(cp1252));
 }
 
 TJsonWriter& TJsonWriter::Utf8(const std::string& text)
@@ -102,5 +97,19 @@ TJsonWriter& TJsonWriter::Null()
 {
     Separate();
     FText += "null";
+    return *this;
+}
+
+std::string TJsonWriter::Take()
+{
+    std::string text = std::move(FText);
+    Clear();
+    return text;
+}
+
+TJsonWriter& TJsonWriter::EndLine()
+{
+    FText += '\n';
+    FNeedComma = false;
     return *this;
 }

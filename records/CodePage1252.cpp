@@ -1,15 +1,15 @@
-#include "Cp1252.h"
+#include "CodePage1252.h"
 
 #include <cstdint>
 
 namespace {
 
-// Unicode code points of bytes 0x80..0x9F; the five undefined bytes map to
-// the C1 control of the same value, so that every byte has a character.
-const uint16_t High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+// The code points of the bytes 0x80 to 0x9F.
+constexpr char16_t High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, //
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, //
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, //
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 void AppendUtf8(std::string& Out, uint32_t Cp)
@@ -59,12 +59,27 @@ bool NextCodePoint(const std::string& Text, size_t& I, uint32_t& Cp)
 
 } // namespace
 
+char32_t Cp1252ToUnicode(unsigned char Byte)
+{
+    return Byte >= 0x80 && Byte < 0xA0 ? char32_t(High[Byte - 0x80]) : char32_t(Byte);
+}
+
+std::optional<char> UnicodeToCp1252(char32_t CodePoint)
+{
+    if (CodePoint < 0x80 || (CodePoint >= 0xA0 && CodePoint <= 0xFF))
+        return char(CodePoint);
+    for (int i = 0; i < 32; ++i)
+        if (High[i] == CodePoint)
+            return char(0x80 + i);
+    return std::nullopt;
+}
+
 std::string Utf8FromCp1252(const std::string& Text)
 {
     std::string out;
     out.reserve(Text.size());
     for (unsigned char c : Text)
-        AppendUtf8(out, c >= 0x80 && c < 0xA0 ? High[c - 0x80] : c);
+        AppendUtf8(out, Cp1252ToUnicode(c));
     return out;
 }
 
@@ -77,17 +92,10 @@ std::optional<std::string> Cp1252FromUtf8(const std::string& Text)
         uint32_t cp = 0;
         if (!NextCodePoint(Text, i, cp))
             return std::nullopt;
-        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-            out += char(cp);
-            continue;
-        }
-        int found = -1;
-        for (int k = 0; k < 32 && found < 0; ++k)
-            if (High[k] == cp)
-                found = k;
-        if (found < 0)
+        const std::optional<char> byte = UnicodeToCp1252(cp);
+        if (!byte)
             return std::nullopt;
-        out += char(0x80 + found);
+        out += *byte;
     }
     return out;
 }
