@@ -307,6 +307,7 @@ void TFenetreScenario::BindHandlers()
 
     TScenarioDocument* d = FDocument.get();
     connect(d, &TScenarioDocument::FileNameChanged, this, &TFenetreScenario::UpdateCaption);
+    connect(d, &TScenarioDocument::HistoryChanged, this, &TFenetreScenario::UpdateCaption);
     connect(d, &TScenarioDocument::HistoryChanged, this, &TFenetreScenario::UpdateHistoryActions);
     // The map and its pages show while a scene is current. With none, the
     // pages start again from the first.
@@ -351,10 +352,13 @@ TDecorsPage& TFenetreScenario::DecorsPage() const
 void TFenetreScenario::UpdateCaption()
 {
     const QString& fileName = FDocument->FileName();
-    if (fileName.isEmpty())
-        setWindowTitle(FBaseCaption);
-    else
-        setWindowTitle(FBaseCaption + QStringLiteral(" [") + ExtractFileName(fileName) + QStringLiteral("]"));
+    QString caption = FBaseCaption;
+    if (!fileName.isEmpty())
+        caption += QStringLiteral(" [") + ExtractFileName(fileName) + QStringLiteral("]");
+    // The mark of unsaved edits, where the desktops of Linux and Windows put it.
+    if (FDocument->IsModified())
+        caption += QLatin1Char('*');
+    setWindowTitle(caption);
 }
 
 void TFenetreScenario::OpenScenario(const QString& FileName)

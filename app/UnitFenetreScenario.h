@@ -71,7 +71,8 @@ private:
     void BindHandlers();
     void FormCreate();
 
-    // "Editeur V0.7 [intro.sco]" for a titled scenario, "Editeur V0.7" otherwise.
+    // "Editeur V0.7 [intro.sco]" for a titled scenario, "Editeur V0.7" otherwise,
+    // followed by "*" while the scenario is away from its saved state.
     void UpdateCaption();
     // The texts and states of Annuler and Rétablir follow the history.
     void UpdateHistoryActions();

@@ -65,6 +65,7 @@ private slots:
     void recentFilesFromSettings();
     void recentFileOpensOrHides();
     void openListsScenesAndNewEmpties();
+    void captionMarksUnsavedEdits();
     void saveKeepsOneBackupGeneration();
     void saveOfUntitledScenarioCancelled();
     void saveQuestionAnswers_data();
@@ -223,6 +224,38 @@ void FileCommandsTest::openListsScenesAndNewEmpties()
     QVERIFY(SceneCodes(window).isEmpty());
     QCOMPARE(window.Document().Scenario().SceneCount(), 0);
     QVERIFY(window.Document().FileName().isEmpty());
+    QVERIFY(dialogs.AllUsed());
+}
+
+void FileCommandsTest::captionMarksUnsavedEdits()
+{
+    TScratchDir dir;
+    WriteScenario(dir.File("intro.sco"), {"S1"});
+    TWorkingFolder cwd(Q(dir.Path().string()));
+    TScriptedDialogs dialogs;
+    TFenetreScenario window;
+    TScenarioDocument& d = window.Document();
+    window.OpenScenario(Q(dir.File("intro.sco")));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7 [intro.sco]"));
+
+    // "*" follows the history away from the saved state and back.
+    QVERIFY(d.SetScenarioProperties("Titre", ""));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7 [intro.sco]*"));
+    Named<QAction>(window, "MenuAnnuler")->trigger();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7 [intro.sco]"));
+    Named<QAction>(window, "MenuRetablir")->trigger();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7 [intro.sco]*"));
+    Named<QAction>(window, "MenuSauver")->trigger();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7 [intro.sco]"));
+    // Undone past the save, the scenario is away from the file again.
+    Named<QAction>(window, "MenuAnnuler")->trigger();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7 [intro.sco]*"));
+
+    dialogs.ConfirmAnswers = {TModalResult::No};
+    Named<QAction>(window, "MenuNouveau")->trigger();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7"));
+    QVERIFY(d.SetScenarioProperties("Titre", ""));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7*"));
     QVERIFY(dialogs.AllUsed());
 }
 
