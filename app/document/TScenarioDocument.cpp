@@ -53,6 +53,7 @@ TScenarioDocument::TScenarioDocument(QObject* Parent)
 TScenarioDocument::~TScenarioDocument()
 {
     // The commands hold pointers into the scenario: they go first.
+    FHeld.clear();
     FHistory.disconnect(this);
     FHistory.clear();
 }
@@ -69,6 +70,8 @@ void TScenarioDocument::SetFileName(const QString& FileName)
 
 void TScenarioDocument::Reset()
 {
+    FHolding = false;
+    FHeld.clear();
     FHistory.clear();
     if (FScene) {
         FScene = nullptr;
@@ -115,6 +118,7 @@ void TScenarioDocument::Save()
     // One backup generation: the file as it was before this save. The new
     // file is complete on disk before either file is touched, so a failed
     // save leaves the file and its ".bak" as they were.
+    PushHeld();
     const std::string path = NativePath(FFileName);
     if (!FScenario->SaveWithBackup(path))
         throw EInOutError("Cannot save \"" + path + "\": a record file is already open", TErrorKind::InputOutput, path);
@@ -123,11 +127,12 @@ void TScenarioDocument::Save()
 
 bool TScenarioDocument::IsModified() const
 {
-    return !FHistory.isClean() || FScenario->IsModified();
+    return !FHeld.empty() || !FHistory.isClean() || FScenario->IsModified();
 }
 
 void TScenarioDocument::SetClean()
 {
+    PushHeld();
     FHistory.setClean();
     SyncModified();
     HistoryStepDone();
@@ -135,7 +140,7 @@ void TScenarioDocument::SetClean()
 
 void TScenarioDocument::SyncModified()
 {
-    if (FHistory.isClean()) {
+    if (FHistory.isClean() && FHeld.empty()) {
         FScenario->Modified = false;
         for (const auto& scene : FScenario->Scenes)
             scene->Modified = false;
@@ -342,26 +347,30 @@ int TScenarioDocument::FirstKeptCommand() const
 
 bool TScenarioDocument::CanUndo() const
 {
-    return FHistory.index() > FirstKeptCommand();
+    return !FHeld.empty() || FHistory.index() > FirstKeptCommand();
 }
 
 bool TScenarioDocument::CanRedo() const
 {
-    return FHistory.canRedo();
+    // Once the drag is recorded, nothing is left to redo.
+    return FHeld.empty() && FHistory.canRedo();
 }
 
 QString TScenarioDocument::UndoText() const
 {
+    if (!FHeld.empty())
+        return FHeld.back()->text();
     return CanUndo() ? FHistory.undoText() : QString();
 }
 
 QString TScenarioDocument::RedoText() const
 {
-    return FHistory.redoText();
+    return CanRedo() ? FHistory.redoText() : QString();
 }
 
 void TScenarioDocument::Undo()
 {
+    PushHeld();
     if (!CanUndo())
         return;
     FHistory.undo();
@@ -373,6 +382,7 @@ void TScenarioDocument::Undo()
 
 void TScenarioDocument::Redo()
 {
+    PushHeld();
     if (!CanRedo())
         return;
     FHistory.redo();
@@ -381,9 +391,37 @@ void TScenarioDocument::Redo()
         std::rethrow_exception(std::exchange(FDeferredError, nullptr));
 }
 
+void TScenarioDocument::BeginGesture()
+{
+    EndGesture();
+    ++FGesture;
+}
+
+void TScenarioDocument::BeginDragGesture()
+{
+    BeginGesture();
+    FHolding = true;
+}
+
+void TScenarioDocument::EndGesture()
+{
+    FHolding = false;
+    PushHeld();
+}
+
 void TScenarioDocument::CancelGesture()
 {
-    // The gesture's commands are the newest ones, with nothing above them to redo.
+    FHolding = false;
+    if (!FHeld.empty()) {
+        // Held out of the history: taken back and gone, the history untouched.
+        while (!FHeld.empty()) {
+            FHeld.back()->undo();
+            FHeld.pop_back();
+        }
+        HistoryStepDone();
+    }
+    // Commands of the gesture that went on the history are the newest ones,
+    // with nothing above them to redo.
     while (FHistory.index() == FHistory.count() && FHistory.index() > FirstKeptCommand()) {
         TDocumentCommand* newest = CommandAt(FHistory.index() - 1);
         if (newest->Gesture() != FGesture)
@@ -417,6 +455,12 @@ void TScenarioDocument::Account(TDocumentCommand& Command)
 
 void TScenarioDocument::Push(TDocumentCommand* Command)
 {
+    // An edit carried out by its push is never held: it is made at once.
+    if (FHolding && Command->Gesture() == FGesture && Command->FDone) {
+        Hold(Command);
+        return;
+    }
+    PushHeld();
     FHistory.push(Command);
     // The command pushed, or the one it merged into, has its size now.
     if (FHistory.index() > 0)
@@ -424,6 +468,40 @@ void TScenarioDocument::Push(TDocumentCommand* Command)
     TrimHistory();
     if (FDeferredError)
         std::rethrow_exception(std::exchange(FDeferredError, nullptr));
+}
+
+void TScenarioDocument::Hold(TDocumentCommand* Command)
+{
+    std::unique_ptr<TDocumentCommand> command(Command);
+    // Merged as the history would merge it once pushed.
+    if (!FHeld.empty()) {
+        TDocumentCommand& last = *FHeld.back();
+        if (command->id() != -1 && command->id() == last.id() && last.mergeWith(command.get())) {
+            command.reset();
+            // A drag back where it began holds nothing.
+            if (last.isObsolete())
+                FHeld.pop_back();
+        }
+    }
+    if (command)
+        FHeld.push_back(std::move(command));
+    HistoryStepDone();
+    if (FDeferredError)
+        std::rethrow_exception(std::exchange(FDeferredError, nullptr));
+}
+
+void TScenarioDocument::PushHeld()
+{
+    if (FHeld.empty())
+        return;
+    std::vector<std::unique_ptr<TDocumentCommand>> held = std::move(FHeld);
+    FHeld.clear();
+    for (auto& command : held) {
+        FHistory.push(command.release());
+        if (FHistory.index() > 0)
+            Account(*CommandAt(FHistory.index() - 1));
+    }
+    TrimHistory();
 }
 
 void TScenarioDocument::TrimHistory()

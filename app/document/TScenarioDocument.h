@@ -112,12 +112,20 @@ public:
     QString RedoText() const;
     void Undo();
     void Redo();
-    // Starts a new press-and-drag on the map: the moves it makes merge into
-    // one command, and none merges with those of another.
-    void BeginGesture() { ++FGesture; }
+    // Starts a new gesture (a key press, a drop): the edits it makes merge
+    // into one command, and none merges with those of another.
+    void BeginGesture();
+    // Starts a press-and-drag on the map: a gesture whose commands are held
+    // out of the history until it ends, so that a cancelled drag leaves the
+    // history as it was, what could be redone included. While held they
+    // count as the step Undo would take back.
+    void BeginDragGesture();
+    // The drag is over: what it recorded goes on the history as its last step.
+    void EndGesture();
     int Gesture() const { return FGesture; }
     // Takes back what the gesture in progress recorded, as if it had not been
-    // made: its commands leave the history, with nothing to redo.
+    // made: its commands leave the history, and what could be redone before
+    // a drag began can still be redone.
     void CancelGesture();
     // Bounds of the history: past either one, the oldest commands are dropped.
     // Applies to an empty history only (New and Open empty it).
@@ -244,8 +252,14 @@ private:
     friend class TDocumentCommand;
     // Counts what the command holds now in the history's bytes.
     void Account(TDocumentCommand& Command);
-    // Puts a command the document has already carried out on the history.
+    // Puts a command the document has already carried out on the history,
+    // or among the held commands of the drag in progress.
     void Push(TDocumentCommand* Command);
+    // Keeps a command of the drag in progress, merged into the last one held
+    // when it can be.
+    void Hold(TDocumentCommand* Command);
+    // Puts the held commands on the history, in their order.
+    void PushHeld();
     // Gives Item the values Values as one command.
     template <class T>
     void ChangeItem(T& Item, const T& Values, const QString& Text, int MergeId);
@@ -273,6 +287,9 @@ private:
     std::unordered_map<const TObjetScene*, TDecorsOrder> FOrdersLeft;
     bool FLibraryFound = false;
     int FGesture = 0;
+    // A drag gesture is in progress, and the commands it recorded so far.
+    bool FHolding = false;
+    std::vector<std::unique_ptr<TDocumentCommand>> FHeld;
     size_t FByteLimit = HistoryByteLimit;
     // What the commands hold, as last counted; each command takes its part
     // away when it goes.

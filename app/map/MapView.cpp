@@ -208,6 +208,7 @@ void TMapView::EndDrag()
     if (FTool)
         FTool->EndDrag();
     FPanning = false;
+    FDocument.EndGesture();
 }
 
 void TMapView::SetZoom(double Zoom, QPoint Anchor)
@@ -317,7 +318,8 @@ void TMapView::CancelDrag()
 {
     if (!Dragging())
         return;
-    EndDrag();
+    FTool->EndDrag();
+    FPanning = false;
     FTool->DragCancelled();
     FDocument.CancelGesture();
 }
@@ -568,9 +570,12 @@ void TMapView::ZoneMouseDown(QObject*, Qt::MouseButton Button, TShiftState Shift
         return;
     TMapTool* tool = FTool;
     if (tool) {
-        // A press starts a gesture: the moves of its drag make one command.
-        FDocument.BeginGesture();
+        // A press starts a gesture: the moves of its drag make one command,
+        // recorded when the drag ends.
+        FDocument.BeginDragGesture();
         tool->MousePressed(EventAt(X, Y, Button, Shift));
+        if (!tool->Dragging())
+            FDocument.EndGesture();
     }
     // The middle button pans the map whatever the page, unless the tool drags.
     if (Button == Qt::MiddleButton && !(tool && tool->Dragging())) {
@@ -588,6 +593,7 @@ void TMapView::ZoneMouseUp(QObject*, Qt::MouseButton Button, TShiftState Shift, 
         tool->MouseReleased(EventAt(X, Y, Button, Shift));
         tool->EndDrag();
     }
+    FDocument.EndGesture();
 }
 
 bool TMapView::ZoneDragOver(QObject* Source, int, int)
