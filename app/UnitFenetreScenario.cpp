@@ -169,11 +169,31 @@ void TFenetreScenario::CreateMenus()
 
     Affichage1 = bar->addMenu(QStringLiteral("&Affichage"));
     Affichage1->setObjectName(QStringLiteral("Affichage1"));
-    QAction* grid =
-        MenuItem(Affichage1, "MenuAfficherGrille", QStringLiteral("Afficher la grille"), Qt::CTRL | Qt::Key_G);
-    grid->setCheckable(true);
-    // The item ticks and unticks itself when chosen.
-    OnTriggered(grid, [this, grid] { FMapView->SetGridVisible(grid->isChecked()); });
+    // What the map shows: each item ticks and unticks itself when chosen,
+    // and is ticked again as this user left it.
+    auto viewOption = [this](const char* Name, const QString& Caption, QKeySequence Key, bool Default,
+                             std::function<void(bool)> Apply) {
+        QAction* item = MenuItem(Affichage1, Name, Caption, Key);
+        item->setCheckable(true);
+        item->setChecked(UserViewOption(item->objectName(), Default));
+        OnTriggered(item, [item, Apply] {
+            SetUserViewOption(item->objectName(), item->isChecked());
+            Apply(item->isChecked());
+        });
+        FViewOptions.push_back({item, std::move(Apply)});
+    };
+    viewOption("MenuAfficherGrille", QStringLiteral("Afficher la grille"), Qt::CTRL | Qt::Key_G, false,
+               [this](bool Shown) { FMapView->SetGridVisible(Shown); });
+    const struct {
+        const char* Name;
+        const char* Caption;
+        TMapLayer Layer;
+    } layers[] = {{"MenuAfficherObjetsDecors", "Objets de décors", TMapLayer::DecorsObjects},
+                  {"MenuAfficherZonesAction", "Zones d'action", TMapLayer::Actions},
+                  {"MenuAfficherBruitages", "Bruitages", TMapLayer::Sounds}};
+    for (const auto& layer : layers)
+        viewOption(layer.Name, QString::fromUtf8(layer.Caption), {}, true,
+                   [this, kind = layer.Layer](bool Shown) { FMapView->SetLayerVisible(kind, Shown); });
     MenuSeparator(Affichage1, "N6");
     QAction* zoomIn =
         MenuItem(Affichage1, "MenuZoomAvant", QStringLiteral("Zoom avant"), {}, [this] { FMapView->ZoomIn(); });
@@ -291,6 +311,7 @@ void TFenetreScenario::BindHandlers()
     connect(FMapView, &TMapView::ViewChanged, this, [this] { StatusZoom->setText(ZoomText(FMapView->Zoom())); });
     const auto showStatus = [this](const QString& Text) { statusBar()->showMessage(Text, StatusMessageTime); };
     connect(FFileCommands, &TFileCommands::StatusMessage, statusBar(), showStatus);
+    connect(FMapView, &TMapView::StatusMessage, statusBar(), showStatus);
     for (TMapPage* page : Onglet->Pages()) {
         // A press on the map gives the page's list the focus, and the keys pressed there act on the map.
         if (QWidget* list = page->ItemList())
@@ -340,6 +361,8 @@ void TFenetreScenario::FormCreate()
     PanelEditeurTerrain->hide();
     Onglet->setCurrentIndex(0);
     OngletChange();
+    for (const TViewOption& option : FViewOptions)
+        option.Apply(option.Item->isChecked());
 }
 
 TDecorsPage& TFenetreScenario::DecorsPage() const

@@ -8,7 +8,9 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "dialogs/Dialogs.h"
 #include "widgets/ListeIcone.h"
@@ -104,6 +106,12 @@ private:
     QAction* MenuAnnuler = nullptr;
     QAction* MenuRetablir = nullptr;
     QMenu* Affichage1 = nullptr;
+    // The checkable items of "&Affichage" and how each shows its choice on the map.
+    struct TViewOption {
+        QAction* Item;
+        std::function<void(bool)> Apply;
+    };
+    std::vector<TViewOption> FViewOptions;
     QAction* IconeAnimation = nullptr;
     QAction* IconeAnnuler = nullptr;
     QAction* IconeRetablir = nullptr;

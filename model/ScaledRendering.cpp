@@ -136,7 +136,7 @@ int ReductionForScale(double Scale)
 }
 
 bool RenderSceneScaled(const TObjetScene& Scene, TBitmap& Bitmap, int Factor, int32_t OriginX, int32_t OriginY,
-                       int32_t Tick, TReducedFrames& Frames, const TPixelBox* Clip)
+                       int32_t Tick, TReducedFrames& Frames, const TPixelBox* Clip, TSceneLayers Layers)
 {
     if (!Scene.DecorsLibrary || Factor < MinReduction || Factor > MaxReduction ||
         !std::has_single_bit(unsigned(Factor)) || Bitmap.PixelFormat() != TPixelFormat::pf16bit)
@@ -147,7 +147,8 @@ bool RenderSceneScaled(const TObjetScene& Scene, TBitmap& Bitmap, int Factor, in
     if (!clip.Empty())
         DrawTerrainScaled(Scene, Bitmap, Factor, OriginX, OriginY, Frames, clip);
     // The animation moves on even when nothing is in view.
-    DrawDecorsScaled(Scene, Bitmap, Factor, OriginX, OriginY, Tick, Frames, clip);
+    if (Layers == TSceneLayers::All)
+        DrawDecorsScaled(Scene, Bitmap, Factor, OriginX, OriginY, Tick, Frames, clip);
     return true;
 }
 

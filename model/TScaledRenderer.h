@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "TReducedFrames.h"
+#include "TSceneRenderer.h"
 
 class TBitmap;
 class TObjetDecors;
@@ -29,11 +30,13 @@ int ReductionForScale(double Scale);
 // pixel (0, 0) at (OriginX, OriginY) of the bitmap, writing only the pixels
 // within Clip (the whole bitmap when nullptr): the cells that meet it (empty
 // ones and those outside the scene black), then the decors objects in
-// drawing order animated for Tick as the full-size render animates them.
-// False, with nothing drawn, when the scene has no decors library or Factor
-// is not one of the factors above.
+// drawing order animated for Tick as the full-size render animates them
+// (the terrain alone for TSceneLayers::TerrainOnly). False, with nothing
+// drawn, when the scene has no decors library or Factor is not one of the
+// factors above.
 bool RenderSceneScaled(const TObjetScene& Scene, TBitmap& Bitmap, int Factor, int32_t OriginX, int32_t OriginY,
-                       int32_t Tick, TReducedFrames& Frames, const TPixelBox* Clip = nullptr);
+                       int32_t Tick, TReducedFrames& Frames, const TPixelBox* Clip = nullptr,
+                       TSceneLayers Layers = TSceneLayers::All);
 
 // The map pixels an object's atoms cover when drawn, as the union of their
 // frame boxes; empty for an object that is not drawn (no decors, or standing

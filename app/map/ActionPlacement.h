@@ -33,6 +33,7 @@ public:
     // Each zone framed in red, outlined in black (in yellow when selected),
     // with its green resize handle and its code in its top-left corner.
     void DrawOverlay(QPainter& Canvas, const TMapViewport& Viewport, const TObjetScene& Scene) const override;
+    TMapLayer Layer() const override { return TMapLayer::Actions; }
 
     // While a zone is moved: the step grabbed less the zone's top-left step.
     int32_t FDragOffsetX = 0;

@@ -39,6 +39,7 @@ public:
     // or the objects of the selected group, outlined in yellow with the
     // dashed box their picture covers.
     void DrawOverlay(QPainter& Canvas, const TMapViewport& Viewport, const TObjetScene& Scene) const override;
+    TMapLayer Layer() const override { return TMapLayer::DecorsObjects; }
 
     struct TStep {
         int32_t Col = 0;

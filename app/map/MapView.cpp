@@ -24,6 +24,22 @@ namespace {
 
 const QColor GridSilver(192, 192, 192);
 
+// Why a press on the map of a hidden kind's page does nothing.
+QString HiddenLayerText(TMapLayer Layer)
+{
+    switch (Layer) {
+    case TMapLayer::DecorsObjects:
+        return QStringLiteral("Les objets de décors sont masqués (menu Affichage).");
+    case TMapLayer::Actions:
+        return QStringLiteral("Les zones d'action sont masquées (menu Affichage).");
+    case TMapLayer::Sounds:
+        return QStringLiteral("Les bruitages sont masqués (menu Affichage).");
+    case TMapLayer::None:
+        break;
+    }
+    return QString();
+}
+
 } // namespace
 
 QString PositionText(const TGridGeometry& Grid, QPoint Map)
@@ -198,6 +214,17 @@ void TMapView::SetGridVisible(bool Visible)
     ZonePaint();
 }
 
+void TMapView::SetLayerVisible(TMapLayer Layer, bool Visible)
+{
+    if (Layer == TMapLayer::None || LayerVisible(Layer) == Visible)
+        return;
+    // What the tool holds goes out of reach with what it shows.
+    if (!Visible && FTool && FTool->Layer() == Layer)
+        EndDrag();
+    FLayersVisible[size_t(Layer)] = Visible;
+    ZonePaint();
+}
+
 bool TMapView::Dragging() const
 {
     return FTool && FTool->Dragging();
@@ -337,7 +364,7 @@ bool TMapView::ZoneKeyDown(int Key, Qt::KeyboardModifiers Shift)
         return Key == Qt::Key_Escape || arrowOrDelete;
     }
     TMapTool* tool = FTool;
-    if (!step.isNull() && tool) {
+    if (!step.isNull() && Shows(tool)) {
         // Each press is an edit of its own.
         FDocument.BeginGesture();
         const QPoint last = FViewport.MapToStep(
@@ -440,12 +467,14 @@ void TMapView::ZonePaint(QPainter& Canvas)
     const TRenderPlan plan = RenderPlan();
     FMapBuffer.SetSize(std::clamp(plan.Buffer.width(), 0, 0xFFFF), std::clamp(plan.Buffer.height(), 0, 0xFFFF));
     TBitmap& buffer = FMapBuffer.Bitmap;
+    const TSceneLayers layers =
+        LayerVisible(TMapLayer::DecorsObjects) ? TSceneLayers::All : TSceneLayers::TerrainOnly;
     if (plan.Reduction == 1) {
-        FMapBuffer.Render(*scene, -plan.Offset.x(), -plan.Offset.y());
+        FMapBuffer.Render(*scene, -plan.Offset.x(), -plan.Offset.y(), layers);
     } else if (scene->DecorsLibrary) {
         ++FMapBuffer.Tick;
         RenderSceneScaled(*scene, buffer, plan.Reduction, -plan.Offset.x(), -plan.Offset.y(), FMapBuffer.Tick,
-                          FReducedFrames);
+                          FReducedFrames, nullptr, layers);
     }
     const double shown = plan.Magnify / plan.DevicePixelRatio;
     if (buffer.Width() * shown < FZone->width() || buffer.Height() * shown < FZone->height())
@@ -461,7 +490,7 @@ void TMapView::ZonePaint(QPainter& Canvas)
         Canvas.drawImage(QRectF(0, 0, buffer.Width() * shown, buffer.Height() * shown), image);
         Canvas.restore();
     }
-    if (FTool) {
+    if (Shows(FTool)) {
         Canvas.save();
         Canvas.setRenderHint(QPainter::Antialiasing, false);
         FTool->DrawOverlay(Canvas, FViewport, *scene);
@@ -556,7 +585,7 @@ void TMapView::ZoneMouseMove(QObject*, TShiftState Shift, int X, int Y)
                   FPanScroll.y() - int(std::lround(moved.y() / step.y())));
         return;
     }
-    if (!FDocument.CurrentScene() || !FTool)
+    if (!FDocument.CurrentScene() || !Shows(FTool))
         return;
     if (FTool->Dragging())
         FTool->MouseMoved(event);
@@ -569,6 +598,11 @@ void TMapView::ZoneMouseDown(QObject*, Qt::MouseButton Button, TShiftState Shift
     if (!FDocument.CurrentScene())
         return;
     TMapTool* tool = FTool;
+    if (tool && !Shows(tool)) {
+        if (Button != Qt::MiddleButton)
+            emit StatusMessage(HiddenLayerText(tool->Layer()));
+        tool = nullptr;
+    }
     if (tool) {
         // A press starts a gesture: the moves of its drag make one command,
         // recorded when the drag ends.
@@ -589,7 +623,7 @@ void TMapView::ZoneMouseDown(QObject*, Qt::MouseButton Button, TShiftState Shift
 void TMapView::ZoneMouseUp(QObject*, Qt::MouseButton Button, TShiftState Shift, int X, int Y)
 {
     FPanning = false;
-    if (TMapTool* tool = FTool) {
+    if (TMapTool* tool = Shows(FTool) ? FTool : nullptr) {
         tool->MouseReleased(EventAt(X, Y, Button, Shift));
         tool->EndDrag();
     }
@@ -598,12 +632,12 @@ void TMapView::ZoneMouseUp(QObject*, Qt::MouseButton Button, TShiftState Shift, 
 
 bool TMapView::ZoneDragOver(QObject* Source, int, int)
 {
-    return FDocument.CurrentScene() && FDropTool && FDropTool->AcceptsDrop(Source);
+    return FDocument.CurrentScene() && Shows(FDropTool) && FDropTool->AcceptsDrop(Source);
 }
 
 void TMapView::ZoneDragDrop(QObject* Source, int X, int Y)
 {
-    if (!FDocument.CurrentScene() || !FDropTool)
+    if (!FDocument.CurrentScene() || !Shows(FDropTool))
         return;
     FDocument.BeginGesture();
     FDropTool->Dropped(Source, FViewport.WidgetToStep(QPoint(X, Y)));

@@ -28,6 +28,7 @@ public:
     // Each sound's step filled in red, its radius hatched and the ring of
     // its fade; outlined in black, in yellow for the selected sound.
     void DrawOverlay(QPainter& Canvas, const TMapViewport& Viewport, const TObjetScene& Scene) const override;
+    TMapLayer Layer() const override { return TMapLayer::Sounds; }
 
 private:
     // Asks for a new sound's values in the dialog and adds it on the step.

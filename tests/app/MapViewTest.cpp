@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -191,6 +192,8 @@ private slots:
     void actionMarkers();
     void soundMarkers();
     void grid();
+    void hiddenKindsAreNeitherDrawnNorHit_data();
+    void hiddenKindsAreNeitherDrawnNorHit();
     void resizeKeepsPositionInRange();
     void animation();
 };
@@ -567,6 +570,85 @@ void MapViewTest::grid()
 
     f.MenuAfficherGrille->trigger();
     QCOMPARE(SilverInColumn(f.Shot(), 24), 0);
+}
+
+void MapViewTest::hiddenKindsAreNeitherDrawnNorHit_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QPoint>("onItem");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("decors objects") << int(TToolPage::Decors) << "MenuAfficherObjetsDecors" << QPoint(3 * 24 + 5, 53)
+                                    << "Les objets de décors sont masqués (menu Affichage).";
+    QTest::newRow("action zones") << int(TToolPage::Action) << "MenuAfficherZonesAction" << QPoint(6 * 24 + 5, 29)
+                                  << "Les zones d'action sont masquées (menu Affichage).";
+    QTest::newRow("sounds") << int(TToolPage::Sound) << "MenuAfficherBruitages" << QPoint(10 * 24 + 5, 173)
+                            << "Les bruitages sont masqués (menu Affichage).";
+}
+
+void MapViewTest::hiddenKindsAreNeitherDrawnNorHit()
+{
+    QFETCH(int, page);
+    QFETCH(QString, item);
+    QFETCH(QPoint, onItem);
+    QFETCH(QString, message);
+    ClearUserSettings();
+    {
+        TFixture f;
+        TScenarioDocument& d = f.Window.Document();
+        f.Onglet->setCurrentIndex(page);
+        QAction* shown = Named<QAction>(f.Window, item);
+        QVERIFY(shown->isCheckable() && shown->isChecked());
+        auto allTerrain = [&f] {
+            const QImage shot = f.Shot();
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (!IsTerrain(shot.pixel(x, y)))
+                        return false;
+            return true;
+        };
+        // The decors pictures go with their objects; the markers of a page with their kind.
+        if (page != int(TToolPage::Decors))
+            Named<QAction>(f.Window, "MenuAfficherObjetsDecors")->trigger();
+        QVERIFY(!allTerrain());
+        shown->trigger();
+        QVERIFY(!shown->isChecked());
+        QVERIFY(allTerrain());
+
+        // Nothing is grabbed, placed or moved, and the status bar says why.
+        const auto items = [&f] {
+            return QList<size_t>{f.Scene->DecorsObjects.size(), f.Scene->Actions.size(), f.Scene->Bruitages.size()};
+        };
+        const QList<size_t> before = items();
+        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+            QTest::mouseClick(f.Zone, button, {}, onItem + QPoint(200, 200));
+            QTest::mouseClick(f.Zone, button, {}, onItem);
+        }
+        QCOMPARE(items(), before);
+        QVERIFY(!d.Selection().DecorsObject && !d.Selection().Action && !d.Selection().Sound);
+        QCOMPARE(Named<QStatusBar>(f.Window, "StatusBar")->currentMessage(), message);
+        QVERIFY(!d.CanUndo());
+        QVERIFY(!f.MapView.ZoneDragOver(Named<QTreeWidget>(f.Window, "ArbreDecors"), onItem.x(), onItem.y()));
+        // Selected in its list, it does not move with the arrows over the map either.
+        d.SelectDecorsObject(f.Scene->GetDecorsObject(0));
+        d.SelectAction(f.Scene->GetAction(0));
+        d.SelectSound(f.Scene->GetBruitage(0));
+        QVERIFY(!f.MapView.ZoneKeyDown(Qt::Key_Right, {}));
+        QVERIFY(!d.CanUndo());
+        QVERIFY(f.Dialogs.AllUsed());
+    }
+    // The user finds the map as it was left, and the kind back on the map with its tick.
+    {
+        TFixture f;
+        f.Onglet->setCurrentIndex(page);
+        QAction* shown = Named<QAction>(f.Window, item);
+        QVERIFY(!shown->isChecked());
+        shown->trigger();
+        QTest::mouseClick(f.Zone, Qt::LeftButton, {}, onItem);
+        const TDocumentSelection& selection = f.Window.Document().Selection();
+        QVERIFY(selection.DecorsObject || selection.Action || selection.Sound);
+    }
+    ClearUserSettings();
 }
 
 void MapViewTest::resizeKeepsPositionInRange()

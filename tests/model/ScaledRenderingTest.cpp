@@ -221,3 +221,34 @@ TEST_F(ScaledRendering, RefusesWhatTheFullRenderRefuses)
 }
 
 } // namespace
+
+TEST_F(ScaledRendering, TerrainOnlyIsTheSceneWithoutItsObjectsAtEveryScale)
+{
+    TBusy busy(Library, 6, 5, 40);
+    for (int factor : {1, 4}) {
+        SCOPED_TRACE(factor);
+        const int w = busy.PixelWidth() / factor, h = busy.PixelHeight() / factor;
+        TReducedFrames frames;
+        auto render = [&](TSceneLayers Layers) {
+            TBitmap b = WhiteBitmap(w, h);
+            if (factor == 1)
+                EXPECT_TRUE(RenderScene(*busy.Scene, b, 0, 0, 1, Layers));
+            else
+                EXPECT_TRUE(RenderSceneScaled(*busy.Scene, b, factor, 0, 0, 1, frames, nullptr, Layers));
+            return b;
+        };
+        const TBitmap all = render(TSceneLayers::All);
+        const TBitmap terrain = render(TSceneLayers::TerrainOnly);
+        std::vector<std::unique_ptr<TObjetDecors>> objects;
+        objects.swap(busy.Scene->DecorsObjects);
+        const TBitmap bare = render(TSceneLayers::All);
+        objects.swap(busy.Scene->DecorsObjects);
+        int differ = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                ASSERT_EQ(terrain.Pixel(x, y), bare.Pixel(x, y)) << x << "," << y;
+                differ += terrain.Pixel(x, y) != all.Pixel(x, y);
+            }
+        EXPECT_GT(differ, 0);
+    }
+}
