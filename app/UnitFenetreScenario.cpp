@@ -34,6 +34,7 @@
 #include "panels/DecorsPage.h"
 #include "panels/ObjetDecorsTree.h"
 #include "panels/ScenePanel.h"
+#include "panels/SearchPanel.h"
 #include "panels/ToolPages.h"
 #include "widgets/MenuItems.h"
 #include "widgets/Panel.h"
@@ -119,6 +120,7 @@ TFenetreScenario::~TFenetreScenario()
     Onglet->disconnect(this);
     delete VueEnsemble;
     delete FCheckPanel;
+    delete FSearchPanel;
     delete Splitter;
 }
 
@@ -164,6 +166,8 @@ void TFenetreScenario::CreateMenus()
              [this] { DecorsPage().ObjectTree().MenuSpprimerObjetDecorsIsolesClick(); });
     MenuItem(edit, "MenuVerifierScenario", QStringLiteral("Vérifier le scénario"), Qt::Key_F7,
              [this] { FCheckPanel->MenuVerifierScenarioClick(); });
+    MenuItem(edit, "MenuRechercher", QStringLiteral("Rechercher dans le scénario..."), Qt::CTRL | Qt::SHIFT | Qt::Key_F,
+             [this] { FSearchPanel->MenuRechercherClick(); });
     MenuSeparator(edit, "N4");
     MenuItem(edit, "MenuParametre", QStringLiteral("Paramètres..."), {}, [this] { MenuParametreClick(); });
 
@@ -288,6 +292,11 @@ void TFenetreScenario::CreateDocks()
     FCheckPanel = new TCheckPanel(*FDocument, *FMapView, this);
     addDockWidget(Qt::BottomDockWidgetArea, FCheckPanel);
     FCheckPanel->hide();
+    FSearchPanel = new TSearchPanel(*FDocument, *FMapView, this);
+    addDockWidget(Qt::BottomDockWidgetArea, FSearchPanel);
+    // The two lists under the map share their place, a tab each.
+    tabifyDockWidget(FCheckPanel, FSearchPanel);
+    FSearchPanel->hide();
 
     VueEnsemble = new QDockWidget(QStringLiteral("Vue d'ensemble"), this);
     VueEnsemble->setObjectName(QStringLiteral("VueEnsemble"));
@@ -306,7 +315,8 @@ void TFenetreScenario::CreateDocks()
 void TFenetreScenario::BindHandlers()
 {
     connect(Onglet, &QTabWidget::currentChanged, this, [this] { RunGuarded([this] { OngletChange(); }); });
-    connect(FCheckPanel, &TCheckPanel::PageWanted, Onglet, &TToolPages::ShowPage);
+    for (TPlaceListDock* dock : {static_cast<TPlaceListDock*>(FCheckPanel), static_cast<TPlaceListDock*>(FSearchPanel)})
+        connect(dock, &TPlaceListDock::PageWanted, Onglet, &TToolPages::ShowPage);
     connect(Timer, &QTimer::timeout, this, [this] { RunGuarded([this] { FMapView->ZonePaint(); }); });
     connect(FMapView, &TMapView::ViewChanged, this, [this] { StatusZoom->setText(ZoomText(FMapView->Zoom())); });
     const auto showStatus = [this](const QString& Text) { statusBar()->showMessage(Text, StatusMessageTime); };

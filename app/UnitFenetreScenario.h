@@ -1,7 +1,7 @@
 #pragma once
 // The editor's main window: the scene list on the left, the map of the
-// current scene with its four tool pages on the right, the overview and the
-// check docks, the menus, the toolbar and the status bar. It holds the
+// current scene with its four tool pages on the right, the overview, the
+// check and the search docks, the menus, the toolbar and the status bar. It holds the
 // document, places the panels and pages (each builds its own widgets) and
 // connects them. The menus start here; the file commands are TFileCommands',
 // the edits the panels', the pages' and their map tools'.
@@ -34,6 +34,7 @@ class TMapView;
 class TOverview;
 class TScenarioDocument;
 class TScenePanel;
+class TSearchPanel;
 class TToolPages;
 class TZone;
 
@@ -142,4 +143,5 @@ private:
     TScenePanel* FScenePanel = nullptr;
     TOverview* FOverview = nullptr;
     TCheckPanel* FCheckPanel = nullptr;
+    TSearchPanel* FSearchPanel = nullptr;
 };
