@@ -78,66 +78,63 @@ public:
     TNodeBatch& operator=(const TNodeBatch&) = delete;
     ~TNodeBatch()
     {
-        for (auto& [node, children] : FPending)
-            qDeleteAll(children);
+        for (auto& group : FPending)
+            qDeleteAll(group.Children);
         qDeleteAll(FRoots);
     }
 
     void Add(const std::string& Group, const QString& Text, void* Data)
     {
         QTreeWidgetItem* node = NewItemNode(Text, Data, FItemIcon);
-        TGroup& group = GroupFor(Group);
-        if (!group.Node)
-            FRoots.append(node);
-        else if (group.Pending)
-            group.Pending->append(node);
+        if (TPending* group = GroupFor(Group))
+            group->Children.push_back(node);
         else
-            group.Node->addChild(node);
+            FRoots.push_back(node);
     }
 
     // Puts the nodes made into the tree.
     void Insert()
     {
-        for (auto& [node, children] : FPending) {
-            node->addChildren(children);
-            children.clear();
+        for (TPending& group : FPending) {
+            group.Node->addChildren(QList<QTreeWidgetItem*>(group.Children.begin(), group.Children.end()));
+            group.Children.clear();
         }
-        FTree->addTopLevelItems(FRoots);
+        FTree->addTopLevelItems(QList<QTreeWidgetItem*>(FRoots.begin(), FRoots.end()));
         FRoots.clear();
     }
 
 private:
-    struct TGroup {
+    // A group node with the items it takes at its end.
+    struct TPending {
         QTreeWidgetItem* Node;
-        // The children waiting for a group node of the tree; none for a node made here.
-        QList<QTreeWidgetItem*>* Pending;
+        std::vector<QTreeWidgetItem*> Children;
     };
 
-    TGroup& GroupFor(const std::string& Group)
+    // Where the items of Group go; nullptr for the root level.
+    TPending* GroupFor(const std::string& Group)
     {
         const auto found = FGroups.find(Group);
         if (found != FGroups.end())
             return found->second;
-        TGroup group{FindGroupNode(FTree, Group), nullptr};
-        if (group.Node) {
-            FPending.emplace_back(group.Node, QList<QTreeWidgetItem*>());
-            group.Pending = &FPending.back().second;
-        } else if (!Group.empty()) {
-            group.Node = NewGroupNode(FromCp1252(Group), FGroupIcon);
-            FRoots.append(group.Node);
+        QTreeWidgetItem* node = FindGroupNode(FTree, Group);
+        if (!node && !Group.empty()) {
+            node = NewGroupNode(FromCp1252(Group), FGroupIcon);
+            FRoots.push_back(node);
         }
-        return FGroups.emplace(Group, group).first->second;
+        TPending* group = node ? &FPending.emplace_back(TPending{node, {}}) : nullptr;
+        FGroups.emplace(Group, group);
+        return group;
     }
 
     QTreeWidget* FTree;
     const QIcon FItemIcon;
     const QIcon FGroupIcon;
-    // The node each group's items go to, by the group's name; none for the root level.
-    std::unordered_map<std::string, TGroup> FGroups;
-    // The tree's group nodes, with the items they take.
-    std::deque<std::pair<QTreeWidgetItem*, QList<QTreeWidgetItem*>>> FPending;
-    // The root level's new nodes, in order, with the children of the group nodes made here.
-    QList<QTreeWidgetItem*> FRoots;
+    // Where each group's items go, by the group's name.
+    std::unordered_map<std::string, TPending*> FGroups;
+    // The group nodes that take items, those of the tree and those made here.
+    std::deque<TPending> FPending;
+    // The root level's new nodes in order: items and the group nodes made here.
+    std::vector<QTreeWidgetItem*> FRoots;
 };
 
 } // namespace

@@ -66,6 +66,12 @@ TTreeNodeIndex::TTreeNodeIndex(QTreeWidget* Tree) : QObject(Tree), FTree(Tree)
     setObjectName(QStringLiteral("TreeNodeIndex"));
     const QAbstractItemModel* model = Tree->model();
     connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& Parent, int First, int Last) {
+        // Room for a whole batch at once, their children with them.
+        size_t count = 0;
+        for (int row = First; row <= Last; ++row)
+            if (const QTreeWidgetItem* node = NodeAt(Parent, row))
+                count += 1 + size_t(node->childCount());
+        Reserve(count);
         for (int row = First; row <= Last; ++row)
             Add(NodeAt(Parent, row));
     });
@@ -95,6 +101,14 @@ QTreeWidgetItem* TTreeNodeIndex::NodeAt(const QModelIndex& Parent, int Row) cons
         return FTree->topLevelItem(Row);
     QTreeWidgetItem* parent = NodeAt(Parent.parent(), Parent.row());
     return parent ? parent->child(Row) : nullptr;
+}
+
+void TTreeNodeIndex::Reserve(size_t More)
+{
+    if (More < 64)
+        return;
+    FEntries.reserve(FEntries.size() + More);
+    FByData.reserve(FByData.size() + More);
 }
 
 void TTreeNodeIndex::Rebuild()

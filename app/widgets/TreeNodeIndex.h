@@ -54,6 +54,8 @@ private:
     void Index(QTreeWidgetItem* Node);
     void Unindex(QTreeWidgetItem* Node);
     void Rebuild();
+    // Room for More nodes without a rehash.
+    void Reserve(size_t More);
     // The node at Row under the node of Parent (the root level when invalid).
     QTreeWidgetItem* NodeAt(const QModelIndex& Parent, int Row) const;
     // Whether A comes before B in the tree's order.
