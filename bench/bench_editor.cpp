@@ -5,7 +5,7 @@
 // scene switch, a drag step of one object on the map and the undo of
 // deleting 1,000 objects; each against the core doing the same work on the
 // same file in the same run. The window's open also reports the memory the
-// process holds (resident now, and its peak).
+// process holds (resident now, and its peak: under 400 MB is the goal).
 
 #include <benchmark/benchmark.h>
 
@@ -430,6 +430,12 @@ int main(int argc, char** argv)
                                   ("rpg-bench-editor-settings-" + std::to_string(::getpid()))).string();
     qputenv("XDG_CONFIG_HOME", settings.c_str());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(settings));
+    // The offscreen platform's word on every window shown says nothing here.
+    static const QtMessageHandler standard = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType Type, const QMessageLogContext& Context, const QString& Text) {
+        if (!Text.contains(QLatin1String("propagateSizeHints")))
+            standard(Type, Context, Text);
+    });
     TEditorApplication application(argc, argv);
     TSilentDialogs dialogs;
     SetUserDialogs(&dialogs);
@@ -437,8 +443,9 @@ int main(int argc, char** argv)
                                      [](const TRatioReporter& r) {
         r.PrintRatio("open, ready to edit", "BM_EditorOpen", "BM_CoreOpen");
         r.PrintRatio("open, ready to edit, to the file's read", "BM_EditorOpen", "BM_CoreRead");
+        r.PrintDifference("ready to edit after the file's read (goal: 1,000 ms)", "BM_EditorOpen", "BM_CoreRead");
         r.PrintRatio("save", "BM_EditorSave", "BM_CoreSave");
-        r.PrintRatio("scene switch", "BM_EditorSceneSwitch", "BM_CoreSceneSwitch");
+        r.PrintRatio("scene switch (goal: 500 ms)", "BM_EditorSceneSwitch", "BM_CoreSceneSwitch");
         r.PrintRatio("drag step", "BM_EditorDragStep", "BM_CoreDragStep");
         r.PrintRatio("undo of deleting 1,000 objects", "BM_EditorUndoDeletion", "BM_CoreUndoDeletion");
         r.PrintRatio("redo of deleting 1,000 objects", "BM_EditorRedoDeletion", "BM_CoreUndoDeletion");
