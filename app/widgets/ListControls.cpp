@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 
 #include "TEditorApplication.h"
+#include "widgets/TreeNodeIndex.h"
 
 TListView::TListView(QWidget* Parent) : QTreeWidget(Parent)
 {
@@ -54,6 +55,16 @@ TTreeView::TTreeView(QWidget* Parent) : TListView(Parent)
 Qt::DropActions TTreeView::supportedDropActions() const
 {
     return Qt::CopyAction;
+}
+
+void* NodeData(const QTreeWidgetItem* Node)
+{
+    return TTreeNodeIndex::DataOf(Node);
+}
+
+void SetNodeData(QTreeWidgetItem* Node, void* Data)
+{
+    TTreeNodeIndex::SetDataOf(Node, Data);
 }
 
 QTreeWidgetItem* SelectedNode(const QTreeWidget* Tree)

@@ -1,12 +1,10 @@
 #pragma once
 // The list view and tree view of the window: item widgets that report clicks
 // (also on empty space), double clicks and key presses to the handler the
-// window gives them, and find their nodes by data through an index of them.
+// window gives them.
 
 #include <QTreeWidget>
 #include <functional>
-
-#include "widgets/TreeNodeIndex.h"
 
 class TListView : public QTreeWidget {
 public:
@@ -36,6 +34,15 @@ protected:
     // Shift held, which asks for a move), the tree keeps it.
     Qt::DropActions supportedDropActions() const override;
 };
+
+// The object an item node stands for, or nullptr for a group node.
+void* NodeData(const QTreeWidgetItem* Node);
+void SetNodeData(QTreeWidgetItem* Node, void* Data);
+template <class T>
+T* NodeObject(const QTreeWidgetItem* Node)
+{
+    return Node ? static_cast<T*>(NodeData(Node)) : nullptr;
+}
 
 // The selected item of a single-selection list or tree, or nullptr.
 QTreeWidgetItem* SelectedNode(const QTreeWidget* Tree);

@@ -38,12 +38,12 @@ QTreeWidgetItem* FirstOf(TIterator First, TIterator Last, TKeep Keep, TBefore Be
 } // namespace
 
 // The data is kept as a number, which the mime data of a dragged node can carry.
-void* NodeData(const QTreeWidgetItem* Node)
+void* TTreeNodeIndex::DataOf(const QTreeWidgetItem* Node)
 {
     return reinterpret_cast<void*>(Node->data(0, Qt::UserRole).value<quintptr>());
 }
 
-void SetNodeData(QTreeWidgetItem* Node, void* Data)
+void TTreeNodeIndex::SetDataOf(QTreeWidgetItem* Node, void* Data)
 {
     Node->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(Data)));
 }
@@ -143,7 +143,7 @@ void TTreeNodeIndex::Update(QTreeWidgetItem* Node)
     const auto entry = FEntries.find(Node);
     if (entry == FEntries.end())
         return;
-    const void* data = NodeData(Node);
+    const void* data = DataOf(Node);
     if (data == entry->second.Data && (data || Node->text(0) == entry->second.Text))
         return;
     Unindex(Node);
@@ -152,7 +152,7 @@ void TTreeNodeIndex::Update(QTreeWidgetItem* Node)
 
 void TTreeNodeIndex::Index(QTreeWidgetItem* Node)
 {
-    const void* data = NodeData(Node);
+    const void* data = DataOf(Node);
     if (!FEntries.emplace(Node, TEntry{data, data ? QString() : Node->text(0)}).second)
         return;
     if (data)
@@ -193,7 +193,7 @@ QTreeWidgetItem* TTreeNodeIndex::NodeOf(const void* Data, int MaxDepth) const
         return nullptr;
     const auto [first, last] = FByData.equal_range(Data);
     return FirstOf(
-        first, last, [&](const QTreeWidgetItem* Node) { return NodeData(Node) == Data && DepthOf(Node) <= MaxDepth; },
+        first, last, [&](const QTreeWidgetItem* Node) { return DataOf(Node) == Data && DepthOf(Node) <= MaxDepth; },
         [this](const QTreeWidgetItem* A, const QTreeWidgetItem* B) { return Before(A, B); });
 }
 
@@ -201,7 +201,7 @@ QTreeWidgetItem* TTreeNodeIndex::FirstGroupNode(const QString& Text) const
 {
     const auto [first, last] = FGroups.equal_range(Text);
     return FirstOf(
-        first, last, [&](const QTreeWidgetItem* Node) { return !NodeData(Node) && Node->text(0) == Text; },
+        first, last, [&](const QTreeWidgetItem* Node) { return !DataOf(Node) && Node->text(0) == Text; },
         [this](const QTreeWidgetItem* A, const QTreeWidgetItem* B) { return Before(A, B); });
 }
 
@@ -211,7 +211,7 @@ QTreeWidgetItem* TTreeNodeIndex::LastEmptyRootGroupNode(const QString& Text) con
     return FirstOf(
         first, last,
         [&](const QTreeWidgetItem* Node) {
-            return !Node->parent() && Node->childCount() == 0 && !NodeData(Node) && Node->text(0) == Text;
+            return !Node->parent() && Node->childCount() == 0 && !DataOf(Node) && Node->text(0) == Text;
         },
         [this](const QTreeWidgetItem* A, const QTreeWidgetItem* B) { return Before(B, A); });
 }

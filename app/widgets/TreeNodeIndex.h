@@ -1,8 +1,7 @@
 #pragma once
-// What a node of a tree widget carries (the object it stands for, none for a
-// group node), and an index of a tree's nodes kept in step with the tree as
-// nodes come, go and change: the nodes by the object they carry, and the
-// nodes without data (group nodes) by their text. A tree of tens of
+// An index of a tree widget's nodes, kept in step with the tree as nodes
+// come, go and change: the nodes by the object they carry as their data, and
+// the nodes without data (group nodes) by their text. A tree of tens of
 // thousands of nodes answers each look-up by a hash instead of a walk. One
 // index is attached to a tree on its first use and goes with the tree.
 
@@ -15,21 +14,15 @@ class QModelIndex;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// The object an item node stands for, or nullptr for a group node.
-void* NodeData(const QTreeWidgetItem* Node);
-void SetNodeData(QTreeWidgetItem* Node, void* Data);
-template <class T>
-T* NodeObject(const QTreeWidgetItem* Node)
-{
-    return Node ? static_cast<T*>(NodeData(Node)) : nullptr;
-}
-
 class TTreeNodeIndex : public QObject {
     Q_OBJECT
 
 public:
     // The index of Tree, made from the nodes it holds on first use.
     static TTreeNodeIndex& Of(const QTreeWidget* Tree);
+    // The object a node carries as its data (NodeData), or nullptr for a group node.
+    static void* DataOf(const QTreeWidgetItem* Node);
+    static void SetDataOf(QTreeWidgetItem* Node, void* Data);
 
     // The first node in the tree's order (from the top, each node before its
     // children) at a depth of at most MaxDepth (0: the root level) whose data
