@@ -80,12 +80,13 @@ TTreeNodeIndex::TTreeNodeIndex(QTreeWidget* Tree) : QObject(Tree), FTree(Tree)
                 for (int row = First; row <= Last; ++row)
                     Remove(NodeAt(Parent, row));
             });
+    // A tree's model is reset only when it is emptied (clear(), or the tree
+    // going, when the tree must not be asked any more).
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         FEntries.clear();
         FByData.clear();
         FGroups.clear();
     });
-    connect(model, &QAbstractItemModel::modelReset, this, &TTreeNodeIndex::Rebuild);
     // The tree's own signal, so that whoever connects to it after the index
     // is made finds the index up to date.
     connect(Tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* Node, int Column) {
