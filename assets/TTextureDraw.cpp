@@ -4,8 +4,10 @@
 // backwards or with a stride of a whole frame row for turned frames.
 //
 // Into 15-, 16- and 24-bit bitmaps an unturned frame is drawn from its
-// pixels converted once (TFrameCache): a row is one copy, or one copy
-// backwards when mirrored.
+// pixels converted once (TFrameCache): a row is one copy. Into 15- and 16-bit
+// bitmaps a mirrored frame is converted once more, mirrored, so that its rows
+// are forward copies too (upside down, the rows are taken bottom up); into
+// 24-bit ones a mirrored row is one copy backwards.
 
 #include <algorithm>
 #include <bit>
@@ -139,17 +141,21 @@ void DrawPreparedRows(const TCopyJob& J, const uint8_t* Frame)
 
 } // namespace
 
-const uint8_t* TTexture::PreparedFrame(TDestKind Kind, const void* Lookup, uint64_t LookupVersion, int Frame)
+const uint8_t* TTexture::PreparedFrame(TDestKind Kind, const void* Lookup, uint64_t LookupVersion, int Frame, bool Mirrored)
 {
     if (Kind != TDestKind::K15 && Kind != TDestKind::K16 && Kind != TDestKind::K24)
         return nullptr;
+    // 2-byte kinds keep a mirrored copy of each frame drawn mirrored, after
+    // the frames themselves.
+    const bool twoByte = Kind != TDestKind::K24;
     const TFrameSource source{LookupVersion, FPixels.Version(), 0, FWidth, FHeight, 0, FFrameCount};
-    TFrameCache::TStore& store = FFrames.Store(Kind, source, FFrameCount);
-    if (store.States[size_t(Frame)] == TFrameCache::TState::Prepared)
-        return reinterpret_cast<const uint8_t*>(store.Frames[size_t(Frame)].data());
+    TFrameCache::TStore& store = FFrames.Store(Kind, source, twoByte ? 2 * FFrameCount : FFrameCount);
+    const size_t index = size_t(Frame) + (Mirrored ? FFrameCount : 0);
+    if (store.States[index] == TFrameCache::TState::Prepared)
+        return reinterpret_cast<const uint8_t*>(store.Frames[index].data());
     const size_t pixels = size_t(FWidth) * FHeight;
     const uint8_t* src = std::as_const(FPixels).data() + size_t(Frame) * pixels;
-    if (Kind == TDestKind::K24) {
+    if (!twoByte) {
         const uint32_t* quads = static_cast<const uint32_t*>(Lookup);
         uint8_t* out = FFrames.AddFrame(store, Frame, pixels * 3);
         for (size_t i = 0; i < pixels; ++i)
@@ -157,9 +163,12 @@ const uint8_t* TTexture::PreparedFrame(TDestKind Kind, const void* Lookup, uint6
         return out;
     }
     const uint16_t* words = static_cast<const uint16_t*>(Lookup);
-    uint8_t* out = FFrames.AddFrame(store, Frame, pixels * 2);
-    for (size_t i = 0; i < pixels; ++i)
-        std::memcpy(out + 2 * i, &words[src[i]], 2);
+    uint8_t* out = FFrames.AddFrame(store, int(index), pixels * 2);
+    const size_t w = FWidth;
+    for (size_t i = 0; i < pixels; ++i) {
+        const size_t column = i % w, from = Mirrored ? i - column + (w - 1 - column) : i;
+        std::memcpy(out + 2 * i, &words[src[from]], 2);
+    }
     return out;
 }
 
@@ -229,8 +238,16 @@ int TTexture::PlanDraw(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TD
     job.Count = x1 - x0 + 1;
     job.FirstRow = y0;
     job.Rows = y1 - y0 + 1;
-    if (unrotated)
-        job.Prepared = PreparedFrame(dest.Kind, lookup, PaletteLookupVersion(FPalette, dest.Kind), Frame);
+    if (unrotated) {
+        // A mirrored draw into a 2-byte kind copies rows of the mirrored frame
+        // forwards.
+        const bool mirrored = !leftToRight && dest.Kind != TDestKind::K24;
+        job.Prepared = PreparedFrame(dest.Kind, lookup, PaletteLookupVersion(FPalette, dest.Kind), Frame, mirrored);
+        if (job.Prepared && mirrored) {
+            job.Source = ptrdiff_t(j) * w + (w - 1 - i);
+            job.SourceStep = 1;
+        }
+    }
     return trOk;
 }
 
