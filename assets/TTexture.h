@@ -75,6 +75,8 @@ public:
     int PlanDraw(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TDrawMode Mode, const TSmallRect* Clip, TRowDraw& Plan);
     // Writes the rows of Plan that lie in FirstRow..LastRow of the bitmap.
     static void DrawRows(const TRowDraw& Plan, int FirstRow, int LastRow);
+    // The same for Count plans, one after the other.
+    static void DrawRows(const TRowDraw* Plans, size_t Count, int FirstRow, int LastRow);
     // Whether each draw may move the palette's colours (a cycling step), so
     // that a planned draw is stale once the texture is drawn again.
     bool Cycles() const { return FCyclePalette && FPalette.FCycleStep != 0; }

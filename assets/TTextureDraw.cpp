@@ -86,6 +86,10 @@ inline void CopyRow(const uint8_t* S, ptrdiff_t Stride, uint8_t* D, int Count, c
 
 using TCopyJob = TTexture::TRowDraw;
 
+// Rows First..Last of the bitmap of a planned draw that has no prepared
+// frame, each pixel looked up in the palette.
+void DrawConverting(const TCopyJob& Plan, int First, int Last);
+
 template <TDestKind K, TSourceWalk Walk>
 void CopyRows(const TCopyJob& J, const void* Lookup)
 {
@@ -105,14 +109,15 @@ void CopyFrame(const TCopyJob& J, const void* Lookup)
         CopyRows<K, TSourceWalk::Strided>(J, Lookup);
 }
 
-// Rows of a frame converted to pixels of Bytes bytes, W a row.
+// Rows First..First + Rows - 1 of a planned draw (counted from its first
+// row) from its frame converted to pixels of Bytes bytes, W a row.
 template <int Bytes, bool Wide>
-inline void CopyPreparedRows(const TCopyJob& J, const uint8_t* Frame)
+inline void CopyPreparedRows(const TCopyJob& J, int First, int Rows)
 {
     const size_t rowBytes = size_t(J.Count) * Bytes;
-    for (int y = 0; y < J.Rows; ++y) {
-        const uint8_t* s = Frame + (J.Source + y * J.SourceRowStep) * Bytes;
-        uint8_t* d = J.Row0 + J.Dest + y * J.DestRowStep;
+    const uint8_t* s = J.Prepared + (J.Source + First * J.SourceRowStep) * Bytes;
+    uint8_t* d = J.Row0 + J.Dest + First * J.DestRowStep;
+    for (int y = 0; y < Rows; ++y, s += J.SourceRowStep * Bytes, d += J.DestRowStep) {
         if (J.SourceStep != 1 && Wide)
             CopyPixelsBackwardsWide<Bytes>(d, s, J.Count);
         else if (J.SourceStep != 1)
@@ -124,19 +129,27 @@ inline void CopyPreparedRows(const TCopyJob& J, const uint8_t* Frame)
     }
 }
 
-template <int Bytes>
-RPG_WIDE_COPIES void CopyPreparedRowsWide(const TCopyJob& J, const uint8_t* Frame)
+// The rows of each plan that lie in FirstRow..LastRow, plan after plan.
+template <bool Wide>
+inline void DrawPlans(const TCopyJob* Plans, size_t Count, int FirstRow, int LastRow)
 {
-    CopyPreparedRows<Bytes, true>(J, Frame);
+    for (size_t k = 0; k < Count; ++k) {
+        const TCopyJob& p = Plans[k];
+        const int first = std::max(FirstRow, p.FirstRow), last = std::min(LastRow, p.FirstRow + p.Rows - 1);
+        if (first > last)
+            continue;
+        if (!p.Prepared)
+            DrawConverting(p, first, last);
+        else if (p.Kind == TDestKind::K24)
+            CopyPreparedRows<3, Wide>(p, first - p.FirstRow, last - first + 1);
+        else
+            CopyPreparedRows<2, Wide>(p, first - p.FirstRow, last - first + 1);
+    }
 }
 
-template <int Bytes>
-void DrawPreparedRows(const TCopyJob& J, const uint8_t* Frame)
+RPG_WIDE_COPIES void DrawPlansWide(const TCopyJob* Plans, size_t Count, int FirstRow, int LastRow)
 {
-    if (WideCopies())
-        CopyPreparedRowsWide<Bytes>(J, Frame);
-    else
-        CopyPreparedRows<Bytes, true>(J, Frame);
+    DrawPlans<true>(Plans, Count, FirstRow, LastRow);
 }
 
 } // namespace
@@ -253,21 +266,26 @@ int TTexture::PlanDraw(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TD
 
 void TTexture::DrawRows(const TRowDraw& Plan, int FirstRow, int LastRow)
 {
-    const int first = std::max(FirstRow, Plan.FirstRow), last = std::min(LastRow, Plan.FirstRow + Plan.Rows - 1);
-    if (first > last)
-        return;
-    TRowDraw job = Plan;
-    job.Source += (first - Plan.FirstRow) * Plan.SourceRowStep;
-    job.Dest += (first - Plan.FirstRow) * Plan.DestRowStep;
-    job.FirstRow = first;
-    job.Rows = last - first + 1;
-    if (job.Prepared) {
-        if (job.Kind == TDestKind::K24)
-            DrawPreparedRows<3>(job, job.Prepared);
-        else
-            DrawPreparedRows<2>(job, job.Prepared);
-        return;
-    }
+    DrawRows(&Plan, 1, FirstRow, LastRow);
+}
+
+void TTexture::DrawRows(const TRowDraw* Plans, size_t Count, int FirstRow, int LastRow)
+{
+    if (WideCopies())
+        DrawPlansWide(Plans, Count, FirstRow, LastRow);
+    else
+        DrawPlans<false>(Plans, Count, FirstRow, LastRow);
+}
+
+namespace {
+
+void DrawConverting(const TCopyJob& Plan, int First, int Last)
+{
+    TCopyJob job = Plan;
+    job.Source += (First - Plan.FirstRow) * Plan.SourceRowStep;
+    job.Dest += (First - Plan.FirstRow) * Plan.DestRowStep;
+    job.FirstRow = First;
+    job.Rows = Last - First + 1;
     switch (job.Kind) {
     case TDestKind::K8: CopyFrame<TDestKind::K8>(job, job.Lookup); break;
     case TDestKind::K15: CopyFrame<TDestKind::K15>(job, job.Lookup); break;
@@ -277,3 +295,5 @@ void TTexture::DrawRows(const TRowDraw& Plan, int FirstRow, int LastRow)
     case TDestKind::None: break;
     }
 }
+
+} // namespace
