@@ -55,7 +55,7 @@ struct TCellRow {
 // swept across the whole row of cells: the bitmap is written line after
 // line, as one fill would be, instead of cell after cell. Every pixel still
 // gets the writes of the cells in their order.
-constexpr int BandRows = 8;
+constexpr int BandRows = 16;
 
 // Upwards: the bands from the bottom one up (for cells that cannot overlap).
 void DrawCells(TBitmap& Bitmap, TCellRow& Cells, bool Upwards)
