@@ -235,6 +235,40 @@ inline void CopyPixelsBackwards(uint8_t* D, const uint8_t* S, int Count)
             return;
         }
     }
+    // Shorter runs as two blocks of four or two pixels, reversed in one
+    // register, the second overlapping the first.
+    if constexpr (Bytes == 2) {
+        if (Count >= 4) {
+            auto block = [D, S](int k) {
+                const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(S - 2 * (k + 3)));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(D + 2 * k), _mm_shufflelo_epi16(v, 0x1B));
+            };
+            block(0);
+            block(Count - 4);
+            return;
+        }
+        if (Count >= 2) {
+            auto block = [D, S](int k) {
+                uint32_t v;
+                std::memcpy(&v, S - 2 * (k + 1), 4);
+                v = v >> 16 | v << 16;
+                std::memcpy(D + 2 * k, &v, 4);
+            };
+            block(0);
+            block(Count - 2);
+            return;
+        }
+    } else if constexpr (Bytes == 4) {
+        if (Count >= 2) {
+            auto block = [D, S](int k) {
+                const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(S - 4 * (k + 1)));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(D + 4 * k), _mm_shuffle_epi32(v, 0xE1));
+            };
+            block(0);
+            block(Count - 2);
+            return;
+        }
+    }
 #endif
     for (int k = 0; k < Count; ++k)
         std::memcpy(D + Bytes * k, S - Bytes * k, Bytes);
