@@ -138,6 +138,19 @@ inline void DrawPlans(const TCopyJob* Plans, size_t Count, int FirstRow, int Las
         const int first = std::max(FirstRow, p.FirstRow), last = std::min(LastRow, p.FirstRow + p.Rows - 1);
         if (first > last)
             continue;
+#if defined(__GNUC__)
+        // The start of the next draw's first source rows, fetched while this
+        // one is copied: the source jumps from frame to frame along a band,
+        // which the processor's own prefetching cannot foresee.
+        if (k + 1 < Count && Plans[k + 1].Prepared) {
+            const TCopyJob& n = Plans[k + 1];
+            const int bytes = n.Kind == TDestKind::K24 ? 3 : 2;
+            const int from = std::max(FirstRow, n.FirstRow), to = std::min(LastRow, n.FirstRow + n.Rows - 1);
+            const uint8_t* src = n.Prepared + (n.Source + (from - n.FirstRow) * n.SourceRowStep) * bytes;
+            for (int i = 0; i < 4 && from + i <= to; ++i)
+                __builtin_prefetch(src + i * n.SourceRowStep * bytes);
+        }
+#endif
         if (!p.Prepared)
             DrawConverting(p, first, last);
         else if (p.Kind == TDestKind::K24)
