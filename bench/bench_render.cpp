@@ -1,11 +1,15 @@
 // Rendering a full-HD view of a large painted scene with decors objects,
 // against the same composition made with SDL2's software blits (from 8-bit
 // surfaces, and from surfaces converted to 5-6-5 beforehand, SDL's fastest
-// path), and a 4K view of the same density; the memory of the frames the
-// blitters prepare, per destination kind, against the library's own pixel
-// bytes; one drag step of an object (move, re-sort, render) on scenes of
-// 300 and 1,000 objects; and opening and rendering files of 65,535 objects.
-// Ratios to the peers are printed at the end, from the fastest repetition.
+// path), and a 4K view of the same density; the same for a scene of noise
+// textures and blob sprites, some translucent; each kind of draw of both
+// scenes on its own (terrain, opaque sprites, translucent at the half level
+// and at another), the terrain also against a memcpy of the frame; the
+// memory of the frames the blitters prepare, per destination kind, against
+// the library's own pixel bytes; one drag step of an object (move, re-sort,
+// render) on scenes of 300 and 1,000 objects; and opening and rendering files
+// of 65,535 objects. Ratios to the peers are printed at the end, from the
+// fastest repetition.
 
 #include <benchmark/benchmark.h>
 
@@ -473,9 +477,12 @@ struct TSdlComposition {
         return surface;
     }
 
-    TSdlComposition(const TBenchContent& content, bool converted) : Content(content)
+    int Width, Height;
+
+    TSdlComposition(const TBenchContent& content, bool converted, int width = ViewWidth, int height = ViewHeight)
+        : Content(content), Width(width), Height(height)
     {
-        Target = SDL_CreateRGBSurfaceWithFormat(0, ViewWidth, ViewHeight, 16, SDL_PIXELFORMAT_RGB565);
+        Target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 16, SDL_PIXELFORMAT_RGB565);
         // Orientation index: bit 1 the cell's left-to-right bit, bit 0 its top-to-bottom bit.
         for (const TArtPicture& art : content.Textures) {
             Tiles.emplace_back();
@@ -503,8 +510,8 @@ struct TSdlComposition {
     void DrawTerrain(const TObjetScene& scene)
     {
         const int ox = TBenchScene::OriginX, oy = TBenchScene::OriginY;
-        for (int row = -oy / 72 - 1; row <= (ViewHeight - oy) / 72 + 1; ++row)
-            for (int col = -ox / 142 - 1; col <= (ViewWidth - ox) / 142 + 1; ++col) {
+        for (int row = -oy / 72 - 1; row <= (Height - oy) / 72 + 1; ++row)
+            for (int col = -ox / 142 - 1; col <= (Width - ox) / 142 + 1; ++col) {
                 const uint16_t w = scene.CellWord(col, row);
                 SDL_Rect at{ox + col * 142, oy + row * 72, 142, 72};
                 SDL_BlitSurface(Tiles[(w >> 8) & 0x3F][size_t((w & 0xFF) - 1)][w >> 14], nullptr, Target, &at);
@@ -543,6 +550,20 @@ void BM_RenderViewSdl(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RenderViewSdl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+
+// BM_RenderView/3840 from surfaces converted to 5-6-5.
+void BM_RenderView4KSdl(benchmark::State& state)
+{
+    TBenchScene bench(Village(), 1200, 2 * ViewWidth / 24 + 8, 2 * ViewHeight / 12 + 16, 2 * ViewWidth, 2 * ViewHeight);
+    TSdlComposition sdl(Village(), true, 2 * ViewWidth, 2 * ViewHeight);
+    int tick = 0;
+    for (auto _ : state) {
+        sdl.Render(*bench.Scene, ++tick);
+        benchmark::DoNotOptimize(sdl.Target->pixels);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RenderView4KSdl)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 // The noise scene from surfaces converted to 5-6-5.
 void BM_RenderNoiseSdl(benchmark::State& state)
@@ -592,6 +613,7 @@ int main(int argc, char** argv)
     return RunWithRatios(argc, argv, "Ratios, time of the other over ours (above 1: ours is faster):", [](const TRatioReporter& r) {
         r.PrintRatio("1920 x 1080 render, village", "BM_RenderViewSdl/0", "BM_RenderView/1920");
         r.PrintRatio("1920 x 1080 render, village", "BM_RenderViewSdl/1", "BM_RenderView/1920");
+        r.PrintRatio("3840 x 2160 render, village", "BM_RenderView4KSdl", "BM_RenderView/3840");
         r.PrintRatio("1920 x 1080 render, noise", "BM_RenderNoiseSdl", "BM_RenderNoise");
         for (int content : {0, 1})
             for (int kind = dkTerrain; kind <= (content == 0 ? dkOpaque : dkOther); ++kind) {
