@@ -176,16 +176,16 @@ TEST(Blitter, WideSpritesAndLongRunsMatchTheReference)
 void EveryLevelMatchesTheReference()
 {
     // Row r holds a run of r + 1 pixels from column (5 r) mod 17, so that
-    // runs of every length up to 48 start at every alignment; the last rows
-    // add a second run after a gap.
+    // runs of every length up to 48 start at every alignment; the next rows
+    // add a second run after a gap, and the last is one run of all 70.
     std::mt19937 rng(31);
-    TSpriteSource src = RandomSprite(rng, 70, 52, 70, 1, 200, 1, 0);
-    for (int y = 0; y < 52; ++y)
+    TSpriteSource src = RandomSprite(rng, 70, 53, 70, 1, 200, 1, 0);
+    for (int y = 0; y < 53; ++y)
         for (int x = 0; x < 70; ++x) {
             const int start = (5 * y) % 17, length = y < 48 ? y + 1 : 3 + y - 48;
             const bool second = y >= 48 && x >= start + length + 2 && x < start + 2 * length + 2;
             uint8_t& v = src.Pixels[size_t(y) * 70 + x];
-            v = (x < start || x >= start + length) && !second ? 0 : uint8_t(1 + (x * 7 + y * 13) % 200);
+            v = (x < start || x >= start + length) && !second && y < 52 ? 0 : uint8_t(1 + (x * 7 + y * 13) % 200);
         }
     auto fast = LoadedSprite(src);
     auto slow = LoadedSprite(src);
