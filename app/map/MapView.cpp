@@ -552,6 +552,13 @@ void TMapView::ShowReadout(int X, int Y)
         return;
     }
     const QPoint map = FViewport.WidgetToMap(QPoint(X, Y));
+    // Beyond the scene (the black area of a view larger than the map, or a
+    // drag gone past its edge) there is nothing to tell.
+    const TGridPoint size = FViewport.Grid().ScenePixels(scene->Width, scene->Height);
+    if (map.x() < 0 || map.y() < 0 || map.x() >= size.X || map.y() >= size.Y) {
+        ClearReadout();
+        return;
+    }
     FStatusText->setText(PositionText(FViewport.Grid(), map));
     if (FCellText)
         FCellText->setText(FTool && FTool->WorksOnCells() ? CellText(*scene, FViewport.MapToCell(map)) : QString());

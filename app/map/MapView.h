@@ -112,7 +112,8 @@ public:
     void ZoneMouseDown(QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y);
     void ZoneMouseUp(QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y);
     // The readout of what is under the pointer: empty while no map is shown
-    // or the pointer is away from it; again whenever the view changes under it.
+    // or the pointer is away from it or beyond the scene; again whenever the
+    // view changes under it.
     void UpdateReadout();
     // A key over the map: the arrows move the tool's selected item one step
     // (ten with Shift), each press an edit of its own; Delete deletes it as

@@ -185,6 +185,7 @@ private slots:
     void cellText();
     void readoutFollowsTheView();
     void readoutEmptyWithoutMap();
+    void readoutEmptyBeyondTheScene();
     void toolDispatch_data();
     void toolDispatch();
     void terrainAndBackBuffer();
@@ -408,6 +409,31 @@ void MapViewTest::readoutEmptyWithoutMap()
     Named<QAction>(w, "MenuNouveau")->trigger();
     QVERIFY(f.StatusText->text().isEmpty() && f.StatusCellule->text().isEmpty());
     QVERIFY(f.Dialogs.AllUsed());
+}
+
+void MapViewTest::readoutEmptyBeyondTheScene()
+{
+    // A scene of 3 x 3 cells, 426 x 216 map pixels, smaller than the view
+    // at every zoom up to 100 %.
+    TFixture f(3, 3);
+    int zooms = 0;
+    for (double zoom : {0.125, 0.25, 0.5, 1.0}) {
+        f.MapView.SetZoom(zoom);
+        QCoreApplication::processEvents();
+        const QPoint end = f.MapView.Viewport().MapToWidget(QPoint(426, 216));
+        if (!f.Zone->rect().contains(end))
+            continue;
+        ++zooms;
+        QTest::mouseMove(f.Zone, end - QPoint(1, 1));
+        // The scene's last step, whose last map pixel the widget pixel covers.
+        QVERIFY2(f.StatusText->text().startsWith(QStringLiteral("X=17 Y=17 ")), qPrintable(ZoomText(zoom)));
+        for (const QPoint beyond : {end + QPoint(3, -5), end + QPoint(-5, 3), end + QPoint(3, 3)}) {
+            QTest::mouseMove(f.Zone, beyond);
+            QVERIFY2(f.StatusText->text().isEmpty(), qPrintable(ZoomText(zoom) + f.StatusText->text()));
+            QVERIFY(f.StatusCellule->text().isEmpty());
+        }
+    }
+    QCOMPARE(zooms, 4);
 }
 
 void MapViewTest::toolDispatch_data()
