@@ -195,7 +195,7 @@ void CheckPanelTest::listFollowsEditsUndoAndOpen()
     QVERIFY(f.Document.EditSound(*water, values));
     QTRY_COMPARE(f.Rows(), (QStringList{QStringLiteral(
                                "Erreur | VILLAGE | pas 41, 36 | Le fichier son « absent.wav » du bruitage « EAU » "
-                               "introuvable (ni dans le dossier courant, ni à côté du scénario)")}));
+                               "est introuvable (ni dans le dossier courant, ni à côté du scénario)")}));
     Named<QAction>(f.Window, "MenuAnnuler")->trigger();
     QTRY_COMPARE(f.Rows(), QStringList{QStringLiteral(" |  |  | Aucun problème trouvé.")});
     Named<QAction>(f.Window, "MenuRetablir")->trigger();
