@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QUrl>
+#include <algorithm>
 
 #include "TIniFile.h"
 #include "UserSettings.h"
@@ -27,6 +28,45 @@ QString MenuCaption(const QString& Text)
     QString caption = Text;
     caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return caption;
+}
+
+// The captions of the recent files at Paths (either separator): each file's
+// name and, for a name that files of several folders share, as many of its
+// last folders as tell them apart: "un.sco (jeux)", "un.sco (a/jeux)".
+QStringList RecentCaptions(const QStringList& Paths)
+{
+    QList<QStringList> parts;
+    for (const QString& path : Paths)
+        parts << LocalPath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QStringList captions;
+    for (qsizetype i = 0; i < Paths.size(); ++i) {
+        const QStringList& mine = parts[i];
+        const QString name = mine.value(mine.size() - 1);
+        // The other files of that name, each path once.
+        QList<QStringList> others;
+        for (qsizetype j = 0; j < Paths.size(); ++j)
+            if (parts[j] != mine && parts[j].value(parts[j].size() - 1) == name && !others.contains(parts[j]))
+                others << parts[j];
+        QString caption = name;
+        if (!others.isEmpty()) {
+            const qsizetype folders = mine.size() - 1;
+            const auto tail = [](const QStringList& Parts, qsizetype Count) {
+                return Parts.mid(std::max<qsizetype>(0, Parts.size() - 1 - Count), std::min(Count, Parts.size() - 1));
+            };
+            qsizetype depth = 1;
+            for (; depth < folders; ++depth) {
+                bool apart = true;
+                for (const QStringList& other : others)
+                    apart = apart && tail(other, depth) != tail(mine, depth);
+                if (apart)
+                    break;
+            }
+            if (folders > 0)
+                caption += QStringLiteral(" (%1)").arg(tail(mine, depth).join(QLatin1Char('/')));
+        }
+        captions << MenuCaption(caption);
+    }
+    return captions;
 }
 
 } // namespace
@@ -74,8 +114,8 @@ void TFileCommands::AddRecentItems(QMenu* Menu)
         FRecentFiles[size_t(i)] = path;
         QAction* item = MenuFile[size_t(i)];
         item->setData(i);
-        item->setText(MenuCaption(ExtractFileName(path)));
-        // The caption shows no folder: the status bar tells the path.
+        // The status bar tells the path, which the caption shows only as
+        // far as it tells files of one name apart.
         item->setStatusTip(path);
         item->setVisible(true);
         separator->setVisible(true);
@@ -153,6 +193,7 @@ void TFileCommands::MenuFile1Click(QAction* Sender)
         OpenScenario(path);
     else
         Sender->setVisible(false);
+    UpdateRecentCaptions();
 }
 
 void TFileCommands::MenuRecentClick(QAction* Sender)
@@ -177,10 +218,30 @@ void TFileCommands::UpdateUserRecentMenu()
         const bool listed = i < files.size();
         item->setVisible(listed);
         item->setData(listed ? files[i] : QString());
-        item->setText(listed ? MenuCaption(ExtractFileName(files[i])) : QString());
         item->setStatusTip(listed ? QDir::toNativeSeparators(files[i]) : QString());
     }
     SeparateurRecents->setVisible(!files.isEmpty());
+    UpdateRecentCaptions();
+}
+
+void TFileCommands::UpdateRecentCaptions()
+{
+    // Files of one name are told apart wherever they are listed.
+    QList<QAction*> items;
+    QStringList paths;
+    for (size_t i = 0; i < MenuFile.size(); ++i)
+        if (MenuFile[i]->isVisible()) {
+            items << MenuFile[i];
+            paths << FRecentFiles[size_t(MenuFile[i]->data().toInt())];
+        }
+    for (QAction* item : MenuRecent)
+        if (item->isVisible()) {
+            items << item;
+            paths << item->data().toString();
+        }
+    const QStringList captions = RecentCaptions(paths);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        items[i]->setText(captions[i]);
 }
 
 void TFileCommands::RememberFile(const QString& FileName)

@@ -60,6 +60,9 @@ private:
     void MenuRecentClick(QAction* Sender);
     // The user's recent list in the menu, under the entries of "./rpg.ini".
     void UpdateUserRecentMenu();
+    // The captions of the recent files listed: their names, and folders for
+    // names that several files share.
+    void UpdateRecentCaptions();
     // The file opened or saved goes first in the user's list.
     void RememberFile(const QString& FileName);
 

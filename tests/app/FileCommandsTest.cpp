@@ -146,9 +146,16 @@ void FileCommandsTest::recentFilesFromSettings_data()
     QTest::newRow("names only, case of keys ignored, quotes and commas")
         << QByteArray("; recent\n[editeur]\nfile0 = /jeux/un.sco\nFILE1=\"/autres/b,c.sco\"\nFILE2=/x/un.sco\n"
                       "FILE3=/y/f&g.sco\nFILE4=/z/cinq.sco\n")
-        << QStringList{QStringLiteral("un.sco"), QStringLiteral("b,c.sco"), QStringLiteral("un.sco"),
+        << QStringList{QStringLiteral("un.sco (jeux)"), QStringLiteral("b,c.sco"), QStringLiteral("un.sco (x)"),
                        QStringLiteral("f&&g.sco"), QStringLiteral("cinq.sco")}
         << QStringLiteral("/jeux/un.sco");
+    // Files of one name show as many of their last folders as tell them apart.
+    QTest::newRow("one name in several folders")
+        << QByteArray("[EDITEUR]\nFILE0=C:\\a\\jeu\\un.sco\nFILE1=D:\\b\\jeu\\un.sco\nFILE2=/c/un.sco\n"
+                      "FILE3=un.sco\nFILE4=C:\\a\\jeu\\un.sco\n")
+        << QStringList{QStringLiteral("un.sco (a/jeu)"), QStringLiteral("un.sco (b/jeu)"), QStringLiteral("un.sco (c)"),
+                       QStringLiteral("un.sco"), QStringLiteral("un.sco (a/jeu)")}
+        << QStringLiteral("C:\\a\\jeu\\un.sco");
     QTest::newRow("code page 1252 path") << QByteArray("[EDITEUR]\nFILE0=C:\\sc\xE9narios\\for\xEAt.sco\n")
                                          << QStringList{QStringLiteral("forêt.sco")}
                                          << QStringLiteral("C:\\scénarios\\forêt.sco");

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QScreen>
@@ -80,6 +81,7 @@ private slots:
     void sceneColumnsFitTheirTexts();
     void recentFilesFollowTheWork();
     void recentFileGoneIsTakenOff();
+    void recentFilesOfOneNameShowTheirFolders();
     void tooltips();
 };
 
@@ -228,6 +230,23 @@ void WindowTest::recentFilesFollowTheWork()
     // The next start, and any other window, has the list.
     TFenetreScenario window;
     QCOMPARE(UserRecentCaptions(window), (QStringList{"c.sco", "f.sco", "e.sco", "d.sco", "a.sco"}));
+    QVERIFY(f.Dialogs.AllUsed());
+}
+
+void WindowTest::recentFilesOfOneNameShowTheirFolders()
+{
+    TFixture f;
+    std::filesystem::create_directory(f.Dir.Path() / "copies");
+    WriteScenario(f.Dir.File("copies/ancien.sco"), {"S"});
+    WriteScenario(f.Dir.File("b.sco"), {"S"});
+    TFenetreScenario window;
+    const QString folder = QFileInfo(Q(f.Dir.Path().string())).fileName();
+    QCOMPARE(Named<QAction>(window, "MenuFile1")->text(), QStringLiteral("ancien.sco"));
+    // Beside the file of "./rpg.ini" that has its name, in either list.
+    f.Open(window, "copies/ancien.sco");
+    f.Open(window, "b.sco");
+    QCOMPARE(UserRecentCaptions(window), (QStringList{"b.sco", "ancien.sco (copies)"}));
+    QCOMPARE(Named<QAction>(window, "MenuFile1")->text(), QStringLiteral("ancien.sco (%1)").arg(folder));
     QVERIFY(f.Dialogs.AllUsed());
 }
 
