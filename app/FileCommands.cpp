@@ -150,11 +150,16 @@ void TFileCommands::CloseScenario()
 
 void TFileCommands::OpenScenario(const QString& FileName)
 {
-    if (AskSaveChanges() != TModalResult::Yes)
-        return;
-    CloseScenario();
-    // A file that is not a scenario, or that breaks off, leaves the window
-    // empty and untitled, so that a later save cannot write over it.
+    if (AskSaveChanges() == TModalResult::Yes)
+        LoadScenario(FileName);
+}
+
+void TFileCommands::LoadScenario(const QString& FileName)
+{
+    FEndDrag();
+    // A file that is not a scenario, or that breaks off, is told and leaves
+    // the scenario open before as it was (a later save cannot write over
+    // the file).
     if (!FDocument.Open(FileName)) {
         const QString message = QFileInfo::exists(FileName)
                                     ? QStringLiteral("Le fichier \"%1\" n'est pas un fichier scénario.")
@@ -179,8 +184,7 @@ void TFileCommands::MenuChargerClick()
     FenetreOuvrir.FileName.clear();
     if (!FenetreOuvrir.Execute(FWindow))
         return;
-    CloseScenario();
-    OpenScenario(FenetreOuvrir.FileName);
+    LoadScenario(FenetreOuvrir.FileName);
 }
 
 void TFileCommands::MenuFile1Click(QAction* Sender)
@@ -281,8 +285,5 @@ QString TFileCommands::DroppedScenario(const QMimeData* Data)
 
 void TFileCommands::DropScenario(const QString& FileName)
 {
-    if (AskSaveChanges() != TModalResult::Yes)
-        return;
-    CloseScenario();
     OpenScenario(FileName);
 }

@@ -36,7 +36,8 @@ public:
     // Empties the scenario, the scene list and the file name; hides the map.
     void CloseScenario();
     // Loads the scenario at FileName (after the save question) and lists its
-    // scenes; a file that is not a scenario is told in a box.
+    // scenes; a file that is not a scenario is told in a box, and one that
+    // cannot be read leaves the scenario open before as it was.
     void OpenScenario(const QString& FileName);
 
     void MenuNouveauClick();
@@ -54,6 +55,8 @@ signals:
     void StatusMessage(const QString& Text);
 
 private:
+    // OpenScenario once the save question is answered.
+    void LoadScenario(const QString& FileName);
     // A file of "./rpg.ini": opened, or its item hidden when it is gone.
     void MenuFile1Click(QAction* Sender);
     // A file of the user's own recent list: opened, or taken off the list when it is gone.

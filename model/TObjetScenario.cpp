@@ -124,6 +124,22 @@ bool TObjetScenario::Save(const std::string& FileName, TReplaceMode Mode)
     return true;
 }
 
+void TObjetScenario::TakeFrom(TObjetScenario& Loaded)
+{
+    if (&Loaded == this)
+        return;
+    Clear();
+    Scenes = std::move(Loaded.Scenes);
+    Loaded.Scenes.clear();
+    for (const auto& scene : Scenes)
+        scene->Scenario = this;
+    FileName = std::move(Loaded.FileName);
+    Title = std::move(Loaded.Title);
+    MainMusic = std::move(Loaded.MainMusic);
+    Modified = Loaded.Modified;
+    Loaded.Clear();
+}
+
 bool TObjetScenario::LoadFromFile(const std::string& FileName)
 {
     try {

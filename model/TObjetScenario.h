@@ -46,6 +46,10 @@ public:
     // file cannot be opened or is not a scenario; EReadError on a malformed or
     // cut short file (the scenes read so far stay appended).
     bool LoadFromFile(const std::string& FileName);
+    // Takes the scenes, texts, file name and flag of Loaded in place of its
+    // own (freed), Loaded left empty: a scenario read aside replaces this
+    // one only once it is whole.
+    void TakeFrom(TObjetScenario& Loaded);
 
     std::vector<std::unique_ptr<TObjetScene>> Scenes;
     // The file the scenario was last read from or saved to, empty for a new

@@ -95,18 +95,11 @@ void TScenarioDocument::New()
 
 bool TScenarioDocument::Open(const QString& FileName)
 {
-    Reset();
-    bool loaded = false;
-    try {
-        loaded = FScenario->LoadFromFile(NativePath(FileName));
-    } catch (...) {
-        Reset();
-        throw;
-    }
-    if (!loaded) {
-        Reset();
+    TObjetScenario loaded;
+    if (!loaded.LoadFromFile(NativePath(FileName)))
         return false;
-    }
+    Reset();
+    FScenario->TakeFrom(loaded);
     SetFileName(FileName);
     emit ScenarioReset();
     HistoryStepDone();

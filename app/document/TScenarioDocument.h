@@ -68,9 +68,10 @@ public:
     // An empty untitled scenario.
     void New();
     // Reads the scenario file FileName in place of the scenario and takes its
-    // name. False, leaving the document empty and untitled, when the file
-    // cannot be opened or is not a scenario; a malformed file raises
-    // EReadError and leaves it empty and untitled too.
+    // name. The file is read whole before anything changes: False, leaving
+    // the document as it was (scenario, current scene, history), when the
+    // file cannot be opened or is not a scenario; a malformed file raises
+    // EReadError and leaves it as it was too.
     bool Open(const QString& FileName);
     // Writes the scenario under the file name, the file it replaces kept with
     // ".bak" appended; the state written becomes the clean state. Raises

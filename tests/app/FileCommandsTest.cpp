@@ -74,6 +74,7 @@ private slots:
     void quitAndCloseBox();
     void openRefusesFileOfAnotherKind();
     void truncatedFileIsReportedAndEditorStaysUsable();
+    void failedOpenKeepsTheScenarioOpen();
     void failedBackupRenameStopsSave();
     void scenarioProperties_data();
     void scenarioProperties();
@@ -480,6 +481,43 @@ void FileCommandsTest::truncatedFileIsReportedAndEditorStaysUsable()
     QVERIFY(QFile::exists(Q(good + ".bak")));
     QVERIFY(!window.Document().Scenario().IsModified());
     QCOMPARE(dialogs.Errors.size(), 1);
+    QVERIFY(dialogs.AllUsed());
+}
+
+void FileCommandsTest::failedOpenKeepsTheScenarioOpen()
+{
+    TScratchDir dir;
+    const std::string good = dir.File("good.sco");
+    WriteScenario(good, {"A", "B"});
+    std::vector<uint8_t> bytes = ReadFileBytes(good);
+    bytes.resize(bytes.size() * 2 / 3);
+    WriteFileBytes(dir.File("cut.sco"), bytes);
+    WriteFileBytes(dir.File("texte.sco"), {'n', 'o', 'n'});
+    TWorkingFolder cwd(Q(dir.Path().string()));
+    TScriptedDialogs dialogs;
+    TFenetreScenario window;
+    TScenarioDocument& d = window.Document();
+    window.OpenScenario(Q(good));
+    TObjetScene* second = d.Scenario().GetScene(1);
+    d.SetCurrentScene(second);
+    QVERIFY(d.SetScenarioProperties("Titre", ""));
+    const QString undo = d.UndoText();
+
+    // Cut short, of another kind, missing: told, and nothing else changes,
+    // the unsaved edit and its history included.
+    qsizetype told = 0;
+    for (const char* name : {"cut.sco", "texte.sco", "absent.sco"}) {
+        dialogs.ConfirmAnswers.push_back(TModalResult::No);
+        dialogs.FileAnswers.push_back(Q(dir.File(name)));
+        Named<QAction>(window, "MenuCharger")->trigger();
+        QCOMPARE(dialogs.Errors.size() + dialogs.Messages.size(), ++told);
+        QCOMPARE(d.FileName(), Q(good));
+        QCOMPARE(SceneCodes(window), (QStringList{"A", "B"}));
+        QCOMPARE(d.CurrentScene(), second);
+        QCOMPARE(d.Scenario().Title, std::string("Titre"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7 [good.sco]*"));
+        QCOMPARE(d.UndoText(), undo);
+    }
     QVERIFY(dialogs.AllUsed());
 }
 

@@ -378,17 +378,20 @@ void MapViewTest::readoutFollowsTheView()
 void MapViewTest::readoutEmptyWithoutMap()
 {
     {
-        // An Open refused for a file that is not a scenario.
+        // An Open refused for a file that is not a scenario leaves the map,
+        // and its readout, as they were.
         TFixture f;
         TFenetreScenario& w = f.Window;
         w.Document().SetClean();
         WriteFileBytes(f.Dir.File("texte.sco"), {'n', 'o', 'n'});
         QTest::mouseMove(f.Zone, QPoint(40, 40));
-        QVERIFY(!f.StatusText->text().isEmpty() && !f.StatusCellule->text().isEmpty());
+        const QString readout = f.StatusText->text();
+        QVERIFY(!readout.isEmpty() && !f.StatusCellule->text().isEmpty());
         f.Dialogs.FileAnswers = {Q(f.Dir.File("texte.sco"))};
         Named<QAction>(w, "MenuCharger")->trigger();
         QCOMPARE(f.Dialogs.Messages.size(), 1);
-        QVERIFY(f.StatusText->text().isEmpty() && f.StatusCellule->text().isEmpty());
+        QCOMPARE(w.Document().CurrentScene(), f.Scene);
+        QCOMPARE(f.StatusText->text(), readout);
         QVERIFY(f.Dialogs.AllUsed());
     }
     TFixture f;
