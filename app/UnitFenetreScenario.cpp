@@ -32,12 +32,14 @@
 #include "map/Overview.h"
 #include "panels/CheckPanel.h"
 #include "panels/DecorsPage.h"
+#include "panels/MapPage.h"
 #include "panels/ObjetDecorsTree.h"
 #include "panels/ScenePanel.h"
 #include "panels/SearchPanel.h"
 #include "panels/ToolPages.h"
 #include "widgets/MenuItems.h"
 #include "widgets/Panel.h"
+#include "widgets/TElidedLabel.h"
 #include "widgets/TLabeledEdit.h"
 #include "widgets/TZone.h"
 
@@ -252,6 +254,10 @@ void TFenetreScenario::CreateStatusBar()
     // On the surface page, the texture, surface and orientation of the cell under the pointer.
     StatusCellule = StatusLabel("StatusCellule", bar);
     bar->addWidget(StatusCellule, 2);
+    // While the pointer is over the map, what the mouse does there on the page shown.
+    StatusAide = new TElidedLabel(bar);
+    StatusAide->setObjectName(QStringLiteral("StatusAide"));
+    bar->addWidget(StatusAide, 4);
     StatusBibliotheque = StatusLabel("StatusBibliotheque", bar);
     bar->addPermanentWidget(StatusBibliotheque);
     StatusZoom = StatusLabel("StatusZoom", bar);
@@ -322,6 +328,12 @@ void TFenetreScenario::BindHandlers()
     const auto showStatus = [this](const QString& Text) { statusBar()->showMessage(Text, StatusMessageTime); };
     connect(FFileCommands, &TFileCommands::StatusMessage, statusBar(), showStatus);
     connect(FMapView, &TMapView::StatusMessage, statusBar(), showStatus);
+    connect(FMapView, &TMapView::PointerEntered, this, &TFenetreScenario::ShowMapHint);
+    connect(FMapView, &TMapView::PointerLeft, StatusAide, [this] { StatusAide->SetFullText(QString()); });
+    connect(Onglet, &QTabWidget::currentChanged, this, [this] {
+        if (!StatusAide->FullText().isEmpty())
+            ShowMapHint();
+    });
     for (TMapPage* page : Onglet->Pages()) {
         // A press on the map gives the page's list the focus, and the keys pressed there act on the map.
         if (QWidget* list = page->ItemList())
@@ -373,6 +385,12 @@ void TFenetreScenario::FormCreate()
     OngletChange();
     for (const TViewOption& option : FViewOptions)
         option.Apply(option.Item->isChecked());
+}
+
+void TFenetreScenario::ShowMapHint()
+{
+    StatusAide->SetFullText(Onglet->CurrentPage()->MapHint() +
+                            QStringLiteral(" ; molette : défiler, Ctrl+molette : zoom, bouton du milieu : déplacer la vue"));
 }
 
 TDecorsPage& TFenetreScenario::DecorsPage() const

@@ -24,6 +24,7 @@ class QTimer;
 class QWidget;
 class TCheckPanel;
 class TDecorsPage;
+class TElidedLabel;
 class TFenetreEditionAction;
 class TFenetreEditionBruitage;
 class TFenetreEditionScenario;
@@ -80,6 +81,8 @@ private:
     // The texts and states of Annuler and Rétablir follow the history.
     void UpdateHistoryActions();
     TDecorsPage& DecorsPage() const;
+    // The mouse gestures of the page shown, while the pointer is over the map.
+    void ShowMapHint();
     // Widens the scene list of the shown window so that its columns show, up
     // to a third of the window.
     void FitScenePanel();
@@ -120,6 +123,7 @@ private:
     QSplitter* Splitter = nullptr;
     QLabel* StatusText = nullptr;
     QLabel* StatusCellule = nullptr;
+    TElidedLabel* StatusAide = nullptr;
     // Names the current scene's decors library when it could not be opened.
     QLabel* StatusBibliotheque = nullptr;
     QLabel* StatusZoom = nullptr;

@@ -136,9 +136,11 @@ TMapView::TMapView(TScenarioDocument& Document, TZone* Zone, QScrollBar* ScrollH
     FZone->OnPaint = [this](QPainter& Canvas) { ZonePaint(Canvas); };
     FZone->OnResize = [this] { PanelZoneResize(); };
     FZone->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { return ZoneKeyDown(Key, Shift); };
+    FZone->OnEnter = [this] { emit PointerEntered(); };
     FZone->OnLeave = [this] {
         if (Dragging())
             return;
+        emit PointerLeft();
         ClearReadout();
         if (FTool)
             FTool->MouseLeft();

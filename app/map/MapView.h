@@ -143,6 +143,9 @@ signals:
     void ClearSelectionWanted();
     // Why the map did nothing with a press, for the status bar.
     void StatusMessage(const QString& Text);
+    // The pointer came over the map, and left it (not while a drag holds it).
+    void PointerEntered();
+    void PointerLeft();
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;

@@ -22,6 +22,7 @@ TActionsPanel::TActionsPanel(TScenarioDocument& Document, TFenetreEditionAction&
     layout->setContentsMargins(0, 0, 0, 0);
     ListeAction = new TListView(this);
     ListeAction->setObjectName(QStringLiteral("ListeAction"));
+    ListeAction->setToolTip(QStringLiteral("Double-clic : modifier l'action ; Suppr : la supprimer"));
     ListeAction->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Libelle")});
     ListeAction->setColumnWidth(0, 80);
     ListeAction->header()->setStretchLastSection(true);
@@ -143,4 +144,9 @@ void TActionsPanel::DeleteSelected()
     // on with the action that takes the deleted one's place.
     if (TAction* action = row && scene ? scene->GetAction(ListeAction->indexOfTopLevelItem(row)) : nullptr)
         FDocument.DeleteAction(*action);
+}
+
+QString TActionsPanel::MapHint() const
+{
+    return QStringLiteral("Clic droit glissé : tracer une zone ; clic glissé : déplacer une zone, ou l'étirer par son coin vert ; double-clic dans la liste : la modifier");
 }

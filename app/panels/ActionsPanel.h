@@ -27,6 +27,7 @@ public:
     ~TActionsPanel() override;
 
     TMapTool* Tool() override;
+    QString MapHint() const override;
     QWidget* ItemList() override;
     // Deletes the selected row's action.
     void DeleteSelected() override;

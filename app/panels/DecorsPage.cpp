@@ -46,6 +46,8 @@ void TDecorsPage::CreateWidgets()
     objectsLayout->setSpacing(0);
     ArbreObjetDecors = new TTreeView(objects);
     ArbreObjetDecors->setObjectName(QStringLiteral("ArbreObjetDecors"));
+    ArbreObjetDecors->setToolTip(QStringLiteral("Double-clic : miroir de l'objet ; F2 : renommer l'objet ou le groupe ; "
+                                                "glisser sur un groupe : l'y ranger ; Suppr : supprimer"));
     objectsLayout->addWidget(ArbreObjetDecors, 1);
     QFrame* buttons = NewPanel("Panel5", objects, 0);
     auto* buttonsLayout = new QHBoxLayout(buttons);
@@ -66,6 +68,7 @@ void TDecorsPage::CreateWidgets()
     libraryLayout->addWidget(new QLabel(QStringLiteral("Liste des décors disponibles :"), library));
     ArbreDecors = new TTreeView(library);
     ArbreDecors->setObjectName(QStringLiteral("ArbreDecors"));
+    ArbreDecors->setToolTip(QStringLiteral("Glisser un décor sur la carte pour le poser, dans le groupe choisi"));
     libraryLayout->addWidget(ArbreDecors, 1);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
@@ -92,4 +95,9 @@ void TDecorsPage::ListLibrary(TObjetScene* Scene)
     ArbreDecors->clear();
     if (Scene && Scene->DecorsLibrary)
         FillDecorsTree(ArbreDecors, *Scene->DecorsLibrary, FIcons);
+}
+
+QString TDecorsPage::MapHint() const
+{
+    return QStringLiteral("Glisser un décor de la liste sur la carte : le poser ; clic glissé : déplacer un objet ; clic droit glissé : déplacer le groupe choisi ; dans l'arbre, double-clic : miroir, F2 : renommer");
 }

@@ -28,6 +28,7 @@ public:
     // The object tree's handlers, the purge of isolated objects among them.
     TObjetDecorsTree& ObjectTree() { return *FObjectTree; }
     TMapTool* Tool() override;
+    QString MapHint() const override;
     QWidget* ItemList() override;
     // What the object tree has selected, by its rules.
     void DeleteSelected() override;

@@ -20,6 +20,9 @@ public:
     // The list that a press on the map gives the focus to, whose keys then
     // act on the map while the pointer stays over it; none by default.
     virtual QWidget* ItemList() { return nullptr; }
+    // What the mouse does on the map and in the page's lists, for the
+    // status bar while the pointer is over the map and for the page's tab.
+    virtual QString MapHint() const = 0;
     // Deletes what the page has selected, as Delete in its list does.
     virtual void DeleteSelected() {}
     // "Tout sélectionner" and "Désélectionner": everything the page selects

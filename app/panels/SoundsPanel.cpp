@@ -40,6 +40,7 @@ TSoundsPanel::TSoundsPanel(TScenarioDocument& Document, const TListeIcone& Icons
     layout->setContentsMargins(0, 0, 0, 0);
     ArbreBruitage = new TTreeView(this);
     ArbreBruitage->setObjectName(QStringLiteral("ArbreBruitage"));
+    ArbreBruitage->setToolTip(QStringLiteral("Double-clic : modifier le bruitage ; Suppr : le supprimer"));
     layout->addWidget(ArbreBruitage);
     FTool = std::make_unique<TSoundPlacement>(
         Document, Dialog, [this] { ArbreBruitage->setFocus(); }, [this] { DeleteSelected(); });
@@ -214,4 +215,9 @@ void TSoundsPanel::DeleteSelected()
     else
         emit StatusMessage(GroupKeptText(node->text(0), node->childCount(), QStringLiteral("bruitage"),
                                          QStringLiteral("supprimez-les d'abord")));
+}
+
+QString TSoundsPanel::MapHint() const
+{
+    return QStringLiteral("Clic droit : ajouter un bruitage ; clic glissé : le déplacer ; double-clic dans l'arbre : le modifier");
 }

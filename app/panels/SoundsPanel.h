@@ -29,6 +29,7 @@ public:
     ~TSoundsPanel() override;
 
     TMapTool* Tool() override;
+    QString MapHint() const override;
     QWidget* ItemList() override;
     // The selected sound node's sound; a group node only when no sound is
     // left in it, the status bar saying why otherwise.

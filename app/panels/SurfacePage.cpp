@@ -393,3 +393,8 @@ void TSurfacePage::ShowTool()
     QToolButton* tools[] = {IconeCrayon, IconePeindre, IconePipette};
     tools[FChoice.Tool()]->setChecked(true);
 }
+
+QString TSurfacePage::MapHint() const
+{
+    return QStringLiteral("Clic : peindre avec l'outil choisi ; clic droit : vider la case");
+}

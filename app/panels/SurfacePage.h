@@ -32,6 +32,7 @@ public:
     // What the page has chosen to paint with, and the tool that paints it.
     TSurfaceChoice& Choice() { return FChoice; }
     TMapTool* Tool() override { return &FTool; }
+    QString MapHint() const override;
     // Every cell of the current scene, and none.
     void SelectAll() override;
     void ClearSelection() override;

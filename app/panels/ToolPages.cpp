@@ -19,8 +19,10 @@ TToolPages::TToolPages(TScenarioDocument& Document, const TListeIcone& Icons, TF
               new TSoundsPanel(Document, Icons, SoundDialog, this)};
     const QString captions[] = {QStringLiteral("Surface"), QStringLiteral("Décors"), QStringLiteral("Actions"),
                                 QStringLiteral("Bruitages")};
-    for (size_t i = 0; i < FPages.size(); ++i)
+    for (size_t i = 0; i < FPages.size(); ++i) {
         addTab(FPages[i], captions[i]);
+        setTabToolTip(int(i), FPages[i]->MapHint());
+    }
 }
 
 TMapPage* TToolPages::CurrentPage() const

@@ -22,6 +22,7 @@
 #include "panels/ScenePanel.h"
 #include "panels/ToolPages.h"
 #include "widgets/ListControls.h"
+#include "widgets/TElidedLabel.h"
 #include "widgets/TZone.h"
 
 namespace {
@@ -186,6 +187,7 @@ private slots:
     void readoutFollowsTheView();
     void readoutEmptyWithoutMap();
     void readoutEmptyBeyondTheScene();
+    void gesturesToldOverTheMap();
     void toolDispatch_data();
     void toolDispatch();
     void terrainAndBackBuffer();
@@ -437,6 +439,45 @@ void MapViewTest::readoutEmptyBeyondTheScene()
         }
     }
     QCOMPARE(zooms, 4);
+}
+
+void MapViewTest::gesturesToldOverTheMap()
+{
+    TFixture f;
+    auto* hint = Named<TElidedLabel>(f.Window, "StatusAide");
+    const struct {
+        TToolPage Page;
+        const char* List;
+        QStringList Told;
+    } pages[] = {
+        {TToolPage::Surface, nullptr, {"clic droit : vider la case"}},
+        {TToolPage::Decors, "ArbreObjetDecors",
+         {"clic droit glissé : déplacer le groupe", "double-clic : miroir", "F2 : renommer"}},
+        {TToolPage::Action, "ListeAction", {"Clic droit glissé : tracer une zone", "coin vert"}},
+        {TToolPage::Sound, "ArbreBruitage", {"Clic droit : ajouter un bruitage"}},
+    };
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(f.Zone, &enter);
+    for (const auto& page : pages) {
+        // In the status bar while the pointer is over the map, following the
+        // page shown, and in the page's tab.
+        f.Onglet->setCurrentIndex(int(page.Page));
+        for (const QString& told : page.Told) {
+            QVERIFY2(hint->FullText().contains(told), qPrintable(hint->FullText()));
+            QVERIFY(f.Onglet->tabToolTip(int(page.Page)).contains(told));
+        }
+        QVERIFY(hint->FullText().contains(QStringLiteral("Ctrl+molette : zoom")));
+        // The list's own gestures in its tooltip.
+        if (page.List)
+            QVERIFY(Named<QWidget>(f.Window, page.List)->toolTip().contains(QStringLiteral("Double-clic")));
+    }
+    // Shown as far as it fits, whole in its tooltip; gone with the pointer.
+    QVERIFY(hint->width() < hint->fontMetrics().horizontalAdvance(hint->FullText()));
+    QVERIFY(hint->text().endsWith(QChar(0x2026)));
+    QCOMPARE(hint->toolTip(), hint->FullText());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(f.Zone, &leave);
+    QVERIFY(hint->FullText().isEmpty() && hint->text().isEmpty());
 }
 
 void MapViewTest::toolDispatch_data()
