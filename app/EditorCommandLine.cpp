@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 #include "TEditorApplication.h"
 #include "UnitFenetreScenario.h"
@@ -120,12 +121,21 @@ void OpenFromCommandLine(TFenetreScenario& Window, const TEditorCommandLine& Com
     RunGuarded([&] { document.SetCurrentScene(document.Scenario().GetScene(CommandLine.Scene)); });
 }
 
+QSize FirstStartSize(QSize Available)
+{
+    // What the window's frame takes beyond its size, about.
+    const QSize frame(24, 40);
+    const QSize least(1000, 660);
+    return {std::max(Available.width() * 4 / 5, std::min(Available.width() - frame.width(), least.width())),
+            std::max(Available.height() * 4 / 5, std::min(Available.height() - frame.height(), least.height()))};
+}
+
 void SizeForFirstStart(QWidget& Window)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    Window.resize(available.width() * 4 / 5, available.height() * 4 / 5);
+    Window.resize(FirstStartSize(available.size()));
     Window.move(available.center() - Window.rect().center());
 }

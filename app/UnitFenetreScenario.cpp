@@ -289,6 +289,7 @@ void TFenetreScenario::CreatePanels()
     PanelEditeurTerrain = editor;
     connect(FScenePanel, &TScenePanel::TitleChanged, editor->Title(), &QLabel::setText);
     Zone = editor->Zone();
+    Splitter2 = editor->findChild<QSplitter*>(QStringLiteral("Splitter2"));
     FMapView = &editor->MapView();
     Onglet = editor->Pages();
 }
@@ -356,6 +357,8 @@ void TFenetreScenario::BindHandlers()
     // pages start again from the first.
     connect(d, &TScenarioDocument::CurrentSceneChanged, this, [this](TObjetScene* Scene) {
         PanelEditeurTerrain->setVisible(Scene != nullptr);
+        if (Scene && FFitMapOnShow && isVisible())
+            FitMapPanel();
         MenuExporterImage->setEnabled(Scene != nullptr);
         if (!Scene)
             Onglet->setCurrentIndex(0);
@@ -453,6 +456,43 @@ void TFenetreScenario::ArrangeFirstStart()
     // The splitter takes its new width now, not at the next event.
     layout()->activate();
     FitScenePanel();
+    FFitMapOnShow = true;
+    if (PanelEditeurTerrain->isVisible())
+        FitMapPanel();
+}
+
+void TFenetreScenario::FitMapPanel()
+{
+    FFitMapOnShow = false;
+    // The panels take the sizes of the window as it is now.
+    layout()->activate();
+    for (QWidget* panel : {static_cast<QWidget*>(PanelEditeurTerrain), Splitter2->parentWidget()})
+        if (panel->layout())
+            panel->layout()->activate();
+    const QList<int> inner = Splitter2->sizes();
+    const QList<int> outer = Splitter->sizes();
+    // The overview beside the map counts as part of it.
+    const int overview = VueEnsemble->isVisible() && !VueEnsemble->isFloating() ? VueEnsemble->width() : 0;
+    const int wanted = (width() - overview) / 2;
+    if (inner.size() < 2 || outer.size() < 2 || inner[0] >= wanted)
+        return;
+    // The tool panel gives down to the width its tabs show whole in, then
+    // the scene list down to its least, then the tool panel down to its least.
+    const QWidget* toolPanel = Splitter2->widget(1);
+    const auto* editor = static_cast<const TMapEditorPanel*>(PanelEditeurTerrain);
+    int missing = wanted - inner[0];
+    const auto give = [&missing](int& Size, int Least) {
+        const int given = std::clamp(Size - Least, 0, missing);
+        Size -= given;
+        missing -= given;
+    };
+    int tools = inner[1];
+    int list = outer[0];
+    give(tools, editor->ToolPanelWidth());
+    give(list, FScenePanel->minimumSizeHint().width());
+    give(tools, toolPanel->minimumSizeHint().width());
+    Splitter->setSizes({list, outer[0] + outer[1] - list});
+    Splitter2->setSizes({inner[0] + inner[1] + outer[0] - list - tools, tools});
 }
 
 // --- Scenario properties

@@ -51,7 +51,9 @@ public:
     // Loads the scenario at FileName (after the save question) and lists its scenes.
     void OpenScenario(const QString& FileName);
     // The layout of a first start, once the window shows: the overview only
-    // where it leaves the map most of the window, the scene list fitted.
+    // where it leaves the map most of the window, the scene list fitted, and
+    // the map, once it shows, at least half the window's width as far as the
+    // tool panel and the scene list can shrink for it.
     void ArrangeFirstStart();
 
 signals:
@@ -86,6 +88,11 @@ private:
     // Widens the scene list of the shown window so that its columns show, up
     // to a third of the window.
     void FitScenePanel();
+    // Gives the map half the window's width (beside the overview, when it
+    // shows), taken from the tool panel down to the width its tabs show
+    // whole in, then from the scene list, then from the tool panel again
+    // down to its least width.
+    void FitMapPanel();
 
     // Handlers; those of the files are the file commands'.
     // Quits after the save question, keeping the window's layout for the next start.
@@ -121,6 +128,10 @@ private:
     QAction* IconeRetablir = nullptr;
 
     QSplitter* Splitter = nullptr;
+    // Splits the map from the tool pages.
+    QSplitter* Splitter2 = nullptr;
+    // The map is fitted when it first shows (FitMapPanel).
+    bool FFitMapOnShow = false;
     QLabel* StatusText = nullptr;
     QLabel* StatusCellule = nullptr;
     TElidedLabel* StatusAide = nullptr;
