@@ -326,6 +326,8 @@ bool TMapView::ZoneKeyDown(int Key, Qt::KeyboardModifiers Shift)
         return Key == Qt::Key_Escape || arrowOrDelete;
     }
     TMapTool* tool = FTool;
+    if (tool && tool->KeyPressed(Key, Shift))
+        return true;
     if (!step.isNull() && tool) {
         // Each press is an edit of its own.
         FDocument.BeginGesture();
@@ -538,8 +540,14 @@ void TMapView::ZoneMouseMove(QObject*, TShiftState Shift, int X, int Y)
                   FPanScroll.y() - int(std::lround(moved.y() / step.y())));
         return;
     }
-    if (FDocument.CurrentScene() && FTool && FTool->Dragging())
+    if (!FDocument.CurrentScene() || !FTool)
+        return;
+    if (FTool->FollowsPointer()) {
         FTool->MouseMoved(event);
+        FZone->update();
+    } else if (FTool->Dragging()) {
+        FTool->MouseMoved(event);
+    }
 }
 
 void TMapView::ZoneMouseDown(QObject*, Qt::MouseButton Button, TShiftState Shift, int X, int Y)
@@ -565,8 +573,12 @@ void TMapView::ZoneMouseUp(QObject*, Qt::MouseButton Button, TShiftState Shift, 
 {
     FPanning = false;
     if (TMapTool* tool = FTool) {
+        const bool followed = tool->FollowsPointer();
         tool->MouseReleased(EventAt(X, Y, Button, Shift));
         tool->EndDrag();
+        // What the tool drew while it followed the pointer goes.
+        if (followed)
+            ZonePaint();
     }
 }
 

@@ -48,6 +48,14 @@ public:
     // its page's list does. False when Delete does nothing here.
     virtual bool DeleteSelected() { return false; }
 
+    // A key over the map for the tool itself, while no drag goes on (Escape
+    // drops a rubber band or a floating paste); true when it was used.
+    virtual bool KeyPressed(int, Qt::KeyboardModifiers) { return false; }
+    // Whether the tool follows every move of the pointer, a button held or
+    // not, the view repainting after each: a rubber band being drawn, a
+    // paste floating under the pointer.
+    virtual bool FollowsPointer() const { return false; }
+
     // Whether a drag from Source may be dropped on the map, and the drop on a step.
     virtual bool AcceptsDrop(QObject*) const { return false; }
     virtual void Dropped(QObject*, QPoint) {}
@@ -61,8 +69,8 @@ public:
     virtual bool WorksOnCells() const { return false; }
 
     bool Dragging() const { return FDragging; }
-    // Ends the drag in progress; every mouse-up does.
-    void EndDrag() { FDragging = false; }
+    // Ends the drag in progress, and a rubber band; every mouse-up does.
+    virtual void EndDrag() { FDragging = false; }
 
 protected:
     void StartDrag() { FDragging = true; }

@@ -20,6 +20,10 @@ public:
     virtual QWidget* ItemList() { return nullptr; }
     // Deletes what the page has selected, as Delete in its list does.
     virtual void DeleteSelected() {}
+    // "Tout sélectionner" and "Désélectionner": every item the page works
+    // on, or none.
+    virtual void SelectAll() {}
+    virtual void ClearSelection() {}
 
 signals:
     // Why a command of the page did nothing, for the status bar.

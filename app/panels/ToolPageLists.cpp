@@ -2,6 +2,7 @@
 
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <unordered_map>
 
 #include "Cp1252.h"
 #include "widgets/ListControls.h"
@@ -99,6 +100,34 @@ QTreeWidgetItem* FindNodeByData(const QTreeWidget* Tree, const void* Data)
                 return root->child(j);
     }
     return nullptr;
+}
+
+std::vector<QTreeWidgetItem*> FindNodesOf(const QTreeWidget* Tree, const std::vector<const void*>& Data)
+{
+    std::vector<QTreeWidgetItem*> nodes;
+    if (Data.size() <= 2) {
+        for (const void* data : Data)
+            if (QTreeWidgetItem* node = FindNodeByData(Tree, data))
+                nodes.push_back(node);
+        return nodes;
+    }
+    std::unordered_map<const void*, QTreeWidgetItem*> byData;
+    auto take = [&](QTreeWidgetItem* Node) {
+        if (const void* data = NodeData(Node))
+            byData.emplace(data, Node);
+    };
+    for (int i = 0; i < Tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* root = Tree->topLevelItem(i);
+        take(root);
+        for (int j = 0; j < root->childCount(); ++j)
+            take(root->child(j));
+    }
+    for (const void* data : Data) {
+        const auto it = byData.find(data);
+        if (it != byData.end())
+            nodes.push_back(it->second);
+    }
+    return nodes;
 }
 
 QTreeWidgetItem* GroupNodeFor(QTreeWidget* Tree, const std::string& Group, const TListeIcone& Icons)

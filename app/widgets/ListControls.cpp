@@ -1,6 +1,8 @@
 #include "widgets/ListControls.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -15,6 +17,30 @@ TListView::TListView(QWidget* Parent) : QTreeWidget(Parent)
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
     header()->setStretchLastSection(false);
+}
+
+void TListView::ShowSelected(const std::vector<QTreeWidgetItem*>& Nodes)
+{
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    if (size_t(selected.size()) == Nodes.size() &&
+        std::all_of(Nodes.begin(), Nodes.end(), [](const QTreeWidgetItem* Node) { return Node->isSelected(); }))
+        return;
+    if (Nodes.empty()) {
+        clearSelection();
+        return;
+    }
+    if (Nodes.size() == 1) {
+        setCurrentItem(Nodes.front());
+        return;
+    }
+    QItemSelection selection;
+    for (QTreeWidgetItem* node : Nodes) {
+        const QModelIndex index = indexFromItem(node);
+        selection.select(index, index);
+    }
+    selectionModel()->setCurrentIndex(indexFromItem(Nodes.back()), QItemSelectionModel::NoUpdate);
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollToItem(Nodes.back());
 }
 
 void TListView::mouseReleaseEvent(QMouseEvent* Event)

@@ -390,7 +390,7 @@ void ObjetDecorsTreeTest::deleteGroupNode()
     QTest::keyClick(f.Tree, Qt::Key_Delete);
     QCOMPARE(Outline(*f.Tree), (QStringList{"Foret", "  *Arbre-3", "  *Sapin", "*Rocher", "*Inconnu"}));
     QVERIFY(!SelectedNode(f.Tree));
-    QVERIFY(!d.Selection().DecorsGroupSelected && !d.Selection().DecorsObject);
+    QVERIFY(!d.Selection().DecorsGroupSelected && !d.Selection().DecorsObject());
     QCOMPARE(d.UndoText(), QStringLiteral("Suppression d'un groupe"));
     QCOMPARE(f.Scene->DecorsObjectCount(), 4);
 

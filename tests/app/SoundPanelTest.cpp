@@ -292,7 +292,7 @@ void SoundPanelTest::deleteGroupNode()
     QTest::keyClick(f.ArbreBruitage, Qt::Key_Delete);
     QCOMPARE(Outline(*f.ArbreBruitage), QStringList{"vent.wav"});
     QVERIFY(f.ArbreBruitage->selectedItems().isEmpty());
-    QVERIFY(!d.Selection().Sound);
+    QVERIFY(!d.Selection().Sound());
     QCOMPARE(d.UndoText(), QStringLiteral("Suppression d'un groupe"));
 
     // Undone: the group, then the sounds in it.
