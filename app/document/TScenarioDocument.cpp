@@ -78,6 +78,7 @@ void TScenarioDocument::Reset()
         emit CurrentSceneChanged(nullptr);
     }
     FSelection = {};
+    PutCellSelection({});
     FOrdersLeft.clear();
     FScenario->Clear();
     FDeferredError = nullptr;
@@ -170,6 +171,7 @@ void TScenarioDocument::SetCurrentScene(TObjetScene* Scene)
     FScene = Scene;
     FSelection = {};
     emit SelectionChanged();
+    PutCellSelection(FScene ? TCellSelection(FScene->Width, FScene->Height) : TCellSelection());
     std::exception_ptr error;
     FLibraryFound = false;
     if (FScene) {
@@ -318,6 +320,37 @@ void TScenarioDocument::SelectItems(const TSceneItems& Items)
 TSceneItems TScenarioDocument::SelectedItems() const
 {
     return FScene ? ItemsInScene(*FScene, FSelection.Items) : TSceneItems();
+}
+
+void TScenarioDocument::SetCellSelection(TCellSelection Selection)
+{
+    if (!FScene)
+        return;
+    Selection.Resize(FScene->Width, FScene->Height);
+    PutCellSelection(std::move(Selection));
+}
+
+void TScenarioDocument::ClearCellSelection()
+{
+    if (FScene)
+        PutCellSelection(TCellSelection(FScene->Width, FScene->Height));
+}
+
+void TScenarioDocument::FitCellSelection(const TObjetScene& Scene)
+{
+    if (&Scene != FScene)
+        return;
+    TCellSelection fitted = FCellSelection;
+    fitted.Resize(Scene.Width, Scene.Height);
+    PutCellSelection(std::move(fitted));
+}
+
+void TScenarioDocument::PutCellSelection(TCellSelection Selection)
+{
+    if (Selection == FCellSelection)
+        return;
+    FCellSelection = std::move(Selection);
+    emit CellSelectionChanged(FScene);
 }
 
 void TScenarioDocument::Deselect(const std::vector<TObjetDecors*>& Objects)
@@ -834,8 +867,10 @@ bool TScenarioDocument::EditScene(TObjetScene& Scene, const TSceneProperties& Pr
     if (resized)
         grid = std::make_unique<TSceneGrid>(GridOf(Scene));
     SetProperties(Scene, Properties);
-    if (resized)
+    if (resized) {
         Scene.SetSize(Width, Height);
+        FitCellSelection(Scene);
+    }
     emit SceneChanged(&Scene, resized);
     Push(new TEditSceneCommand(*this, Scene, before, std::move(grid)));
     return true;
@@ -851,6 +886,7 @@ void TScenarioDocument::DeleteScene(TObjetScene& Scene)
 void TScenarioDocument::AttachDecorsLibrary(TObjetScene& Scene, const std::string& DecorsFile)
 {
     std::string before = Scene.DecorsFile;
+    std::vector<std::string> names = Scene.TextureNames;
     TDecorsOrder order = DecorsOrder(Scene);
     Scene.DecorsFile = DecorsFile;
     emit SceneChanged(&Scene, false);
@@ -860,7 +896,7 @@ void TScenarioDocument::AttachDecorsLibrary(TObjetScene& Scene, const std::strin
         ReloadLibrary();
         error = std::exchange(FDeferredError, nullptr);
     }
-    Push(new TAttachLibraryCommand(*this, Scene, std::move(before), std::move(order)));
+    Push(new TAttachLibraryCommand(*this, Scene, std::move(before), std::move(names), std::move(order)));
     if (error)
         std::rethrow_exception(error);
 }

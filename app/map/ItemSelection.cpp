@@ -254,23 +254,55 @@ bool TItemSelection::Nudge(QPoint Delta, QPoint Last)
 
 // --- TItemTool
 
-bool TItemTool::KeyPressed(int Key, Qt::KeyboardModifiers)
+void TItemTool::Deactivate()
 {
-    if (Key != Qt::Key_Escape || !FSelection.Banding())
-        return false;
-    FSelection.CancelBand();
-    return true;
+    TMapTool::Deactivate();
+    Stop();
+}
+
+void TItemTool::MouseHovered(const TMapMouseEvent& Event)
+{
+    if (!FSelection.Banding())
+        return;
+    if (!(Event.Buttons & Qt::LeftButton)) {
+        Stop();
+        return;
+    }
+    FSelection.MoveBand(Event.Step);
+    // From its second step on, the band is a drag: Escape cancels it.
+    if (FSelection.BandShown()) {
+        StartDrag();
+        Repaint();
+    }
 }
 
 void TItemTool::MouseReleased(const TMapMouseEvent&)
 {
     if (FMovingMany)
         FSelection.EndMove();
+    const bool shown = FSelection.BandShown();
+    Stop();
+    if (shown)
+        Repaint();
 }
 
-void TItemTool::EndDrag()
+void TItemTool::DragCancelled()
 {
-    TMapTool::EndDrag();
+    FSelection.CancelBand();
+    Stop();
+    Repaint();
+}
+
+bool TItemTool::Cancel()
+{
+    if (!FSelection.Banding())
+        return false;
+    FSelection.CancelBand();
+    return true;
+}
+
+void TItemTool::Stop()
+{
     FSelection.EndBand();
     FMovingMany = false;
 }
@@ -284,11 +316,13 @@ void TItemTool::StartMovingMany(QPoint Step, void* Item)
 
 bool TItemTool::FollowSelection(const TMapMouseEvent& Event)
 {
-    if (FSelection.Banding())
+    if (FSelection.Banding()) {
         FSelection.MoveBand(Event.Step);
-    else if (FMovingMany)
+        Repaint();
+    } else if (FMovingMany) {
         FSelection.MoveTo(Event.Step);
-    else
+    } else {
         return false;
+    }
     return true;
 }

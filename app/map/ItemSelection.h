@@ -45,6 +45,8 @@ public:
     // to the page. With Shift it adds, with Ctrl it removes.
     void StartBand(QPoint Step, Qt::KeyboardModifiers Modifiers);
     bool Banding() const { return FBanding; }
+    // Whether the band has reached another step than its first.
+    bool BandShown() const { return FBanding && FBandShown; }
     // The band reaches from its first step to Step, both included.
     void MoveBand(QPoint Step);
     // The button is released: the band's selection stays.
@@ -88,18 +90,22 @@ private:
 };
 
 // What the three placement tools share: the selection of many items of
-// their kind, the rubber band that Escape drops, and the drag of every
-// selected item from one of them.
+// their kind, the rubber band (a drag once it has left its first step;
+// Escape drops it), and the drag of every selected item from one of them.
 class TItemTool : public TMapTool {
 public:
     TItemTool(TScenarioDocument& Document, TItemKind Kind) : FSelection(Document, Kind) {}
 
-    // Escape drops the rubber band.
-    bool KeyPressed(int Key, Qt::KeyboardModifiers Modifiers) override;
-    bool FollowsPointer() const override { return FSelection.Banding(); }
-    // A click on one of several selected items, without a move, selects it alone.
+    void Deactivate() override;
+    // The pointer, its left button held since a press on empty map, draws the band.
+    void MouseHovered(const TMapMouseEvent& Event) override;
+    // The band's selection stays; a click on one of several selected items,
+    // without a move, selects it alone.
     void MouseReleased(const TMapMouseEvent& Event) override;
-    void EndDrag() override;
+    // The selection as it was before the band.
+    void DragCancelled() override;
+    // Escape before the band has moved drops it.
+    bool Cancel() override;
 
     // The items selected on the map.
     TItemSelection& Selection() { return FSelection; }
@@ -116,5 +122,7 @@ protected:
     TItemSelection FSelection;
 
 private:
+    void Stop();
+
     bool FMovingMany = false;
 };
