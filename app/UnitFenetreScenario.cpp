@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "ClipboardCommands.h"
 #include "Cp1252.h"
 #include "FileCommands.h"
 #include "MapEditorPanel.h"
@@ -97,10 +98,12 @@ TFenetreScenario::TFenetreScenario(QWidget* Parent)
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(70);
 
-    CreateMenus();
-    CreateToolBar();
+    // The panels first: the menus and the toolbar hold the clipboard's
+    // commands, which work on the map and its pages.
     CreateStatusBar();
     CreatePanels();
+    CreateMenus();
+    CreateToolBar();
     CreateDocks();
     setAcceptDrops(true);
     resize(780, 612);
@@ -154,6 +157,8 @@ void TFenetreScenario::CreateMenus()
         MenuItem(edit, "MenuAnnuler", QStringLiteral("Annuler"), Qt::CTRL | Qt::Key_Z, [this] { MenuAnnulerClick(); });
     MenuRetablir = MenuItem(edit, "MenuRetablir", QStringLiteral("Rétablir"), {}, [this] { MenuRetablirClick(); });
     MenuRetablir->setShortcuts({Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z});
+    MenuSeparator(edit, "N9");
+    FClipboardCommands->AddMenuItems(edit, PanelEditeurTerrain);
     MenuSeparator(edit, "N8");
     MenuItem(edit, "MenuToutSelectionner", QStringLiteral("Tout sélectionner"), Qt::CTRL | Qt::Key_A,
              [this] { Onglet->CurrentPage()->SelectAll(); });
@@ -212,6 +217,8 @@ void TFenetreScenario::CreateToolBar()
     IconeRetablir =
         ToolButton(bar, "IconeRetablir", TListeIcone::ToolGlyph(TListeIcone::tgRedo), QStringLiteral("Rétablir"));
     OnTriggered(IconeRetablir, [this] { MenuRetablirClick(); });
+    bar->addSeparator()->setObjectName(QStringLiteral("ToolButton5"));
+    FClipboardCommands->AddButtons(bar);
     // Annuler and Rétablir name their command as the history moves.
     open->setToolTip(HintWithShortcut(QStringLiteral("Ouvrir un scénario"), findChild<QAction*>("MenuCharger")));
     save->setToolTip(HintWithShortcut(QStringLiteral("Enregistrer le scénario"), findChild<QAction*>("MenuSauver")));
@@ -261,6 +268,7 @@ void TFenetreScenario::CreatePanels()
     Zone = editor->Zone();
     FMapView = &editor->MapView();
     Onglet = editor->Pages();
+    FClipboardCommands = new TClipboardCommands(d, *Onglet, *FMapView, this);
 }
 
 void TFenetreScenario::CreateDocks()
@@ -291,6 +299,7 @@ void TFenetreScenario::BindHandlers()
     connect(FMapView, &TMapView::ViewChanged, this, [this] { StatusZoom->setText(ZoomText(FMapView->Zoom())); });
     const auto showStatus = [this](const QString& Text) { statusBar()->showMessage(Text, StatusMessageTime); };
     connect(FFileCommands, &TFileCommands::StatusMessage, statusBar(), showStatus);
+    connect(FClipboardCommands, &TClipboardCommands::StatusMessage, statusBar(), showStatus);
     for (TMapPage* page : Onglet->Pages()) {
         // A press on the map gives the page's list the focus, and the keys pressed there act on the map.
         if (QWidget* list = page->ItemList())
@@ -308,12 +317,15 @@ void TFenetreScenario::BindHandlers()
     TScenarioDocument* d = FDocument.get();
     connect(d, &TScenarioDocument::FileNameChanged, this, &TFenetreScenario::UpdateCaption);
     connect(d, &TScenarioDocument::HistoryChanged, this, &TFenetreScenario::UpdateHistoryActions);
-    // The map and its pages show while a scene is current. With none, the
-    // pages start again from the first.
+    // The map and its pages show while a scene is current, and the map takes
+    // the keys, so that they work on the scene at once. With none, the pages
+    // start again from the first.
     connect(d, &TScenarioDocument::CurrentSceneChanged, this, [this](TObjetScene* Scene) {
         PanelEditeurTerrain->setVisible(Scene != nullptr);
         MenuExporterImage->setEnabled(Scene != nullptr);
-        if (!Scene)
+        if (Scene)
+            Zone->setFocus();
+        else
             Onglet->setCurrentIndex(0);
     });
     // A word in the status bar when the library's file was not found.

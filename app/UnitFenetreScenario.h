@@ -21,6 +21,7 @@ class QSplitter;
 class QTimer;
 class QWidget;
 class TCheckPanel;
+class TClipboardCommands;
 class TDecorsPage;
 class TFenetreEditionAction;
 class TFenetreEditionBruitage;
@@ -129,6 +130,7 @@ private:
     TFenetreExportImage* FenetreExportImage = nullptr;
 
     TFileCommands* FFileCommands = nullptr;
+    TClipboardCommands* FClipboardCommands = nullptr;
     TMapView* FMapView = nullptr;
     TScenePanel* FScenePanel = nullptr;
     TOverview* FOverview = nullptr;

@@ -200,7 +200,7 @@ void TItemSelection::DrawBand(QPainter& Canvas, const TMapViewport& Viewport) co
     const QPoint last(std::max(FBandStart.x(), FBandEnd.x()), std::max(FBandStart.y(), FBandEnd.y()));
     const QRect band(Viewport.StepToWidget(first), Viewport.StepToWidget(last + QPoint(1, 1)) - QPoint(1, 1));
     Canvas.save();
-    Canvas.fillRect(band, SelectionTint);
+    Canvas.fillRect(band, RubberBandTint);
     Canvas.setBrush(Qt::NoBrush);
     Canvas.setPen(QPen(OutlineBlack, 0));
     Canvas.drawRect(band);

@@ -11,7 +11,7 @@ const QColor HandleGreen(0, 128, 0);
 const QColor OutlineBlack(Qt::black);
 const QColor HighlightYellow(255, 220, 0);
 // The light tint over what a rubber band covers.
-const QColor SelectionTint(255, 220, 0, 48);
+const QColor RubberBandTint(255, 220, 0, 48);
 
 // The outline of the box [X1, X2) x [Y1, Y2), Thickness pixels wide, drawn
 // inside the box.
