@@ -139,8 +139,7 @@ void TObjetDecorsTree::ObjectsInserted(TObjetScene* Scene, const TDecorsOrder& O
 {
     if (Scene != FDocument.CurrentScene())
         return;
-    for (TObjetDecors* obj : Objects)
-        AddObjectNode(FTree, obj, FIcons);
+    AddObjectNodes(FTree, Objects, FIcons);
     ShowSelection();
 }
 
@@ -159,7 +158,8 @@ void TObjetDecorsTree::ObjectsRemoved(TObjetScene* Scene, const TDecorsOrder& Ob
 
 void TObjetDecorsTree::ObjectsChanged(TObjetScene* Scene, const TDecorsOrder& Objects, TDecorsChange What)
 {
-    if (Scene != FDocument.CurrentScene())
+    // The tree shows neither where objects stand nor whether they are mirrored.
+    if (Scene != FDocument.CurrentScene() || What == TDecorsChange::Position || What == TDecorsChange::Mirror)
         return;
     for (TObjetDecors* obj : Objects) {
         QTreeWidgetItem* node = FindNodeByData(FTree, obj);

@@ -1,5 +1,6 @@
 #include "panels/ToolPageLists.h"
 
+#include <QHash>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <unordered_map>
@@ -147,12 +148,44 @@ QTreeWidgetItem* AddObjectNode(QTreeWidget* Tree, TObjetDecors* Obj, const TList
     return AddItemNode(Tree, GroupNodeFor(Tree, Obj->Group, Icons), ObjectNodeText(*Obj), Obj, Icons);
 }
 
+void AddObjectNodes(QTreeWidget* Tree, const std::vector<TObjetDecors*>& Objects, const TListeIcone& Icons)
+{
+    if (Objects.size() <= 2) {
+        for (TObjetDecors* obj : Objects)
+            AddObjectNode(Tree, obj, Icons);
+        return;
+    }
+    // The first group node of each name, as FindGroupNode finds it.
+    QHash<QString, QTreeWidgetItem*> groups;
+    for (QTreeWidgetItemIterator it(Tree); *it; ++it)
+        if (!NodeData(*it) && !groups.contains((*it)->text(0)))
+            groups.insert((*it)->text(0), *it);
+    TUpdateLock lock(Tree);
+    for (TObjetDecors* obj : Objects) {
+        QTreeWidgetItem* group = nullptr;
+        if (!obj->Group.empty()) {
+            const QString name = FromCp1252(obj->Group);
+            group = groups.value(name);
+            if (!group) {
+                group = GroupNodeFor(Tree, obj->Group, Icons);
+                groups.insert(name, group);
+            }
+        } else {
+            group = groups.value(QString());
+        }
+        AddItemNode(Tree, group, ObjectNodeText(*obj), obj, Icons);
+    }
+}
+
 void FillObjectTree(QTreeWidget* Tree, const TObjetScene& Scene, const TListeIcone& Icons)
 {
     TUpdateLock lock(Tree);
     Tree->clear();
+    std::vector<TObjetDecors*> objects;
+    objects.reserve(Scene.DecorsObjects.size());
     for (const auto& obj : Scene.DecorsObjects)
-        AddObjectNode(Tree, obj.get(), Icons);
+        objects.push_back(obj.get());
+    AddObjectNodes(Tree, objects, Icons);
 }
 
 void FillDecorsTree(QTreeWidget* Tree, const TDecorsContainer& Library, const TListeIcone& Icons)

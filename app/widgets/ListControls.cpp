@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSet>
 
 #include "TEditorApplication.h"
 
@@ -22,8 +23,9 @@ TListView::TListView(QWidget* Parent) : QTreeWidget(Parent)
 void TListView::ShowSelected(const std::vector<QTreeWidgetItem*>& Nodes)
 {
     const QList<QTreeWidgetItem*> selected = selectedItems();
-    if (size_t(selected.size()) == Nodes.size() &&
-        std::all_of(Nodes.begin(), Nodes.end(), [](const QTreeWidgetItem* Node) { return Node->isSelected(); }))
+    const QSet<const QTreeWidgetItem*> wanted(Nodes.begin(), Nodes.end());
+    if (selected.size() == wanted.size() &&
+        std::all_of(selected.begin(), selected.end(), [&](const QTreeWidgetItem* Node) { return wanted.contains(Node); }))
         return;
     if (Nodes.empty()) {
         clearSelection();
@@ -33,10 +35,23 @@ void TListView::ShowSelected(const std::vector<QTreeWidgetItem*>& Nodes)
         setCurrentItem(Nodes.front());
         return;
     }
+    // Rows next to each other under one parent make one range, so that the
+    // selection stays small whatever the number of rows.
+    std::vector<QModelIndex> indexes;
+    indexes.reserve(Nodes.size());
+    for (QTreeWidgetItem* node : Nodes)
+        indexes.push_back(indexFromItem(node));
+    std::sort(indexes.begin(), indexes.end(), [](const QModelIndex& A, const QModelIndex& B) {
+        return A.parent() != B.parent() ? A.parent() < B.parent() : A.row() < B.row();
+    });
     QItemSelection selection;
-    for (QTreeWidgetItem* node : Nodes) {
-        const QModelIndex index = indexFromItem(node);
-        selection.select(index, index);
+    for (size_t first = 0; first < indexes.size();) {
+        size_t last = first;
+        while (last + 1 < indexes.size() && indexes[last + 1].parent() == indexes[first].parent() &&
+               indexes[last + 1].row() <= indexes[last].row() + 1)
+            ++last;
+        selection.select(indexes[first], indexes[last]);
+        first = last + 1;
     }
     selectionModel()->setCurrentIndex(indexFromItem(Nodes.back()), QItemSelectionModel::NoUpdate);
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
