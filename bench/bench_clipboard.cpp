@@ -17,6 +17,7 @@
 #include <random>
 #include <unistd.h>
 
+#include "BenchLibraries.h"
 #include "BenchStats.h"
 #include "FragmentEdits.h"
 #include "TCellSelection.h"
@@ -34,22 +35,6 @@ constexpr int ViewHeight = 1080;
 // The view's top-left step, in the middle of a 200 x 200 scene.
 constexpr int ViewX = 400;
 constexpr int ViewY = 500;
-
-// A working folder holding the sample's library, made once: the document
-// opens libraries by name from the working folder.
-void EnterSampleFolder()
-{
-    static bool entered = false;
-    if (entered)
-        return;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("rpg-bench-clipboard-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(std::filesystem::path(RPG_SAMPLE_DIR) / "sample.dec", folder / "sample.dec",
-                               std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::current_path(folder);
-    entered = true;
-}
 
 std::string Numbered(const char* Stem, int N)
 {
@@ -101,7 +86,7 @@ struct TPasteBench {
 
     TPasteBench()
     {
-        EnterSampleFolder();
+        EnterSampleFolder("clipboard");
         Village = AddScene(Document.Scenario(), 1000, 100, 0, 0, 1183, 1200, 3);
         Beach = AddScene(Document.Scenario(), 1000, 100, 0, 0, 1183, 1200, 5);
         Document.SetCurrentScene(Village);
@@ -196,7 +181,7 @@ struct TViewBench {
 
     TViewBench()
     {
-        EnterSampleFolder();
+        EnterSampleFolder("clipboard");
         Scene = AddScene(Document.Scenario(), 1000, 0, ViewX - 4, ViewY - 8, ViewWidth / 24 + 8, ViewHeight / 12 + 16,
                          7);
         Document.SetCurrentScene(Scene);
@@ -275,7 +260,7 @@ struct TWindowBench {
 
     TWindowBench()
     {
-        EnterSampleFolder();
+        EnterSampleFolder("clipboard");
         TObjetScenario scenario;
         AddScene(scenario, 1000, 100, 0, 0, 1183, 1200, 3);
         AddScene(scenario, 1000, 100, ViewX - 4, ViewY - 8, ViewWidth / 24 + 8, ViewHeight / 12 + 16, 5);
