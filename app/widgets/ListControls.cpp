@@ -31,8 +31,11 @@ void TListView::ShowSelected(const std::vector<QTreeWidgetItem*>& Nodes)
         clearSelection();
         return;
     }
+    // The selection is made outright, whatever keys are held meanwhile: a
+    // current item set with Ctrl down would be added to what stays selected.
     if (Nodes.size() == 1) {
-        setCurrentItem(Nodes.front());
+        selectionModel()->setCurrentIndex(indexFromItem(Nodes.front()),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         return;
     }
     // Rows next to each other under one parent make one range, so that the

@@ -12,8 +12,8 @@ public:
     explicit TListView(QWidget* Parent);
 
     // Makes Nodes the selection, the last one the current node, without a
-    // word from the list when they are selected already; one node is
-    // selected as a click selects it, none leaves the current node.
+    // word from the list when they are selected already; none leaves the
+    // current node.
     void ShowSelected(const std::vector<QTreeWidgetItem*>& Nodes);
 
     std::function<void()> OnClick;

@@ -281,6 +281,13 @@ void ClipboardTest::duplicateCutAndPasteInPlace()
     QCOMPARE(f.Document.Selection().Action(), copy);
     QCOMPARE(f.Document.UndoText(), QStringLiteral("Dupliquer"));
     QVERIFY(!f.Item("MenuColler")->isEnabled());
+    // Again by its key: the list selects the new copy alone, Ctrl held or not.
+    Named<TListView>(f.Window, "ListeAction")->setFocus();
+    f.Key(Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(f.Scene->ActionCount(), 3);
+    QCOMPARE(Named<TListView>(f.Window, "ListeAction")->selectedItems().size(), 1);
+    QCOMPARE(NodeObject<TAction>(SelectedNode(Named<TListView>(f.Window, "ListeAction"))), f.Scene->GetAction(2));
+    f.Document.Undo();
 
     // Couper both: one step; the clipboard holds them; Coller sur place gives them back.
     f.Document.SelectActions({zone, copy});
