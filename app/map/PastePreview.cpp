@@ -14,7 +14,8 @@ namespace {
 
 // How the fragment shows through to the map beneath it.
 constexpr double PreviewOpacity = 0.75;
-const QColor MissingRed(220, 0, 0, 150);
+const QColor MissingRed(220, 0, 0);
+const QColor MissingTint(220, 0, 0, 90);
 
 // A dashed yellow line over a black one, as a rubber band is drawn.
 void DashedBox(QPainter& Canvas, const QRect& Box)
@@ -24,6 +25,43 @@ void DashedBox(QPainter& Canvas, const QRect& Box)
     Canvas.drawRect(Box);
     Canvas.setPen(QPen(HighlightYellow, 0, Qt::DashLine));
     Canvas.drawRect(Box);
+}
+
+// The picture Obj draws over the map pixels Box, with its transparency: drawn
+// once over black and once over white, a pixel's opacity is what the two
+// leave of the difference between the backgrounds.
+QImage ObjectPicture(const TObjetDecors& Obj, const TPixelBox& Box)
+{
+    const int w = Box.Right - Box.Left, h = Box.Bottom - Box.Top;
+    TBitmap overBlack(TPixelFormat::pf16bit), overWhite(TPixelFormat::pf16bit);
+    overBlack.SetSize(w, h);
+    overWhite.SetSize(w, h);
+    overBlack.Fill(0x0000);
+    overWhite.Fill(0xFFFF);
+    Obj.Draw(overBlack, -Box.Left, -Box.Top, 1);
+    Obj.Draw(overWhite, -Box.Left, -Box.Top, 1);
+    QImage picture(w, h, QImage::Format_ARGB32);
+    // A 5-6-5 pixel's channels, each in 0..255.
+    auto channels = [](uint16_t P, int& R, int& G, int& B) {
+        R = (P >> 11) * 255 / 31;
+        G = ((P >> 5) & 63) * 255 / 63;
+        B = (P & 31) * 255 / 31;
+    };
+    for (int y = 0; y < h; ++y) {
+        const auto* black = reinterpret_cast<const uint16_t*>(overBlack.ScanLine(y));
+        const auto* white = reinterpret_cast<const uint16_t*>(overWhite.ScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            int rb, gb, bb, rw, gw, bw;
+            channels(black[x], rb, gb, bb);
+            channels(white[x], rw, gw, bw);
+            const int alpha = std::clamp(255 - ((rw - rb) + (gw - gb) + (bw - bb)) / 3, 0, 255);
+            out[x] = alpha == 0 ? qRgba(0, 0, 0, 0)
+                                : qRgba(std::min(255, rb * 255 / alpha), std::min(255, gb * 255 / alpha),
+                                        std::min(255, bb * 255 / alpha), alpha);
+        }
+    }
+    return picture;
 }
 
 } // namespace
@@ -44,6 +82,7 @@ void TPastePreview::Hold(TSceneFragment Fragment, const TObjetScene& Scene, TMap
     FCellImages.clear();
     FObjectKnown.clear();
     FObjectExtents.clear();
+    FObjectImages.clear();
     for (const TObjetDecors& source : FFragment.DecorsObjects) {
         TObjetDecors obj = source;
         obj.Scene = const_cast<TObjetScene*>(&Scene);
@@ -51,6 +90,7 @@ void TPastePreview::Hold(TSceneFragment Fragment, const TObjetScene& Scene, TMap
         obj.X = obj.Y = 1;
         FObjectKnown.push_back(obj.Decors != nullptr);
         FObjectExtents.push_back(DecorsObjectExtent(obj));
+        FObjectImages.push_back(FObjectExtents.back().Empty() ? QImage() : ObjectPicture(obj, FObjectExtents.back()));
     }
     FShown = At != nullptr;
     if (At)
@@ -168,6 +208,7 @@ void TPastePreview::DrawCells(QPainter& Canvas, const TMapViewport& Viewport, co
                                               FTextureMap);
             if (mapped < 0) {
                 // Left out by the paste: the library lacks its texture.
+                Canvas.fillRect(cell, MissingTint);
                 Canvas.fillRect(cell, QBrush(MissingRed, Qt::BDiagPattern));
                 continue;
             }
@@ -213,10 +254,15 @@ void TPastePreview::DrawItems(QPainter& Canvas, const TMapViewport& Viewport, co
             continue;
         }
         const TPixelBox& e = FObjectExtents[i];
-        if (!e.Empty()) {
+        // An object on step (0, 0) is not drawn.
+        if (!e.Empty() && step != QPoint(0, 0)) {
             const QPoint shift = Viewport.StepToMap(step) - Viewport.StepToMap(QPoint(1, 1));
             const QPoint a = Viewport.MapToWidget(QPoint(e.Left, e.Top) + shift);
             const QPoint b = Viewport.MapToWidget(QPoint(e.Right, e.Bottom) + shift);
+            Canvas.save();
+            Canvas.setOpacity(PreviewOpacity);
+            Canvas.drawImage(QRect(a, b - QPoint(1, 1)), FObjectImages[i]);
+            Canvas.restore();
             DashedBox(Canvas, QRect(a, b - QPoint(1, 1)));
         }
         OutlinedFrame(Canvas, s.x(), s.y(), s.x() + w, s.y() + h, 2, MarkerRed, true);

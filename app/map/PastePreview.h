@@ -42,8 +42,9 @@ public:
     bool WorksOnCells() const override { return FFragment.HasCells(); }
     // The page tool's marks, then the fragment's cells at three quarters'
     // opacity (those whose texture the scene lacks hatched in red) within a
-    // dashed outline, and its items' marks in yellow (decors the library
-    // lacks crossed in red), all clipped to the scene.
+    // dashed outline, and its objects' pictures with their items' marks in
+    // yellow (decors the library lacks crossed in red), all clipped to the
+    // scene.
     void DrawOverlay(QPainter& Canvas, const TMapViewport& Viewport, const TObjetScene& Scene) const override;
 
 private:
@@ -70,5 +71,7 @@ private:
     // decors, and the map pixels its picture covers when it stands on step (1, 1).
     std::vector<bool> FObjectKnown;
     std::vector<TPixelBox> FObjectExtents;
+    // The picture each object shows there, with its transparency.
+    std::vector<QImage> FObjectImages;
     mutable std::unordered_map<uint16_t, QImage> FCellImages;
 };
