@@ -229,7 +229,9 @@ void TItemSelection::MoveTo(QPoint Step)
 
 void TItemSelection::EndMove()
 {
-    if (FGrabbed && !FMoved)
+    // The item may have left the scene meanwhile (a cut from the keyboard).
+    const TObjetScene* scene = FDocument.CurrentScene();
+    if (FGrabbed && !FMoved && scene && !ItemsInScene(*scene, One(FGrabbed)).Empty())
         Select(One(FGrabbed));
     FGrabbed = nullptr;
 }
