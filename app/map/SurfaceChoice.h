@@ -1,6 +1,6 @@
 #pragma once
-// What the surface page has chosen to paint with: the tool (pencil, bucket
-// or pipette), the group (a texture of the current library, -1 for none),
+// What the surface page has chosen to paint with: the tool (pencil, bucket,
+// pipette, cell selection or rectangle), the group (a texture of the current library, -1 for none),
 // the surface (a frame of it, numbered from 1; below 1 for none) and the
 // orientation. The page's widgets edit it and show it, the surface tool
 // reads it, and the pipette sets it from a cell.
@@ -12,7 +12,7 @@ class TSurfaceChoice : public QObject {
     Q_OBJECT
 
 public:
-    enum TTool { Pencil, Bucket, Pipette };
+    enum TTool { Pencil, Bucket, Pipette, Selection, Rectangle };
 
     TTool Tool() const { return FTool; }
     int Group() const { return FSurfaceGroup; }

@@ -6,10 +6,6 @@
 #include "UnitDecors.h"
 #include "UnitScene.h"
 
-TSurfaceTool::TSurfaceTool(TScenarioDocument& Document, TSurfaceChoice& Choice) : FDocument(Document), FChoice(Choice)
-{
-}
-
 bool TSurfaceTool::PickCell(int Col, int Row)
 {
     const TObjetScene& scene = *FDocument.CurrentScene();

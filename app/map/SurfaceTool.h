@@ -5,24 +5,17 @@
 // group, surface and orientation, then hands over to the pencil; the right
 // button empties the cell whatever the tool.
 
-#include "map/TMapTool.h"
+#include "map/CellTool.h"
 
-class TScenarioDocument;
-class TSurfaceChoice;
-
-class TSurfaceTool : public TMapTool {
+class TSurfaceTool : public TCellTool {
 public:
-    TSurfaceTool(TScenarioDocument& Document, TSurfaceChoice& Choice);
+    using TCellTool::TCellTool;
 
     // A press on the terrain cell under the pointer.
     void MousePressed(const TMapMouseEvent& Event) override;
-    bool WorksOnCells() const override { return true; }
 
 private:
     // Takes the group, surface and orientation of a cell and the pencil;
     // false for a cell outside the scene or of a group the library lacks.
     bool PickCell(int Col, int Row);
-
-    TScenarioDocument& FDocument;
-    TSurfaceChoice& FChoice;
 };

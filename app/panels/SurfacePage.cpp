@@ -111,7 +111,9 @@ private:
 } // namespace
 
 TSurfacePage::TSurfacePage(TScenarioDocument& Document, QWidget* Parent)
-    : TMapPage(Parent), FDocument(Document), FTool(Document, FChoice)
+    : TMapPage(Parent), FDocument(Document),
+      FTool(Document, FChoice, [this](const QString& Text) { emit StatusMessage(Text); }),
+      FSelectionTool(Document, FChoice, [this](const QString& Text) { emit StatusMessage(Text); })
 {
     setObjectName(QStringLiteral("PageSurface"));
     FTextureImage.SetSize(142, 72);
@@ -137,31 +139,7 @@ void TSurfacePage::CreateWidgets()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
 
-    auto* toolBar = new QToolBar(this);
-    toolBar->setObjectName(QStringLiteral("ToolBar1"));
-    toolBar->setIconSize(QSize(TListeIcone::Size, TListeIcone::Size));
-    auto* tools = new QButtonGroup(toolBar);
-    tools->setExclusive(true);
-    IconeCrayon = SpeedButton("IconeCrayon", toolBar);
-    IconeCrayon->setText(QStringLiteral("Crayon"));
-    IconePeindre = SpeedButton("IconePeindre", toolBar);
-    IconePeindre->setText(QStringLiteral("Peindre"));
-    IconePipette = SpeedButton("IconePipette", toolBar);
-    IconePipette->setText(QStringLiteral("Pipette"));
-    IconeCrayon->setToolTip(QStringLiteral("Crayon : peint la cellule cliquée"));
-    IconePeindre->setToolTip(QStringLiteral("Peindre : remplit la zone de même surface autour de la cellule cliquée"));
-    IconePipette->setToolTip(QStringLiteral("Pipette : reprend la surface et le sens d'une cellule"));
-    IconeCrayon->setIcon(TListeIcone::ToolGlyph(TListeIcone::tgPencil));
-    IconePeindre->setIcon(TListeIcone::ToolGlyph(TListeIcone::tgBucket));
-    IconePipette->setIcon(TListeIcone::ToolGlyph(TListeIcone::tgPipette));
-    for (QToolButton* tool : {IconeCrayon, IconePeindre, IconePipette}) {
-        tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        tools->addButton(tool);
-        toolBar->addWidget(tool);
-    }
-    toolBar->addSeparator();
-    IconeCrayon->setChecked(true);
-    layout->addWidget(toolBar);
+    CreateToolBar();
 
     auto* lists = new QHBoxLayout;
     lists->setSpacing(2);
@@ -207,6 +185,47 @@ void TSurfacePage::CreateWidgets()
     layout->addWidget(PanelTexture);
 }
 
+void TSurfacePage::CreateToolBar()
+{
+    auto* toolBar = new QToolBar(this);
+    toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar->setIconSize(QSize(TListeIcone::Size, TListeIcone::Size));
+    auto* tools = new QButtonGroup(toolBar);
+    tools->setExclusive(true);
+    // Each tool with its caption, its letter over the map and what it does.
+    const struct {
+        QToolButton** Button;
+        const char* Name;
+        const char* Caption;
+        const char* Hint;
+        TListeIcone::TToolGlyph Glyph;
+    } buttons[] = {
+        {&IconeCrayon, "IconeCrayon", "Crayon", "Crayon (M) : peint la cellule cliquée, ou le tampon en main",
+         TListeIcone::tgPencil},
+        {&IconePeindre, "IconePeindre", "Peindre",
+         "Peindre (B) : remplit la zone de même surface autour de la cellule cliquée", TListeIcone::tgBucket},
+        {&IconePipette, "IconePipette", "Pipette", "Pipette (I) : reprend la surface et le sens d'une cellule",
+         TListeIcone::tgPipette},
+        {&IconeSelection, "IconeSelection", "Sélection",
+         "Sélection (S) : sélectionne un rectangle de cellules ; Maj ajoute, Ctrl retire", TListeIcone::tgSelection},
+    };
+    for (const auto& b : buttons) {
+        QToolButton* button = SpeedButton(b.Name, toolBar);
+        button->setText(QString::fromUtf8(b.Caption));
+        button->setToolTip(QString::fromUtf8(b.Hint));
+        button->setStatusTip(QString::fromUtf8(b.Hint));
+        button->setIcon(TListeIcone::ToolGlyph(b.Glyph));
+        // The captions would not fit beside each other.
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        tools->addButton(button);
+        toolBar->addWidget(button);
+        *b.Button = button;
+    }
+    toolBar->addSeparator();
+    IconeCrayon->setChecked(true);
+    layout()->addWidget(toolBar);
+}
+
 void TSurfacePage::BindHandlers()
 {
     ListeSurface->setItemDelegate(new TSurfaceItemDelegate(*this, ListeSurface));
@@ -230,7 +249,8 @@ void TSurfacePage::BindHandlers()
         connect(button, &QToolButton::clicked, this, guarded(&TSurfacePage::SB1Click));
     const std::pair<QToolButton*, TSurfaceChoice::TTool> tools[] = {{IconeCrayon, TSurfaceChoice::Pencil},
                                                                     {IconePeindre, TSurfaceChoice::Bucket},
-                                                                    {IconePipette, TSurfaceChoice::Pipette}};
+                                                                    {IconePipette, TSurfaceChoice::Pipette},
+                                                                    {IconeSelection, TSurfaceChoice::Selection}};
     for (const auto& [button, tool] : tools)
         connect(button, &QToolButton::toggled, this, [this, tool = tool](bool Down) {
             if (Down)
@@ -388,8 +408,16 @@ void TSurfacePage::ShowOrientation()
     FlipV->setChecked(topToBottom);
 }
 
+TMapTool* TSurfacePage::Tool()
+{
+    if (FChoice.Tool() == TSurfaceChoice::Selection)
+        return &FSelectionTool;
+    return &FTool;
+}
+
 void TSurfacePage::ShowTool()
 {
-    QToolButton* tools[] = {IconeCrayon, IconePeindre, IconePipette};
+    QToolButton* tools[] = {IconeCrayon, IconePeindre, IconePipette, IconeSelection};
     tools[FChoice.Tool()]->setChecked(true);
+    emit ToolChanged(Tool());
 }

@@ -2,13 +2,15 @@
 // The surface page: the list of surface groups (the textures of the current
 // scene's library), the list of a group's surfaces (its frames, drawn at half
 // size), the four orientation buttons showing the chosen surface in each
-// orientation, and the three tool buttons. The widgets edit the page's
-// choice, and show it again whenever it changes (the pipette changes it).
-// The page owns the choice and the surface tool that paints with it.
+// orientation, and the tool buttons. The widgets edit the page's choice,
+// and show it again whenever it changes (the pipette changes it). The page
+// owns the choice and the tools: the surface tool that paints with it and
+// the cell selection tool.
 
 #include <QRect>
 
 #include "TBitmap.h"
+#include "map/CellSelectionTool.h"
 #include "map/SurfaceChoice.h"
 #include "map/SurfaceTool.h"
 #include "panels/MapPage.h"
@@ -29,9 +31,9 @@ public:
     TSurfacePage(TScenarioDocument& Document, QWidget* Parent);
     ~TSurfacePage() override;
 
-    // What the page has chosen to paint with, and the tool that paints it.
+    // What the page has chosen to paint with, and the tool of the choice.
     TSurfaceChoice& Choice() { return FChoice; }
-    TMapTool* Tool() override { return &FTool; }
+    TMapTool* Tool() override;
     // Every cell of the current scene, and none.
     void SelectAll() override;
     void ClearSelection() override;
@@ -59,8 +61,9 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-    // The three tool buttons, the two lists and the orientation buttons.
+    // The tool buttons, the two lists and the orientation buttons.
     void CreateWidgets();
+    void CreateToolBar();
     void BindHandlers();
     // The texture of the chosen group, or nullptr.
     TTexture* ChosenTexture() const;
@@ -76,6 +79,7 @@ private:
     TScenarioDocument& FDocument;
     TSurfaceChoice FChoice;
     TSurfaceTool FTool;
+    TCellSelectionTool FSelectionTool;
     int FItemHeight = 44;
     // The list whose key press is being handled: its selection moves by the
     // keyboard, which counts as a click.
@@ -93,4 +97,5 @@ private:
     QToolButton* IconeCrayon = nullptr;
     QToolButton* IconePeindre = nullptr;
     QToolButton* IconePipette = nullptr;
+    QToolButton* IconeSelection = nullptr;
 };

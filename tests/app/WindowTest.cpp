@@ -287,7 +287,8 @@ void WindowTest::tooltips()
             buttons << Named<QToolBar>(window, "BarreIcone")->widgetForAction(action);
     for (QToolButton* button :
          {Named<QToolButton>(window, "IconeCrayon"), Named<QToolButton>(window, "IconePeindre"),
-          Named<QToolButton>(window, "IconePipette"), Named<QToolButton>(window, "SB1"),
+          Named<QToolButton>(window, "IconePipette"), Named<QToolButton>(window, "IconeSelection"),
+          Named<QToolButton>(window, "SB1"),
           Named<QToolButton>(window, "SB2"), Named<QToolButton>(window, "SB3"), Named<QToolButton>(window, "SB4")})
         buttons << button;
     QStringList hints;

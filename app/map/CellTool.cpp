@@ -1,0 +1,51 @@
+#include "map/CellTool.h"
+
+#include <QLocale>
+
+#include "document/TScenarioDocument.h"
+#include "map/MapMarks.h"
+#include "map/SurfaceChoice.h"
+
+TCellTool::TCellTool(TScenarioDocument& Document, TSurfaceChoice& Choice, TStatusWord Status)
+    : FDocument(Document), FChoice(Choice), FStatus(std::move(Status))
+{
+}
+
+bool TCellTool::KeyPressed(int Key, Qt::KeyboardModifiers Modifiers)
+{
+    if ((Modifiers & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    switch (Key) {
+    case Qt::Key_S:
+        FChoice.SetTool(TSurfaceChoice::Selection);
+        return true;
+    case Qt::Key_M:
+        FChoice.SetTool(TSurfaceChoice::Pencil);
+        return true;
+    case Qt::Key_B:
+        FChoice.SetTool(TSurfaceChoice::Bucket);
+        return true;
+    case Qt::Key_I:
+        FChoice.SetTool(TSurfaceChoice::Pipette);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TCellTool::DrawOverlay(QPainter& Canvas, const TMapViewport& Viewport, const TObjetScene&) const
+{
+    DrawCellSelection(Canvas, Viewport, FDocument.CellSelection(), true);
+}
+
+void TCellTool::Tell(const QString& Text) const
+{
+    if (FStatus)
+        FStatus(Text);
+}
+
+QString CellCountText(size_t Count)
+{
+    const QString number = QLocale(QLocale::French).toString(qulonglong(Count));
+    return Count == 1 ? QStringLiteral("1 cellule") : QStringLiteral("%1 cellules").arg(number);
+}
