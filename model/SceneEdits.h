@@ -82,6 +82,10 @@ public:
 
     bool Empty() const { return FIndices.empty(); }
     size_t CellCount() const { return FIndices.size(); }
+    // The cells recorded (Col + Row x Width) in the order first recorded,
+    // and the word each holds after the change: what a preview shows.
+    const std::vector<uint32_t>& Indices() const { return FIndices; }
+    const std::vector<uint16_t>& WordsAfter() const { return FAfter; }
     // The smallest rectangle holding the recorded cells of a grid Width cells wide.
     TCellRect Bounds(int Width) const;
     // Memory the record holds, in bytes.

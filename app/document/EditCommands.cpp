@@ -135,9 +135,9 @@ bool TDocumentCommand::SameGesture(const QUndoCommand* Other) const
 // --- TPaintCellsCommand
 
 TPaintCellsCommand::TPaintCellsCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
-                                       TCellPatch Patch, bool Mergeable)
+                                       TCellPatch Patch, bool Mergeable, uint64_t Seed)
     : TDocumentCommand(Document, &Scene, Text), FPatch(std::move(Patch)), FCells(CellsOf(FPatch.Bounds(Scene.Width))),
-      FMergeable(Mergeable)
+      FMergeable(Mergeable), FSeed(Seed)
 {
 }
 

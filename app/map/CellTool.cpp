@@ -1,7 +1,10 @@
 #include "map/CellTool.h"
 
 #include <QLocale>
+#include <QRandomGenerator>
 
+#include "TerrainPainting.h"
+#include "UnitScene.h"
 #include "document/TScenarioDocument.h"
 #include "map/MapMarks.h"
 #include "map/SurfaceChoice.h"
@@ -28,6 +31,9 @@ bool TCellTool::KeyPressed(int Key, Qt::KeyboardModifiers Modifiers)
     case Qt::Key_I:
         FChoice.SetTool(TSurfaceChoice::Pipette);
         return true;
+    case Qt::Key_R:
+        FChoice.SetTool(TSurfaceChoice::Rectangle);
+        return true;
     default:
         return false;
     }
@@ -42,6 +48,36 @@ void TCellTool::Tell(const QString& Text) const
 {
     if (FStatus)
         FStatus(Text);
+}
+
+uint64_t TCellTool::NewSeed()
+{
+    return QRandomGenerator::global()->generate64();
+}
+
+void TCellTool::StartStroke(QPoint Cell, std::function<void(QPoint)> Paint)
+{
+    FStroke = std::move(Paint);
+    FStrokeAt = Cell;
+    StartDrag();
+    FStroke(Cell);
+}
+
+void TCellTool::StrokeTo(QPoint Cell)
+{
+    if (!Stroking())
+        return;
+    for (const TCellPoint& c : CellsAlong({FStrokeAt.x(), FStrokeAt.y()}, {Cell.x(), Cell.y()}))
+        FStroke(QPoint(c.Col, c.Row));
+    FStrokeAt = Cell;
+}
+
+void TCellTool::StartErasing(QPoint Cell)
+{
+    StartStroke(Cell, [this](QPoint At) {
+        if (TObjetScene* scene = FDocument.CurrentScene())
+            FDocument.PaintCell(*scene, At.x(), At.y(), 0, TCellPaint::Eraser);
+    });
 }
 
 QString CellCountText(size_t Count)

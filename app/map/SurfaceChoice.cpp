@@ -35,3 +35,34 @@ void TSurfaceChoice::SetOrientation(bool LeftToRight, bool TopToBottom)
     FTopToBottom = TopToBottom;
     emit OrientationChanged();
 }
+
+TSurfaceBrush TSurfaceChoice::Brush(uint64_t Seed) const
+{
+    if (!FRandom || FRandomSurfaces.empty())
+        return TSurfaceBrush(FSurfaceGroup, FSurface, FLeftToRight, FTopToBottom);
+    std::vector<TGroupSurface> choices;
+    for (int surface : FRandomSurfaces)
+        choices.push_back({FSurfaceGroup, surface});
+    return TSurfaceBrush(std::move(choices), FLeftToRight, FTopToBottom, Seed);
+}
+
+void TSurfaceChoice::SetRandom(bool Random)
+{
+    if (Random == FRandom)
+        return;
+    FRandom = Random;
+    emit ModesChanged();
+}
+
+void TSurfaceChoice::SetRandomSurfaces(std::vector<int> Surfaces)
+{
+    FRandomSurfaces = std::move(Surfaces);
+}
+
+void TSurfaceChoice::SetSameTexture(bool SameTexture)
+{
+    if (SameTexture == FSameTexture)
+        return;
+    FSameTexture = SameTexture;
+    emit ModesChanged();
+}

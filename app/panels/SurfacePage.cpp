@@ -113,7 +113,8 @@ private:
 TSurfacePage::TSurfacePage(TScenarioDocument& Document, QWidget* Parent)
     : TMapPage(Parent), FDocument(Document),
       FTool(Document, FChoice, [this](const QString& Text) { emit StatusMessage(Text); }),
-      FSelectionTool(Document, FChoice, [this](const QString& Text) { emit StatusMessage(Text); })
+      FSelectionTool(Document, FChoice, [this](const QString& Text) { emit StatusMessage(Text); }),
+      FRectangleTool(Document, FChoice, [this](const QString& Text) { emit StatusMessage(Text); }, FPictures)
 {
     setObjectName(QStringLiteral("PageSurface"));
     FTextureImage.SetSize(142, 72);
@@ -149,6 +150,8 @@ void TSurfacePage::CreateWidgets()
     ListeSurface->setObjectName(QStringLiteral("ListeSurface"));
     ListeSurface->setFixedWidth(117);
     ListeSurface->setUniformItemSizes(true);
+    // Several surfaces for the random mode; a click still selects one.
+    ListeSurface->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lists->addWidget(ListeGroupeSurface, 1);
     lists->addWidget(ListeSurface);
     layout->addLayout(lists, 1);
@@ -208,6 +211,8 @@ void TSurfacePage::CreateToolBar()
          TListeIcone::tgPipette},
         {&IconeSelection, "IconeSelection", "Sélection",
          "Sélection (S) : sélectionne un rectangle de cellules ; Maj ajoute, Ctrl retire", TListeIcone::tgSelection},
+        {&IconeRectangle, "IconeRectangle", "Rectangle", "Rectangle (R) : remplit le rectangle tiré de la surface choisie",
+         TListeIcone::tgRectangle},
     };
     for (const auto& b : buttons) {
         QToolButton* button = SpeedButton(b.Name, toolBar);
@@ -223,6 +228,23 @@ void TSurfacePage::CreateToolBar()
     }
     toolBar->addSeparator();
     IconeCrayon->setChecked(true);
+
+    // The modes, each on or off.
+    IconeAleatoire = SpeedButton("IconeAleatoire", toolBar);
+    IconeAleatoire->setText(QStringLiteral("Aléatoire"));
+    IconeAleatoire->setIcon(TListeIcone::ToolGlyph(TListeIcone::tgRandom));
+    IconeAleatoire->setToolTip(QStringLiteral("Aléatoire : le crayon, le rectangle et le seau peignent chaque cellule "
+                                              "d'une des surfaces sélectionnées dans la liste (Ctrl+clic, Maj+clic)"));
+    IconeMemeTexture = SpeedButton("IconeMemeTexture", toolBar);
+    IconeMemeTexture->setText(QStringLiteral("Même texture"));
+    IconeMemeTexture->setIcon(TListeIcone::ToolGlyph(TListeIcone::tgSameTexture));
+    IconeMemeTexture->setToolTip(
+        QStringLiteral("Même texture : le seau remplit la zone de même texture, quelle qu'en soit la surface"));
+    for (QToolButton* mode : {IconeAleatoire, IconeMemeTexture}) {
+        mode->setStatusTip(mode->toolTip());
+        mode->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        toolBar->addWidget(mode);
+    }
     layout()->addWidget(toolBar);
 }
 
@@ -250,7 +272,8 @@ void TSurfacePage::BindHandlers()
     const std::pair<QToolButton*, TSurfaceChoice::TTool> tools[] = {{IconeCrayon, TSurfaceChoice::Pencil},
                                                                     {IconePeindre, TSurfaceChoice::Bucket},
                                                                     {IconePipette, TSurfaceChoice::Pipette},
-                                                                    {IconeSelection, TSurfaceChoice::Selection}};
+                                                                    {IconeSelection, TSurfaceChoice::Selection},
+                                                                    {IconeRectangle, TSurfaceChoice::Rectangle}};
     for (const auto& [button, tool] : tools)
         connect(button, &QToolButton::toggled, this, [this, tool = tool](bool Down) {
             if (Down)
@@ -261,6 +284,19 @@ void TSurfacePage::BindHandlers()
     connect(&FChoice, &TSurfaceChoice::SurfaceChosen, this, &TSurfacePage::ShowSurface);
     connect(&FChoice, &TSurfaceChoice::OrientationChanged, this, &TSurfacePage::ShowOrientation);
     connect(&FChoice, &TSurfaceChoice::ToolChanged, this, &TSurfacePage::ShowTool);
+    connect(&FChoice, &TSurfaceChoice::ModesChanged, this, &TSurfacePage::ShowModes);
+    connect(IconeAleatoire, &QToolButton::toggled, &FChoice, &TSurfaceChoice::SetRandom);
+    connect(IconeMemeTexture, &QToolButton::toggled, &FChoice, &TSurfaceChoice::SetSameTexture);
+    connect(ListeSurface, &QListWidget::itemSelectionChanged, this, [this] {
+        std::vector<int> surfaces;
+        for (int row = 0; row < ListeSurface->count(); ++row)
+            if (ListeSurface->item(row)->isSelected())
+                surfaces.push_back(row + 1);
+        FChoice.SetRandomSurfaces(std::move(surfaces));
+    });
+    // The pictures of previews belong to the library they were made from.
+    connect(&FDocument, &TScenarioDocument::CurrentSceneChanged, this, [this] { FPictures.Clear(); });
+    connect(&FDocument, &TScenarioDocument::LibraryLoaded, this, [this] { FPictures.Clear(); });
     connect(&FDocument, &TScenarioDocument::CurrentSceneChanged, this, &TSurfacePage::ListGroups);
     connect(&FDocument, &TScenarioDocument::LibraryLoaded, this, &TSurfacePage::ListGroups);
 }
@@ -410,14 +446,28 @@ void TSurfacePage::ShowOrientation()
 
 TMapTool* TSurfacePage::Tool()
 {
-    if (FChoice.Tool() == TSurfaceChoice::Selection)
+    switch (FChoice.Tool()) {
+    case TSurfaceChoice::Selection:
         return &FSelectionTool;
-    return &FTool;
+    case TSurfaceChoice::Rectangle:
+        return &FRectangleTool;
+    default:
+        return &FTool;
+    }
 }
 
 void TSurfacePage::ShowTool()
 {
-    QToolButton* tools[] = {IconeCrayon, IconePeindre, IconePipette, IconeSelection};
+    QToolButton* tools[] = {IconeCrayon, IconePeindre, IconePipette, IconeSelection, IconeRectangle};
     tools[FChoice.Tool()]->setChecked(true);
+    ShowModes();
     emit ToolChanged(Tool());
+}
+
+void TSurfacePage::ShowModes()
+{
+    IconeAleatoire->setChecked(FChoice.Random());
+    IconeMemeTexture->setChecked(FChoice.SameTexture());
+    // The same-texture fill is the bucket's.
+    IconeMemeTexture->setEnabled(FChoice.Tool() == TSurfaceChoice::Bucket);
 }

@@ -4,13 +4,15 @@
 // size), the four orientation buttons showing the chosen surface in each
 // orientation, and the tool buttons. The widgets edit the page's choice,
 // and show it again whenever it changes (the pipette changes it). The page
-// owns the choice and the tools: the surface tool that paints with it and
-// the cell selection tool.
+// owns the choice and the tools: the surface tool that paints with it, the
+// rectangle and the cell selection tool.
 
 #include <QRect>
 
 #include "TBitmap.h"
+#include "map/CellPictures.h"
 #include "map/CellSelectionTool.h"
+#include "map/RectangleTool.h"
 #include "map/SurfaceChoice.h"
 #include "map/SurfaceTool.h"
 #include "panels/MapPage.h"
@@ -75,11 +77,14 @@ private:
     void ShowSurface();
     void ShowOrientation();
     void ShowTool();
+    void ShowModes();
 
     TScenarioDocument& FDocument;
     TSurfaceChoice FChoice;
+    TCellPictures FPictures;
     TSurfaceTool FTool;
     TCellSelectionTool FSelectionTool;
+    TRectangleTool FRectangleTool;
     int FItemHeight = 44;
     // The list whose key press is being handled: its selection moves by the
     // keyboard, which counts as a click.
@@ -98,4 +103,7 @@ private:
     QToolButton* IconePeindre = nullptr;
     QToolButton* IconePipette = nullptr;
     QToolButton* IconeSelection = nullptr;
+    QToolButton* IconeRectangle = nullptr;
+    QToolButton* IconeAleatoire = nullptr;
+    QToolButton* IconeMemeTexture = nullptr;
 };

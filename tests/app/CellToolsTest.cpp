@@ -2,6 +2,7 @@
 // with the mouse and the keys, shown on the map and in the overview.
 
 #include <QAction>
+#include <algorithm>
 #include <QDockWidget>
 #include <QListWidget>
 #include <QStatusBar>
@@ -40,8 +41,13 @@ struct TFixture {
         Scene->SetSize(12, 10);
         Scene->DecorsFile = "lib.dec";
         ShowSceneOnPage(Window, Scene, TToolPage::Surface);
+        // The map wide enough for 7 x 4 cells at 100 %.
+        Named<QDockWidget>(Window, "VueEnsemble")->hide();
+        Window.resize(1700, 800);
         Window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&Window));
+        QCoreApplication::processEvents();
+        QVERIFY(Zone->width() >= 7 * 142 && Zone->height() >= 4 * 72);
     }
 
     // A key on the map, which has the focus.
@@ -63,6 +69,26 @@ struct TFixture {
         QTest::mouseRelease(Zone, Qt::LeftButton, Keys, CellPoint(To.x(), To.y()));
     }
     QToolButton* Button(const char* Name) { return Named<QToolButton>(Window, Name); }
+    // A click on item Row of the list named Name, with Keys held.
+    void ClickItem(const char* Name, int Row, Qt::KeyboardModifiers Keys = {})
+    {
+        auto* list = Named<QListWidget>(Window, Name);
+        QListWidgetItem* item = list->item(Row);
+        QVERIFY(item);
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Keys, list->visualItemRect(item).center());
+    }
+    // The surfaces Rows (from 0) of the texture Group chosen in the lists, the first one clicked.
+    void ChooseSurfaces(int Group, std::initializer_list<int> Rows)
+    {
+        ClickItem("ListeGroupeSurface", Group);
+        Qt::KeyboardModifiers keys;
+        for (int row : Rows) {
+            ClickItem("ListeSurface", row, keys);
+            keys = Qt::ControlModifier;
+        }
+    }
+    uint16_t Word(int Col, int Row) const { return Scene->CellWord(Col, Row); }
     TMapTool* MapTool() { return Only<TMapView>(Window).Tool(); }
 };
 
@@ -86,6 +112,11 @@ private slots:
     void escapePutsTheSelectionBack();
     void lettersPickTheTools();
     void selectionShowsOnTheMapAndTheOverview();
+    void rectangleShowsThenPaints();
+    void randomModeRepeatsOnRedo();
+    void pencilAndEraserStrokes();
+    void paintStaysInTheSelection_data();
+    void paintStaysInTheSelection();
 };
 
 void CellToolsTest::selectAllAndDeselect()
@@ -203,7 +234,7 @@ void CellToolsTest::selectionShowsOnTheMapAndTheOverview()
     TFixture f;
     QDockWidget* dock = Named<QDockWidget>(f.Window, "VueEnsemble");
     dock->show();
-    f.Window.resize(1600, 900);
+    f.Window.resize(1800, 900);
     TOverview& overview = Only<TOverview>(f.Window);
     QCoreApplication::processEvents();
     const QImage mapBefore = f.Zone->grab().toImage();
@@ -235,6 +266,165 @@ void CellToolsTest::selectionShowsOnTheMapAndTheOverview()
     QCoreApplication::processEvents();
     const QImage zoomed = f.Zone->grab().toImage();
     QVERIFY(edgeShows(zoomed, Only<TMapView>(f.Window).Viewport().MapToWidget(QPoint(142, 72)) + QPoint(2, 0)));
+}
+
+void CellToolsTest::rectangleShowsThenPaints()
+{
+    TFixture f;
+    f.ChooseSurfaces(1, {0});
+    f.Key(Qt::Key_R);
+    QVERIFY(f.Button("IconeRectangle")->isChecked());
+    const QImage before = f.Zone->grab().toImage();
+    QTest::mousePress(f.Zone, Qt::LeftButton, {}, f.CellPoint(3, 2));
+    QTest::mouseMove(f.Zone, f.CellPoint(1, 1));
+    // While it drags, the map shows what it will paint and the scene is as it was.
+    QVERIFY(f.Zone->grab().toImage().pixel(f.CellPoint(2, 1)) != before.pixel(f.CellPoint(2, 1)));
+    QCOMPARE(f.Zone->grab().toImage().pixel(f.CellPoint(4, 1)), before.pixel(f.CellPoint(4, 1)));
+    QCOMPARE(f.Word(2, 1), uint16_t(0));
+    QVERIFY(f.Window.statusBar()->currentMessage().contains(QStringLiteral("3 x 2")));
+    QTest::mouseRelease(f.Zone, Qt::LeftButton, {}, f.CellPoint(1, 1));
+    const uint16_t sand = 0xC000 | 1 << 8 | 1;
+    for (int row = 0; row < 10; ++row)
+        for (int col = 0; col < 12; ++col)
+            QCOMPARE(f.Word(col, row), col >= 1 && col <= 3 && row >= 1 && row <= 2 ? sand : uint16_t(0));
+    QCOMPARE(f.Document.History().count(), 1);
+    QCOMPARE(f.Document.UndoText(), QStringLiteral("Rectangle"));
+    // Escape drops a rectangle being dragged.
+    QTest::mousePress(f.Zone, Qt::LeftButton, {}, f.CellPoint(5, 5));
+    QTest::mouseMove(f.Zone, f.CellPoint(6, 6));
+    QTest::keyClick(f.Zone, Qt::Key_Escape);
+    QTest::mouseRelease(f.Zone, Qt::LeftButton, {}, f.CellPoint(6, 6));
+    QCOMPARE(f.Word(6, 6), uint16_t(0));
+    QCOMPARE(f.Document.History().count(), 1);
+}
+
+void CellToolsTest::randomModeRepeatsOnRedo()
+{
+    TFixture f;
+    f.ChooseSurfaces(0, {0, 2});
+    QTest::mouseClick(f.Button("IconeAleatoire"), Qt::LeftButton);
+    f.Key(Qt::Key_R);
+    f.Drag({0, 0}, {11, 9});
+    std::vector<uint16_t> painted = f.Scene->Cells;
+    // Each cell one of the two surfaces chosen, both used, none other.
+    const uint16_t first = 0xC000 | 1, third = 0xC000 | 3;
+    QVERIFY(std::all_of(painted.begin(), painted.end(), [&](uint16_t W) { return W == first || W == third; }));
+    QVERIFY(std::count(painted.begin(), painted.end(), first) > 20);
+    QVERIFY(std::count(painted.begin(), painted.end(), third) > 20);
+    f.Document.Undo();
+    QVERIFY(std::all_of(f.Scene->Cells.begin(), f.Scene->Cells.end(), [](uint16_t W) { return W == 0; }));
+    f.Document.Redo();
+    QVERIFY(f.Scene->Cells == painted);
+    // Another command draws other cells; the bucket and the pencil draw too.
+    f.Drag({0, 0}, {11, 9});
+    QVERIFY(f.Scene->Cells != painted);
+    // The bucket on the empty scene, which keeps the cells' orientation (none).
+    f.Document.Undo();
+    f.Document.Undo();
+    f.Key(Qt::Key_B);
+    f.Drag({0, 0}, {0, 0});
+    QVERIFY(std::all_of(f.Scene->Cells.begin(), f.Scene->Cells.end(), [](uint16_t W) { return W == 1 || W == 3; }));
+    QVERIFY(std::count(f.Scene->Cells.begin(), f.Scene->Cells.end(), uint16_t(1)) > 20);
+    QVERIFY(std::count(f.Scene->Cells.begin(), f.Scene->Cells.end(), uint16_t(3)) > 20);
+    // A pencil stroke draws for each cell it crosses, the same on redo.
+    f.Document.Undo();
+    f.Key(Qt::Key_M);
+    f.Drag({0, 0}, {11, 0});
+    painted = f.Scene->Cells;
+    for (int col = 0; col < 12; ++col)
+        QVERIFY(f.Word(col, 0) == first || f.Word(col, 0) == third);
+    f.Document.Undo();
+    f.Document.Redo();
+    QVERIFY(f.Scene->Cells == painted);
+    // Off, the surface clicked last alone.
+    QTest::mouseClick(f.Button("IconeAleatoire"), Qt::LeftButton);
+    f.ChooseSurfaces(0, {0, 2, 1});
+    f.Key(Qt::Key_M);
+    for (int col = 0; col < 12; ++col)
+        f.Drag({col, 5}, {col, 5});
+    for (int col = 0; col < 12; ++col)
+        QCOMPARE(f.Word(col, 5), uint16_t(0xC000 | 2));
+}
+
+void CellToolsTest::pencilAndEraserStrokes()
+{
+    TFixture f;
+    f.ChooseSurfaces(0, {1});
+    // The pointer jumps: every cell between is painted, one step of the history.
+    QTest::mousePress(f.Zone, Qt::LeftButton, {}, f.CellPoint(0, 0));
+    QTest::mouseMove(f.Zone, f.CellPoint(3, 0));
+    QTest::mouseMove(f.Zone, f.CellPoint(3, 2));
+    QTest::mouseRelease(f.Zone, Qt::LeftButton, {}, f.CellPoint(3, 2));
+    const uint16_t grass = 0xC000 | 2;
+    for (QPoint c : {QPoint(0, 0), QPoint(1, 0), QPoint(2, 0), QPoint(3, 0), QPoint(3, 1), QPoint(3, 2)})
+        QCOMPARE(f.Word(c.x(), c.y()), grass);
+    QCOMPARE(f.Word(0, 1), uint16_t(0));
+    QCOMPARE(f.Document.History().count(), 1);
+    QCOMPARE(f.Document.UndoText(), QStringLiteral("Peinture"));
+    // The right button's drag empties what it crosses, whatever the tool.
+    f.Key(Qt::Key_R);
+    QTest::mousePress(f.Zone, Qt::RightButton, {}, f.CellPoint(1, 0));
+    QTest::mouseMove(f.Zone, f.CellPoint(3, 0));
+    QTest::mouseRelease(f.Zone, Qt::RightButton, {}, f.CellPoint(3, 0));
+    QCOMPARE(f.Word(0, 0), grass);
+    for (int col = 1; col <= 3; ++col)
+        QCOMPARE(f.Word(col, 0), uint16_t(0));
+    QCOMPARE(f.Document.History().count(), 2);
+    QCOMPARE(f.Document.UndoText(), QStringLiteral("Effacement"));
+}
+
+void CellToolsTest::paintStaysInTheSelection_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("sameTexture");
+    QTest::newRow("pencil") << int(Qt::Key_M) << false;
+    QTest::newRow("rectangle") << int(Qt::Key_R) << false;
+    QTest::newRow("bucket") << int(Qt::Key_B) << false;
+    QTest::newRow("bucket, same texture") << int(Qt::Key_B) << true;
+}
+
+void CellToolsTest::paintStaysInTheSelection()
+{
+    QFETCH(int, key);
+    QFETCH(bool, sameTexture);
+    TFixture f;
+    // The top two rows of surfaces 1 and 2 of Herbe, alternating, in an
+    // empty scene: the same-texture fill spreads over both, the other not.
+    for (int col = 0; col < 12; ++col)
+        for (int row = 0; row < 2; ++row)
+            f.Scene->Cells[size_t(col + row * 12)] = uint16_t(0xC000 | (1 + (col + row) % 2));
+    // An L: the left column and the bottom row.
+    f.Document.SetCellSelection(Cells(12, 10, {{0, 0, 0, 9}, {0, 9, 11, 9}}));
+    f.ChooseSurfaces(1, {0});
+    f.Key(key);
+    if (sameTexture)
+        QTest::mouseClick(f.Button("IconeMemeTexture"), Qt::LeftButton);
+    QCOMPARE(f.Button("IconeMemeTexture")->isChecked(), sameTexture);
+    const std::vector<uint16_t> before = f.Scene->Cells;
+    // The pencil down the fourth column, the rectangle over the scene, the
+    // bucket on the top-left cell.
+    if (key == Qt::Key_M)
+        f.Drag({3, 0}, {3, 9});
+    else if (key == Qt::Key_R)
+        f.Drag({0, 0}, {11, 9});
+    else
+        f.Drag({0, 0}, {0, 0});
+    const uint16_t sand = 0xC000 | 1 << 8 | 1;
+    for (int row = 0; row < 10; ++row)
+        for (int col = 0; col < 12; ++col) {
+            const size_t i = size_t(col + row * 12);
+            const bool selected = col == 0 || row == 9;
+            bool painted = selected;
+            if (key == Qt::Key_M)
+                painted = col == 3 && row == 9;
+            if (key == Qt::Key_B)
+                painted = selected && (sameTexture ? row < 2 : row == 0);
+            const uint16_t expected = painted ? uint16_t((key == Qt::Key_B ? before[i] & 0xC000 : 0xC000) | (sand & 0x3FFF))
+                                              : before[i];
+            QVERIFY2(f.Scene->Cells[i] == expected, qPrintable(QStringLiteral("cell %1-%2").arg(col).arg(row)));
+        }
+    f.Document.Undo();
+    QVERIFY(f.Scene->Cells == before);
 }
 
 RPG_EDITOR_TEST_MAIN(CellToolsTest)

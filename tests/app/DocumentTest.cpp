@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include "ScriptedDialogs.h"
+#include "document/EditCommands.h"
 #include "document/TScenarioDocument.h"
+#include "TerrainPainting.h"
 #include "TestFiles.h"
 #include "UnitDecors.h"
 #include "UnitScene.h"
@@ -67,16 +69,16 @@ public:
         TObjetScene* scene = FDocument.CurrentScene();
         if (!scene)
             return EditScenario(Pick(3));
-        const int kind = Pick(27);
+        const int kind = Pick(31);
         if (kind < 3)
             return EditScenario(kind);
-        if (kind < 7)
+        if (kind < 11)
             return EditTerrain(*scene, kind - 3);
-        if (kind < 17)
-            return EditDecors(*scene, kind - 7);
-        if (kind < 22)
-            return EditActions(*scene, kind - 17);
-        return EditSounds(*scene, kind - 22);
+        if (kind < 21)
+            return EditDecors(*scene, kind - 11);
+        if (kind < 26)
+            return EditActions(*scene, kind - 21);
+        return EditSounds(*scene, kind - 26);
     }
 
 private:
@@ -142,6 +144,31 @@ private:
             return FDocument.PaintCell(Scene, col, row, 0, TCellPaint::Eraser);
         case 2:
             return FDocument.FillArea(Scene, col, row, group, surface) > 0;
+        case 4: {
+            // The cells later paints stay in; not an edit.
+            TCellSelection selection(Scene.Width, Scene.Height);
+            if (Pick(2))
+                selection.Add({col, row, col + Between(0, 6), row + Between(0, 6)});
+            FDocument.SetCellSelection(selection);
+            return false;
+        }
+        case 5: {
+            TSurfaceBrush brush = Brush(group);
+            return FDocument.PaintRectangle(Scene, {col, row, col + Between(-4, 8), row + Between(-4, 8)}, brush) > 0;
+        }
+        case 6: {
+            TSurfaceBrush brush = Brush(group);
+            return FDocument.FillArea(Scene, col, row, brush, Pick(2) ? TFillMatch::SameTexture : TFillMatch::SameSurface) >
+                   0;
+        }
+        case 7: {
+            // A stroke of one gesture.
+            TSurfaceBrush brush = Brush(group);
+            bool painted = false;
+            for (int i = Between(1, 6); i > 0; --i)
+                painted = FDocument.PaintPencil(Scene, col + i, row, brush) || painted;
+            return painted;
+        }
         default: {
             TSceneProperties p = PropertiesOf(Scene);
             p.Caption = Named("Sc\xE8ne ");
@@ -152,6 +179,14 @@ private:
                                        uint16_t(resize ? Between(5, 16) : Scene.Height));
         }
         }
+    }
+
+    // A brush of random surfaces of Group, or of one.
+    TSurfaceBrush Brush(int Group)
+    {
+        if (Pick(3) == 0)
+            return TSurfaceBrush(Group, Between(1, 3), Pick(2), Pick(2));
+        return TSurfaceBrush({{Group, 1}, {Group, 2}, {Group + 1, 3}}, Pick(2), Pick(2), FRandom());
     }
 
     bool EditDecors(TObjetScene& Scene, int Kind)
@@ -318,6 +353,7 @@ private slots:
     void historyBoundDropsTheOldest();
     void saveAndFileCommandsSetTheCleanState();
     void cellSelectionBelongsToTheCurrentScene();
+    void randomPaintIsKeptWithItsSeed();
 };
 
 void DocumentTest::randomEditsUndoAndRedoExactly()
@@ -685,6 +721,52 @@ void DocumentTest::cellSelectionBelongsToTheCurrentScene()
     // Without a scene there is nothing to select.
     d.SetCellSelection(some);
     QVERIFY(d.CellSelection().Empty());
+}
+
+void DocumentTest::randomPaintIsKeptWithItsSeed()
+{
+    TSampleFixture f;
+    TScenarioDocument& d = f.Document;
+    TObjetScene& village = f.Scene();
+    const std::vector<uint8_t> original = f.Saved();
+    const std::vector<TGroupSurface> choices{{0, 1}, {0, 2}, {1, 1}};
+    const TCellRect all{0, 0, village.Width - 1, village.Height - 1};
+    // Only the selected cells, an L, take the paint.
+    TCellSelection l(village.Width, village.Height);
+    l.Add({0, 0, 0, village.Height - 1});
+    l.Add({0, village.Height - 1, village.Width - 1, village.Height - 1});
+    d.SetCellSelection(l);
+    const std::vector<uint16_t> before = village.Cells;
+    TSurfaceBrush brush(choices, true, false, 1234);
+    QVERIFY(d.PaintRectangle(village, all, brush) > 0);
+    QCOMPARE(d.UndoText(), QStringLiteral("Rectangle"));
+    const auto* command = dynamic_cast<const TPaintCellsCommand*>(d.History().command(0));
+    QVERIFY(command && command->Seed() == 1234);
+    const std::vector<uint16_t> painted = village.Cells;
+    for (int row = 0; row < village.Height; ++row)
+        for (int col = 0; col < village.Width; ++col) {
+            const size_t i = size_t(col + row * village.Width);
+            if (!l.Contains(col, row))
+                QCOMPARE(painted[i], before[i]);
+            else
+                QVERIFY((painted[i] & 0xC000) == 0x8000);
+        }
+    d.Undo();
+    QVERIFY(f.Saved() == original);
+    d.Redo();
+    QVERIFY(village.Cells == painted);
+    // The seed kept paints the same cells again.
+    d.Undo();
+    TSurfaceBrush again(choices, true, false, command->Seed());
+    d.PaintRectangle(village, all, again);
+    QVERIFY(village.Cells == painted);
+
+    // The selection of the current scene does not hold for another one.
+    TObjetScene& plage = *d.Scenario().GetScene(1);
+    TSurfaceBrush one(0, 1, true, true);
+    d.PaintRectangle(plage, {0, 0, 1, 1}, one);
+    for (int col = 0; col < 2; ++col)
+        QCOMPARE(plage.CellWord(col, 1), uint16_t(0xC001));
 }
 
 QTEST_GUILESS_MAIN(DocumentTest)

@@ -288,7 +288,8 @@ void WindowTest::tooltips()
     for (QToolButton* button :
          {Named<QToolButton>(window, "IconeCrayon"), Named<QToolButton>(window, "IconePeindre"),
           Named<QToolButton>(window, "IconePipette"), Named<QToolButton>(window, "IconeSelection"),
-          Named<QToolButton>(window, "SB1"),
+          Named<QToolButton>(window, "IconeRectangle"), Named<QToolButton>(window, "IconeAleatoire"),
+          Named<QToolButton>(window, "IconeMemeTexture"), Named<QToolButton>(window, "SB1"),
           Named<QToolButton>(window, "SB2"), Named<QToolButton>(window, "SB3"), Named<QToolButton>(window, "SB4")})
         buttons << button;
     QStringList hints;
