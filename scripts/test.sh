@@ -4,7 +4,7 @@
 # Both replay the fuzz corpora kept in tests/data/fuzz (CTest's fuzz.TARGET).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh test
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen

@@ -791,6 +791,7 @@ void TScenarioDocument::DeleteScene(TObjetScene& Scene)
 void TScenarioDocument::AttachDecorsLibrary(TObjetScene& Scene, const std::string& DecorsFile)
 {
     std::string before = Scene.DecorsFile;
+    std::vector<std::string> names = Scene.TextureNames;
     TDecorsOrder order = DecorsOrder(Scene);
     Scene.DecorsFile = DecorsFile;
     emit SceneChanged(&Scene, false);
@@ -800,7 +801,7 @@ void TScenarioDocument::AttachDecorsLibrary(TObjetScene& Scene, const std::strin
         ReloadLibrary();
         error = std::exchange(FDeferredError, nullptr);
     }
-    Push(new TAttachLibraryCommand(*this, Scene, std::move(before), std::move(order)));
+    Push(new TAttachLibraryCommand(*this, Scene, std::move(before), std::move(names), std::move(order)));
     if (error)
         std::rethrow_exception(error);
 }

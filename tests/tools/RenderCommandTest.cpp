@@ -10,7 +10,9 @@
 
 #include "AssetFixtures.h"
 #include "DecorsFileWriter.h"
+#include "PngFile.h"
 #include "ReferenceBlitter.h"
+#include "ScenePicture.h"
 #include "TBitmap.h"
 #include "TestFiles.h"
 #include "TestZip.h"
@@ -276,6 +278,45 @@ TEST(RenderCommand, ReadsTheSceneAndItsLibraryOutOfAnArchive)
     EXPECT_EQ(ReadFileBytes(empty.File("out.raw")), ReadFileBytes(dir.File("out.raw")));
 }
 
+TEST(RenderCommand, PngAtEveryCompressionLevelHoldsTheRenderedPixels)
+{
+    TScratchDir dir;
+    std::mt19937 rng(7);
+    MakeRandomCase(rng, dir);
+    const std::vector<std::string> render = {"render", "scene.sco", "--scene", "0", "--size", "333x211", "--renders", "2"};
+    auto run = [&](std::vector<std::string> Extra) {
+        std::vector<std::string> args = render;
+        args.insert(args.end(), Extra.begin(), Extra.end());
+        const TToolRun r = RunTool(args, dir.Path().string());
+        EXPECT_EQ(r.ExitCode, 0) << r.Err;
+        EXPECT_EQ(r.Err, "");
+    };
+    run({"--raw", "out.raw"});
+    const std::vector<uint8_t> raw = ReadFileBytes(dir.File("out.raw"));
+    std::vector<uint32_t> expected;
+    for (size_t i = 0; i + 1 < raw.size(); i += 2) {
+        uint8_t r, g, b;
+        Rgb565To888(uint16_t(raw[i] | raw[i + 1] << 8), r, g, b);
+        expected.push_back(0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b);
+    }
+    std::vector<size_t> sizes;
+    for (const std::string level : {"0", "1", "9"}) {
+        SCOPED_TRACE(level);
+        run({"--compression", level, "-o", "out.png"});
+        const std::vector<uint8_t> png = ReadFileBytes(dir.File("out.png"));
+        TPngPicture p;
+        ASSERT_EQ(DecodePng(png.data(), png.size(), p), "");
+        EXPECT_EQ(p.Width, 333);
+        EXPECT_EQ(p.Quads, expected);
+        sizes.push_back(png.size());
+    }
+    // Level 1 is the default; 0 stores, 9 packs tightest.
+    run({"-o", "default.png"});
+    EXPECT_EQ(ReadFileBytes(dir.File("default.png")).size(), sizes[1]);
+    EXPECT_GT(sizes[0], sizes[1]);
+    EXPECT_LT(sizes[2], sizes[1]);
+}
+
 TEST(RenderCommand, ExitCodes)
 {
     TScratchDir dir;
@@ -300,6 +341,10 @@ TEST(RenderCommand, ExitCodes)
         {{"render", "scene.sco", "--raw", "a.raw"}, 2},
         {{"render", "scene.sco", "--scene", "0"}, 2},
         {{"render", "scene.sco", "--scene", "0", "--size", "5x100", "--raw", "a.raw"}, 2},
+        {{"render", "scene.sco", "--scene", "0", "--compression", "10", "-o", "a.png"}, 2},
+        {{"render", "scene.sco", "--scene", "0", "--compression", "-1", "-o", "a.png"}, 2},
+        {{"render", "scene.sco", "--scene", "0", "--compression", "9", "--raw", "b.raw"}, 2},
+        {{"render", "scene.sco", "--scene", "0", "--compression", "9", "-o", "a.bmp"}, 2},
     };
     for (const Case& c : cases) {
         TToolRun run = RunTool(c.args, dir.Path().string());
@@ -307,6 +352,36 @@ TEST(RenderCommand, ExitCodes)
     }
     // The default size is 640 x 480.
     EXPECT_EQ(ReadFileBytes(dir.File("a.raw")).size(), 640u * 480u * 2u);
+}
+
+// A library that cannot be read, damaged or cut short, is warned of by name;
+// one whose bytes form no record draws as a missing one.
+TEST(RenderCommand, ALibraryThatCannotBeReadIsWarnedOfAndLeftOut)
+{
+    TScratchDir dir;
+    std::mt19937 rng(1);
+    MakeRandomCase(rng, dir);
+    std::vector<uint8_t> cut = ReadFileBytes(dir.File("lib.dec"));
+    cut.resize(cut.size() / 2);
+    WriteFileBytes(dir.File("cut.dec"), cut);
+    WriteFileBytes(dir.File("text.dec"), {'h', 'e', 'l', 'l', 'o'});
+    std::vector<uint8_t> without;
+    for (const char* library : {"missing.dec", "text.dec", "cut.dec"}) {
+        SCOPED_TRACE(library);
+        TObjetScenario scenario;
+        ASSERT_TRUE(scenario.LoadFromFile(dir.File("scene.sco")));
+        scenario.GetScene(0)->DecorsFile = library;
+        ASSERT_TRUE(scenario.SaveToFile(dir.File("other.sco")));
+        const TToolRun run = RunTool({"render", "other.sco", "--scene", "0", "--raw", "a.raw"}, dir.Path().string());
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_EQ(run.Err.rfind("rpg-tool: warning: ", 0), 0u) << run.Err;
+        EXPECT_NE(run.Err.find(library), std::string::npos) << run.Err;
+        if (without.empty()) {
+            without = ReadFileBytes(dir.File("a.raw"));
+        } else if (library == std::string("text.dec")) {
+            EXPECT_EQ(ReadFileBytes(dir.File("a.raw")), without);
+        }
+    }
 }
 
 } // namespace

@@ -6,13 +6,10 @@
 
 #include "Command.h"
 #include "Input.h"
+#include "LibraryFolder.h"
 #include "LibraryLoad.h"
 #include "Output.h"
 #include "UnitDecors.h"
-
-#ifdef RPG_TOOL_PNG
-#include "LibraryFolder.h"
-#endif
 
 namespace {
 
@@ -20,7 +17,6 @@ int RunUnpack(const TArgs& args)
 {
     const std::vector<std::string>& files = args.Files(2, "unpack needs FILE.dec and DIR");
     AddInput(files[0]);
-#ifdef RPG_TOOL_PNG
     TDecorsContainer library;
     LoadLibraryOrExit(library, files[0]);
     TLibrarySources sources;
@@ -33,9 +29,6 @@ int RunUnpack(const TArgs& args)
     for (const std::string& e : written.Errors)
         std::fprintf(stderr, "rpg-tool: %s\n", e.c_str());
     return written.Errors.empty() ? ExitOk : ExitUsage;
-#else
-    throw TToolError{"unpack: this rpg-tool was built without PNG support"};
-#endif
 }
 
 TCommandRegistration registration({
@@ -44,10 +37,12 @@ TCommandRegistration registration({
     "shape of rpg-tool library's output, and one PNG picture a sprite (DIR/sprites/) and a texture "
     "(DIR/textures/), its frames side by side. Each picture is an indexed PNG whose palette is the asset's first "
     "palette: index v is image byte v, colour v - 1 of the palette; index 0 is transparent. Files of the same "
-    "names are replaced, nothing else in DIR is touched. rpg-tool pack builds the library again from DIR.",
+    "names are replaced, nothing else in DIR is touched; a symbolic link among the output names, or as DIR, "
+    "DIR/sprites or DIR/textures, is refused before anything is written, so that nothing is written through it. "
+    "rpg-tool pack builds the library again from DIR.",
     {},
     {{0, "the folder was written"},
-     {2, "bad arguments, the library cannot be opened, or DIR cannot be written"},
+     {2, "bad arguments, the library cannot be opened, or DIR cannot be written (a symbolic link among its names)"},
      {4, "the library is cut short or malformed"}},
     RunUnpack});
 
