@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "DecorsGroupMove.h"
+#include "FragmentEdits.h"
 #include "document/EditCommands.h"
 #include "RecordErrors.h"
 #include "TerrainPainting.h"
@@ -497,6 +498,11 @@ int TScenarioDocument::FillArea(TObjetScene& Scene, int Col, int Row, TSurfaceBr
 {
     return PaintPatch(Scene, PlanFill(Scene, Col, Row, Brush, Match, PaintLimit(Scene)), QStringLiteral("Remplissage"),
                       false, Brush.Seed());
+}
+
+int TScenarioDocument::PaintStamp(TObjetScene& Scene, const TSceneFragment& Stamp, int Col, int Row)
+{
+    return PaintPatch(Scene, PlanStamp(Scene, Stamp, Col, Row, PaintLimit(Scene)), QStringLiteral("Tampon"), true);
 }
 
 // --- Decors objects

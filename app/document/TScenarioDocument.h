@@ -146,6 +146,10 @@ public:
     // The bucket: the cells repainted.
     int FillArea(TObjetScene& Scene, int Col, int Row, int Group, int Surface);
     int FillArea(TObjetScene& Scene, int Col, int Row, TSurfaceBrush& Brush, TFillMatch Match);
+    // The stamp brush: the cells of Stamp painted with its top-left cell at
+    // (Col, Row), those the scene's library lacks the texture of left out;
+    // the stamps of one gesture make one command. The cells repainted.
+    int PaintStamp(TObjetScene& Scene, const TSceneFragment& Stamp, int Col, int Row);
 
     // A library decors dropped on the step (X, Y), in Group.
     TObjetDecors* PlaceDecors(TObjetScene& Scene, TDecors* Decors, int X, int Y, const std::string& Group);

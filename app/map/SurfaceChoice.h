@@ -4,13 +4,16 @@
 // the surface (a frame of it, numbered from 1; below 1 for none) and the
 // orientation, with the modes of painting: the random mode, which paints
 // each cell with one of the surfaces selected in the list, and the bucket's
-// same-texture fill. The page's widgets edit it and show it, the tools read
-// it, and the pipette sets it from a cell.
+// same-texture fill; and the stamp in hand, a fragment of cells that the
+// pencil paints in place of one cell. The page's widgets edit it and show
+// it, the tools read it, and the pipette sets it from a cell.
 
 #include <QObject>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "SceneFragment.h"
 #include "TerrainPainting.h"
 
 class TSurfaceChoice : public QObject {
@@ -39,6 +42,11 @@ public:
     // chosen orientation, or in the random mode (with random surfaces) one
     // of those drawn for each cell by a generator seeded with Seed.
     TSurfaceBrush Brush(uint64_t Seed) const;
+    // The stamp in hand, or nullptr; whether it is mirrored from the cells
+    // it was taken from, left to right and top to bottom.
+    const TSceneFragment* Stamp() const { return FStamp ? &*FStamp : nullptr; }
+    bool StampFlippedX() const { return FStampFlippedX; }
+    bool StampFlippedY() const { return FStampFlippedY; }
 
     void SetTool(TTool Tool);
     // Another group; the surface number and the orientation stay.
@@ -50,6 +58,13 @@ public:
     // The surfaces of the chosen group that the random mode draws among.
     void SetRandomSurfaces(std::vector<int> Surfaces);
     void SetSameTexture(bool SameTexture);
+    // Takes the cells of Fragment in hand (its items stay behind); a
+    // fragment without cells, or with fewer than its rectangle, changes
+    // nothing.
+    void SetStamp(const TSceneFragment& Fragment);
+    void DropStamp();
+    // Mirrors the stamp in hand left to right (X) or top to bottom.
+    void FlipStamp(bool X);
 
 signals:
     void ToolChanged();
@@ -58,6 +73,8 @@ signals:
     void OrientationChanged();
     // The random mode or the same-texture fill was turned on or off.
     void ModesChanged();
+    // A stamp was taken in hand, flipped or dropped.
+    void StampChanged();
 
 private:
     TTool FTool = Pencil;
@@ -68,4 +85,7 @@ private:
     bool FRandom = false;
     std::vector<int> FRandomSurfaces;
     bool FSameTexture = false;
+    std::optional<TSceneFragment> FStamp;
+    bool FStampFlippedX = false;
+    bool FStampFlippedY = false;
 };

@@ -16,6 +16,8 @@ bool TSurfaceTool::PickCell(int Col, int Row)
     const TTexture* texture = group >= 0 && scene.DecorsLibrary ? scene.DecorsLibrary->TextureByIndex(group) : nullptr;
     if (!texture)
         return false;
+    // The pencil paints what was picked, not the stamp in hand.
+    FChoice.DropStamp();
     FChoice.SetGroup(group);
     // A surface the group does not have leaves none chosen.
     FChoice.SetOrientation(true, true);

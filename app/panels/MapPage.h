@@ -26,8 +26,13 @@ public:
     // in the current scene, and nothing; neither by default.
     virtual void SelectAll() {}
     virtual void ClearSelection() {}
+    // What the page's tool holds in hand, for the status bar (the stamp of
+    // the surface page); empty when nothing.
+    virtual QString HandText() const { return {}; }
 
 signals:
+    // What HandText tells changed.
+    void HandChanged();
     // The page's tool is Tool from now on: the map hands it the mouse.
     void ToolChanged(TMapTool* Tool);
     // Why a command of the page did nothing, for the status bar.

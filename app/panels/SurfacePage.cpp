@@ -1,5 +1,6 @@
 #include "panels/SurfacePage.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "Cp1252.h"
+#include "FragmentEdits.h"
 #include "TBitmap.h"
 #include "TEditorApplication.h"
 #include "UnitDecors.h"
@@ -114,7 +116,8 @@ TSurfacePage::TSurfacePage(TScenarioDocument& Document, QWidget* Parent)
     : TMapPage(Parent), FDocument(Document),
       FTool(Document, FChoice, [this](const QString& Text) { emit StatusMessage(Text); }),
       FSelectionTool(Document, FChoice, [this](const QString& Text) { emit StatusMessage(Text); }),
-      FRectangleTool(Document, FChoice, [this](const QString& Text) { emit StatusMessage(Text); }, FPictures)
+      FRectangleTool(Document, FChoice, [this](const QString& Text) { emit StatusMessage(Text); }, FPictures),
+      FStampTool(Document, FChoice, [this](const QString& Text) { emit StatusMessage(Text); }, FPictures)
 {
     setObjectName(QStringLiteral("PageSurface"));
     FTextureImage.SetSize(142, 72);
@@ -245,6 +248,17 @@ void TSurfacePage::CreateToolBar()
         mode->setToolButtonStyle(Qt::ToolButtonIconOnly);
         toolBar->addWidget(mode);
     }
+    toolBar->addSeparator();
+    MenuUtiliserTampon = new QAction(TListeIcone::ToolGlyph(TListeIcone::tgStamp), QStringLiteral("Utiliser comme tampon"),
+                                     this);
+    MenuUtiliserTampon->setObjectName(QStringLiteral("MenuUtiliserTampon"));
+    const QString stampHint = QStringLiteral("Utiliser comme tampon : le crayon peint les cellules sélectionnées "
+                                             "d'un coup (X, Y : miroir ; Échap : crayon d'une cellule)");
+    MenuUtiliserTampon->setToolTip(stampHint);
+    MenuUtiliserTampon->setStatusTip(stampHint);
+    MenuUtiliserTampon->setEnabled(false);
+    toolBar->addAction(MenuUtiliserTampon);
+    toolBar->widgetForAction(MenuUtiliserTampon)->setObjectName(QStringLiteral("IconeTampon"));
     layout()->addWidget(toolBar);
 }
 
@@ -294,6 +308,15 @@ void TSurfacePage::BindHandlers()
                 surfaces.push_back(row + 1);
         FChoice.SetRandomSurfaces(std::move(surfaces));
     });
+    connect(&FChoice, &TSurfaceChoice::StampChanged, this, [this] {
+        emit ToolChanged(Tool());
+        emit HandChanged();
+        if (FChoice.Stamp())
+            emit StatusMessage(HandText());
+    });
+    connect(MenuUtiliserTampon, &QAction::triggered, this, [this] { RunGuarded([this] { UseSelectionAsStamp(); }); });
+    connect(&FDocument, &TScenarioDocument::CellSelectionChanged, this,
+            [this] { MenuUtiliserTampon->setEnabled(!FDocument.CellSelection().Empty()); });
     // The pictures of previews belong to the library they were made from.
     connect(&FDocument, &TScenarioDocument::CurrentSceneChanged, this, [this] { FPictures.Clear(); });
     connect(&FDocument, &TScenarioDocument::LibraryLoaded, this, [this] { FPictures.Clear(); });
@@ -395,6 +418,8 @@ void TSurfacePage::ListeSurfaceDrawItem(QPainter& Canvas, int Index, const QRect
 
 void TSurfacePage::ListeSurfaceClick()
 {
+    // The pencil paints the surface clicked, not the stamp in hand.
+    FChoice.DropStamp();
     FChoice.SetOrientation(true, true);
     FChoice.ChooseSurface(ListeSurface->currentRow() + 1);
 }
@@ -444,8 +469,41 @@ void TSurfacePage::ShowOrientation()
     FlipV->setChecked(topToBottom);
 }
 
+void TSurfacePage::UseAsStamp(const TSceneFragment& Fragment)
+{
+    FChoice.SetStamp(Fragment);
+}
+
+void TSurfacePage::UseSelectionAsStamp()
+{
+    const TObjetScene* scene = FDocument.CurrentScene();
+    if (!scene || FDocument.CellSelection().Empty())
+        return;
+    FChoice.SetStamp(CopyFragment(*scene, FDocument.CellSelection()));
+    FChoice.SetTool(TSurfaceChoice::Pencil);
+}
+
+QString TSurfacePage::HandText() const
+{
+    const TSceneFragment* stamp = FChoice.Stamp();
+    if (!stamp)
+        return {};
+    // The orientations named as the cell readout names them.
+    const bool x = FChoice.StampFlippedX(), y = FChoice.StampFlippedY();
+    const QString flip = x && y ? QStringLiteral(", demi-tour")
+                         : x    ? QStringLiteral(", miroir gauche-droite")
+                         : y    ? QStringLiteral(", miroir haut-bas")
+                                : QString();
+    return QStringLiteral("Tampon du crayon : %1 x %2%3 (X, Y : miroir ; Échap : crayon d'une cellule)")
+        .arg(stamp->Width)
+        .arg(stamp->Height)
+        .arg(flip);
+}
+
 TMapTool* TSurfacePage::Tool()
 {
+    if (FChoice.Tool() == TSurfaceChoice::Pencil && FChoice.Stamp())
+        return &FStampTool;
     switch (FChoice.Tool()) {
     case TSurfaceChoice::Selection:
         return &FSelectionTool;

@@ -5,7 +5,8 @@
 // orientation, and the tool buttons. The widgets edit the page's choice,
 // and show it again whenever it changes (the pipette changes it). The page
 // owns the choice and the tools: the surface tool that paints with it, the
-// rectangle and the cell selection tool.
+// rectangle, the cell selection tool, and the stamp brush that the pencil
+// becomes with a fragment in hand.
 
 #include <QRect>
 
@@ -13,10 +14,12 @@
 #include "map/CellPictures.h"
 #include "map/CellSelectionTool.h"
 #include "map/RectangleTool.h"
+#include "map/StampTool.h"
 #include "map/SurfaceChoice.h"
 #include "map/SurfaceTool.h"
 #include "panels/MapPage.h"
 
+class QAction;
 class QCheckBox;
 class QFrame;
 class QListWidget;
@@ -39,6 +42,18 @@ public:
     // Every cell of the current scene, and none.
     void SelectAll() override;
     void ClearSelection() override;
+
+    // The cells of Fragment in hand for the pencil, which paints them from
+    // now on in place of one cell (after Copier). A fragment without cells
+    // changes nothing.
+    void UseAsStamp(const TSceneFragment& Fragment);
+    // "Utiliser comme tampon": the selected cells in hand, with the pencil.
+    void UseSelectionAsStamp();
+    // The action of it, on the page's toolbar and in the "&Edition" menu;
+    // enabled while cells are selected.
+    QAction* StampAction() const { return MenuUtiliserTampon; }
+    // "Tampon du crayon : 3 x 1 ..." while a stamp is in hand.
+    QString HandText() const override;
 
     // The group of the list's current item becomes the chosen group.
     void ListeGroupeSurfaceClick();
@@ -85,6 +100,7 @@ private:
     TSurfaceTool FTool;
     TCellSelectionTool FSelectionTool;
     TRectangleTool FRectangleTool;
+    TStampTool FStampTool;
     int FItemHeight = 44;
     // The list whose key press is being handled: its selection moves by the
     // keyboard, which counts as a click.
@@ -106,4 +122,5 @@ private:
     QToolButton* IconeRectangle = nullptr;
     QToolButton* IconeAleatoire = nullptr;
     QToolButton* IconeMemeTexture = nullptr;
+    QAction* MenuUtiliserTampon = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <algorithm>
 #include <QDockWidget>
+#include <QLabel>
 #include <QListWidget>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -12,6 +13,7 @@
 
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
+#include "SceneFragment.h"
 #include "UnitFenetreScenario.h"
 #include "UnitScene.h"
 #include "document/TScenarioDocument.h"
@@ -117,6 +119,13 @@ private slots:
     void pencilAndEraserStrokes();
     void paintStaysInTheSelection_data();
     void paintStaysInTheSelection();
+    void stampLaysARoadAlongADrag();
+    void stampFlips_data();
+    void stampFlips();
+    void stampPaintsItsOwnShapeInsideTheSelection();
+    void stampShowsUnderThePointer();
+    void escapeAndSurfacesDropTheStamp();
+    void stampFromAnotherLibrary();
 };
 
 void CellToolsTest::selectAllAndDeselect()
@@ -425,6 +434,191 @@ void CellToolsTest::paintStaysInTheSelection()
         }
     f.Document.Undo();
     QVERIFY(f.Scene->Cells == before);
+}
+
+namespace {
+
+// Herbe's three surfaces as stored, and Sable's mirrored.
+const uint16_t H1 = 0xC001, H2 = 0xC002, H3 = 0xC003, S1 = 0x4101;
+
+// The 3 x 1 strip H1 H2 H3 at (0, 0), taken in hand through "Utiliser comme tampon".
+void TakeStrip(TFixture& F)
+{
+    F.Scene->Cells[0] = H1;
+    F.Scene->Cells[1] = H2;
+    F.Scene->Cells[2] = H3;
+    F.Document.SetCellSelection(Cells(12, 10, {{0, 0, 2, 0}}));
+    Named<QAction>(F.Window, "MenuUtiliserTampon")->trigger();
+}
+
+} // namespace
+
+void CellToolsTest::stampLaysARoadAlongADrag()
+{
+    TFixture f;
+    QVERIFY(!Named<QAction>(f.Window, "MenuUtiliserTampon")->isEnabled());
+    // From the menu on another page: the surface page comes forward with its pencil.
+    Named<QTabWidget>(f.Window, "Onglet")->setCurrentIndex(int(TToolPage::Decors));
+    f.Key(Qt::Key_S);
+    TakeStrip(f);
+    QCOMPARE(Named<QTabWidget>(f.Window, "Onglet")->currentIndex(), int(TToolPage::Surface));
+    QVERIFY(f.Button("IconeCrayon")->isChecked());
+    QVERIFY(Named<QLabel>(f.Window, "StatusEnMain")->text().startsWith(QStringLiteral("Tampon du crayon : 3 x 1")));
+    f.Document.ClearCellSelection();
+    const std::vector<uint16_t> before = f.Scene->Cells;
+    // Along the row, laid edge to edge from the press, as far as the pointer went.
+    QTest::mousePress(f.Zone, Qt::LeftButton, {}, f.CellPoint(1, 3));
+    for (int col = 2; col <= 7; ++col)
+        QTest::mouseMove(f.Zone, f.CellPoint(col, 3));
+    QTest::mouseRelease(f.Zone, Qt::LeftButton, {}, f.CellPoint(7, 3));
+    const uint16_t road[] = {0, H1, H2, H3, H1, H2, H3, H1, H2, H3, 0, 0};
+    for (int col = 0; col < 12; ++col)
+        QCOMPARE(f.Word(col, 3), road[col]);
+    QCOMPARE(f.Word(1, 2), uint16_t(0));
+    QCOMPARE(f.Document.History().count(), 1);
+    QCOMPARE(f.Document.UndoText(), QStringLiteral("Tampon"));
+    f.Document.Undo();
+    QVERIFY(f.Scene->Cells == before);
+    // Down a column, one strip a row.
+    f.Drag({4, 5}, {4, 8});
+    for (int row = 5; row <= 8; ++row)
+        QCOMPARE(f.Word(5, row), H2);
+    QCOMPARE(f.Word(5, 9), uint16_t(0));
+}
+
+void CellToolsTest::stampFlips_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<std::vector<uint16_t>>("painted");
+    QTest::addColumn<QString>("hand");
+    // The strip H1 H2 S1 at its press and the cell after.
+    QTest::newRow("as taken") << QString() << std::vector<uint16_t>{H1, H2, S1} << QString();
+    QTest::newRow("X") << QStringLiteral("X") << std::vector<uint16_t>{0xC101, 0x4002, 0x4001}
+                       << QStringLiteral(", miroir gauche-droite");
+    QTest::newRow("Y") << QStringLiteral("Y") << std::vector<uint16_t>{0x8001, 0x8002, 0x0101}
+                       << QStringLiteral(", miroir haut-bas");
+    QTest::newRow("X and Y") << QStringLiteral("XY") << std::vector<uint16_t>{0x8101, 0x0002, 0x0001}
+                             << QStringLiteral(", demi-tour");
+    QTest::newRow("X twice") << QStringLiteral("XX") << std::vector<uint16_t>{H1, H2, S1} << QString();
+}
+
+void CellToolsTest::stampFlips()
+{
+    QFETCH(QString, keys);
+    QFETCH(std::vector<uint16_t>, painted);
+    QFETCH(QString, hand);
+    TFixture f;
+    f.Scene->Cells[0] = H1;
+    f.Scene->Cells[1] = H2;
+    f.Scene->Cells[2] = S1;
+    f.Document.SetCellSelection(Cells(12, 10, {{0, 0, 2, 0}}));
+    Named<QAction>(f.Window, "MenuUtiliserTampon")->trigger();
+    f.Document.ClearCellSelection();
+    for (QChar key : keys)
+        f.Key(key == QLatin1Char('X') ? Qt::Key_X : Qt::Key_Y);
+    QCOMPARE(Named<QLabel>(f.Window, "StatusEnMain")->text(),
+             QStringLiteral("Tampon du crayon : 3 x 1%1 (X, Y : miroir ; Échap : crayon d'une cellule)").arg(hand));
+    f.Drag({2, 4}, {2, 4});
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(f.Word(2 + i, 4), painted[size_t(i)]);
+    QCOMPARE(f.Word(5, 4), uint16_t(0));
+}
+
+void CellToolsTest::stampPaintsItsOwnShapeInsideTheSelection()
+{
+    TFixture f;
+    // An L of three cells in its 2 x 2 rectangle.
+    f.Scene->Cells[0] = H1;
+    f.Scene->Cells[12] = H2;
+    f.Scene->Cells[13] = H3;
+    f.Scene->Cells[1] = H3;
+    f.Document.SetCellSelection(Cells(12, 10, {{0, 0, 0, 1}, {1, 1, 1, 1}}));
+    Only<TSurfacePage>(f.Window).UseSelectionAsStamp();
+    // Painted over a block of H1, inside a selection that leaves out its last row.
+    for (int col = 4; col < 8; ++col)
+        for (int row = 4; row < 8; ++row)
+            f.Scene->Cells[size_t(col + row * 12)] = S1;
+    f.Document.SetCellSelection(Cells(12, 10, {{0, 0, 11, 4}}));
+    f.Drag({4, 4}, {4, 4});
+    QCOMPARE(f.Word(4, 4), H1);
+    QCOMPARE(f.Word(5, 4), S1);
+    QCOMPARE(f.Word(4, 5), S1);
+    QCOMPARE(f.Word(5, 5), S1);
+    QCOMPARE(f.Document.History().count(), 1);
+}
+
+void CellToolsTest::stampShowsUnderThePointer()
+{
+    TFixture f;
+    TakeStrip(f);
+    f.Document.ClearCellSelection();
+    QTest::mouseMove(f.Zone, f.CellPoint(3, 3));
+    QCoreApplication::processEvents();
+    const QImage shown = f.Zone->grab().toImage();
+    // The three cells to come at the pointer, drawn over the empty map; nothing painted.
+    QVERIFY(shown.pixel(f.CellPoint(3, 3)) != qRgb(0, 0, 0));
+    QVERIFY(shown.pixel(f.CellPoint(5, 3)) != qRgb(0, 0, 0));
+    QCOMPARE(shown.pixel(f.CellPoint(6, 3)), qRgb(0, 0, 0));
+    QCOMPARE(f.Word(3, 3), uint16_t(0));
+    QVERIFY(!f.Document.CanUndo());
+    // Away from the map, nothing shows.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(f.Zone, &leave);
+    QCOMPARE(f.Zone->grab().toImage().pixel(f.CellPoint(3, 3)), qRgb(0, 0, 0));
+}
+
+void CellToolsTest::escapeAndSurfacesDropTheStamp()
+{
+    TFixture f;
+    TSurfacePage& page = Only<TSurfacePage>(f.Window);
+    f.ChooseSurfaces(0, {1});
+    TakeStrip(f);
+    TMapTool* stamp = f.MapTool();
+    // Escape drops the stamp, a second one the selection.
+    f.Key(Qt::Key_Escape);
+    QVERIFY(Named<QLabel>(f.Window, "StatusEnMain")->text().isEmpty());
+    QVERIFY(f.MapTool() != stamp && f.MapTool() == page.Tool());
+    QVERIFY(!f.Selection().Empty());
+    f.Key(Qt::Key_Escape);
+    QVERIFY(f.Selection().Empty());
+    f.Drag({6, 6}, {6, 6});
+    QCOMPARE(f.Word(6, 6), H2);
+    QCOMPARE(f.Word(7, 6), uint16_t(0));
+    // Choosing a surface, or picking one, drops it too.
+    f.Document.SetCellSelection(Cells(12, 10, {{0, 0, 2, 0}}));
+    page.UseSelectionAsStamp();
+    QCOMPARE(f.MapTool(), stamp);
+    f.ClickItem("ListeSurface", 2);
+    QVERIFY(f.MapTool() != stamp);
+    page.UseSelectionAsStamp();
+    f.Key(Qt::Key_I);
+    f.Drag({0, 0}, {0, 0});
+    QVERIFY(f.Button("IconeCrayon")->isChecked() && f.MapTool() != stamp);
+    QCOMPARE(page.Choice().Surface(), 1);
+}
+
+void CellToolsTest::stampFromAnotherLibrary()
+{
+    TFixture f;
+    // As the clipboard hands it: textures by name, one the library lacks.
+    TSceneFragment fragment;
+    fragment.TextureNames = {"Roche", "sable", "Herbe"};
+    fragment.Width = 3;
+    fragment.Height = 1;
+    fragment.Cells = {0xC001, 0xC101, 0xC203};
+    Only<TSurfacePage>(f.Window).UseAsStamp(fragment);
+    f.Drag({1, 1}, {1, 1});
+    QCOMPARE(f.Word(1, 1), uint16_t(0));
+    QCOMPARE(f.Word(2, 1), uint16_t(0xC101));
+    QCOMPARE(f.Word(3, 1), uint16_t(0xC003));
+    // A fragment holding fewer cells than it says is not taken.
+    TSceneFragment torn = fragment;
+    torn.Cells.pop_back();
+    Only<TSurfacePage>(f.Window).UseAsStamp(torn);
+    f.Key(Qt::Key_Escape);
+    QVERIFY(Named<QLabel>(f.Window, "StatusEnMain")->text().isEmpty());
+    Only<TSurfacePage>(f.Window).UseAsStamp(torn);
+    QVERIFY(Named<QLabel>(f.Window, "StatusEnMain")->text().isEmpty());
 }
 
 RPG_EDITOR_TEST_MAIN(CellToolsTest)

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "ScriptedDialogs.h"
+#include "FragmentEdits.h"
 #include "document/EditCommands.h"
 #include "document/TScenarioDocument.h"
 #include "TerrainPainting.h"
@@ -69,16 +70,16 @@ public:
         TObjetScene* scene = FDocument.CurrentScene();
         if (!scene)
             return EditScenario(Pick(3));
-        const int kind = Pick(31);
+        const int kind = Pick(32);
         if (kind < 3)
             return EditScenario(kind);
-        if (kind < 11)
+        if (kind < 12)
             return EditTerrain(*scene, kind - 3);
-        if (kind < 21)
-            return EditDecors(*scene, kind - 11);
-        if (kind < 26)
-            return EditActions(*scene, kind - 21);
-        return EditSounds(*scene, kind - 26);
+        if (kind < 22)
+            return EditDecors(*scene, kind - 12);
+        if (kind < 27)
+            return EditActions(*scene, kind - 22);
+        return EditSounds(*scene, kind - 27);
     }
 
 private:
@@ -160,6 +161,22 @@ private:
             TSurfaceBrush brush = Brush(group);
             return FDocument.FillArea(Scene, col, row, brush, Pick(2) ? TFillMatch::SameTexture : TFillMatch::SameSurface) >
                    0;
+        }
+        case 8: {
+            // Stamps of one gesture, of a fragment taken from the scene, maybe mirrored.
+            TCellSelection cells(Scene.Width, Scene.Height);
+            cells.Add({col, row, col + Between(0, 3), row + Between(0, 2)});
+            cells.Remove({col + 1, row, col + 1, row});
+            TSceneFragment stamp = CopyFragment(Scene, cells);
+            if (Pick(2))
+                FlipFragmentX(stamp);
+            if (Pick(2))
+                FlipFragmentY(stamp);
+            bool painted = false;
+            for (int i = Between(1, 4); i > 0; --i)
+                painted = FDocument.PaintStamp(Scene, stamp, Between(-2, Scene.Width), Between(-2, Scene.Height)) > 0 ||
+                          painted;
+            return painted;
         }
         case 7: {
             // A stroke of one gesture.
