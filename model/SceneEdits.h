@@ -60,6 +60,19 @@ struct TCellRect {
     bool operator==(const TCellRect&) const = default;
 };
 
+class TCellPatch;
+
+// Where each cell of a patch is recorded in it: At[Index] is one more than
+// its position, 0 for a cell not recorded, for the first Count cells of the
+// patch Of. As long as the grid's cells (4 bytes each).
+struct TCellPositions {
+    std::vector<uint32_t> At;
+    const TCellPatch* Of = nullptr;
+    size_t Count = 0;
+
+    size_t Bytes() const { return At.capacity() * sizeof(uint32_t); }
+};
+
 // The cell words that a paint changed: each cell's word before the first
 // change and after the last one, to put back or to write again.
 class TCellPatch {
@@ -73,6 +86,11 @@ public:
     // Adds the changes of a later paint: a cell both changed keeps its word
     // from before this one.
     void Append(const TCellPatch& Later);
+    // The same through Where, the positions of this patch's cells, kept by
+    // a patch that many paints are appended to (the steps of a drag) so that
+    // each one costs what it adds; made again when they are another patch's
+    // or this one has cells they lack.
+    void Append(const TCellPatch& Later, TCellPositions& Where);
     // The cells whose words differ between two grids of the same size.
     static TCellPatch Between(const std::vector<uint16_t>& Before, const std::vector<uint16_t>& After);
 

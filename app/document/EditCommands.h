@@ -40,6 +40,8 @@ public:
     bool Forgotten() const { return FForgotten; }
     // The gesture the command was recorded in.
     int Gesture() const { return FGesture; }
+    // Another gesture began: nothing merges into the command any more.
+    virtual void GestureEnded() {}
 
 protected:
     virtual void Redo() = 0;
@@ -81,6 +83,7 @@ public:
     uint64_t Seed() const { return FSeed; }
     bool mergeWith(const QUndoCommand* Other) override;
     size_t RecordedBytes() const override;
+    void GestureEnded() override;
 
 protected:
     void Redo() override;
@@ -95,6 +98,8 @@ private:
     QRect FCells;
     bool FMergeable;
     uint64_t FSeed;
+    // Where the patch holds each cell, while the steps of its gesture merge.
+    TCellPositions FWhere;
 };
 
 // Decors objects moved, one or a group: positions and drawing order.

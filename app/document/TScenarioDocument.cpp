@@ -382,6 +382,17 @@ void TScenarioDocument::Redo()
         std::rethrow_exception(std::exchange(FDeferredError, nullptr));
 }
 
+void TScenarioDocument::BeginGesture()
+{
+    ++FGesture;
+    // The newest command's merges are over: what it kept for them goes.
+    if (FHistory.index() > FirstKeptCommand()) {
+        TDocumentCommand* newest = CommandAt(FHistory.index() - 1);
+        newest->GestureEnded();
+        Account(*newest);
+    }
+}
+
 void TScenarioDocument::CancelGesture()
 {
     // The gesture's commands are the newest ones, with nothing above them to redo.

@@ -117,7 +117,7 @@ public:
     void Redo();
     // Starts a new press-and-drag on the map: the moves it makes merge into
     // one command, and none merges with those of another.
-    void BeginGesture() { ++FGesture; }
+    void BeginGesture();
     int Gesture() const { return FGesture; }
     // Takes back what the gesture in progress recorded, as if it had not been
     // made: its commands leave the history, with nothing to redo.
