@@ -297,8 +297,8 @@ void TFenetreScenario::BindHandlers()
     connect(FFileCommands, &TFileCommands::StatusMessage, statusBar(), showStatus);
     for (TMapPage* page : Onglet->Pages()) {
         // A press on the map gives the page's list the focus, and the keys pressed there act on the map.
-        if (QWidget* list = page->ItemList())
-            FMapView->RouteKeysFrom(list);
+        for (QWidget* widget : page->MapKeyWidgets())
+            FMapView->RouteKeysFrom(widget);
         connect(page, &TMapPage::StatusMessage, statusBar(), showStatus);
         // Only the page shown gives the map its tool.
         connect(page, &TMapPage::ToolChanged, this, [this, page](TMapTool* Tool) {

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QRandomGenerator>
 
+#include "TCellSelection.h"
 #include "TerrainPainting.h"
 #include "UnitScene.h"
 #include "document/TScenarioDocument.h"
@@ -78,6 +79,29 @@ void TCellTool::StartErasing(QPoint Cell)
         if (TObjetScene* scene = FDocument.CurrentScene())
             FDocument.PaintCell(*scene, At.x(), At.y(), 0, TCellPaint::Eraser);
     });
+}
+
+void TCellTool::WarnOutsideSelection(const TCellSelection& Cells) const
+{
+    const TCellSelection& selection = FDocument.CellSelection();
+    if (selection.Empty())
+        return;
+    for (const TCellRect& r : Cells.Rectangles())
+        for (int row = r.Top; row <= r.Bottom; ++row)
+            for (const TCellRun& run : selection.RowRuns(row))
+                if (run.Right >= r.Left && run.Left <= r.Right)
+                    return;
+    Tell(QStringLiteral("Hors de la sélection : seules les cellules sélectionnées sont peintes "
+                        "(Désélectionner : Ctrl+Maj+A)"));
+}
+
+void TCellTool::WarnOutsideSelection(QPoint Cell) const
+{
+    const TCellSelection& selection = FDocument.CellSelection();
+    TCellSelection cell(selection.Width(), selection.Height());
+    cell.Add({Cell.x(), Cell.y(), Cell.x(), Cell.y()});
+    if (!cell.Empty())
+        WarnOutsideSelection(cell);
 }
 
 QString CellCountText(size_t Count)

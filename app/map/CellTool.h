@@ -12,6 +12,7 @@
 
 #include "map/TMapTool.h"
 
+class TCellSelection;
 class TScenarioDocument;
 class TSurfaceChoice;
 
@@ -40,6 +41,10 @@ protected:
     bool Stroking() const { return Dragging() && FStroke != nullptr; }
     // The right button's stroke, emptying cells.
     void StartErasing(QPoint Cell);
+    // Tells the status bar, when cells are selected and none of Cells is,
+    // that the paint leaves them as they are.
+    void WarnOutsideSelection(const TCellSelection& Cells) const;
+    void WarnOutsideSelection(QPoint Cell) const;
 
     TScenarioDocument& FDocument;
     TSurfaceChoice& FChoice;

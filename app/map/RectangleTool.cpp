@@ -59,8 +59,13 @@ void TRectangleTool::MouseReleased(const TMapMouseEvent& Event)
     FEnd = Event.Cell;
     StopDrawing();
     TSurfaceBrush brush = FChoice.Brush(FSeed);
-    if (TObjetScene* scene = FDocument.CurrentScene())
-        FDocument.PaintRectangle(*scene, Dragged(), brush);
+    TObjetScene* scene = FDocument.CurrentScene();
+    if (!scene)
+        return;
+    TCellSelection dragged(scene->Width, scene->Height);
+    dragged.Add(Dragged());
+    WarnOutsideSelection(dragged);
+    FDocument.PaintRectangle(*scene, Dragged(), brush);
 }
 
 void TRectangleTool::StopDrawing()

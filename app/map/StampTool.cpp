@@ -80,6 +80,8 @@ void TStampTool::MousePressed(const TMapMouseEvent& Event)
     FStamping = true;
     FOrigin = Event.Cell;
     FStamped.clear();
+    if (const TObjetScene* scene = FDocument.CurrentScene())
+        WarnOutsideSelection(StampShape(*scene, *FChoice.Stamp(), Event.Cell.x(), Event.Cell.y()));
     StartStroke(Event.Cell, [this](QPoint At) { StampAt(At); });
 }
 

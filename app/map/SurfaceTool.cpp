@@ -50,6 +50,7 @@ void TSurfaceTool::MousePressed(const TMapMouseEvent& Event)
     FBrush = FChoice.Brush(NewSeed());
     if (!FBrush.Valid())
         return;
+    WarnOutsideSelection(Event.Cell);
     if (FChoice.Tool() == TSurfaceChoice::Bucket) {
         FDocument.FillArea(*scene, col, row, FBrush, FChoice.FillMatch());
         return;

@@ -20,6 +20,13 @@ public:
     // The list that a press on the map gives the focus to, whose keys then
     // act on the map while the pointer stays over it; none by default.
     virtual QWidget* ItemList() { return nullptr; }
+    // Every widget of the page whose keys act on the map while the pointer
+    // is over it: the item list by default.
+    virtual QList<QWidget*> MapKeyWidgets()
+    {
+        QWidget* list = ItemList();
+        return list ? QList<QWidget*>{list} : QList<QWidget*>{};
+    }
     // Deletes what the page has selected, as Delete in its list does.
     virtual void DeleteSelected() {}
     // "Tout sélectionner" and "Désélectionner": everything the page selects

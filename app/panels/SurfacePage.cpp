@@ -469,6 +469,11 @@ void TSurfacePage::ShowOrientation()
     FlipV->setChecked(topToBottom);
 }
 
+QList<QWidget*> TSurfacePage::MapKeyWidgets()
+{
+    return {ListeGroupeSurface, ListeSurface};
+}
+
 void TSurfacePage::UseAsStamp(const TSceneFragment& Fragment)
 {
     FChoice.SetStamp(Fragment);
@@ -480,6 +485,8 @@ void TSurfacePage::UseSelectionAsStamp()
     if (!scene || FDocument.CellSelection().Empty())
         return;
     FChoice.SetStamp(CopyFragment(*scene, FDocument.CellSelection()));
+    // The selection said what to take; kept, it would keep the stamp on itself.
+    FDocument.ClearCellSelection();
     FChoice.SetTool(TSurfaceChoice::Pencil);
 }
 

@@ -39,6 +39,9 @@ public:
     // What the page has chosen to paint with, and the tool of the choice.
     TSurfaceChoice& Choice() { return FChoice; }
     TMapTool* Tool() override;
+    // The two lists: the tools' letters and Escape work over the map after
+    // a surface is clicked.
+    QList<QWidget*> MapKeyWidgets() override;
     // Every cell of the current scene, and none.
     void SelectAll() override;
     void ClearSelection() override;
@@ -47,7 +50,8 @@ public:
     // now on in place of one cell (after Copier). A fragment without cells
     // changes nothing.
     void UseAsStamp(const TSceneFragment& Fragment);
-    // "Utiliser comme tampon": the selected cells in hand, with the pencil.
+    // "Utiliser comme tampon": the selected cells in hand, with the pencil;
+    // the selection is cleared, so that the stamp paints anywhere.
     void UseSelectionAsStamp();
     // The action of it, on the page's toolbar and in the "&Edition" menu;
     // enabled while cells are selected.

@@ -113,6 +113,7 @@ private slots:
     void selectionDrag();
     void escapePutsTheSelectionBack();
     void lettersPickTheTools();
+    void keysFromTheListsOverTheMap();
     void selectionShowsOnTheMapAndTheOverview();
     void rectangleShowsThenPaints();
     void randomModeRepeatsOnRedo();
@@ -236,6 +237,25 @@ void CellToolsTest::lettersPickTheTools()
     // Back on the surface page, its tool takes the map again.
     Named<QTabWidget>(f.Window, "Onglet")->setCurrentIndex(int(TToolPage::Surface));
     QCOMPARE(f.MapTool(), page.Tool());
+}
+
+void CellToolsTest::keysFromTheListsOverTheMap()
+{
+    TFixture f;
+    f.ChooseSurfaces(0, {1});
+    auto* list = Named<QListWidget>(f.Window, "ListeSurface");
+    QVERIFY(list->hasFocus());
+    // The pointer over the map: the letters pick tools, Escape clears the selection.
+    QTest::mouseMove(f.Zone, f.CellPoint(2, 2));
+    QTest::keyClick(list, Qt::Key_R);
+    QVERIFY(f.Button("IconeRectangle")->isChecked());
+    f.Document.SetCellSelection(Cells(12, 10, {{0, 0, 1, 1}}));
+    QTest::keyClick(list, Qt::Key_Escape);
+    QVERIFY(f.Selection().Empty());
+    // Away from the map the list keeps them: M looks for an item.
+    QTest::mouseMove(list->viewport(), QPoint(5, 5));
+    QTest::keyClick(list, Qt::Key_M);
+    QVERIFY(f.Button("IconeRectangle")->isChecked());
 }
 
 void CellToolsTest::selectionShowsOnTheMapAndTheOverview()
@@ -464,7 +484,8 @@ void CellToolsTest::stampLaysARoadAlongADrag()
     QCOMPARE(Named<QTabWidget>(f.Window, "Onglet")->currentIndex(), int(TToolPage::Surface));
     QVERIFY(f.Button("IconeCrayon")->isChecked());
     QVERIFY(Named<QLabel>(f.Window, "StatusEnMain")->text().startsWith(QStringLiteral("Tampon du crayon : 3 x 1")));
-    f.Document.ClearCellSelection();
+    // The selection goes, or the stamp could paint only on itself.
+    QVERIFY(f.Selection().Empty());
     const std::vector<uint16_t> before = f.Scene->Cells;
     // Along the row, laid edge to edge from the press, as far as the pointer went.
     QTest::mousePress(f.Zone, Qt::LeftButton, {}, f.CellPoint(1, 3));
@@ -513,7 +534,6 @@ void CellToolsTest::stampFlips()
     f.Scene->Cells[2] = S1;
     f.Document.SetCellSelection(Cells(12, 10, {{0, 0, 2, 0}}));
     Named<QAction>(f.Window, "MenuUtiliserTampon")->trigger();
-    f.Document.ClearCellSelection();
     for (QChar key : keys)
         f.Key(key == QLatin1Char('X') ? Qt::Key_X : Qt::Key_Y);
     QCOMPARE(Named<QLabel>(f.Window, "StatusEnMain")->text(),
@@ -545,13 +565,16 @@ void CellToolsTest::stampPaintsItsOwnShapeInsideTheSelection()
     QCOMPARE(f.Word(4, 5), S1);
     QCOMPARE(f.Word(5, 5), S1);
     QCOMPARE(f.Document.History().count(), 1);
+    // Wholly outside the selection, it paints nothing and the status bar says why.
+    f.Drag({4, 6}, {4, 6});
+    QCOMPARE(f.Document.History().count(), 1);
+    QVERIFY(f.Window.statusBar()->currentMessage().startsWith(QStringLiteral("Hors de la sélection")));
 }
 
 void CellToolsTest::stampShowsUnderThePointer()
 {
     TFixture f;
     TakeStrip(f);
-    f.Document.ClearCellSelection();
     QTest::mouseMove(f.Zone, f.CellPoint(3, 3));
     QCoreApplication::processEvents();
     const QImage shown = f.Zone->grab().toImage();
@@ -574,6 +597,7 @@ void CellToolsTest::escapeAndSurfacesDropTheStamp()
     f.ChooseSurfaces(0, {1});
     TakeStrip(f);
     TMapTool* stamp = f.MapTool();
+    f.Document.SetCellSelection(Cells(12, 10, {{0, 0, 11, 9}}));
     // Escape drops the stamp, a second one the selection.
     f.Key(Qt::Key_Escape);
     QVERIFY(Named<QLabel>(f.Window, "StatusEnMain")->text().isEmpty());
