@@ -500,6 +500,15 @@ void CellToolsTest::stampLaysARoadAlongADrag()
     QCOMPARE(f.Document.UndoText(), QStringLiteral("Tampon"));
     f.Document.Undo();
     QVERIFY(f.Scene->Cells == before);
+    // Escape in the middle of a drag takes its stamps back.
+    QTest::mousePress(f.Zone, Qt::LeftButton, {}, f.CellPoint(0, 6));
+    QTest::mouseMove(f.Zone, f.CellPoint(5, 6));
+    QCOMPARE(f.Word(4, 6), H2);
+    QTest::keyClick(f.Zone, Qt::Key_Escape);
+    QTest::mouseRelease(f.Zone, Qt::LeftButton, {}, f.CellPoint(5, 6));
+    QVERIFY(f.Scene->Cells == before);
+    QVERIFY(!f.Document.CanRedo());
+    QVERIFY(Named<QLabel>(f.Window, "StatusEnMain")->text().startsWith(QStringLiteral("Tampon du crayon")));
     // Down a column, one strip a row.
     f.Drag({4, 5}, {4, 8});
     for (int row = 5; row <= 8; ++row)
