@@ -6,8 +6,8 @@
 #include <QTest>
 #include <filesystem>
 #include <random>
-#include <unistd.h>
 
+#include "FaultInjection.h"
 #include "ScriptedDialogs.h"
 #include "document/TScenarioDocument.h"
 #include "TestFiles.h"
@@ -38,20 +38,20 @@ struct TSampleFixture {
 
     TObjetScene& Scene() { return *Document.CurrentScene(); }
 
-    ~TSampleFixture() { std::filesystem::remove(SavedFile); }
-
-    // What the scenario saves now. The writer syncs every file it writes: the
-    // many saves of the comparisons go to memory where the system has it.
+    // What the scenario saves now. The many saves of the comparisons are
+    // read back at once and need not reach the disk: they are not synced,
+    // and none replaces a file, which the file system would write out.
     std::vector<uint8_t> Saved()
     {
         if (!Document.Scenario().SaveToFile(SavedFile))
             qFatal("cannot save");
-        return ReadFileBytes(SavedFile);
+        std::vector<uint8_t> bytes = ReadFileBytes(SavedFile);
+        std::filesystem::remove(SavedFile);
+        return bytes;
     }
 
-    const std::string SavedFile = (std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                             : Dir.Path()) /
-                                  ("rpg-document-" + std::to_string(::getpid()) + ".sco");
+    const std::string SavedFile = Dir.File("saved.sco");
+    TUnsyncedSaves Unsynced;
 };
 
 // Random edits through the document, as many kinds as the editor makes.

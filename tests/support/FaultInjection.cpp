@@ -78,6 +78,16 @@ const std::vector<std::string>& TSystemCallFaults::Log() const
     return Faults.Log;
 }
 
+TUnsyncedSaves::TUnsyncedSaves()
+{
+    RecordSystemCalls.Fsync = [](int) { return 0; };
+}
+
+TUnsyncedSaves::~TUnsyncedSaves()
+{
+    RecordSystemCalls = OperatingSystemCalls();
+}
+
 // Allocations: operator new replaced for the whole test program. The counts
 // are plain globals: the tests that arm them run on one thread.
 namespace {
