@@ -399,12 +399,31 @@ void DocumentTest::oneDragIsOneStep()
     QVERIFY(DecorsOrder(scene) == order);
     QVERIFY(!d.IsModified());
 
-    // A drag that comes back where it started, in the same order, leaves no step.
-    d.BeginGesture();
-    QVERIFY(d.MoveDecorsObject(obj, start.x() + 1, start.y()));
-    QVERIFY(d.MoveDecorsObject(obj, start.x(), start.y()));
-    if (DecorsOrder(scene) == order)
-        QCOMPARE(d.History().count(), 0);
+    // A drag that comes back where it started is a step only when the
+    // drawing order did not come back with it. The village as the sample
+    // stores it is not an order the sort keeps: there and back, the object
+    // sorts it, one step whose undo puts the stored order back.
+    auto thereAndBack = [&](TObjetDecors& Dragged) {
+        d.BeginGesture();
+        QVERIFY(d.MoveDecorsObject(Dragged, Dragged.X + 1, Dragged.Y));
+        QVERIFY(d.MoveDecorsObject(Dragged, Dragged.X - 1, Dragged.Y));
+    };
+    thereAndBack(obj);
+    QVERIFY(DecorsOrder(scene) != order);
+    QCOMPARE(d.History().count(), 1);
+    d.Undo();
+    QVERIFY(DecorsOrder(scene) == order);
+    QCOMPARE(QPoint(obj.X, obj.Y), start);
+    // With the order back too, it leaves nothing: the one object of a scene.
+    TObjetScene& single = *d.AddScene(TSceneProperties{}, 8, 8);
+    d.AttachDecorsLibrary(single, "sample.dec");
+    QVERIFY(single.DecorsLibrary);
+    d.PlaceDecors(single, single.DecorsLibrary->DecorsByIndex(0), 3, 3, "");
+    const int steps = d.History().count();
+    thereAndBack(*single.DecorsObjects[0]);
+    QCOMPARE(d.History().count(), steps);
+    QCOMPARE(QPoint(single.DecorsObjects[0]->X, single.DecorsObjects[0]->Y), QPoint(3, 3));
+    d.SetCurrentScene(&scene);
 
     // A zone drawn with the right button and stretched is one step too.
     d.BeginGesture();
