@@ -149,14 +149,36 @@ private slots:
 
 void ZoomTest::viewportRoundTrips()
 {
-    // The largest scene in an 800 x 600 view, at its two ends and between.
+    // The largest scene in an 800 x 600 view, at its two ends and between,
+    // worked out by hand. The scene is 28,400 x 14,400 pixels, 1,184 x 1,200
+    // steps; the highest scroll leaves the whole steps of 800 / zoom x 600 /
+    // zoom map pixels on screen. The view's corner shows the scroll
+    // position's step while a step is whole widget pixels; at 12.5 % a step
+    // is 3 x 1.5 pixels, and the corner pixel of an odd row of steps starts
+    // in the lower half of the row above.
+    struct TCase {
+        double Zoom;
+        QPoint Max;
+        QPoint Corner[4]; // the step at the corner for each scroll below
+    };
+    const TCase cases[] = {
+        {0.125, {918, 800}, {{0, 0}, {1, 0}, {7, 2}, {918, 800}}},
+        {0.25, {1051, 1000}, {{0, 0}, {1, 1}, {7, 3}, {1051, 1000}}},
+        {0.5, {1118, 1100}, {{0, 0}, {1, 1}, {7, 3}, {1118, 1100}}},
+        {1.0, {1151, 1150}, {{0, 0}, {1, 1}, {7, 3}, {1151, 1150}}},
+        {2.0, {1168, 1175}, {{0, 0}, {1, 1}, {7, 3}, {1168, 1175}}},
+        {4.0, {1176, 1188}, {{0, 0}, {1, 1}, {7, 3}, {1176, 1188}}},
+    };
     const int view[2] = {800, 600};
-    for (double zoom : Zooms) {
+    for (const TCase& c : cases) {
+        const double zoom = c.Zoom;
         TMapViewport vp;
         vp.SetZoom(zoom);
         QCOMPARE(vp.Zoom(), zoom);
-        const QPoint max(vp.MaximumH(200, view[0]), vp.MaximumV(200, view[1]));
-        for (QPoint scroll : {QPoint(0, 0), QPoint(1, 1), QPoint(7, 3), max}) {
+        QCOMPARE(QPoint(vp.MaximumH(200, view[0]), vp.MaximumV(200, view[1])), c.Max);
+        const QPoint scrolls[4] = {QPoint(0, 0), QPoint(1, 1), QPoint(7, 3), c.Max};
+        for (int i = 0; i < 4; ++i) {
+            const QPoint scroll = scrolls[i];
             vp.SetScroll(scroll.x(), scroll.y());
             const QString where = QStringLiteral("zoom %1 scroll %2,%3").arg(zoom).arg(scroll.x()).arg(scroll.y());
             // Every widget pixel at the view's edges shows a map pixel that comes back to it.
@@ -166,8 +188,8 @@ void ZoomTest::viewportRoundTrips()
                 QVERIFY2(back.x() <= w.x() && w.x() < back.x() + std::max(1.0, zoom), qPrintable(where));
                 QVERIFY2(back.y() <= w.y() && w.y() < back.y() + std::max(1.0, zoom), qPrintable(where));
             }
-            // The view's corner shows the scroll position's step.
-            QCOMPARE(vp.WidgetToStep(QPoint(0, 0)), zoom >= 0.5 ? scroll : vp.WidgetToStep(QPoint(0, 0)));
+            // The view's corner, and the pixel where the scroll position's step begins.
+            QCOMPARE(vp.WidgetToStep(QPoint(0, 0)), c.Corner[i]);
             QCOMPARE(vp.StepToWidget(scroll), QPoint(0, 0));
             // Steps and cells at the scene's edges come back through the
             // widget: the pixel before the next step's corner lies in the step
@@ -314,9 +336,13 @@ void ZoomTest::zoomCommands()
         f.MenuZoomArriere->trigger();
     QCOMPARE(f.Map.Zoom(), 0.125);
     QCOMPARE(f.StatusZoom->text(), QStringLiteral("Zoom : 12,5 %"));
-    // Zoomed out, the scroll range shrinks to the scene's extent on screen.
-    QCOMPARE(f.ScrollHorizontal->maximum(), f.Map.Viewport().MaximumH(30, f.Zone->width()));
-    QVERIFY(f.ScrollHorizontal->maximum() < TGridGeometry().ScrollMaximumH(30, f.Zone->width()));
+    // Zoomed out, the scroll range shrinks to the scene's extent on screen:
+    // the 30 x 30 cells are 4,260 x 2,160 pixels, 178 x 180 steps, less the
+    // whole steps of the 8 map pixels a widget pixel shows.
+    const QPoint shown(f.Zone->width() * 8 / 24, f.Zone->height() * 8 / 12);
+    QVERIFY(shown.x() < 178);
+    QCOMPARE(f.ScrollHorizontal->maximum(), 178 - shown.x());
+    QCOMPARE(f.ScrollVertical->maximum(), std::max(0, 180 - shown.y()));
     f.MenuTailleReelle->trigger();
     QCOMPARE(f.Map.Zoom(), 1.0);
     for (int i = 0; i < 3; ++i)
