@@ -19,6 +19,21 @@ private:
     std::filesystem::path FPath;
 };
 
+// While it lives, a write that would take a file of this process, or of a
+// program it starts, past Bytes fails with EFBIG (the signal the system
+// would send instead is ignored): a disk that fills up mid-write.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(uint64_t Bytes);
+    ~TFileSizeLimit();
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    uint64_t FOldSoft = 0;
+    void (*FOldHandler)(int) = nullptr;
+};
+
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
 void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes);
 
