@@ -9,14 +9,18 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QThread>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QWheelEvent>
 
 #include <filesystem>
+#include <optional>
 
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
@@ -117,6 +121,11 @@ bool IsYellow(QRgb c)
     return (c & 0xFFFFFF) == 0xFFDC00;
 }
 
+bool IsMarkerRed(QRgb c)
+{
+    return (c & 0xFFFFFF) == 0xFF0000;
+}
+
 int Count(const QImage& Image, bool (*Test)(QRgb))
 {
     int n = 0;
@@ -124,6 +133,15 @@ int Count(const QImage& Image, bool (*Test)(QRgb))
         for (int x = 0; x < Image.width(); ++x)
             n += Test(Image.pixel(x, y));
     return n;
+}
+
+// How many files Folder holds: a temporary file left behind counts.
+int RegularFiles(const std::filesystem::path& Folder)
+{
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder))
+        files += entry.is_regular_file();
+    return files;
 }
 
 } // namespace
@@ -142,6 +160,7 @@ private slots:
     void overview();
     void exportEqualsRender();
     void failedExportLeavesTheFile();
+    void cancelledExportLeavesTheFile();
     void selectionShown();
     void droppedScenarioOpens();
     void highDensity();
@@ -511,15 +530,29 @@ void ZoomTest::exportEqualsRender()
     Named<TZone>(w, "Zone")->grab();
     QCOMPARE(map.FMapBuffer.Tick, tick + 1);
 
-    // The view as shown: the zone's own picture, markers included.
-    dialogs.DialogAnswers.push_back([](QDialog& d) {
-        static_cast<TFenetreExportImage&>(d).VueAffichee->setChecked(true);
-        return TModalResult::Ok;
-    });
-    dialogs.FileAnswers.push_back(Q(dir.File("vue.png")));
-    Named<QAction>(w, "MenuExporterImage")->trigger();
-    const QImage view(Q(dir.File("vue.png")));
-    QCOMPARE(view.size(), Named<TZone>(w, "Zone")->size());
+    // The view as shown, zoomed out and in: the pixels of the map view at
+    // the same moment of the animation, markers included (an object's two
+    // steps from the corner).
+    const TObjetDecors* obj = w.Document().CurrentScene()->GetDecorsObject(0);
+    for (double zoom : {0.25, 2.0}) {
+        map.SetZoom(zoom);
+        Named<QScrollBar>(w, "ScrollHorizontal")->setValue(obj->X - 2);
+        Named<QScrollBar>(w, "ScrollVertical")->setValue(obj->Y - 2);
+        dialogs.DialogAnswers.push_back([](QDialog& d) {
+            static_cast<TFenetreExportImage&>(d).VueAffichee->setChecked(true);
+            return TModalResult::Ok;
+        });
+        const QString file = Q(dir.File(ZoomText(zoom).toStdString() + ".png"));
+        dialogs.FileAnswers.push_back(file);
+        const int32_t before = map.FMapBuffer.Tick;
+        Named<QAction>(w, "MenuExporterImage")->trigger();
+        map.FMapBuffer.Tick = before;
+        const QImage shown = Named<TZone>(w, "Zone")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage view = QImage(file).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(view.size(), Named<TZone>(w, "Zone")->size());
+        QCOMPARE(view, shown);
+        QVERIFY(Count(view, IsMarkerRed) > 20);
+    }
     QVERIFY(dialogs.AllUsed());
 }
 
@@ -534,25 +567,76 @@ void ZoomTest::failedExportLeavesTheFile()
     f.Dialogs.DialogAnswers.push_back([](QDialog&) { return TModalResult::Ok; });
     f.Dialogs.FileAnswers.push_back(std::nullopt);
     f.MenuExporterImage->trigger();
-    // A file that cannot be written is reported as a failed save is.
+    // A file that cannot be written is reported as a failed save is, the
+    // whole scene and the view alike: a name under a file, and a picture
+    // already there when the disk fills up as the new one is written.
+    QStringList targets;
     for (bool whole : {true, false}) {
-        f.Dialogs.DialogAnswers.push_back([whole](QDialog& d) {
-            (whole ? static_cast<TFenetreExportImage&>(d).SceneEntiere : static_cast<TFenetreExportImage&>(d).VueAffichee)
-                ->setChecked(true);
-            return TModalResult::Ok;
-        });
-        f.Dialogs.FileAnswers.push_back(Q(f.Dir.File("not-a-folder/x.png")));
-        f.MenuExporterImage->trigger();
+        for (const char* name : {"not-a-folder/x.png", "kept.png"}) {
+            f.Dialogs.DialogAnswers.push_back([whole](QDialog& d) {
+                (whole ? static_cast<TFenetreExportImage&>(d).SceneEntiere
+                       : static_cast<TFenetreExportImage&>(d).VueAffichee)
+                    ->setChecked(true);
+                return TModalResult::Ok;
+            });
+            targets << Q(f.Dir.File(name));
+            f.Dialogs.FileAnswers.push_back(targets.back());
+            std::optional<TFileSizeLimit> full;
+            if (targets.back().endsWith("kept.png"))
+                full.emplace(100);
+            f.MenuExporterImage->trigger();
+        }
     }
-    QCOMPARE(f.Dialogs.Errors.size(), 2);
-    QVERIFY(f.Dialogs.Errors[0].startsWith(QStringLiteral("Impossible d'enregistrer le fichier")));
+    QCOMPARE(f.Dialogs.Errors.size(), targets.size());
+    for (int i = 0; i < targets.size(); ++i)
+        QVERIFY2(f.Dialogs.Errors[i].startsWith(QStringLiteral("Impossible d'enregistrer le fichier \"%1\" : ").arg(targets[i])),
+                 qPrintable(f.Dialogs.Errors[i]));
     QVERIFY(f.Dialogs.AllUsed());
     QCOMPARE(ReadFileBytes(f.Dir.File("kept.png")), (std::vector<uint8_t>{4, 5, 6}));
     // Only the files the test made are in the folder.
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(f.Dir.Path()))
-        files += entry.is_regular_file();
-    QCOMPARE(files, 3);
+    QCOMPARE(RegularFiles(f.Dir.Path()), 3);
+}
+
+void ZoomTest::cancelledExportLeavesTheFile()
+{
+    // An export that takes more than half a second shows its progress box;
+    // its "Annuler" stops the export, and the picture the name held stays.
+    // The bands are made slow, as on a slow disk, by a pause at
+    // each one until the box shows.
+    TFixture f(60, 60);
+    WriteFileBytes(f.Dir.File("kept.png"), {4, 5, 6});
+    f.Dialogs.DialogAnswers.push_back([](QDialog& d) {
+        static_cast<TFenetreExportImage&>(d).SceneEntiere->setChecked(true);
+        return TModalResult::Ok;
+    });
+    f.Dialogs.FileAnswers.push_back(Q(f.Dir.File("kept.png")));
+    bool shown = false;
+    QString label, button;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* box = f.Window.findChild<QProgressDialog*>(QStringLiteral("ProgressionExport"));
+        if (!box || !box->isVisible()) {
+            QThread::msleep(30);
+            return;
+        }
+        user.stop();
+        shown = true;
+        label = box->labelText();
+        auto* cancel = box->findChild<QPushButton*>();
+        button = cancel ? cancel->text() : QString();
+        if (cancel)
+            QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    user.start(10);
+    f.MenuExporterImage->trigger();
+    QVERIFY(shown);
+    QCOMPARE(label, QStringLiteral("Exportation de l'image..."));
+    QCOMPARE(button, QStringLiteral("Annuler"));
+    QVERIFY(!f.Window.findChild<QProgressDialog*>());
+    QVERIFY(f.Dialogs.Errors.isEmpty());
+    QVERIFY(f.Dialogs.AllUsed());
+    QCOMPARE(ReadFileBytes(f.Dir.File("kept.png")), (std::vector<uint8_t>{4, 5, 6}));
+    QCOMPARE(RegularFiles(f.Dir.Path()), 2);
 }
 
 void ZoomTest::selectionShown()
