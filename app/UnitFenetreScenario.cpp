@@ -154,6 +154,11 @@ void TFenetreScenario::CreateMenus()
         MenuItem(edit, "MenuAnnuler", QStringLiteral("Annuler"), Qt::CTRL | Qt::Key_Z, [this] { MenuAnnulerClick(); });
     MenuRetablir = MenuItem(edit, "MenuRetablir", QStringLiteral("Rétablir"), {}, [this] { MenuRetablirClick(); });
     MenuRetablir->setShortcuts({Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z});
+    MenuSeparator(edit, "N8");
+    MenuItem(edit, "MenuToutSelectionner", QStringLiteral("Tout sélectionner"), Qt::CTRL | Qt::Key_A,
+             [this] { Onglet->CurrentPage()->SelectAll(); });
+    MenuItem(edit, "MenuDeselectionner", QStringLiteral("Désélectionner"), Qt::CTRL | Qt::SHIFT | Qt::Key_A,
+             [this] { Onglet->CurrentPage()->ClearSelection(); });
     MenuSeparator(edit, "N5");
     MenuItem(edit, "MenuSpprimerObjetDecorsIsoles", QStringLiteral("Supprimer tous les objets décors isolés"), {},
              [this] { DecorsPage().ObjectTree().MenuSpprimerObjetDecorsIsolesClick(); });
@@ -291,7 +296,13 @@ void TFenetreScenario::BindHandlers()
         if (QWidget* list = page->ItemList())
             FMapView->RouteKeysFrom(list);
         connect(page, &TMapPage::StatusMessage, statusBar(), showStatus);
+        // Only the page shown gives the map its tool.
+        connect(page, &TMapPage::ToolChanged, this, [this, page](TMapTool* Tool) {
+            if (Onglet->CurrentPage() == page)
+                FMapView->SetTool(Tool);
+        });
     }
+    connect(FMapView, &TMapView::ClearSelectionWanted, this, [this] { Onglet->CurrentPage()->ClearSelection(); });
     FMapView->SetDropTool(DecorsPage().Tool());
 
     TScenarioDocument* d = FDocument.get();

@@ -224,11 +224,27 @@ TFolderWriteResult WriteLibraryFolder(const TLibrarySources& Sources, const std:
             }
         }
     }
+    // Nothing is written through a symbolic link: an output name, or a folder
+    // the outputs go into, that is one would lead them out of the folder.
+    std::vector<QString> folders;
     for (const char* sub : {"", "sprites", "textures"}) {
         const bool needed = !*sub || (std::string(sub) == "sprites" ? !takenSprites.isEmpty() : !takenTextures.isEmpty());
+        if (needed)
+            folders.push_back(*sub ? folder.filePath(sub) : QDir::cleanPath(QString::fromStdString(Folder)));
+    }
+    for (const auto* paths : {&folders, &outputs}) {
+        for (const QString& path : *paths) {
+            std::error_code ec;
+            if (std::filesystem::is_symlink(std::filesystem::symlink_status(path.toStdString(), ec))) {
+                result.Errors.push_back(path.toStdString() + ": is a symbolic link, which is not followed; nothing written");
+                return result;
+            }
+        }
+    }
+    for (const QString& folderPath : folders) {
         std::error_code error;
-        const std::string path = folder.filePath(sub).toStdString();
-        if (needed && !std::filesystem::create_directories(path, error) && error) {
+        const std::string path = folderPath.toStdString();
+        if (!std::filesystem::create_directories(path, error) && error) {
             result.Errors.push_back(path + ": cannot make the folder: " + error.message());
             return result;
         }

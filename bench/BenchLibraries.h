@@ -5,6 +5,7 @@
 #include <string>
 
 #include "DecorsFileWriter.h"
+#include "UnitScene.h"
 
 // The code of decors N of FootprintLibraryFile: "D0" to "D5".
 inline std::string DecorsCode(int N)
@@ -32,4 +33,15 @@ inline const std::string& FootprintLibraryFile()
     }
     WriteDecorsFile(file, lib);
     return file;
+}
+
+// Names LibraryFile as Scene's library the way the editor stores it, by its
+// file name alone, with the scenario's file beside it when it has none, so
+// that the lookup finds it there.
+inline void NameLibraryFile(TObjetScene& Scene, const std::string& LibraryFile)
+{
+    const std::filesystem::path path(LibraryFile);
+    Scene.DecorsFile = path.filename().string();
+    if (Scene.Scenario->FileName.empty())
+        Scene.Scenario->FileName = (path.parent_path() / "bench.sco").string();
 }

@@ -27,7 +27,7 @@ struct TBenchGroup {
     {
         std::mt19937 rng(7);
         Scene = Scenario.AddScene("BENCH", "");
-        Scene->DecorsFile = FootprintLibraryFile();
+        NameLibraryFile(*Scene, FootprintLibraryFile());
         Scene->SetSize(200, 200);
         for (int i = 0; i < Objects; ++i) {
             auto o = std::make_unique<TObjetDecors>(Scene);

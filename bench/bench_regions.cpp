@@ -39,7 +39,7 @@ TObjetScene* AddScene(TObjetScenario& Scenario, const std::vector<std::string>& 
 {
     std::mt19937 rng(Seed);
     TObjetScene* scene = Scenario.AddScene("BENCH", "");
-    scene->DecorsFile = FootprintLibraryFile();
+    NameLibraryFile(*scene, FootprintLibraryFile());
     scene->SetSize(200, 200);
     for (uint16_t& cell : scene->Cells)
         cell = uint16_t(0xC000 | (rng() % 4) << 8 | (1 + rng() % 8));

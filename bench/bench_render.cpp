@@ -85,7 +85,9 @@ struct TBenchScene {
     {
         std::mt19937 rng(7);
         Scene = Scenario.AddScene("BENCH", "");
-        Scene->DecorsFile = LibraryFile();
+        // Named as the editor stores it, found beside the scenario's file.
+        Scenario.FileName = (std::filesystem::path(LibraryFile()).parent_path() / "bench.sco").string();
+        Scene->DecorsFile = std::filesystem::path(LibraryFile()).filename().string();
         Scene->SetSize(200, 200);
         for (uint16_t& cell : Scene->Cells)
             cell = uint16_t((rng() % 4) << 14 | (rng() % 4) << 8 | (1 + rng() % 3));
@@ -169,7 +171,8 @@ const std::string& CrowdFile(bool OneStep)
     std::mt19937 rng(OneStep ? 17 : 19);
     TObjetScenario scenario;
     TObjetScene* scene = scenario.AddScene("FOULE", "");
-    scene->DecorsFile = LibraryFile();
+    // Found beside the scenario's file, in the same folder.
+    scene->DecorsFile = std::filesystem::path(LibraryFile()).filename().string();
     scene->SetSize(200, 200);
     for (uint16_t& cell : scene->Cells)
         cell = uint16_t((rng() % 4) << 14 | (rng() % 4) << 8 | (1 + rng() % 3));

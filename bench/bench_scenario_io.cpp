@@ -1,5 +1,6 @@
 // Saving and loading a large scenario, against writing and reading the same
-// number of bytes with one plain fwrite / fread. The loads are measured from
+// number of bytes with one plain fwrite / fread, and the editor's save with
+// its backup rotation against the save that replaces the file alone. The loads are measured from
 // the page cache and, in the Cold variants, with the file dropped from it
 // before each run, as when a scenario is opened for the first time.
 
@@ -74,6 +75,18 @@ void BM_SaveScenario(benchmark::State& state)
     for (auto _ : state)
         scenario.SaveToFile(BenchFile());
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(BenchFile())));
+}
+
+// The editor's Save: the same file written, then the rotation that keeps the
+// file it replaces as its ".bak" by a hard link before the new file moves in.
+void BM_SaveScenarioWithBackup(benchmark::State& state)
+{
+    TObjetScenario& scenario = LargeScenario();
+    scenario.SaveToFile(BenchFile());
+    for (auto _ : state)
+        scenario.SaveWithBackup(BenchFile());
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(std::filesystem::file_size(BenchFile())));
+    std::filesystem::remove(BenchFile() + ".bak");
 }
 
 // Asks the kernel to forget the cached pages of a file (written back first,
@@ -199,6 +212,7 @@ void BM_PlainFreadCold(benchmark::State& state)
 #define RPG_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest)
 
 RPG_BENCH(BM_SaveScenario);
+RPG_BENCH(BM_SaveScenarioWithBackup);
 RPG_BENCH(BM_PlainFwrite);
 RPG_BENCH(BM_LoadScenario);
 RPG_BENCH(BM_PlainFread);
@@ -213,6 +227,8 @@ int main(int argc, char** argv)
     const char* heading = "Ratios to the plain call on as many bytes (at most 2 wanted):";
     return RunWithRatios(argc, argv, heading, [](const TRatioReporter& r) {
         r.PrintRatio("save", "BM_SaveScenario", "BM_PlainFwrite");
+        r.PrintRatio("save with the backup rotation, to the save (at most 1.2)", "BM_SaveScenarioWithBackup",
+                     "BM_SaveScenario");
         r.PrintRatio("load", "BM_LoadScenario", "BM_PlainFread");
         r.PrintRatio("load, file not in the page cache", "BM_LoadScenarioCold", "BM_PlainFreadCold");
         r.PrintRatio("building the model alone", "BM_BuildSameModel", "BM_PlainFread");

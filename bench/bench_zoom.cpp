@@ -31,7 +31,9 @@ struct TWholeScene {
     {
         std::mt19937 rng(5);
         Scene = Scenario.AddScene("ZOOM", "");
-        Scene->DecorsFile = RPG_SAMPLE_DIR "/sample.dec";
+        // Named as the editor stores it, found beside the scenario's file.
+        Scenario.FileName = RPG_SAMPLE_DIR "/sample.sco";
+        Scene->DecorsFile = "sample.dec";
         Scene->SetSize(200, 200);
         for (uint16_t& cell : Scene->Cells)
             cell = uint16_t((rng() % 4) << 14 | (rng() % 4) << 8 | (1 + rng() % 3));

@@ -165,6 +165,15 @@ void TDecors::ResolveSprites(TDecorsContainer& Container)
 
 bool TDecorsContainer::LoadFromFile(const std::string& FileName, bool LoadGraphics, bool Clear)
 {
+    try {
+        return Load(FileName, LoadGraphics, Clear);
+    } catch (...) {
+        RethrowNamingFile<EReadError>(FileName);
+    }
+}
+
+bool TDecorsContainer::Load(const std::string& FileName, bool LoadGraphics, bool Clear)
+{
     if (FileName.empty())
         return false;
     if (Clear) {
@@ -199,6 +208,9 @@ bool TDecorsContainer::LoadFromFile(const std::string& FileName, bool LoadGraphi
             AddTexture()->LoadFromStream(*RecordStream());
         }
     }
+    // Bytes that form no record, or a first record running past the end,
+    // leave every count at 0: such a file is damaged, not an empty library.
+    CheckRecordLayout();
     CloseRecordFile();
     return true;
 }

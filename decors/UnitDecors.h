@@ -91,8 +91,11 @@ class TDecorsContainer {
 public:
     // Reads a library file; without LoadGraphics only the decors and atoms.
     // With Clear the lists are emptied first. False for an empty name or a
-    // file that cannot be opened; a file cut short raises the record
-    // module's read error, the objects read so far staying in the lists.
+    // file that cannot be opened; a file cut short or damaged (whose records
+    // do not cover it exactly, as CheckRecordLayout tells) raises the record
+    // module's read error, the objects read so far staying in the lists; a
+    // failed allocation raises EReadError of kind OutOfMemory. An empty file
+    // is an empty library.
     bool LoadFromFile(const std::string& FileName, bool LoadGraphics, bool Clear);
 
     TDecors* AddDecors();
@@ -121,6 +124,8 @@ public:
     std::vector<std::unique_ptr<TTexture>> FTextures;
 
 private:
+    bool Load(const std::string& FileName, bool LoadGraphics, bool Clear);
+
     // The first sprite of each upper-cased name, while ResolveSprites runs.
     std::unordered_map<std::string, TSprite*> FSpriteIndex;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DecorsDrawingOrder.h"
+#include "RecordErrors.h"
 #include "TObjetScenario.h"
 #include "TObjetScene.h"
 #include "UnitDecors.h"
@@ -51,20 +52,33 @@ int TObjetDecors::CompareDepth(const TObjetDecors& Other) const
 
 void TObjetScene::FreeDecorsLibrary()
 {
+    LibraryStatus = TLibraryStatus::NotLoaded;
     for (auto& obj : DecorsObjects)
         obj->Decors = nullptr;
     DecorsLibrary.reset();
 }
 
+bool TObjetScene::LibraryIsLoaded() const
+{
+    return DecorsLibrary && (LibraryStatus == TLibraryStatus::Loaded || LibraryStatus == TLibraryStatus::NotLoaded);
+}
+
+std::string LibraryFileName(const std::string& StoredName)
+{
+    const size_t cut = StoredName.find_last_of("/\\:");
+    return cut == std::string::npos ? StoredName : StoredName.substr(cut + 1);
+}
+
 std::string TObjetScene::DecorsLibraryPath() const
 {
     namespace fs = std::filesystem;
-    if (DecorsFile.empty())
-        return DecorsFile;
+    const std::string name = LibraryFileName(DecorsFile);
+    if (name.empty())
+        return name;
     const fs::path folder = Scenario ? fs::path(Scenario->FileName).parent_path() : fs::path();
-    std::vector<fs::path> places = {fs::path(DecorsFile)};
+    std::vector<fs::path> places = {fs::path(name)};
     if (!folder.empty())
-        places.push_back(folder / DecorsFile);
+        places.push_back(folder / name);
     // A regular file wins; failing one, whatever else stands under the name
     // is taken, so that the load refuses it by name instead of calling it
     // missing.
@@ -75,10 +89,28 @@ std::string TObjetScene::DecorsLibraryPath() const
     for (const fs::path& place : places)
         if (fs::exists(place, ec))
             return place.string();
-    return DecorsFile;
+    return name;
 }
 
 bool TObjetScene::LoadDecorsLibrary()
+{
+    std::string path;
+    try {
+        path = DecorsLibraryPath();
+        const bool loaded = LoadDecorsLibraryFrom(path);
+        LibraryStatus = loaded ? TLibraryStatus::Loaded
+                               : DecorsFile.empty() ? TLibraryStatus::Unnamed : TLibraryStatus::Missing;
+        return loaded;
+    } catch (const ERecordError& e) {
+        LibraryStatus = e.Kind() == TErrorKind::CutShort ? TLibraryStatus::Damaged : TLibraryStatus::Unreadable;
+        throw;
+    } catch (...) {
+        LibraryStatus = TLibraryStatus::Unreadable;
+        RethrowNamingFile<EReadError>(path.empty() ? DecorsFile : path);
+    }
+}
+
+bool TObjetScene::LoadDecorsLibraryFrom(const std::string& Path)
 {
     FreeDecorsLibrary();
     DecorsLibrary = std::make_unique<TDecorsContainer>();
@@ -87,18 +119,23 @@ bool TObjetScene::LoadDecorsLibrary()
     auto link = [this] {
         DecorsLibrary->ResolveSprites();
         RelinkDecorsObjects();
-        TextureNames.clear();
-        for (uint16_t i = 0; i < DecorsLibrary->TextureCount(); ++i)
-            TextureNames.push_back(DecorsLibrary->TextureByIndex(i)->FName);
     };
     bool result = false;
     try {
-        result = DecorsLibrary->LoadFromFile(DecorsLibraryPath(), true, true);
+        result = DecorsLibrary->LoadFromFile(Path, true, true);
     } catch (...) {
         link();
         throw;
     }
     link();
+    // The texture names come from a library that loaded; a missing or
+    // damaged one leaves those read from the scenario file, which a save
+    // then keeps.
+    if (result) {
+        TextureNames.clear();
+        for (uint16_t i = 0; i < DecorsLibrary->TextureCount(); ++i)
+            TextureNames.push_back(DecorsLibrary->TextureByIndex(i)->FName);
+    }
     return result;
 }
 

@@ -35,6 +35,7 @@ constexpr TKindInfo KindTable[] = {
     {TFindingKind::DuplicateSceneCode, "duplicate-scene-code", Error},
     {TFindingKind::MissingLibrary, "missing-library", Error},
     {TFindingKind::MalformedLibrary, "malformed-library", Error},
+    {TFindingKind::LibraryWithFolder, "library-with-folder", Warning},
     {TFindingKind::SpriteError, "sprite-error", Error},
     {TFindingKind::TextureError, "texture-error", Error},
     {TFindingKind::MissingSprite, "missing-sprite", Warning},
@@ -271,8 +272,9 @@ private:
             if (lib.Container.LoadFromFile(path, true, true))
                 lib.State = TLibraryState::Loaded;
             else
-                lib.State = LookUp(Scene.DecorsFile) == TFileState::Missing ? TLibraryState::Missing
-                                                                             : TLibraryState::Unreadable;
+                lib.State = LookUp(LibraryFileName(Scene.DecorsFile)) == TFileState::Missing
+                                ? TLibraryState::Missing
+                                : TLibraryState::Unreadable;
         } catch (const ERecordError& e) {
             lib.State = e.Kind() == TErrorKind::CutShort         ? TLibraryState::Malformed
                         : e.Kind() == TErrorKind::NotRegularFile ? TLibraryState::NotRegular
@@ -339,6 +341,12 @@ private:
         case TLibraryState::Loaded:
             break;
         }
+        // A folder part is not followed: the file is looked up by its name.
+        const std::string bare = LibraryFileName(Scene.DecorsFile);
+        if (bare != Scene.DecorsFile)
+            Add(TFindingKind::LibraryWithFolder, Index,
+                "La " + library + " est nomm\xE9" "e avec un dossier, qui n'est pas suivi : seul " + Quoted(bare) +
+                    " est cherch\xE9, dans le dossier courant puis \xE0 c\xF4t\xE9 du sc\xE9nario");
         CheckFile(TFindingKind::MissingMusic, Index, "Musique", Scene.MusicFile);
         CheckFile(TFindingKind::MissingAmbiance, Index, "Ambiance sonore", Scene.AmbianceFile);
 

@@ -31,6 +31,7 @@ enum class TFindingKind {
     DuplicateSceneCode,
     MissingLibrary,
     MalformedLibrary,
+    LibraryWithFolder,
     SpriteError,
     TextureError,
     MissingSprite,

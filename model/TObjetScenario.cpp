@@ -1,8 +1,6 @@
 #include "TObjetScenario.h"
 
 #include <algorithm>
-#include <new>
-#include <type_traits>
 
 #include "RecordErrors.h"
 #include "TObjetScene.h"
@@ -25,23 +23,8 @@ void CheckCounts(const TObjetScenario& scenario)
         check(scene->DecorsObjects.size(), "decors objects in a scene");
         check(scene->Actions.size(), "actions in a scene");
         check(scene->Bruitages.size(), "sound effects in a scene");
-        if (!scene->DecorsLibrary)
+        if (!scene->LibraryIsLoaded())
             check(scene->TextureNames.size(), "texture names in a scene");
-    }
-}
-
-// Rethrows the exception in flight; a failed allocation becomes an error of
-// kind OutOfMemory naming the file, so that the user is told which file and
-// why.
-template <class TError>
-[[noreturn]] void RethrowNamingFile(const std::string& FileName)
-{
-    try {
-        throw;
-    } catch (const std::bad_alloc&) {
-        throw TError("Out of memory while " + std::string(std::is_same_v<TError, EReadError> ? "loading" : "saving") +
-                         " \"" + FileName + "\"",
-                     TErrorKind::OutOfMemory, FileName);
     }
 }
 

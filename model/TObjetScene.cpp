@@ -182,16 +182,18 @@ void TObjetScene::SaveToRecordFile()
     WriteString("FILD", DecorsFile);
     WriteString("FILM", MusicFile);
     WriteString("FILA", AmbianceFile);
-    if (DecorsLibrary) {
+    // The names of the library's textures while it is loaded; otherwise the
+    // names the scene holds, as read from its file (none for a scene that had
+    // none), so that a save changes only what was edited.
+    if (LibraryIsLoaded()) {
         const uint16_t count = DecorsLibrary->TextureCount();
         WriteWord("NBRTEX", count);
         for (uint16_t i = 0; i < count; ++i)
             WriteString(TextureFieldName(i), DecorsLibrary->TextureByIndex(i)->FName);
     } else if (!TextureNames.empty()) {
-        // Without its library the scene keeps the names it was read with.
         WriteWord("NBRTEX", uint16_t(TextureNames.size()));
-        for (uint16_t i = 0; i < TextureNames.size(); ++i)
-            WriteString(TextureFieldName(i), TextureNames[i]);
+        for (size_t i = 0; i < TextureNames.size(); ++i)
+            WriteString(TextureFieldName(uint16_t(i)), TextureNames[i]);
     }
     WriteWord("TERL", Width);
     WriteWord("TERH", Height);

@@ -13,6 +13,22 @@ class TObjetScenario;
 class TDecorsContainer;
 class TBitmap;
 
+// What the last load of a scene's decors library found.
+enum class TLibraryStatus {
+    NotLoaded,  // no load since the scene was made or its library freed
+    Loaded,
+    Unnamed,    // the scene names no library
+    Missing,    // no file of that name, in the current folder, beside the scenario or in the archive
+    Damaged,    // cut short, or bytes that form no record
+    Unreadable, // there, but not read: no permission, not a regular file, an I/O error, out of memory
+};
+
+// The last component of a stored file name: what follows its last '/', '\\'
+// or ':' ("C:\\JEU\\village.dec" and "../x/village.dec" give "village.dec").
+// A scene's library is looked up by it, so that a name read from a file can
+// lead nowhere but the folders the editor searches.
+std::string LibraryFileName(const std::string& StoredName);
+
 class TObjetScene {
 public:
     explicit TObjetScene(TObjetScenario* Scenario);
@@ -53,20 +69,28 @@ public:
     // First sound effect standing exactly on (X, Y), or nullptr.
     TBruitage* FindBruitageAt(int X, int Y) const;
 
+    // Writes and reads the scene's section. The texture name fields are those
+    // of the library while it is loaded (LibraryIsLoaded), else TextureNames.
     void SaveToRecordFile();
     void LoadFromRecordFile();
 
     // Decors placement and drawing order.
-    // The file LoadDecorsLibrary reads: DecorsFile from the current folder
-    // when it is there, else from the folder of the scenario's file when it is
-    // there, else DecorsFile as it stands (for the archive fallback).
+    // The file LoadDecorsLibrary reads, looked up by the last component of
+    // DecorsFile alone (LibraryFileName): in the current folder, else in the
+    // folder of the scenario's file, a regular file first; else that bare
+    // name (for the archive fallback).
     std::string DecorsLibraryPath() const;
     // Loads the library at DecorsLibraryPath with its graphics, links the
     // objects and sorts them; false when the file cannot be opened. The
-    // library stays attached even when its file failed to load.
+    // library stays attached even when its file failed to load. Raises
+    // EReadError naming the file when it cannot be read or is damaged, of
+    // kind OutOfMemory when an allocation fails. LibraryStatus tells which.
     bool LoadDecorsLibrary();
     // Frees the library and unlinks the objects from it.
     void FreeDecorsLibrary();
+    // True when a library is attached and its last load did not fail (one
+    // attached otherwise counts as loaded).
+    bool LibraryIsLoaded() const;
     void RelinkDecorsObjects();
     TObjetDecors* AddDecorsObject(uint16_t X, uint16_t Y, int DecorsIndex);
     TObjetDecors* PlaceDecors(TDecors* Decors, int X, int Y);
@@ -99,4 +123,8 @@ public:
     uint16_t Width = 0;
     uint16_t Height = 0;
     std::unique_ptr<TDecorsContainer> DecorsLibrary;
+    TLibraryStatus LibraryStatus = TLibraryStatus::NotLoaded;
+
+private:
+    bool LoadDecorsLibraryFrom(const std::string& Path);
 };

@@ -7,8 +7,10 @@
 // user can act on; what() keeps the technical detail (offsets, the system's
 // message) in English.
 
+#include <new>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 enum class TErrorKind {
     InputOutput,  // the device or the system failed (EIO and the like)
@@ -59,3 +61,18 @@ public:
     {
     }
 };
+
+// Rethrows the exception in flight; a failed allocation becomes a TError
+// (EReadError or EInOutError) of kind OutOfMemory naming FileName, so that
+// the user is told which file and why.
+template <class TError>
+[[noreturn]] void RethrowNamingFile(const std::string& FileName)
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw TError("Out of memory while " + std::string(std::is_same_v<TError, EReadError> ? "loading" : "saving") +
+                         " \"" + FileName + "\"",
+                     TErrorKind::OutOfMemory, FileName);
+    }
+}

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "RecordErrors.h"
+#include "SystemCalls.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ size_t TRegularFile::ReadAt(uint64_t Offset, void* Dest, size_t Count)
     uint8_t* p = static_cast<uint8_t*>(Dest);
     size_t done = 0;
     while (done < Count) {
-        const ssize_t n = ::pread(FFd, p + done, Count - done, off_t(Offset + done));
+        const ssize_t n = RecordSystemCalls.Pread(FFd, p + done, Count - done, off_t(Offset + done));
         if (n < 0) {
             const int e = errno;
             if (e == EINTR)

@@ -13,34 +13,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "FileReplacement.h"
 #include "RegularFile.h"
 #include "SystemCalls.h"
 #include "UnitUnzip.h"
 
 std::string ArchiveFileName;
-
-namespace {
-
-int SysMakeTemp(char* Pattern) { return ::mkstemp(Pattern); }
-int SysOpenFolder(const char* Path) { return ::open(Path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
-ssize_t SysWrite(int Fd, const void* Data, size_t Count) { return ::write(Fd, Data, Count); }
-int SysFsync(int Fd) { return ::fsync(Fd); }
-int SysClose(int Fd) { return ::close(Fd); }
-int SysFchmod(int Fd, mode_t Mode) { return ::fchmod(Fd, Mode); }
-int SysRename(const char* From, const char* To) { return std::rename(From, To); }
-int SysUnlink(const char* Path) { return ::unlink(Path); }
-
-constexpr TSystemCalls SystemCallsOfTheSystem = {SysMakeTemp, SysOpenFolder, SysWrite, SysFsync,
-                                                 SysClose,    SysFchmod,     SysRename, SysUnlink};
-
-} // namespace
-
-const TSystemCalls& OperatingSystemCalls()
-{
-    return SystemCallsOfTheSystem;
-}
-
-TSystemCalls RecordSystemCalls = SystemCallsOfTheSystem;
 
 namespace {
 
@@ -406,12 +384,6 @@ bool ReadFixed(std::string_view Name, void* target, size_t width)
     });
 }
 
-std::string FolderOf(const std::string& fileName)
-{
-    std::filesystem::path folder = std::filesystem::path(fileName).parent_path();
-    return folder.empty() ? std::string(".") : folder.string();
-}
-
 // FileName with the symbolic links that name it followed, so that writing
 // replaces the file they lead to and keeps the links.
 std::string FollowLinks(const std::string& FileName)
@@ -430,114 +402,19 @@ std::string FollowLinks(const std::string& FileName)
     return path.string();
 }
 
-bool Exists(const std::string& Path)
+// Moves the complete temporary file over the target, then removes what
+// earlier saves of the same target cut off by the end of their process left.
+void Commit(TWriteTarget& w)
 {
-    struct stat info {};
-    return ::lstat(Path.c_str(), &info) == 0;
-}
-
-// A name for mkstemp beside File: ".NAME.XXXXXX" in File's folder.
-std::string TempPattern(const std::string& File)
-{
-    return FolderOf(File) + "/." + std::filesystem::path(File).filename().string() + ".XXXXXX";
-}
-
-// Makes the renames in a folder durable.
-void SyncFolder(const std::string& folder)
-{
-    const TSystemCalls& sys = RecordSystemCalls;
-    const int fd = sys.OpenFolder(folder.c_str());
-    if (fd < 0) {
-        const int e = errno;
-        RaiseWriteError(e, "open folder \"" + folder + "\"");
-    }
-    if (sys.Fsync(fd) != 0 && errno != EINVAL) {
-        const int e = errno;
-        sys.Close(fd);
-        RaiseWriteError(e, "sync folder \"" + folder + "\"");
-    }
-    if (sys.Close(fd) != 0) {
-        const int e = errno;
-        RaiseWriteError(e, "close folder \"" + folder + "\"");
-    }
-}
-
-// Moves the complete temporary file over the target, keeping the file it
-// replaces as Target + ".bak" (one generation). The previous backup waits
-// under a temporary name until the new file is in place and the folder
-// synced; a failure at any step puts the files back as they were.
-void CommitWithBackup(TWriteTarget& w)
-{
-    const TSystemCalls& sys = RecordSystemCalls;
-    const std::string backup = w.Target + ".bak";
-    const bool hadTarget = Exists(w.Target), hadBackup = Exists(backup);
-    std::string aside = TempPattern(backup);
-    const std::string folder = FolderOf(w.Target);
-    bool asideMade = false, backupAside = false, targetMoved = false, tempMoved = false;
+    TReplacement replacement{w.FileName, w.Target, w.TempName, w.Mode == TReplaceMode::KeepBackup};
     try {
-        if (hadBackup) {
-            const int fd = sys.MakeTemp(aside.data());
-            if (fd < 0) {
-                const int e = errno;
-                RaiseWriteError(e, "create \"" + aside + "\"");
-            }
-            asideMade = true;
-            if (sys.Close(fd) != 0) {
-                const int e = errno;
-                RaiseWriteError(e, "close \"" + aside + "\"");
-            }
-            if (sys.Rename(backup.c_str(), aside.c_str()) != 0) {
-                const int e = errno;
-                RaiseWriteError(e, "move the old backup \"" + backup + "\" aside");
-            }
-            backupAside = true;
-        }
-        if (hadTarget) {
-            if (sys.Rename(w.Target.c_str(), backup.c_str()) != 0) {
-                const int e = errno;
-                RaiseWriteError(e, "rename \"" + w.Target + "\" to \"" + backup + "\"");
-            }
-            targetMoved = true;
-        }
-        if (sys.Rename(w.TempName.c_str(), w.Target.c_str()) != 0) {
-            const int e = errno;
-            RaiseWriteError(e, "rename \"" + w.TempName + "\" to \"" + w.Target + "\"");
-        }
-        tempMoved = true;
-        SyncFolder(folder);
-        if (backupAside && sys.Unlink(aside.c_str()) != 0) {
-            const int e = errno;
-            RaiseWriteError(e, "remove the old backup \"" + aside + "\"");
-        }
+        ReplaceFile(replacement);
     } catch (...) {
-        if (targetMoved)
-            sys.Rename(backup.c_str(), w.Target.c_str());
-        else if (tempMoved)
-            sys.Rename(w.Target.c_str(), w.TempName.c_str());
-        if (backupAside)
-            sys.Rename(aside.c_str(), backup.c_str());
-        else if (asideMade)
-            sys.Unlink(aside.c_str());
+        w.TempName = replacement.Temporary;
         throw;
     }
     w.TempName.clear();
-}
-
-// Both commits allocate everything they need before the first rename, so
-// that only a failure of the system can stop them midway.
-void Commit(TWriteTarget& w)
-{
-    if (w.Mode == TReplaceMode::KeepBackup) {
-        CommitWithBackup(w);
-        return;
-    }
-    const std::string folder = FolderOf(w.Target);
-    if (RecordSystemCalls.Rename(w.TempName.c_str(), w.Target.c_str()) != 0) {
-        const int e = errno;
-        RaiseWriteError(e, "rename \"" + w.TempName + "\" to \"" + w.Target + "\"");
-    }
-    w.TempName.clear();
-    SyncFolder(folder);
+    RemoveStaleTemporaries(w.Target);
 }
 
 } // namespace
@@ -566,7 +443,7 @@ bool CreateRecordFile(const std::string& FileName, TReplaceMode Mode)
     TWriteTarget target;
     target.FileName = FileName;
     target.Target = FollowLinks(FileName);
-    target.TempName = TempPattern(target.Target);
+    target.TempName = TemporaryPattern(target.Target);
     target.Mode = Mode;
     target.Buffer.resize(WriteBufferSize);
     // The new file gets the permission bits of the one it replaces, or those
@@ -615,17 +492,21 @@ bool OpenRecordFile(const std::string& FileName)
 {
     if (Module.Open || FileName.empty())
         return false;
-    if (const auto given = GivenFiles().find(FileName); given != GivenFiles().end())
-        return Guarded([&] { return OpenRecordMemory(given->second, FileName); });
-    TRegularFile file;
-    if (!file.Open(FileName)) {
-        if (ArchiveFileName.empty())
-            return false;
-        std::optional<std::vector<uint8_t>> entry =
-            Guarded([&] { return ArchiveFallback(ArchiveFileName, FileName); });
-        return entry && OpenRecordMemory(std::move(*entry), FileName);
+    try {
+        if (const auto given = GivenFiles().find(FileName); given != GivenFiles().end())
+            return Guarded([&] { return OpenRecordMemory(given->second, FileName); });
+        TRegularFile file;
+        if (!file.Open(FileName)) {
+            if (ArchiveFileName.empty())
+                return false;
+            std::optional<std::vector<uint8_t>> entry =
+                Guarded([&] { return ArchiveFallback(ArchiveFileName, FileName); });
+            return entry && OpenRecordMemory(std::move(*entry), FileName);
+        }
+        return OpenRecordMemory(file.ReadAll(), FileName);
+    } catch (...) {
+        RethrowNamingFile<EReadError>(FileName);
     }
-    return OpenRecordMemory(file.ReadAll(), FileName);
 }
 
 bool OpenRecordMemory(std::vector<uint8_t> Data, std::string_view Name)

@@ -636,8 +636,10 @@ size_t TEditSceneCommand::RecordedBytes() const
 void TEditSceneCommand::Put(const TSceneProperties& Properties, const TSceneGrid* Grid)
 {
     SetProperties(*FScene, Properties);
-    if (Grid)
+    if (Grid) {
         RestoreGrid(*FScene, *Grid);
+        FDocument.FitCellSelection(*FScene);
+    }
     emit FDocument.SceneChanged(FScene, Grid != nullptr);
 }
 
@@ -660,40 +662,49 @@ void TEditSceneCommand::Release()
 // --- TAttachLibraryCommand
 
 TAttachLibraryCommand::TAttachLibraryCommand(TScenarioDocument& Document, TObjetScene& Scene, std::string FileBefore,
-                                             TDecorsOrder OrderBefore)
+                                             std::vector<std::string> NamesBefore, TDecorsOrder OrderBefore)
     : TDocumentCommand(Document, &Scene, QStringLiteral("Choix des décors")), FFileBefore(std::move(FileBefore)),
-      FFileAfter(Scene.DecorsFile), FOrderBefore(std::move(OrderBefore)), FOrderAfter(DecorsOrder(Scene))
+      FFileAfter(Scene.DecorsFile), FNamesBefore(std::move(NamesBefore)), FNamesAfter(Scene.TextureNames),
+      FOrderBefore(std::move(OrderBefore)), FOrderAfter(DecorsOrder(Scene))
 {
 }
 
 size_t TAttachLibraryCommand::RecordedBytes() const
 {
-    return TDocumentCommand::RecordedBytes() + TextBytes(FFileBefore) + TextBytes(FFileAfter) +
+    size_t names = (FNamesBefore.capacity() + FNamesAfter.capacity()) * sizeof(std::string);
+    for (const auto* list : {&FNamesBefore, &FNamesAfter})
+        for (const std::string& name : *list)
+            names += TextBytes(name);
+    return TDocumentCommand::RecordedBytes() + TextBytes(FFileBefore) + TextBytes(FFileAfter) + names +
            OrderBytes(FOrderBefore) + OrderBytes(FOrderAfter);
 }
 
-void TAttachLibraryCommand::Put(const std::string& File, const TDecorsOrder& Order)
+void TAttachLibraryCommand::Put(const std::string& File, const std::vector<std::string>& Names,
+                                const TDecorsOrder& Order)
 {
     FScene->DecorsFile = File;
     emit FDocument.SceneChanged(FScene, false);
     // The reload sorts the objects for the library; the order recorded is the exact one.
     FDocument.ReloadLibrary();
+    FScene->TextureNames = Names;
     if (RestoreDecorsOrder(*FScene, Order))
         emit FDocument.DecorsObjectsChanged(FScene, Order, TDecorsChange::Position);
 }
 
 void TAttachLibraryCommand::Redo()
 {
-    Put(FFileAfter, FOrderAfter);
+    Put(FFileAfter, FNamesAfter, FOrderAfter);
 }
 
 void TAttachLibraryCommand::Undo()
 {
-    Put(FFileBefore, FOrderBefore);
+    Put(FFileBefore, FNamesBefore, FOrderBefore);
 }
 
 void TAttachLibraryCommand::Release()
 {
+    FNamesBefore = {};
+    FNamesAfter = {};
     FOrderBefore = {};
     FOrderAfter = {};
 }

@@ -308,7 +308,7 @@ private:
 class TAttachLibraryCommand : public TDocumentCommand {
 public:
     TAttachLibraryCommand(TScenarioDocument& Document, TObjetScene& Scene, std::string FileBefore,
-                          TDecorsOrder OrderBefore);
+                          std::vector<std::string> NamesBefore, TDecorsOrder OrderBefore);
     size_t RecordedBytes() const override;
 
 protected:
@@ -317,9 +317,12 @@ protected:
     void Release() override;
 
 private:
-    void Put(const std::string& File, const TDecorsOrder& Order);
+    void Put(const std::string& File, const std::vector<std::string>& Names, const TDecorsOrder& Order);
 
     std::string FFileBefore, FFileAfter;
+    // The scene's texture names, which a library that does not load leaves
+    // as they were and a save writes.
+    std::vector<std::string> FNamesBefore, FNamesAfter;
     TDecorsOrder FOrderBefore, FOrderAfter;
 };
 

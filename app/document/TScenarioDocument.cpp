@@ -75,6 +75,7 @@ void TScenarioDocument::Reset()
         emit CurrentSceneChanged(nullptr);
     }
     FSelection = {};
+    PutCellSelection({});
     FOrdersLeft.clear();
     FScenario->Clear();
     FDeferredError = nullptr;
@@ -167,6 +168,7 @@ void TScenarioDocument::SetCurrentScene(TObjetScene* Scene)
     FScene = Scene;
     FSelection = {};
     emit SelectionChanged();
+    PutCellSelection(FScene ? TCellSelection(FScene->Width, FScene->Height) : TCellSelection());
     std::exception_ptr error;
     FLibraryFound = false;
     if (FScene) {
@@ -264,6 +266,37 @@ void TScenarioDocument::SelectSound(TBruitage* Sound)
         return;
     FSelection.Sound = Sound;
     emit SelectionChanged();
+}
+
+void TScenarioDocument::SetCellSelection(TCellSelection Selection)
+{
+    if (!FScene)
+        return;
+    Selection.Resize(FScene->Width, FScene->Height);
+    PutCellSelection(std::move(Selection));
+}
+
+void TScenarioDocument::ClearCellSelection()
+{
+    if (FScene)
+        PutCellSelection(TCellSelection(FScene->Width, FScene->Height));
+}
+
+void TScenarioDocument::FitCellSelection(const TObjetScene& Scene)
+{
+    if (&Scene != FScene)
+        return;
+    TCellSelection fitted = FCellSelection;
+    fitted.Resize(Scene.Width, Scene.Height);
+    PutCellSelection(std::move(fitted));
+}
+
+void TScenarioDocument::PutCellSelection(TCellSelection Selection)
+{
+    if (Selection == FCellSelection)
+        return;
+    FCellSelection = std::move(Selection);
+    emit CellSelectionChanged(FScene);
 }
 
 void TScenarioDocument::Deselect(const std::vector<TObjetDecors*>& Objects)
@@ -713,8 +746,10 @@ bool TScenarioDocument::EditScene(TObjetScene& Scene, const TSceneProperties& Pr
     if (resized)
         grid = std::make_unique<TSceneGrid>(GridOf(Scene));
     SetProperties(Scene, Properties);
-    if (resized)
+    if (resized) {
         Scene.SetSize(Width, Height);
+        FitCellSelection(Scene);
+    }
     emit SceneChanged(&Scene, resized);
     Push(new TEditSceneCommand(*this, Scene, before, std::move(grid)));
     return true;
@@ -730,6 +765,7 @@ void TScenarioDocument::DeleteScene(TObjetScene& Scene)
 void TScenarioDocument::AttachDecorsLibrary(TObjetScene& Scene, const std::string& DecorsFile)
 {
     std::string before = Scene.DecorsFile;
+    std::vector<std::string> names = Scene.TextureNames;
     TDecorsOrder order = DecorsOrder(Scene);
     Scene.DecorsFile = DecorsFile;
     emit SceneChanged(&Scene, false);
@@ -739,7 +775,7 @@ void TScenarioDocument::AttachDecorsLibrary(TObjetScene& Scene, const std::strin
         ReloadLibrary();
         error = std::exchange(FDeferredError, nullptr);
     }
-    Push(new TAttachLibraryCommand(*this, Scene, std::move(before), std::move(order)));
+    Push(new TAttachLibraryCommand(*this, Scene, std::move(before), std::move(names), std::move(order)));
     if (error)
         std::rethrow_exception(error);
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "SceneEdits.h"
+#include "TCellSelection.h"
 #include "UnitScene.h"
 
 class TDecors;
@@ -56,6 +57,9 @@ public:
     // The scene shown in the map view and the tool pages, or nullptr.
     TObjetScene* CurrentScene() const { return FScene; }
     const TDocumentSelection& Selection() const { return FSelection; }
+    // The cells selected in the current scene, a selection of its grid;
+    // empty, of no grid, while no scene is current.
+    const TCellSelection& CellSelection() const { return FCellSelection; }
     // Whether the current scene's decors library file was found and read at its last load.
     bool LibraryFound() const { return FLibraryFound; }
 
@@ -90,6 +94,13 @@ public:
     void ClearDecorsSelection();
     void SelectAction(TAction* Action);
     void SelectSound(TBruitage* Sound);
+    // Selects the cells of Selection in the current scene, fitted to its grid
+    // (cells outside it left out); nothing while no scene is current. Like
+    // the item selection, not an edit of the history. The selection is
+    // cleared when another scene becomes current and by New and Open, and
+    // fitted to the grid when the scene's size changes.
+    void SetCellSelection(TCellSelection Selection);
+    void ClearCellSelection();
 
     // --- History
 
@@ -188,6 +199,9 @@ public:
     void DeselectDecorsGroup(const std::string& Name);
     // Reloads the library of the current scene (after its file changed).
     void ReloadLibrary();
+    // Fits the cell selection to the grid of Scene after its size changed,
+    // when it is the current scene.
+    void FitCellSelection(const TObjetScene& Scene);
 
 signals:
     void FileNameChanged(const QString& FileName);
@@ -223,6 +237,8 @@ signals:
     void SoundRemoved(TObjetScene* Scene, TBruitage* Sound);
     void SoundChanged(TObjetScene* Scene, TBruitage* Sound);
     void SelectionChanged();
+    // The cells selected in Scene, the current scene, changed.
+    void CellSelectionChanged(TObjetScene* Scene);
 
 private:
     friend class TDocumentCommand;
@@ -244,11 +260,14 @@ private:
     // The model's own flags follow the history, so that the scenario reports
     // what the document does.
     void SyncModified();
+    // Puts Selection in place of the cell selection, announcing a change.
+    void PutCellSelection(TCellSelection Selection);
 
     std::unique_ptr<TObjetScenario> FScenario;
     QString FFileName;
     TObjetScene* FScene = nullptr;
     TDocumentSelection FSelection;
+    TCellSelection FCellSelection;
     // The drawing order of the scenes that stopped being current, given back
     // when they are current again.
     std::unordered_map<const TObjetScene*, TDecorsOrder> FOrdersLeft;

@@ -121,8 +121,11 @@ TMapView::TMapView(TScenarioDocument& Document, TZone* Zone, QScrollBar* ScrollH
     FZone->OnResize = [this] { PanelZoneResize(); };
     FZone->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { return ZoneKeyDown(Key, Shift); };
     FZone->OnLeave = [this] {
-        if (!Dragging())
-            ClearReadout();
+        if (Dragging())
+            return;
+        ClearReadout();
+        if (FTool)
+            FTool->MouseLeft();
     };
     FZone->OnMouseDown = [this](QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y) {
         ZoneMouseDown(Sender, Button, Shift, X, Y);
@@ -169,17 +172,22 @@ TMapView::TMapView(TScenarioDocument& Document, TZone* Zone, QScrollBar* ScrollH
     connect(d, &TScenarioDocument::SoundChanged, this, content);
     // The selection shows on the map.
     connect(d, &TScenarioDocument::SelectionChanged, this, [this] { ZonePaint(); });
+    connect(d, &TScenarioDocument::CellSelectionChanged, this, [this] { ZonePaint(); });
 }
 
 void TMapView::SetTool(TMapTool* Tool)
 {
     if (Tool == FTool)
         return;
-    if (FTool)
+    if (FTool) {
         FTool->Deactivate();
+        FTool->SetRepaint(nullptr);
+    }
     FTool = Tool;
-    if (FTool)
+    if (FTool) {
+        FTool->SetRepaint([this] { ZonePaint(); });
         FTool->Activate();
+    }
     ZonePaint();
     UpdateReadout();
 }
@@ -310,6 +318,7 @@ void TMapView::CancelDrag()
     if (!Dragging())
         return;
     EndDrag();
+    FTool->DragCancelled();
     FDocument.CancelGesture();
 }
 
@@ -334,7 +343,14 @@ bool TMapView::ZoneKeyDown(int Key, Qt::KeyboardModifiers Shift)
             QPoint(1, 1));
         return tool->Nudge(step, last);
     }
-    return Key == Qt::Key_Delete && tool && tool->DeleteSelected();
+    if (Key == Qt::Key_Delete)
+        return tool && tool->DeleteSelected();
+    if (Key == Qt::Key_Escape && Shift == Qt::NoModifier) {
+        if (!tool || !tool->Cancel())
+            emit ClearSelectionWanted();
+        return true;
+    }
+    return tool && tool->KeyPressed(Key, Shift);
 }
 
 void TMapView::RouteKeysFrom(QWidget* Widget)
@@ -538,8 +554,12 @@ void TMapView::ZoneMouseMove(QObject*, TShiftState Shift, int X, int Y)
                   FPanScroll.y() - int(std::lround(moved.y() / step.y())));
         return;
     }
-    if (FDocument.CurrentScene() && FTool && FTool->Dragging())
+    if (!FDocument.CurrentScene() || !FTool)
+        return;
+    if (FTool->Dragging())
         FTool->MouseMoved(event);
+    else
+        FTool->MouseHovered(event);
 }
 
 void TMapView::ZoneMouseDown(QObject*, Qt::MouseButton Button, TShiftState Shift, int X, int Y)

@@ -109,7 +109,9 @@ public:
     void UpdateReadout();
     // A key over the map: the arrows move the tool's selected item one step
     // (ten with Shift), each press an edit of its own; Delete deletes it as
-    // its list's Delete does; Escape cancels a drag. True when it was used.
+    // its list's Delete does; Escape cancels a drag, or else drops what the
+    // tool holds, or else asks for the page's selection to be cleared;
+    // other keys go to the tool. True when it was used.
     bool ZoneKeyDown(int Key, Qt::KeyboardModifiers Shift);
     // Keys pressed in Widget act on the map while the pointer is over the
     // map or a drag goes on: the lists a press on the map gives the focus to.
@@ -129,6 +131,8 @@ public:
 signals:
     // The scroll position, the zoom or the view's size changed.
     void ViewChanged();
+    // Escape over the map with nothing in progress: the page's selection should go.
+    void ClearSelectionWanted();
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <Qt>
 #include <algorithm>
+#include <functional>
 
 class QObject;
 class QPainter;
@@ -38,6 +39,21 @@ public:
     // A move while a drag is in progress.
     virtual void MouseMoved(const TMapMouseEvent&) {}
     virtual void MouseReleased(const TMapMouseEvent&) {}
+    // A move with no drag in progress, and the pointer leaving the map: for
+    // a tool that shows under the pointer what a click would do.
+    virtual void MouseHovered(const TMapMouseEvent&) {}
+    virtual void MouseLeft() {}
+    // The drag in progress was cancelled (Escape): the tool puts back what
+    // it changed outside the history; the view takes back its commands.
+    virtual void DragCancelled() {}
+
+    // A key over the map that the view does not use itself, such as a
+    // letter that picks a tool; true when it was used.
+    virtual bool KeyPressed(int, Qt::KeyboardModifiers) { return false; }
+    // Escape over the map with no drag in progress: drops what the tool
+    // holds in hand (a stamp). False when it holds nothing; Escape then
+    // clears the page's selection.
+    virtual bool Cancel() { return false; }
 
     // An arrow key over the map: moves what the page has selected by Delta
     // steps, kept within the map whose last step is Last (NudgeWithin).
@@ -63,12 +79,21 @@ public:
     bool Dragging() const { return FDragging; }
     // Ends the drag in progress; every mouse-up does.
     void EndDrag() { FDragging = false; }
+    // How the tool has the map repainted when its marks change without an
+    // edit (a preview that follows the pointer); the view sets it.
+    void SetRepaint(std::function<void()> Repaint) { FRepaint = std::move(Repaint); }
 
 protected:
     void StartDrag() { FDragging = true; }
+    void Repaint() const
+    {
+        if (FRepaint)
+            FRepaint();
+    }
 
 private:
     bool FDragging = false;
+    std::function<void()> FRepaint;
 };
 
 // The steps an arrow key moves a selected item by: one, ten with Shift;

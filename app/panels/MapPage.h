@@ -1,7 +1,9 @@
 #pragma once
 // A tool page of the window: a page that builds its own widgets, gives the
-// map the tool that works while it shows, and deletes what it has selected
-// when Delete is pressed in its list or over the map.
+// map the tool that works while it shows (and says when it switches to
+// another), and selects, deselects and deletes what it selects: from the
+// "&Edition" menu, with Escape over the map, with Delete in its list or over
+// the map.
 
 #include <QWidget>
 
@@ -20,8 +22,14 @@ public:
     virtual QWidget* ItemList() { return nullptr; }
     // Deletes what the page has selected, as Delete in its list does.
     virtual void DeleteSelected() {}
+    // "Tout sélectionner" and "Désélectionner": everything the page selects
+    // in the current scene, and nothing; neither by default.
+    virtual void SelectAll() {}
+    virtual void ClearSelection() {}
 
 signals:
+    // The page's tool is Tool from now on: the map hands it the mouse.
+    void ToolChanged(TMapTool* Tool);
     // Why a command of the page did nothing, for the status bar.
     void StatusMessage(const QString& Text);
 };

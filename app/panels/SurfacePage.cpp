@@ -252,6 +252,21 @@ bool TSurfacePage::eventFilter(QObject* Watched, QEvent* Event)
     return QObject::eventFilter(Watched, Event);
 }
 
+void TSurfacePage::SelectAll()
+{
+    const TObjetScene* scene = FDocument.CurrentScene();
+    if (!scene)
+        return;
+    TCellSelection all(scene->Width, scene->Height);
+    all.SelectAll();
+    FDocument.SetCellSelection(std::move(all));
+}
+
+void TSurfacePage::ClearSelection()
+{
+    FDocument.ClearCellSelection();
+}
+
 TTexture* TSurfacePage::ChosenTexture() const
 {
     const TObjetScene* scene = FDocument.CurrentScene();

@@ -32,6 +32,9 @@ public:
     // What the page has chosen to paint with, and the tool that paints it.
     TSurfaceChoice& Choice() { return FChoice; }
     TMapTool* Tool() override { return &FTool; }
+    // Every cell of the current scene, and none.
+    void SelectAll() override;
+    void ClearSelection() override;
 
     // The group of the list's current item becomes the chosen group.
     void ListeGroupeSurfaceClick();

@@ -377,6 +377,7 @@ private slots:
     void returningToASceneKeepsItsOrder();
     void historyBoundDropsTheOldest();
     void saveAndFileCommandsSetTheCleanState();
+    void cellSelectionBelongsToTheCurrentScene();
 };
 
 void DocumentTest::randomEditsUndoAndRedoExactly()
@@ -719,6 +720,56 @@ void DocumentTest::saveAndFileCommandsSetTheCleanState()
     // A file that is not a scenario leaves the document empty and untitled.
     QVERIFY(!d.Open(Q(f.Dir.File("sample.dec"))));
     QVERIFY(d.FileName().isEmpty());
+}
+
+void DocumentTest::cellSelectionBelongsToTheCurrentScene()
+{
+    TSampleFixture f;
+    TScenarioDocument& d = f.Document;
+    TObjetScene& village = f.Scene();
+    QSignalSpy changed(&d, &TScenarioDocument::CellSelectionChanged);
+    const int w = village.Width;
+    const int h = village.Height;
+
+    // Fitted to the scene's grid, whatever grid it was made for; not an edit.
+    TCellSelection wide(w + 10, h + 10);
+    wide.Add({w - 2, h - 2, w + 5, h + 5});
+    d.SetCellSelection(wide);
+    QCOMPARE(d.CellSelection().Width(), w);
+    QCOMPARE(d.CellSelection().CellCount(), size_t(4));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.last().at(0).value<TObjetScene*>(), &village);
+    QVERIFY(!d.CanUndo() && !d.IsModified());
+    d.SetCellSelection(d.CellSelection());
+    QCOMPARE(changed.count(), 1);
+
+    // A smaller grid keeps the cells still in it; its undo gives the old
+    // grid and keeps the selection as it is.
+    d.EditScene(village, PropertiesOf(village), uint16_t(w - 1), uint16_t(h));
+    QCOMPARE(d.CellSelection().Width(), w - 1);
+    QCOMPARE(d.CellSelection().CellCount(), size_t(2));
+    d.Undo();
+    QCOMPARE(d.CellSelection().Width(), w);
+    QCOMPARE(d.CellSelection().CellCount(), size_t(2));
+    // Painting and its undo keep it.
+    d.PaintCell(village, 0, 0, 0, TCellPaint::Eraser);
+    d.Undo();
+    QCOMPARE(d.CellSelection().CellCount(), size_t(2));
+
+    // Another scene, and New and Open, clear it.
+    d.SetCurrentScene(d.Scenario().GetScene(1));
+    QVERIFY(d.CellSelection().Empty());
+    QCOMPARE(d.CellSelection().Width(), int(d.CurrentScene()->Width));
+    d.ClearCellSelection();
+    QVERIFY(d.CellSelection().Empty());
+    TCellSelection some(4, 4);
+    some.Add({0, 0, 1, 1});
+    d.SetCellSelection(some);
+    QVERIFY(d.Open(Q(f.Dir.File("sample.sco"))));
+    QVERIFY(d.CellSelection().Empty() && d.CellSelection().Width() == 0);
+    // Without a scene there is nothing to select.
+    d.SetCellSelection(some);
+    QVERIFY(d.CellSelection().Empty());
 }
 
 QTEST_GUILESS_MAIN(DocumentTest)

@@ -43,6 +43,7 @@ private slots:
     void otherErrorsKeepTheirText();
     void failedSaveKeepsTheFileAndItsBackup();
     void cutShortFileIsNamedAsSuch();
+    void fifoIsRefusedByName();
 };
 
 void ErrorBoxTest::textsNameTheFileAndSayWhy_data()
@@ -63,6 +64,9 @@ void ErrorBoxTest::textsNameTheFileAndSayWhy_data()
                                     << read + "ce n'est pas un fichier scénario.";
     QTest::newRow("unreadable") << false << int(TErrorKind::NoPermission)
                                 << read + "vous n'avez pas les droits d'accès nécessaires.";
+    QTest::newRow("not a regular file")
+        << false << int(TErrorKind::NotRegularFile)
+        << read + "ce n'est pas un fichier ordinaire (un dossier, un tube ou un périphérique).";
 }
 
 void ErrorBoxTest::textsNameTheFileAndSayWhy()
@@ -108,10 +112,28 @@ void ErrorBoxTest::failedSaveKeepsTheFileAndItsBackup()
     window.Document().Scenario().Modified = true;
 
     // The disk fills up at the first write, then the device fails while the
-    // file is renamed to its backup: twice nothing changes on disk.
+    // file is renamed to its backup: twice nothing changes on disk. The calls
+    // are found in the log of a save of the same scenario beside it.
     {
         TSystemCallFaults faults;
-        const std::vector<std::pair<size_t, int>> failures = {{3, ENOSPC}, {9, EIO}};
+        const std::string beside = dir.File("beside.sco");
+        WriteScenario(beside + ".bak", "sauvegarde");
+        WriteScenario(beside, "ancien");
+        TObjetScenario same;
+        QVERIFY(same.LoadFromFile(file));
+        same.Title = "nouveau";
+        faults.Arm(0, 0);
+        QVERIFY(same.SaveWithBackup(beside));
+        size_t write = 0, rotation = 0;
+        for (size_t i = 0; i < faults.Log().size(); ++i) {
+            const TSystemCall& c = faults.Log()[i];
+            if (c.Name == "write" && write == 0)
+                write = i + 1;
+            if (c.Name == "rename" && c.To == beside + ".bak")
+                rotation = i + 1;
+        }
+        QVERIFY(write != 0 && rotation != 0);
+        const std::vector<std::pair<size_t, int>> failures = {{write, ENOSPC}, {rotation, EIO}};
         for (const auto& [call, error] : failures) {
             faults.Arm(call, error);
             Named<QAction>(window, "MenuSauver")->trigger();
@@ -160,3 +182,29 @@ void ErrorBoxTest::cutShortFileIsNamedAsSuch()
 
 RPG_EDITOR_TEST_MAIN(ErrorBoxTest)
 #include "ErrorBoxTest.moc"
+
+// A FIFO opened as the scenario, or as a scene's library, is refused at once
+// by name instead of holding the editor on an open that never returns.
+void ErrorBoxTest::fifoIsRefusedByName()
+{
+    TScratchDir dir;
+    MakeFileOfKind(TFileKind::Fifo, dir.File("pipe.sco"));
+    MakeFileOfKind(TFileKind::Fifo, dir.File("pipe.dec"));
+    TObjetScenario scenario;
+    scenario.AddScene("A", "Une")->DecorsFile = "pipe.dec";
+    scenario.GetScene(0)->SetSize(4, 4);
+    QVERIFY(scenario.SaveToFile(dir.File("scene.sco")));
+    TWorkingFolder cwd(Q(dir.Path().string()));
+    TScriptedDialogs dialogs;
+    TFenetreScenario window;
+    const QString refused = QStringLiteral("Impossible de lire le fichier \"%1\" : ce n'est pas un fichier ordinaire "
+                                           "(un dossier, un tube ou un périphérique).");
+    RunGuarded([&] { window.OpenScenario(Q(dir.File("pipe.sco"))); });
+    QCOMPARE(dialogs.Errors.size(), 1);
+    QCOMPARE(dialogs.Errors.at(0), refused.arg(Q(dir.File("pipe.sco"))));
+    RunGuarded([&] { window.OpenScenario(Q(dir.File("scene.sco"))); });
+    RunGuarded([&] { window.Document().SetCurrentScene(window.Document().Scenario().GetScene(0)); });
+    QCOMPARE(dialogs.Errors.size(), 2);
+    QCOMPARE(dialogs.Errors.at(1), refused.arg(QStringLiteral("pipe.dec"))); // found in the current folder
+    QCOMPARE(window.Document().Scenario().GetScene(0)->LibraryStatus, TLibraryStatus::Unreadable);
+}

@@ -204,6 +204,41 @@ TEST_F(Decors, FileCutShortRaisesAndKeepsWhatWasRead)
     EXPECT_EQ(c.SpriteCount(), 2);
 }
 
+// A library whose first record runs past the end, or whose bytes form no
+// record, would otherwise read as an empty library: it is damaged. An empty
+// file is an empty library.
+TEST_F(Decors, BytesThatFormNoRecordAreDamagedAndAnEmptyFileIsAnEmptyLibrary)
+{
+    std::vector<uint8_t> trailing = ReadFileBytes(Write(SampleLibrary()));
+    trailing.push_back(1);
+    const std::vector<std::pair<const char*, std::vector<uint8_t>>> damaged = {
+        {"text", {'h', 'e', 'l', 'l', 'o'}},
+        {"first field past the end", {1, 0xFF, 0, 0, 0, 3, 'N', 'B', 'R', 2, 0, 0, 0, 1, 0}},
+        {"section header cut", {0, 5, 'D'}},
+        {"one byte", {0}},
+        {"a byte after the last record", trailing},
+    };
+    for (bool graphics : {true, false}) {
+        for (const auto& [name, bytes] : damaged) {
+            SCOPED_TRACE(std::string(name) + (graphics ? "" : ", without graphics"));
+            WriteFileBytes(dir.File("damaged.dec"), bytes);
+            TDecorsContainer c;
+            try {
+                c.LoadFromFile(dir.File("damaged.dec"), graphics, true);
+                ADD_FAILURE() << "loaded";
+            } catch (const EReadError& e) {
+                EXPECT_EQ(e.Kind(), TErrorKind::CutShort);
+                EXPECT_EQ(e.FileName(), dir.File("damaged.dec"));
+            }
+            EXPECT_FALSE(RecordFileOpen());
+        }
+        WriteFileBytes(dir.File("empty.dec"), {});
+        TDecorsContainer c;
+        EXPECT_TRUE(c.LoadFromFile(dir.File("empty.dec"), graphics, true));
+        EXPECT_EQ(c.DecorsCount() + c.SpriteCount() + c.TextureCount(), 0);
+    }
+}
+
 TEST_F(Decors, FootprintBounds)
 {
     struct Case {

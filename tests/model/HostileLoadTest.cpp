@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include "HostileFiles.h"
 #include "TestFiles.h"
@@ -63,6 +64,74 @@ TEST(HostileLoad, WhatIsNotARegularFileIsRefusedByName)
             }
             EXPECT_FALSE(RecordFileOpen());
         }
+    }
+}
+
+// A scene tells a damaged library from a missing one, for the status bar.
+TEST(HostileLoad, TheSceneTellsWhatItsLibraryLoadFound)
+{
+    TScratchDir dir;
+    WriteFileBytes(dir.File("text.dec"), {'h', 'e', 'l', 'l', 'o'});
+    WriteFileBytes(dir.File("empty.dec"), {});
+    MakeFileOfKind(TFileKind::Fifo, dir.File("pipe.dec"));
+    const std::vector<std::pair<std::string, TLibraryStatus>> cases = {
+        {"empty.dec", TLibraryStatus::Loaded},
+        {"text.dec", TLibraryStatus::Damaged},
+        {"missing.dec", TLibraryStatus::Missing},
+        {"", TLibraryStatus::Unnamed},
+        {"pipe.dec", TLibraryStatus::Unreadable},
+    };
+    TObjetScenario scenario;
+    scenario.FileName = dir.File("a.sco");
+    TObjetScene* scene = scenario.AddScene("A", "Une");
+    for (const auto& [name, status] : cases) {
+        SCOPED_TRACE(name);
+        scene->DecorsFile = name;
+        try {
+            EXPECT_EQ(scene->LoadDecorsLibrary(), status == TLibraryStatus::Loaded);
+            EXPECT_TRUE(status == TLibraryStatus::Loaded || status == TLibraryStatus::Missing ||
+                        status == TLibraryStatus::Unnamed);
+        } catch (const EReadError& e) {
+            EXPECT_TRUE(status == TLibraryStatus::Damaged || status == TLibraryStatus::Unreadable) << e.what();
+        }
+        EXPECT_EQ(scene->LibraryStatus, status);
+        scene->FreeDecorsLibrary();
+        EXPECT_EQ(scene->LibraryStatus, TLibraryStatus::NotLoaded);
+    }
+}
+
+// A library name read from a file leads only to the folders the editor
+// searches: its last component is looked up; the stored name is kept.
+TEST(HostileLoad, ALibraryIsLookedUpByItsFileNameAlone)
+{
+    TScratchDir dir;
+    std::filesystem::create_directories(dir.Path() / "scn");
+    std::filesystem::create_directories(dir.Path() / "x");
+    WriteFileBytes(dir.File("x/far.dec"), {});
+    WriteFileBytes(dir.File("scn/near.dec"), {});
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"near.dec", true},
+        {"sub/near.dec", true},
+        {"C:\\JEU\\near.dec", true},
+        {"../x/far.dec", false},
+        {dir.File("x/far.dec"), false},
+        {"../x/", false},
+    };
+    TObjetScenario scenario;
+    scenario.FileName = dir.File("scn/a.sco");
+    TObjetScene* scene = scenario.AddScene("A", "Une");
+    for (const auto& [name, found] : cases) {
+        SCOPED_TRACE(name);
+        scene->DecorsFile = name;
+        EXPECT_EQ(scene->LoadDecorsLibrary(), found);
+        EXPECT_EQ(scene->LibraryStatus, found ? TLibraryStatus::Loaded : TLibraryStatus::Missing);
+        if (found) {
+            EXPECT_EQ(scene->DecorsLibraryPath(), dir.File("scn/near.dec"));
+        }
+        ASSERT_TRUE(scenario.SaveToFile(dir.File("scn/a.sco")));
+        TObjetScenario again;
+        ASSERT_TRUE(again.LoadFromFile(dir.File("scn/a.sco")));
+        EXPECT_EQ(again.GetScene(0)->DecorsFile, name);
     }
 }
 

@@ -53,6 +53,7 @@ struct TCheckFixture {
         std::vector<uint8_t> cut = ReadFileBytes(dir.File("check.dec"));
         cut.resize(cut.size() - 40);
         WriteFileBytes(dir.File("coupee.dec"), cut);
+        WriteFileBytes(dir.File("texte.dec"), {'h', 'e', 'l', 'l', 'o'});
         for (const char* name : {"theme.mid", "foret.mid", "vent.wav", "eau.wav"})
             WriteFileBytes(dir.File(name), {'R', 'I', 'F', 'F'});
         std::filesystem::create_directory(dir.File("dossier.wav"));
@@ -190,6 +191,11 @@ const std::vector<TPlantedCase>& PlantedCases()
          None, Whole, -1, "illisible"},
         {"library cut short", [](S& t) { t.Scene().DecorsFile = "coupee.dec"; }, "malformed-library", 0, 0, 0, None,
          Whole, -1, "coup\xE9" "e"},
+        // Looked up by its file name alone, which is found beside the scenario.
+        {"library named with a folder", [](S& t) { t.Scene().DecorsFile = "C:\\JEU\\check.dec"; },
+         "library-with-folder", 0, 0, 0, None, Whole, -1, "seul \xAB check.dec \xBB"},
+        {"library of bytes that form no record", [](S& t) { t.Scene().DecorsFile = "texte.dec"; },
+         "malformed-library", 0, 0, 0, None, Whole, -1, "ab\xEEm\xE9" "e"},
         {"sprite refused", [](S& t) { t.Scene().DecorsFile = "sprite.dec"; }, "sprite-error", 0, 0, 0, None, Whole, -1,
          "sprite n\xB0 1"},
         // Its cells then name a texture that did not load: told once, not per cell.
@@ -370,11 +376,41 @@ TEST_F(ScenarioCheck, ALibrarySharedByScenesIsReadOnce)
     third.DecorsFile = dir.File("sprite.dec");
 
     const std::vector<TFinding> findings = CheckScenario(scenario);
-    ASSERT_EQ(findings.size(), 2u) << Describe(findings);
-    EXPECT_EQ(std::make_pair(findings[0].Scene, std::string(FindingCode(findings[0].Kind))),
-              std::make_pair(0, std::string("sprite-error")));
-    EXPECT_EQ(std::make_pair(findings[1].Scene, std::string(FindingCode(findings[1].Kind))),
-              std::make_pair(1, std::string("isolated-object")));
+    std::vector<std::pair<int, std::string>> got;
+    for (const TFinding& f : findings)
+        got.emplace_back(f.Scene, FindingCode(f.Kind));
+    // The names with a folder part are told too: they reach the file by its
+    // name alone.
+    EXPECT_EQ(got, (std::vector<std::pair<int, std::string>>{{0, "sprite-error"},
+                                                             {1, "library-with-folder"},
+                                                             {1, "isolated-object"},
+                                                             {2, "library-with-folder"}}))
+        << Describe(findings);
+}
+
+// A folder part leads nowhere: a library there is neither read nor told
+// apart from a missing one.
+TEST_F(ScenarioCheck, ALibraryNamedByAPathElsewhereIsMissing)
+{
+    TScratchDir elsewhere;
+    ASSERT_TRUE(WriteDecorsFile(elsewhere.File("autre.dec"), CheckLibrary()));
+    std::filesystem::create_directory(elsewhere.File("dossier.dec"));
+    for (const std::string& name :
+         {elsewhere.File("autre.dec"), elsewhere.File("dossier.dec"), "../../" + elsewhere.File("autre.dec")}) {
+        SCOPED_TRACE(name);
+        Scene().DecorsFile = name;
+        std::vector<std::string> read;
+        const std::vector<TFinding> findings = CheckScenario(scenario, &read);
+        std::vector<std::string> codes;
+        for (const TFinding& f : findings)
+            if (f.Kind == TFindingKind::MissingLibrary || f.Kind == TFindingKind::LibraryWithFolder) {
+                codes.push_back(FindingCode(f.Kind));
+                EXPECT_EQ(f.Message.find("illisible"), std::string::npos) << f.Message;
+            }
+        EXPECT_EQ(codes, (std::vector<std::string>{"missing-library", "library-with-folder"})) << Describe(findings);
+        for (const std::string& file : read)
+            EXPECT_EQ(file.find(elsewhere.Path().string()), std::string::npos) << file;
+    }
 }
 
 // The lookup of the game: the current folder before the scenario's folder.

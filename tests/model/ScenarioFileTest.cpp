@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <random>
 
+#include "AssetFixtures.h"
+#include "DecorsFileWriter.h"
 #include "TestFiles.h"
 #include "UnitDivers.h"
 #include "UnitScene.h"
@@ -16,7 +21,9 @@ std::vector<std::string> RecordNames(const std::vector<uint8_t>& bytes)
     while (p < bytes.size()) {
         if (bytes[p] == 0) {
             const size_t n = bytes[p + 1];
-            names.push_back("[" + std::string(bytes.begin() + long(p) + 2, bytes.begin() + long(p + 2 + n)) + "]");
+            std::string name(1, '[');
+            name.append(bytes.begin() + long(p) + 2, bytes.begin() + long(p + 2 + n));
+            names.push_back(name + "]");
             p += 2 + n;
         } else {
             const uint32_t s = bytes[p + 1] | bytes[p + 2] << 8 | bytes[p + 3] << 16 | uint32_t(bytes[p + 4]) << 24;
@@ -394,5 +401,89 @@ TEST_F(ScenarioFile, GridsLargerThanTheFileCanHoldAreRefused)
     }
     EXPECT_FALSE(RecordFileOpen());
 }
+
+// A scene whose library is not loaded when the scenario is saved (never
+// loaded, freed, missing or damaged) writes the texture names its file held,
+// so that a save changes only what was edited.
+TEST_F(ScenarioFile, ASaveKeepsTheTextureNamesOfAScene)
+{
+    std::mt19937 rng(4);
+    TDecorsLibrarySource lib;
+    for (const char* name : {"HERBE", "SABLE", "EAU"}) {
+        TTextureSource t = RandomTexture(rng, 4, 3, 1, 5);
+        t.Name = name;
+        lib.TextureBlocks.push_back(EncodeTextureBlock(t));
+    }
+    const std::string library = dir.File("lib.dec"), file = dir.File("a.sco");
+    ASSERT_TRUE(WriteDecorsFile(library, lib));
+    const std::vector<uint8_t> libraryBytes = ReadFileBytes(library);
+    {
+        TObjetScenario scenario;
+        scenario.FileName = file;
+        TObjetScene* scene = scenario.AddScene("A", "Une");
+        scene->SetSize(3, 2);
+        scene->DecorsFile = "lib.dec";
+        ASSERT_TRUE(scene->LoadDecorsLibrary());
+        scenario.AddScene("B", "Deux")->SetSize(2, 2);
+        ASSERT_TRUE(scenario.SaveToFile(file));
+    }
+    const std::vector<uint8_t> original = ReadFileBytes(file);
+    const std::vector<std::string> records = RecordNames(original);
+    EXPECT_EQ(std::count(records.begin(), records.end(), "NBRTEX"), 1);
+
+    const std::vector<std::pair<const char*, std::function<void(TObjetScene&)>>> cases = {
+        {"never loaded", [](TObjetScene&) {}},
+        {"loaded", [](TObjetScene& S) { S.LoadDecorsLibrary(); }},
+        {"loaded then freed",
+         [](TObjetScene& S) {
+             S.LoadDecorsLibrary();
+             S.FreeDecorsLibrary();
+         }},
+        {"missing",
+         [&](TObjetScene& S) {
+             std::filesystem::remove(library);
+             EXPECT_FALSE(S.LoadDecorsLibrary());
+         }},
+        {"damaged",
+         [&](TObjetScene& S) {
+             WriteFileBytes(library, {'h', 'e', 'l', 'l', 'o'});
+             EXPECT_THROW(S.LoadDecorsLibrary(), EReadError);
+         }},
+    };
+    for (const auto& [name, before] : cases) {
+        SCOPED_TRACE(name);
+        WriteFileBytes(library, libraryBytes);
+        TObjetScenario scenario;
+        ASSERT_TRUE(scenario.LoadFromFile(file));
+        before(*scenario.GetScene(0));
+        ASSERT_TRUE(scenario.SaveToFile(dir.File("again.sco")));
+        EXPECT_EQ(ReadFileBytes(dir.File("again.sco")), original);
+    }
+}
+
+#ifdef RPG_SAMPLE_DIR
+// A no-op save of the sample gives the same bytes; with a scene current (its
+// library loaded, its objects sorted for it), the other scenes keep their
+// texture names.
+TEST_F(ScenarioFile, ANoOpSaveOfTheSampleKeepsItsTextureNames)
+{
+    const std::string sample = std::string(RPG_SAMPLE_DIR) + "/sample.sco";
+    TObjetScenario original;
+    ASSERT_TRUE(original.LoadFromFile(sample));
+    ASSERT_GE(original.SceneCount(), 2);
+    ASSERT_FALSE(original.GetScene(1)->TextureNames.empty());
+    ASSERT_TRUE(original.SaveToFile(dir.File("again.sco")));
+    EXPECT_EQ(ReadFileBytes(dir.File("again.sco")), ReadFileBytes(sample));
+
+    original.FileName = sample; // where its library is looked up
+    ASSERT_TRUE(original.GetScene(0)->LoadDecorsLibrary());
+    ASSERT_TRUE(original.SaveToFile(dir.File("again.sco")));
+    TObjetScenario first, again;
+    ASSERT_TRUE(first.LoadFromFile(sample));
+    ASSERT_TRUE(again.LoadFromFile(dir.File("again.sco")));
+    for (int i = 0; i < first.SceneCount(); ++i)
+        EXPECT_EQ(again.GetScene(i)->TextureNames, first.GetScene(i)->TextureNames) << i;
+}
+#endif
 
 } // namespace

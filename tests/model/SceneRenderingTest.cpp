@@ -6,6 +6,7 @@
 #include "AssetEncoders.h"
 #include "AssetFixtures.h"
 #include "DecorsFileWriter.h"
+#include "SceneFixtures.h"
 #include "ReferenceBlitter.h"
 #include "TestFiles.h"
 #include "UnitDecors.h"
@@ -81,7 +82,7 @@ protected:
     SceneRendering()
     {
         scene = scenario.AddScene("S", "");
-        scene->DecorsFile = WriteLibrary(dir);
+        NameLibraryFile(*scene, WriteLibrary(dir));
         scene->SetSize(3, 2);
         buffer.SetSize(500, 200);
     }
@@ -246,7 +247,7 @@ TEST(TerrainRendering, CellsWrittenBandByBandGiveWhatCellAfterCellGives)
         ASSERT_TRUE(WriteDecorsFile(file, source));
         TObjetScenario scenario;
         TObjetScene* scene = scenario.AddScene("T", "");
-        scene->DecorsFile = file;
+        NameLibraryFile(*scene, file);
         scene->SetSize(9, 7);
         for (uint16_t& cell : scene->Cells)
             cell = rng() % 6 == 0 ? 0 : uint16_t((rng() % 4) << 14 | (rng() % 5) << 8 | (1 + rng() % 4));

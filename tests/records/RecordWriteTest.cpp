@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -172,6 +175,83 @@ TEST(RecordWrite, KeepingABackupRotatesOneGeneration)
     std::filesystem::remove(file);
     WriteOneField(file, 4, TReplaceMode::KeepBackup);
     EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"a.sco"});
+}
+
+// A hidden temporary name adds 8 bytes to the target's: a target whose name
+// the file system just takes still saves, under a short hashed temporary
+// name; a backup name that would be too long is not kept.
+TEST(RecordWrite, ATargetOfAnyNameTheFileSystemTakesIsSaved)
+{
+    TScratchDir dir;
+    const size_t longest = size_t(::pathconf(dir.Path().c_str(), _PC_NAME_MAX));
+    for (size_t length : {size_t(200), longest - 12, longest - 8, longest - 7, longest - 4, longest - 3, longest}) {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(length - 4, 'n') + ".sco";
+        const std::string file = dir.File(name);
+        WriteOneField(file, 1, TReplaceMode::KeepBackup);
+        WriteOneField(file, 2, TReplaceMode::KeepBackup);
+        WriteOneField(file, 3);
+        EXPECT_EQ(ReadFileBytes(file).back(), 3);
+        std::vector<std::string> expected = {name};
+        if (length + 4 <= longest) {
+            expected.push_back(name + ".bak");
+            EXPECT_EQ(ReadFileBytes(file + ".bak").back(), 1);
+        }
+        EXPECT_EQ(FolderEntries(dir.Path()), expected);
+        for (const std::string& entry : FolderEntries(dir.Path()))
+            std::filesystem::remove(dir.File(entry));
+    }
+}
+
+// What saves cut off by the end of their process left (their temporary
+// files, of the target and of its backup, in both forms of name) goes with
+// the next good save once it is an hour old; nothing else does.
+TEST(RecordWrite, ASaveRemovesStaleTemporaryFilesOfItsTarget)
+{
+    TScratchDir dir;
+    const std::string file = dir.File("a.sco");
+    const std::string longName = std::string(251, 'L') + ".sco";
+    auto make = [&](const std::string& name, bool stale) {
+        WriteFileBytes(dir.File(name), {7});
+        if (stale) {
+            const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+            std::filesystem::last_write_time(dir.File(name), old);
+        }
+    };
+    const std::vector<std::string> removed = {".a.sco.AbC123", ".a.sco.bak.x9Y8z7"};
+    const std::vector<std::string> kept = {".a.sco.Fresh1",   ".a.sco.TooLong",  ".a.sco.",       ".b.sco.AbC123",
+                                           "a.sco.AbC123",    ".a.sco.bak.short", ".a.sco.bakXYZ12"};
+    for (const std::string& name : removed)
+        make(name, true);
+    make(".a.sco.Fresh1", false);
+    for (size_t i = 1; i < kept.size(); ++i)
+        make(kept[i], true);
+    std::filesystem::create_directory(dir.File(".a.sco.Folder"));
+    std::filesystem::last_write_time(dir.File(".a.sco.Folder"),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+    WriteOneField(file, 1, TReplaceMode::KeepBackup);
+    std::vector<std::string> expected = kept;
+    expected.push_back(".a.sco.Folder");
+    expected.push_back("a.sco");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderEntries(dir.Path()), expected);
+
+    // The hashed names of a long target, which the first save shows.
+    TScratchDir other;
+    const std::string target = other.File(longName);
+    WriteOneField(target, 1);
+    ASSERT_TRUE(CreateRecordFile(target));
+    std::string temporary;
+    for (const std::string& entry : FolderEntries(other.Path()))
+        if (entry != longName)
+            temporary = entry;
+    AbandonRecordFile();
+    ASSERT_EQ(temporary.size(), std::string(".~0123456789abcdef.XXXXXX").size()) << temporary;
+    const std::string stale = temporary.substr(0, temporary.size() - 6) + "OldOne";
+    WriteFileBytes(other.File(stale), {7});
+    std::filesystem::last_write_time(other.File(stale), std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+    WriteOneField(target, 2);
+    EXPECT_EQ(FolderEntries(other.Path()), std::vector<std::string>{longName});
 }
 
 TEST(RecordWrite, ErrorsOfTheSystemCarryTheirKindAndTheFile)

@@ -12,53 +12,95 @@ namespace {
 struct TFaultState {
     size_t FailAt = 0;
     int Errno = 0;
-    std::vector<std::string> Log;
+    size_t KillAt = 0;
+    int LinkErrno = 0;
+    std::vector<TSystemCall> Log;
 };
 
 TFaultState Faults;
 
-// True when this call is the one to fail (errno is then set).
-bool Fails(const char* Name)
+// Logs the call; true when it is to fail (errno is then set).
+bool Fails(TSystemCall Call)
 {
-    Faults.Log.emplace_back(Name);
-    if (Faults.Log.size() != Faults.FailAt)
+    Faults.Log.push_back(std::move(Call));
+    const size_t n = Faults.Log.size();
+    if (Faults.KillAt != 0 && n >= Faults.KillAt) {
+        errno = EIO;
+        return true;
+    }
+    if (n != Faults.FailAt)
         return false;
     errno = Faults.Errno;
     return true;
 }
 
-int FaultyMakeTemp(char* Pattern) { return Fails("mkstemp") ? -1 : OperatingSystemCalls().MakeTemp(Pattern); }
-int FaultyOpenFolder(const char* Path) { return Fails("open") ? -1 : OperatingSystemCalls().OpenFolder(Path); }
+const TSystemCalls& System()
+{
+    return OperatingSystemCalls();
+}
+
+int FaultyMakeTemp(char* Pattern)
+{
+    if (Fails({"mkstemp", Pattern, {}}))
+        return -1;
+    const int fd = System().MakeTemp(Pattern);
+    Faults.Log.back().Path = Pattern;
+    Faults.Log.back().Fd = fd;
+    return fd;
+}
+int FaultyOpenFolder(const char* Path)
+{
+    if (Fails({"open", Path, {}}))
+        return -1;
+    const int fd = System().OpenFolder(Path);
+    Faults.Log.back().Fd = fd;
+    return fd;
+}
 ssize_t FaultyWrite(int Fd, const void* Data, size_t Count)
 {
-    return Fails("write") ? -1 : OperatingSystemCalls().Write(Fd, Data, Count);
+    return Fails({"write", {}, {}, Fd}) ? -1 : System().Write(Fd, Data, Count);
 }
-int FaultyFsync(int Fd) { return Fails("fsync") ? -1 : OperatingSystemCalls().Fsync(Fd); }
+ssize_t FaultyPread(int Fd, void* Data, size_t Count, off_t Offset)
+{
+    return Fails({"pread", {}, {}, Fd}) ? -1 : System().Pread(Fd, Data, Count, Offset);
+}
+int FaultyFsync(int Fd) { return Fails({"fsync", {}, {}, Fd}) ? -1 : System().Fsync(Fd); }
 int FaultyClose(int Fd)
 {
     // A failed close still releases the descriptor, as close(2) does on Linux.
-    if (Fails("close")) {
+    if (Fails({"close", {}, {}, Fd})) {
         const int e = errno;
-        OperatingSystemCalls().Close(Fd);
+        System().Close(Fd);
         errno = e;
         return -1;
     }
-    return OperatingSystemCalls().Close(Fd);
+    return System().Close(Fd);
 }
-int FaultyFchmod(int Fd, mode_t Mode) { return Fails("fchmod") ? -1 : OperatingSystemCalls().Fchmod(Fd, Mode); }
+int FaultyFchmod(int Fd, mode_t Mode) { return Fails({"fchmod", {}, {}, Fd}) ? -1 : System().Fchmod(Fd, Mode); }
+int FaultyLink(const char* From, const char* To)
+{
+    if (Fails({"link", From, To}))
+        return -1;
+    if (Faults.LinkErrno != 0) {
+        errno = Faults.LinkErrno;
+        return -1;
+    }
+    return System().Link(From, To);
+}
 int FaultyRename(const char* From, const char* To)
 {
-    return Fails("rename") ? -1 : OperatingSystemCalls().Rename(From, To);
+    return Fails({"rename", From, To}) ? -1 : System().Rename(From, To);
 }
-int FaultyUnlink(const char* Path) { return Fails("unlink") ? -1 : OperatingSystemCalls().Unlink(Path); }
+int FaultyUnlink(const char* Path) { return Fails({"unlink", Path, {}}) ? -1 : System().Unlink(Path); }
 
 } // namespace
 
 TSystemCallFaults::TSystemCallFaults()
 {
-    RecordSystemCalls = {FaultyMakeTemp, FaultyOpenFolder, FaultyWrite,  FaultyFsync,
-                         FaultyClose,    FaultyFchmod,     FaultyRename, FaultyUnlink};
+    RecordSystemCalls = {FaultyMakeTemp, FaultyOpenFolder, FaultyWrite, FaultyPread,  FaultyFsync,
+                         FaultyClose,    FaultyFchmod,     FaultyLink,  FaultyRename, FaultyUnlink};
     Arm(0, 0);
+    RefuseLinks(0);
 }
 
 TSystemCallFaults::~TSystemCallFaults()
@@ -70,12 +112,32 @@ void TSystemCallFaults::Arm(size_t Call, int Errno)
 {
     Faults.FailAt = Call;
     Faults.Errno = Errno;
+    Faults.KillAt = 0;
     Faults.Log.clear();
 }
 
-const std::vector<std::string>& TSystemCallFaults::Log() const
+void TSystemCallFaults::Kill(size_t Call)
+{
+    Arm(0, 0);
+    Faults.KillAt = Call;
+}
+
+void TSystemCallFaults::RefuseLinks(int Errno)
+{
+    Faults.LinkErrno = Errno;
+}
+
+const std::vector<TSystemCall>& TSystemCallFaults::Log() const
 {
     return Faults.Log;
+}
+
+std::vector<std::string> TSystemCallFaults::Names() const
+{
+    std::vector<std::string> names;
+    for (const TSystemCall& c : Faults.Log)
+        names.push_back(c.Name);
+    return names;
 }
 
 TUnsyncedSaves::TUnsyncedSaves()

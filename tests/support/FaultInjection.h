@@ -7,8 +7,17 @@
 #include <string>
 #include <vector>
 
-// Replaces the record writer's system calls, while it lives, with calls that
-// log their names and make the Nth call of a run fail with an errno.
+// One system call of a run, with what it named.
+struct TSystemCall {
+    std::string Name; // "mkstemp", "open" (a folder), "write", "pread", "fsync", "close", "fchmod", "link",
+                      // "rename", "unlink"
+    std::string Path; // the file named (for mkstemp the name made, for open the folder); empty for a descriptor
+    std::string To;   // the new name of link and rename
+    int Fd = -1;      // the descriptor used, or the one mkstemp and open returned
+};
+
+// Replaces the record module's system calls, while it lives, with calls that
+// log what they do and make chosen ones fail with an errno.
 class TSystemCallFaults {
 public:
     TSystemCallFaults();
@@ -19,8 +28,17 @@ public:
     // Starts a run: the log empties, and call number Call (from 1; 0 for
     // none) will fail with Errno without doing anything.
     void Arm(size_t Call, int Errno);
-    // The names of the calls of the run so far ("write", "rename", ...).
-    const std::vector<std::string>& Log() const;
+    // Starts a run cut off by the end of the process just before call number
+    // Call (from 1): that call and every later one do nothing and fail (with
+    // EIO), so that the files stay as a kill at that moment leaves them.
+    void Kill(size_t Call);
+    // Every link fails with Errno from now on, as on a file system without
+    // hard links; 0 makes links again.
+    void RefuseLinks(int Errno);
+    // The calls of the run so far.
+    const std::vector<TSystemCall>& Log() const;
+    // Their names alone.
+    std::vector<std::string> Names() const;
 };
 
 // Makes the record writer's syncs, while it lives, return at once without

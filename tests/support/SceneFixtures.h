@@ -5,6 +5,7 @@
 // mirrored, flipped and translucent decors with several atoms, an object
 // whose code the library lacks, and one on step (0, 0).
 
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -12,6 +13,17 @@
 #include "AssetFixtures.h"
 #include "DecorsFileWriter.h"
 #include "UnitScene.h"
+
+// Names LibraryFile as Scene's library the way the editor stores it, by its
+// file name alone, with the scenario's file beside it when it has none, so
+// that the lookup finds it there.
+inline void NameLibraryFile(TObjetScene& Scene, const std::string& LibraryFile)
+{
+    const std::filesystem::path path(LibraryFile);
+    Scene.DecorsFile = path.filename().string();
+    if (Scene.Scenario->FileName.empty())
+        Scene.Scenario->FileName = (path.parent_path() / "scenario.sco").string();
+}
 
 // Writes the library of the busy scene to FileName.
 inline void WriteBusyLibrary(const std::string& FileName)
@@ -51,7 +63,7 @@ inline void FillBusyScene(TObjetScene& Scene, const std::string& LibraryFile, in
 {
     std::mt19937 rng(Seed);
     Scene.SetSize(uint16_t(Width), uint16_t(Height));
-    Scene.DecorsFile = LibraryFile;
+    NameLibraryFile(Scene, LibraryFile);
     for (uint16_t& cell : Scene.Cells) {
         const unsigned kind = rng() % 20;
         const unsigned texture = kind == 0 ? 5 : (kind < 4 ? 2 : rng() % 2);

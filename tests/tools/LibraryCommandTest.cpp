@@ -60,7 +60,13 @@ TEST(LibraryCommand, RefusedBlocksAndFailures)
     std::vector<uint8_t> bytes = ReadFileBytes(dir.File("cut.dec"));
     bytes.resize(bytes.size() - bad.size() - 20);
     WriteFileBytes(dir.File("cut.dec"), bytes);
-    for (auto [file, code] : {std::pair{"cut.dec", 4}, std::pair{"missing.dec", 2}}) {
+    // Bytes that form no record are a damaged library too; an empty file is an empty one.
+    WriteFileBytes(dir.File("text.dec"), {'h', 'e', 'l', 'l', 'o'});
+    WriteFileBytes(dir.File("empty.dec"), {});
+    run = RunTool({"library", "empty.dec"}, dir.Path().string());
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Out, "{\"Decors\":[],\"Sprites\":[],\"Textures\":[]}\n");
+    for (auto [file, code] : {std::pair{"cut.dec", 4}, std::pair{"text.dec", 4}, std::pair{"missing.dec", 2}}) {
         run = RunTool({"library", file}, dir.Path().string());
         EXPECT_EQ(run.ExitCode, code) << file;
         EXPECT_TRUE(run.Out.empty());

@@ -404,15 +404,18 @@ TEST(UnpackCommand, FailuresAndFileNames)
     EXPECT_EQ(files, (std::set<std::string>{"A_B.png", "a_b-2.png", "_CON.png", "sprite.png", "_hidden.png",
                                             "Caf\xC3\xA9.png"}));
 
-    // Cut short, missing, a file in the folder's place, an output that is the input.
+    // Cut short, bytes that form no record, missing, a file in the folder's
+    // place, an output that is the input.
     std::vector<uint8_t> bytes = ReadFileBytes(dir.File("lib.dec"));
     bytes.resize(bytes.size() - 30);
     WriteFileBytes(dir.File("cut.dec"), bytes);
     WriteFileBytes(dir.File("plain"), {1});
+    WriteFileBytes(dir.File("text.dec"), {'h', 'e', 'l', 'l', 'o'});
     fs::create_directory(dir.File("self"));
     fs::create_symlink(dir.File("lib.dec"), dir.File("self/library.json"));
     const std::vector<uint8_t> original = ReadFileBytes(dir.File("lib.dec"));
-    for (auto [file, folder, code] : {std::tuple{"cut.dec", "x", 4}, std::tuple{"missing.dec", "x", 2},
+    for (auto [file, folder, code] : {std::tuple{"cut.dec", "x", 4}, std::tuple{"text.dec", "x", 4},
+                                      std::tuple{"missing.dec", "x", 2},
                                       std::tuple{"lib.dec", "plain", 2}, std::tuple{"lib.dec", "self", 2}}) {
         const TToolRun run = RunTool({"unpack", file, folder}, dir.Path().string());
         EXPECT_EQ(run.ExitCode, code) << file << " " << folder;
@@ -420,6 +423,45 @@ TEST(UnpackCommand, FailuresAndFileNames)
     }
     EXPECT_EQ(ReadFileBytes(dir.File("lib.dec")), original);
     EXPECT_FALSE(fs::exists(dir.File("self/sprites")));
+}
+
+// An output name or folder that is a symbolic link is refused before
+// anything is written: what it leads to is never written through.
+TEST(UnpackCommand, NeverWritesThroughALink)
+{
+    std::mt19937 rng(5);
+    TSpriteSource sprite = RandomSprite(rng, 6, 5, 32, 1, 4);
+    sprite.Name = "A";
+    TTextureSource texture = RandomTexture(rng, 6, 5, 1, 4);
+    texture.Name = "T";
+    TDecorsLibrarySource lib;
+    lib.SpriteBlocks = {EncodeSpriteBlock(sprite)};
+    lib.TextureBlocks = {EncodeTextureBlock(texture)};
+    struct Case {
+        const char* Link; // in out/, or out itself
+        bool ToFolder;
+    };
+    for (const Case& c : {Case{"out/library.json", false}, Case{"out/sprites/A.png", false}, Case{"out/textures/T.png", false},
+                          Case{"out/sprites", true}, Case{"out/textures", true}, Case{"out", true}}) {
+        SCOPED_TRACE(c.Link);
+        TScratchDir dir;
+        ASSERT_TRUE(WriteDecorsFile(dir.File("lib.dec"), lib));
+        fs::create_directories(dir.File("out/sprites"));
+        fs::create_directories(dir.File("out/textures"));
+        fs::create_directory(dir.File("elsewhere"));
+        WriteFileBytes(dir.File("elsewhere/kept"), {1, 2, 3});
+        fs::remove_all(dir.File(c.Link));
+        fs::create_symlink(dir.File(c.ToFolder ? "elsewhere" : "elsewhere/kept"), dir.File(c.Link));
+        const TToolRun run = RunTool({"unpack", "lib.dec", "out"}, dir.Path().string());
+        EXPECT_EQ(run.ExitCode, 2) << run.Err;
+        EXPECT_NE(run.Err.find("symbolic link"), std::string::npos) << run.Err;
+        std::set<std::string> there;
+        for (const auto& e : fs::directory_iterator(dir.File("elsewhere")))
+            there.insert(e.path().filename().string());
+        EXPECT_EQ(there, std::set<std::string>{"kept"});
+        EXPECT_EQ(ReadFileBytes(dir.File("elsewhere/kept")), (std::vector<uint8_t>{1, 2, 3}));
+        EXPECT_FALSE(fs::exists(dir.File("out/library.json")) && !fs::is_symlink(dir.File("out/library.json")));
+    }
 }
 
 } // namespace

@@ -309,4 +309,34 @@ TEST(RenderCommand, ExitCodes)
     EXPECT_EQ(ReadFileBytes(dir.File("a.raw")).size(), 640u * 480u * 2u);
 }
 
+// A library that cannot be read, damaged or cut short, is warned of by name;
+// one whose bytes form no record draws as a missing one.
+TEST(RenderCommand, ALibraryThatCannotBeReadIsWarnedOfAndLeftOut)
+{
+    TScratchDir dir;
+    std::mt19937 rng(1);
+    MakeRandomCase(rng, dir);
+    std::vector<uint8_t> cut = ReadFileBytes(dir.File("lib.dec"));
+    cut.resize(cut.size() / 2);
+    WriteFileBytes(dir.File("cut.dec"), cut);
+    WriteFileBytes(dir.File("text.dec"), {'h', 'e', 'l', 'l', 'o'});
+    std::vector<uint8_t> without;
+    for (const char* library : {"missing.dec", "text.dec", "cut.dec"}) {
+        SCOPED_TRACE(library);
+        TObjetScenario scenario;
+        ASSERT_TRUE(scenario.LoadFromFile(dir.File("scene.sco")));
+        scenario.GetScene(0)->DecorsFile = library;
+        ASSERT_TRUE(scenario.SaveToFile(dir.File("other.sco")));
+        const TToolRun run = RunTool({"render", "other.sco", "--scene", "0", "--raw", "a.raw"}, dir.Path().string());
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_EQ(run.Err.rfind("rpg-tool: warning: ", 0), 0u) << run.Err;
+        EXPECT_NE(run.Err.find(library), std::string::npos) << run.Err;
+        if (without.empty()) {
+            without = ReadFileBytes(dir.File("a.raw"));
+        } else if (library == std::string("text.dec")) {
+            EXPECT_EQ(ReadFileBytes(dir.File("a.raw")), without);
+        }
+    }
+}
+
 } // namespace

@@ -66,6 +66,8 @@ def random_scenario(rng):
             "ActiveAtStart": rng.random() < 0.5, "Width": w, "Height": h,
             "Cells": [rng.randrange(65536) for _ in range(w * h)],
             "DecorsObjects": [], "Actions": [], "Bruitages": [],
+            # The names a library had when the scene was saved, or none.
+            "TextureNames": [random_text(rng, 23) for _ in range(rng.choice([0, 0, 1, 4]))],
         }
         for _ in range(rng.randrange(5)):
             scene["DecorsObjects"].append({
@@ -92,8 +94,11 @@ def encode(scn):
     for s in scn["Scenes"]:
         out += [section("SCE"), string("CODE", s["Code"]), string("LIB", s["Caption"]), word("PDX", s["StartX"]),
                 word("PDY", s["StartY"]), word("DD", s["StartDirection"]), boolean("AD", s["ActiveAtStart"]),
-                string("FILD", s["DecorsFile"]), string("FILM", s["MusicFile"]), string("FILA", s["AmbianceFile"]),
-                word("TERL", s["Width"]), word("TERH", s["Height"]),
+                string("FILD", s["DecorsFile"]), string("FILM", s["MusicFile"]), string("FILA", s["AmbianceFile"])]
+        if s["TextureNames"]:
+            out.append(word("NBRTEX", len(s["TextureNames"])))
+            out += [string("T%d" % i, name) for i, name in enumerate(s["TextureNames"])]
+        out += [word("TERL", s["Width"]), word("TERH", s["Height"]),
                 field("SURFACE", struct.pack("<%dH" % len(s["Cells"]), *s["Cells"])),
                 word("NBRDEC", len(s["DecorsObjects"]))]
         for o in s["DecorsObjects"]:
@@ -122,10 +127,7 @@ def expected_json(scn):
         if isinstance(v, dict):
             return {k: conv(x) for k, x in v.items()}
         return v
-    result = conv(scn)
-    for s in result["Scenes"]:
-        s["TextureNames"] = []
-    return result
+    return conv(scn)
 
 
 def run(tool, *args):

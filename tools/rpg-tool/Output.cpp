@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "Command.h"
+#include "FileReplacement.h"
 #include "Input.h"
 #include "Messages.h"
 #include "RecordErrors.h"
@@ -170,10 +171,9 @@ TOutputFile::TOutputFile(const std::string& FileName) : FFileName(FileName)
         return;
     }
 
-    std::string hidden(1, '.');
-    hidden += target.filename().string();
-    hidden += ".XXXXXX";
-    const std::string name = (target.parent_path() / hidden).string();
+    // The record writer's temporary names, which fit any name the target's
+    // file system takes.
+    const std::string name = TemporaryPattern(FTarget);
     std::vector<char> temporary(name.begin(), name.end());
     temporary.push_back('\0');
     FFd = mkstemp(temporary.data());
@@ -219,7 +219,8 @@ void TOutputFile::Commit()
         return;
     }
     int error = FError;
-    if (error == 0 && !FTemporary.empty() && fchmod(FFd, mode_t(FMode)) != 0)
+    const bool replacing = !FTemporary.empty();
+    if (error == 0 && replacing && fchmod(FFd, mode_t(FMode)) != 0)
         error = errno;
     if (close(FFd) != 0 && error == 0)
         error = errno;
@@ -232,6 +233,8 @@ void TOutputFile::Commit()
     }
     if (error != 0)
         throw CannotWrite(FFileName, error);
+    if (replacing)
+        RemoveStaleTemporaries(FTarget);
 }
 
 void WriteRecordOutput(const std::string& FileName, const std::function<void(const std::string& File)>& Write)

@@ -35,7 +35,8 @@ void CheckSize(long long Width, long long Height, const std::string& Text)
 }
 
 // Loads the scene's decors library; a library that cannot be found or read
-// is a warning, as the picture is still the scene's, without its graphics.
+// is a warning, as the picture is still the scene's, without its graphics
+// (or with those a damaged library let through, as the map view shows them).
 // With Strict, a library missing, damaged or with blocks that do not load
 // stops the command before anything is written.
 void LoadLibraryOrWarn(TObjetScene& Scene, const std::string& SceneText, const std::string& FileName, bool Strict)
@@ -46,10 +47,9 @@ void LoadLibraryOrWarn(TObjetScene& Scene, const std::string& SceneText, const s
     } catch (const ERecordError& e) {
         if (Strict)
             throw FileError(Scene.DecorsLibraryPath(), e, ExitStrict);
-        // What a damaged file let through is not drawn.
-        Scene.FreeDecorsLibrary();
-        Warn(Scene.DecorsLibraryPath() + ": " + ReasonOf(e) + "; the terrain and decors of scene " + SceneText +
-             " are missing from the picture");
+        // As the map view does, the scene is drawn with what could be read.
+        Warn(Scene.DecorsLibraryPath() + ": " + ReasonOf(e) + "; scene " + SceneText +
+             " is drawn with what of its library could be read");
         return;
     }
     if (loaded) {
@@ -223,7 +223,8 @@ TCommandRegistration registration({
     "its decors are drawn (no markers, no grid).\n\n"
     "The scene's decors library is looked up in the current folder, then in the folder of the scenario file; "
     "when neither has it, or it cannot be read (not a regular file, cut short or damaged), a warning says so and "
-    "the picture shows the scene without its terrain and decors.\n\n"
+    "the picture shows the scene without its terrain and decors, or with what of a damaged library could be read, "
+    "as the map view does.\n\n"
     "--zoom renders as the map view shows the scene at that zoom, the same pixels as the editor's \"Exporter "
     "l'image...\": zoomed out from reduced frames (a cell or object outside the scene is black), zoomed in each "
     "pixel a square, never smoothed; --size is the picture's size and --scroll the step at its top-left corner. "

@@ -89,8 +89,9 @@ TCommandRegistration dump({
 TCommandRegistration resave({
     "resave", "IN.sco OUT.sco", "loads a scenario and saves it with the editor's writer",
     "Loads IN as dump does and saves it to OUT with the editor's own scenario writer, without loading decors "
-    "libraries: each scene's texture name fields are written as IN held them. OUT may not be IN; - for IN "
-    "reads standard input, - for OUT writes standard output.",
+    "libraries: each scene's texture name fields are written as IN held them (none for a scene that had none), "
+    "as the editor's save does for a scene whose library is not loaded. OUT may not be IN; - for IN reads "
+    "standard input, - for OUT writes standard output.",
     {},
     {{0, "the scenario was saved"},
      {2, "bad arguments, IN cannot be read, OUT is IN or cannot be written"},

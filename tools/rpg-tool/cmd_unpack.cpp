@@ -44,10 +44,12 @@ TCommandRegistration registration({
     "shape of rpg-tool library's output, and one PNG picture a sprite (DIR/sprites/) and a texture "
     "(DIR/textures/), its frames side by side. Each picture is an indexed PNG whose palette is the asset's first "
     "palette: index v is image byte v, colour v - 1 of the palette; index 0 is transparent. Files of the same "
-    "names are replaced, nothing else in DIR is touched. rpg-tool pack builds the library again from DIR.",
+    "names are replaced, nothing else in DIR is touched; a symbolic link among the output names, or as DIR, "
+    "DIR/sprites or DIR/textures, is refused before anything is written, so that nothing is written through it. "
+    "rpg-tool pack builds the library again from DIR.",
     {},
     {{0, "the folder was written"},
-     {2, "bad arguments, the library cannot be opened, or DIR cannot be written"},
+     {2, "bad arguments, the library cannot be opened, or DIR cannot be written (a symbolic link among its names)"},
      {4, "the library is cut short or malformed"}},
     RunUnpack});
 
