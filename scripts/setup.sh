@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build, the tests and the editor use,
-# when they are missing. Runs apt-get update first when something must be
-# installed.
+# when they are missing, and generates the French locale the editor's tests
+# also run in. Runs apt-get update first when something must be installed.
 set -euo pipefail
 
 packages=(
@@ -17,6 +17,8 @@ packages=(
   # blitters and of rpg-tool pack).
   libgtest-dev libbenchmark-dev libsdl2-dev pngquant
   python3
+  # The designers' locale, fr_FR.UTF-8, for the editor's tests (generated below).
+  locales
   # ZIP archives made by other tools for the ZIP reader's tests.
   zip p7zip-full
   # The install and package tests: desktop entry, MIME type, manual pages,
@@ -25,6 +27,12 @@ packages=(
   # The fuzzers.
   clang libclang-rt-14-dev
 )
+
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO=sudo
+else
+  SUDO=
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -35,11 +43,14 @@ done
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  if [ "$(id -u)" -ne 0 ]; then
-    SUDO=sudo
-  else
-    SUDO=
-  fi
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The French locale, kept in /etc/locale.gen so that locale-gen keeps it.
+if ! locale -a 2>/dev/null | grep -qx 'fr_FR\.utf8'; then
+  echo "Generating the locale fr_FR.UTF-8"
+  $SUDO sed -i 's/^# *\(fr_FR\.UTF-8 UTF-8\)$/\1/' /etc/locale.gen
+  grep -qx 'fr_FR.UTF-8 UTF-8' /etc/locale.gen || echo 'fr_FR.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  $SUDO locale-gen >/dev/null
 fi
