@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 
 #include "HostileFiles.h"
@@ -183,7 +185,7 @@ TEST(HostileLoad, ResaveThatFailsLeavesNoFileAndSaysWhy)
     std::filesystem::create_directory(dir.File("out.sco"));
     TToolRun run = RunTool({"resave", in, dir.File("out.sco")});
     EXPECT_EQ(run.ExitCode, 2);
-    EXPECT_NE(run.Err.find("Is a directory"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find(std::strerror(EISDIR)), std::string::npos) << run.Err;
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
         names.push_back(e.path().filename().string());
@@ -192,7 +194,7 @@ TEST(HostileLoad, ResaveThatFailsLeavesNoFileAndSaysWhy)
 
     run = RunTool({"dump", dir.File("missing.sco")});
     EXPECT_EQ(run.ExitCode, 2);
-    EXPECT_EQ(run.Err, "rpg-tool: " + dir.File("missing.sco") + ": cannot read: No such file or directory\n");
+    EXPECT_EQ(run.Err, "rpg-tool: " + dir.File("missing.sco") + ": cannot read: " + std::strerror(ENOENT) + "\n");
 }
 
 } // namespace
