@@ -4,17 +4,9 @@
 // without the record module, so that they can be made while it is in use.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
-
-// How many times slower than an optimised build the test build runs, for the
-// time limits of the hostile-input tests (RPG_SLOW_BUILD is set by their
-// CMakeLists for sanitizer and debug builds).
-#ifdef RPG_SLOW_BUILD
-constexpr double BuildSlowdown = 10;
-#else
-constexpr double BuildSlowdown = 1;
-#endif
 
 // The tagged record encoding, appended to a byte vector.
 class TRecordBytes {
@@ -29,10 +21,10 @@ private:
     std::vector<uint8_t> FBytes;
 };
 
-// A scenario of one 2 x 2 scene that declares 65,535 texture names and holds
-// OtherFields fields of another name in its section instead, so that every
-// texture name lookup misses (about 1 MB with the default).
-std::vector<uint8_t> ManyMissingFieldsScenario(int OtherFields = 90000);
+// A scenario of one 2 x 2 scene that declares TextureNames texture names and
+// holds OtherFields fields of another name in its section instead, so that
+// every texture name lookup misses (about 1 MB with the defaults).
+std::vector<uint8_t> ManyMissingFieldsScenario(int OtherFields = 90000, int TextureNames = 65535);
 
 // A decors library of Decors decors of Atoms atoms each, none naming a
 // sprite, and Sprites sprites: every atom's sprite lookup misses (about
@@ -41,3 +33,10 @@ std::vector<uint8_t> ManyAtomsLibrary(int Decors = 980, int Atoms = 255, int Spr
 
 // A ZIP archive of one deflated entry named Name holding Size zero bytes.
 std::vector<uint8_t> ZerosArchive(const std::string& Name, uint64_t Size);
+
+// How many times the processor time of Load grows from the file that
+// Make(1) makes to the one of twice the work that Make(2) makes (the least
+// of a few loads each), so that a test can tell work linear in the file's
+// size (about 2) from quadratic work (about 4) without a time limit.
+double LoadGrowth(const std::function<std::vector<uint8_t>(int Scale)>& Make,
+                  const std::function<void(const std::string& File)>& Load);
