@@ -4,7 +4,6 @@
 // without the record module, so that they can be made while it is in use.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,10 +32,3 @@ std::vector<uint8_t> ManyAtomsLibrary(int Decors = 980, int Atoms = 255, int Spr
 
 // A ZIP archive of one deflated entry named Name holding Size zero bytes.
 std::vector<uint8_t> ZerosArchive(const std::string& Name, uint64_t Size);
-
-// How many times the processor time of Load grows from the file that
-// Make(1) makes to the one of twice the work that Make(2) makes (the least
-// of a few loads each), so that a test can tell work linear in the file's
-// size (about 2) from quadratic work (about 4) without a time limit.
-double LoadGrowth(const std::function<std::vector<uint8_t>(int Scale)>& Make,
-                  const std::function<void(const std::string& File)>& Load);
