@@ -70,6 +70,10 @@ uint64_t PaletteLookupVersion(const TPalette& Palette, TDestKind Kind);
 
 // Pixel access per destination kind. Values are 16-bit words for 15-bit and
 // 16-bit kinds and $00RRGGBB quads for 24-bit and 32-bit kinds.
+//
+// The pixel accesses and the writers below run once a pixel in the band
+// loops and are always inlined there: left to the compiler, the checked
+// memcpy of hardened builds weighs them enough to be called instead.
 template <TDestKind K>
 struct TPixelIO;
 
@@ -77,20 +81,20 @@ template <>
 struct TPixelIO<TDestKind::K8> {
     using TEntry = uint8_t;
     static constexpr int Bytes = 1;
-    static void Store(uint8_t* P, uint32_t V) { *P = uint8_t(V); }
-    static uint32_t Load(const uint8_t* P) { return *P; }
+    [[gnu::always_inline]] static void Store(uint8_t* P, uint32_t V) { *P = uint8_t(V); }
+    [[gnu::always_inline]] static uint32_t Load(const uint8_t* P) { return *P; }
 };
 
 template <TDestKind K>
 struct TWordIO {
     using TEntry = uint16_t;
     static constexpr int Bytes = 2;
-    static void Store(uint8_t* P, uint32_t V)
+    [[gnu::always_inline]] static void Store(uint8_t* P, uint32_t V)
     {
         const uint16_t w = uint16_t(V);
         std::memcpy(P, &w, 2);
     }
-    static uint32_t Load(const uint8_t* P)
+    [[gnu::always_inline]] static uint32_t Load(const uint8_t* P)
     {
         uint16_t w;
         std::memcpy(&w, P, 2);
@@ -114,13 +118,13 @@ struct TPixelIO<TDestKind::K24> {
     static constexpr int Bytes = 3;
     static constexpr uint32_t RedBlue = 0xFF00FF, Green = 0x00FF00;
     static constexpr int LevelShift = 7;
-    static void Store(uint8_t* P, uint32_t V)
+    [[gnu::always_inline]] static void Store(uint8_t* P, uint32_t V)
     {
         P[0] = uint8_t(V);
         P[1] = uint8_t(V >> 8);
         P[2] = uint8_t(V >> 16);
     }
-    static uint32_t Load(const uint8_t* P) { return uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16; }
+    [[gnu::always_inline]] static uint32_t Load(const uint8_t* P) { return uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16; }
 };
 
 template <>
@@ -129,8 +133,8 @@ struct TPixelIO<TDestKind::K32> {
     static constexpr int Bytes = 4;
     static constexpr uint32_t RedBlue = 0xFF00FF, Green = 0x00FF00;
     static constexpr int LevelShift = 7;
-    static void Store(uint8_t* P, uint32_t V) { std::memcpy(P, &V, 4); }
-    static uint32_t Load(const uint8_t* P)
+    [[gnu::always_inline]] static void Store(uint8_t* P, uint32_t V) { std::memcpy(P, &V, 4); }
+    [[gnu::always_inline]] static uint32_t Load(const uint8_t* P)
     {
         uint32_t v;
         std::memcpy(&v, P, 4);
@@ -144,7 +148,7 @@ struct TPixelIO<TDestKind::K32> {
 // eight reads feed one store without shifts and ors; the bytes of Q are
 // taken apart in the two 32-bit halves, where the compiler can reach the
 // second byte of each without a shift.
-inline void PutEightWords(uint8_t* P, uint64_t Q, const uint16_t* Lookup)
+[[gnu::always_inline]] inline void PutEightWords(uint8_t* P, uint64_t Q, const uint16_t* Lookup)
 {
     const uint32_t lo = uint32_t(Q), hi = uint32_t(Q >> 32);
 #if defined(__SSE2__)
@@ -380,7 +384,7 @@ inline void CopyPixelsWide(uint8_t* D, const uint8_t* S, size_t N)
 // Mixes source S and destination D with weights Ws + Wd = 1 << Shift, red
 // and blue together in one integer, green in another.
 template <uint32_t RedBlue, uint32_t Green, int Shift>
-inline uint32_t MixPixel(uint32_t S, uint32_t D, uint32_t Ws, uint32_t Wd)
+[[gnu::always_inline]] inline uint32_t MixPixel(uint32_t S, uint32_t D, uint32_t Ws, uint32_t Wd)
 {
     const uint32_t rb = (((S & RedBlue) * Ws + (D & RedBlue) * Wd) >> Shift) & RedBlue;
     const uint32_t g = (((S & Green) * Ws + (D & Green) * Wd) >> Shift) & Green;
@@ -395,8 +399,8 @@ template <TDestKind K>
 struct TOpaqueWriter {
     using IO = TPixelIO<K>;
     const typename IO::TEntry* Lookup;
-    void operator()(uint8_t* P, uint8_t V) const { IO::Store(P, Lookup[V]); }
-    void Four(uint8_t* P, uint32_t Q) const
+    [[gnu::always_inline]] void operator()(uint8_t* P, uint8_t V) const { IO::Store(P, Lookup[V]); }
+    [[gnu::always_inline]] void Four(uint8_t* P, uint32_t Q) const
     {
         if constexpr (IO::Bytes == 1) {
             std::memcpy(P, &Q, 4);
@@ -414,7 +418,7 @@ struct TOpaqueWriter {
                 IO::Store(P + i * IO::Bytes, Lookup[(Q >> (8 * i)) & 0xFF]);
         }
     }
-    void Eight(uint8_t* P, uint64_t Q) const
+    [[gnu::always_inline]] void Eight(uint8_t* P, uint64_t Q) const
         requires(IO::Bytes == 2)
     {
         PutEightWords(P, Q, Lookup);
@@ -430,7 +434,7 @@ struct TGeneralWriter {
     using IO = TPixelIO<K>;
     const uint64_t* Weighted;
     uint32_t Level;
-    void operator()(uint8_t* P, uint8_t V) const
+    [[gnu::always_inline]] void operator()(uint8_t* P, uint8_t V) const
     {
         const uint64_t w = Weighted[V];
         const uint32_t d = IO::Load(P);
@@ -455,7 +459,7 @@ template <TDestKind K, int Eighths>
 struct TEighthWriter {
     using IO = TPixelIO<K>;
     const typename IO::TEntry* Lookup;
-    void operator()(uint8_t* P, uint8_t V) const
+    [[gnu::always_inline]] void operator()(uint8_t* P, uint8_t V) const
     {
         const uint32_t s = Lookup[V], d = IO::Load(P);
         if constexpr ((K == TDestKind::K15 || K == TDestKind::K16) && Eighths == 4) {
@@ -475,7 +479,7 @@ struct TEighthWriter {
         }
     }
     // Four neighbouring pixels at the half level, averaged in one word.
-    void Four(uint8_t* P, uint32_t Q) const
+    [[gnu::always_inline]] void Four(uint8_t* P, uint32_t Q) const
         requires((K == TDestKind::K15 || K == TDestKind::K16) && Eighths == 4)
     {
         constexpr uint64_t low = K == TDestKind::K15 ? 0x7BDE7BDE7BDE7BDEull : 0xF7DEF7DEF7DEF7DEull;
@@ -490,7 +494,7 @@ struct TEighthWriter {
 
 // Four pixels side by side from the image bytes of Q, Step bytes apart.
 template <class TWriter>
-inline void PutFour(const TWriter& Put, uint8_t* P, ptrdiff_t Step, uint32_t Q)
+[[gnu::always_inline]] inline void PutFour(const TWriter& Put, uint8_t* P, ptrdiff_t Step, uint32_t Q)
 {
     Put(P, uint8_t(Q));
     Put(P + Step, uint8_t(Q >> 8));
@@ -500,7 +504,7 @@ inline void PutFour(const TWriter& Put, uint8_t* P, ptrdiff_t Step, uint32_t Q)
 
 // The same for neighbouring pixels left to right: one store where it can.
 template <class TWriter>
-inline void PutFourForward(const TWriter& Put, uint8_t* P, uint32_t Q)
+[[gnu::always_inline]] inline void PutFourForward(const TWriter& Put, uint8_t* P, uint32_t Q)
 {
     if constexpr (requires { Put.Four(P, Q); })
         Put.Four(P, Q);

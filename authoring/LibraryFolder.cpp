@@ -360,6 +360,66 @@ TFolderWriteResult WriteLibraryFolder(const TLibrarySources& Sources, const std:
 
 namespace {
 
+std::string IndexList(const std::vector<int>& Indices)
+{
+    std::string out;
+    for (size_t i = 0; i < Indices.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == Indices.size() ? " and " : ", ") + std::to_string(Indices[i]);
+    return out;
+}
+
+// A sprite has one transparent index, 0. An indexed picture whose tRNS makes
+// other entries transparent (alpha below 128) has those pixels made index 0;
+// where entry 0 is an opaque colour in use, its pixels move to a free index
+// (one that no pixel uses then, the lowest), which takes entry 0's colour.
+// When no index is free, or when KeepPalette (the manifest's palettes name
+// the colours, which a move would change), the picture becomes a true-colour
+// one, reduced as such. Note says what was done, empty when nothing was.
+void MakeTransparentIndexZero(TPngPicture& Png, bool KeepPalette, std::string& Note)
+{
+    auto alpha = [&](size_t i) { return i < Png.Palette.size() ? Png.Palette[i] >> 24 : 255u; };
+    std::vector<int> transparent;
+    for (size_t i = 1; i < Png.Palette.size(); ++i)
+        if (alpha(i) < 128)
+            transparent.push_back(int(i));
+    if (transparent.empty())
+        return;
+    bool used[256] = {};
+    for (uint8_t v : Png.Indices)
+        used[v] = true;
+    bool clear[256] = {};
+    for (int i : transparent)
+        clear[i] = true;
+    const bool zeroInUse = used[0] && alpha(0) >= 128;
+    Note = "palette entr" + std::string(transparent.size() == 1 ? "y " : "ies ") + IndexList(transparent) +
+           (transparent.size() == 1 ? " is" : " are") + " transparent (alpha below 128); ";
+    int freeIndex = -1;
+    for (int i = 1; i < 256 && zeroInUse && freeIndex < 0; ++i)
+        if (!used[i] || clear[i])
+            freeIndex = i;
+    if (zeroInUse && (KeepPalette || freeIndex < 0)) {
+        // Entry 0 is a colour of the picture: the true colours keep it.
+        Png.Quads.resize(Png.Indices.size());
+        for (size_t i = 0; i < Png.Indices.size(); ++i)
+            Png.Quads[i] = Png.Indices[i] < Png.Palette.size() ? Png.Palette[Png.Indices[i]] : 0xFF000000u;
+        Png.Indexed = false;
+        Png.Indices.clear();
+        Note += "since entry 0 is an opaque colour in use and " +
+                std::string(KeepPalette ? "the manifest gives the palettes" : "no index is free") +
+                ", the picture is reduced as a true-colour one";
+        return;
+    }
+    for (uint8_t& v : Png.Indices)
+        v = clear[v] ? 0 : zeroInUse && v == 0 ? uint8_t(freeIndex) : v;
+    Note += "their pixels are made index 0, the transparent one";
+    if (zeroInUse) {
+        if (size_t(freeIndex) >= Png.Palette.size())
+            Png.Palette.resize(size_t(freeIndex) + 1, 0xFF000000u);
+        Png.Palette[size_t(freeIndex)] = Png.Palette[0] | 0xFF000000u;
+        Note += ", and the opaque colour of entry 0 moves to index " + std::to_string(freeIndex);
+    }
+}
+
 class TManifestReader {
 public:
     TManifestReader(const QDir& Folder, const TManifestOptions& Options, TManifestReadResult& Result)
@@ -726,6 +786,8 @@ private:
         FResult.Inputs.push_back(file.toStdString());
         TPngPicture png;
         const std::string failure = ReadPngPicture(file.toStdString(), png);
+        for (const std::string& w : png.Warnings)
+            FResult.Warnings.push_back(Path + "/Image: " + file.toStdString() + ": " + w);
         if (!failure.empty()) {
             Error(Path + "/Image", "cannot read " + file.toStdString() + ": " + failure);
             return false;
@@ -752,6 +814,12 @@ private:
         }
         P.Width = frameWidth;
         P.Height = png.Height;
+        if (png.Indexed && Transparency) {
+            std::string note;
+            MakeTransparentIndexZero(png, palettes.has_value(), note);
+            if (!note.empty())
+                FResult.Warnings.push_back(Path + "/Image: " + file.toStdString() + ": " + note);
+        }
 
         std::vector<uint8_t> bytes;
         if (png.Indexed) {

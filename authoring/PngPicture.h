@@ -1,24 +1,17 @@
 #pragma once
-// PNG pictures of a library folder, through Qt's PNG reader and writer. An
-// indexed PNG keeps its palette indices both ways: it is read as
-// QImage::Format_Indexed8 (or a 1-bit palette image) with its colour table,
-// and written from Format_Indexed8 with a colour table, which Qt stores as a
-// palette PNG (never as grey, since entry 0 is transparent).
+// PNG pictures of a library folder, read and written as files. The decoding
+// and encoding are the picture layer's (PngFile.h): an indexed PNG keeps its
+// palette indices both ways, and is written as an 8-bit palette PNG (never
+// as grey, since entry 0 is transparent).
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-struct TPngPicture {
-    int Width = 0;
-    int Height = 0;
-    bool Indexed = false;           // a palette PNG
-    std::vector<uint8_t> Indices;   // Indexed: a palette index a pixel, rows top first
-    std::vector<uint32_t> Palette;  // Indexed: the palette entries, $AARRGGBB
-    std::vector<uint32_t> Quads;    // otherwise: $AARRGGBB a pixel (16-bit and grey PNGs converted)
-};
+#include "PngFile.h"
 
-// Reads a PNG file; an empty string on success, else what went wrong.
+// Reads a PNG file; an empty string on success, else what went wrong. The
+// library's warnings are in Picture.Warnings either way.
 std::string ReadPngPicture(const std::string& FileName, TPngPicture& Picture);
 
 // Writes an 8-bit palette PNG of Width x Height indices (both at least 1)

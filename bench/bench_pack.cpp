@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QImage>
 
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <string>
@@ -194,8 +194,20 @@ void Pngquant(benchmark::State& State, const std::string& Kind, int Size, bool D
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("bench_pack-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string in = (dir / "in.png").string(), out = (dir / "out.png").string();
-    QImage image(reinterpret_cast<const uchar*>(q.data()), Size, Size, Size * 4, QImage::Format_RGB32);
-    image.save(QString::fromStdString(in), "PNG");
+    {
+        std::ofstream file(in, std::ios::binary);
+        TPngWriter png([&](const void* Data, size_t Bytes) { return bool(file.write(static_cast<const char*>(Data), long(Bytes))); });
+        png.BeginRgb(Size, Size);
+        std::vector<uint8_t> row(size_t(Size) * 3);
+        for (int y = 0; y < Size; ++y) {
+            for (int x = 0; x < Size; ++x) {
+                const uint32_t c = q[size_t(y) * size_t(Size) + size_t(x)];
+                row[3 * size_t(x)] = uint8_t(c >> 16), row[3 * size_t(x) + 1] = uint8_t(c >> 8), row[3 * size_t(x) + 2] = uint8_t(c);
+            }
+            png.Row(row.data());
+        }
+        png.Finish();
+    }
     const std::string command = "pngquant --force " + std::string(Dither ? "" : "--nofs ") + "--output " + out + " 255 " + in;
     for (auto _ : State) {
         const auto start = std::chrono::steady_clock::now();

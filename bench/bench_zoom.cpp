@@ -2,7 +2,8 @@
 // with 1,000 objects drawn zoomed out from reduced frames (12.5 %, 25 %,
 // 50 %), against the full-size render of the same view in the same run; the
 // memory the reduced frames take; and the whole scene written as a picture
-// (28,400 x 14,400 pixels) as PNG, against the same bands written raw.
+// (28,400 x 14,400 pixels) as PNG, against the same bands written raw and
+// against libpng writing the same rows.
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +12,9 @@
 #include <random>
 
 #include "BenchStats.h"
+#include "PngFile.h"
 #include "ScenePicture.h"
+#include "TBitmap.h"
 #include "TScaledRenderer.h"
 #include "UnitDecors.h"
 #include "UnitScene.h"
@@ -118,7 +121,38 @@ void BM_WholeSceneRaw(benchmark::State& state)
 {
     WholePicture(state, TPictureFileFormat::Raw565);
 }
+// The peer of the PNG encoder: libpng at the same level, fed the same bands
+// row by row, as it writes (one thread).
+void BM_WholeScenePngLibpng(benchmark::State& state)
+{
+    TObjetScene& scene = *Shared().Scene;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        TPngWriter png(
+            [&](const void*, size_t Size) {
+                bytes += Size;
+                return true;
+            },
+            ScenePicturePngLevel);
+        const TScenePictureRequest request = WholeScenePicture(scene);
+        png.BeginRgb(request.Width, request.Height);
+        std::vector<uint8_t> row(size_t(request.Width) * 3);
+        RenderPictureBands(scene, request, [&](const TBitmap& Band, int, int Rows) {
+            for (int y = 0; y < Rows; ++y) {
+                const uint16_t* in = reinterpret_cast<const uint16_t*>(Band.ScanLine(y));
+                for (int x = 0; x < request.Width; ++x)
+                    Rgb565To888(in[x], row[3 * size_t(x)], row[3 * size_t(x) + 1], row[3 * size_t(x) + 2]);
+                png.Row(row.data());
+            }
+            return true;
+        });
+        png.Finish();
+    }
+    state.counters["MB"] = double(bytes) / (1 << 20);
+}
 BENCHMARK(BM_WholeScenePng)->Unit(benchmark::kMillisecond)->Iterations(1)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_WholeScenePngLibpng)->Unit(benchmark::kMillisecond)->Iterations(1)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_WholeSceneRaw)->Unit(benchmark::kMillisecond)->Iterations(1)->ComputeStatistics("min", Fastest);
 
 } // namespace
@@ -136,6 +170,8 @@ int main(int argc, char** argv)
     reporter.PrintRatio("25 % against full size", "BM_RepaintZoomedOut/4", "BM_RepaintFullSize");
     reporter.PrintRatio("50 % against full size", "BM_RepaintZoomedOut/2", "BM_RepaintFullSize");
     reporter.PrintRatio("whole scene PNG against raw", "BM_WholeScenePng/iterations:1", "BM_WholeSceneRaw/iterations:1");
+    reporter.PrintRatio("whole scene PNG against libpng's", "BM_WholeScenePng/iterations:1",
+                        "BM_WholeScenePngLibpng/iterations:1");
     benchmark::Shutdown();
     return 0;
 }

@@ -145,7 +145,7 @@ public:
     bool Begin(int Width, int Height) override
     {
         FWidth = Width;
-        return Write("P6\n" + std::to_string(Width) + " " + std::to_string(Height) + "\n255\n");
+        return Write(PpmHeader(Width, Height));
     }
 };
 
@@ -155,36 +155,21 @@ public:
     bool Begin(int Width, int Height) override
     {
         FWidth = Width;
-        const uint32_t rowBytes = (uint32_t(Width) * 3 + 3) / 4 * 4;
-        const uint32_t pixels = rowBytes * uint32_t(Height);
-        std::string header = "BM";
-        PutLittleEndian(header, 54 + pixels, 4);
-        PutLittleEndian(header, 0, 4);
-        PutLittleEndian(header, 54, 4);
-        // A negative height stores the rows top first.
-        PutLittleEndian(header, 40, 4);
-        PutLittleEndian(header, uint32_t(Width), 4);
-        PutLittleEndian(header, uint32_t(-Height), 4);
-        PutLittleEndian(header, 1, 2);
-        PutLittleEndian(header, 24, 2);
-        PutLittleEndian(header, 0, 4);
-        PutLittleEndian(header, pixels, 4);
-        PutLittleEndian(header, 2835, 4);
-        PutLittleEndian(header, 2835, 4);
-        PutLittleEndian(header, 0, 4);
-        PutLittleEndian(header, 0, 4);
-        return Write(header);
+        return Write(BmpHeader(Width, Height));
     }
 };
 
 // 8-bit RGB PNG. Each band's rows are filtered (Sub) and deflated on a thread
 // of their own into a piece of one zlib stream: every piece but the last ends
 // on a byte boundary with a sync flush, so that the pieces follow each other
-// as one stream, and the checksum is combined from theirs.
+// as one stream, and the checksum is combined from theirs. (libpng writes on
+// one thread: the whole largest scene takes it about four times as long at
+// the same level and filter, bench_zoom shows.)
 class TPngEncoder : public TPictureEncoder {
 public:
-    explicit TPngEncoder(const TByteSink& Out)
-        : TPictureEncoder(Out), FThreads(std::clamp(std::thread::hardware_concurrency(), 1u, 8u))
+    TPngEncoder(const TByteSink& Out, int Level)
+        : TPictureEncoder(Out), FThreads(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)),
+          FLevel(std::clamp(Level, 0, 9))
     {
     }
     ~TPngEncoder() override
@@ -201,8 +186,11 @@ public:
         PutBigEndian(ihdr, uint32_t(Width));
         PutBigEndian(ihdr, uint32_t(Height));
         ihdr += std::string("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, adaptive filters, no interlace
-        // The zlib stream's header: deflate, 32 KB window, fastest.
-        FPending = std::string("\x78\x01", 2);
+        // The zlib stream's header: deflate, 32 KB window, and the class of
+        // the level (fastest, fast, default, best), its check bits making
+        // the pair a multiple of 31.
+        static const char* const headers[4] = {"\x78\x01", "\x78\x5E", "\x78\x9C", "\x78\xDA"};
+        FPending = std::string(headers[FLevel <= 1 ? 0 : FLevel <= 5 ? 1 : FLevel == 6 ? 2 : 3], 2);
         return Write("\x89PNG\r\n\x1a\n") && Chunk("IHDR", ihdr);
     }
 
@@ -213,7 +201,7 @@ public:
         std::vector<uint16_t> pixels(size_t(FWidth) * size_t(Rows));
         for (int y = 0; y < Rows; ++y)
             std::memcpy(&pixels[size_t(y) * size_t(FWidth)], Band.ScanLine(y), size_t(FWidth) * 2);
-        FJobs.push_back(std::async(std::launch::async, Deflate, std::move(pixels), FWidth, Rows, last));
+        FJobs.push_back(std::async(std::launch::async, Deflate, std::move(pixels), FWidth, Rows, last, FLevel));
         while (FJobs.size() >= FThreads || (last && !FJobs.empty()))
             if (!WriteOldestJob())
                 return false;
@@ -238,7 +226,7 @@ private:
         bool Failed = false;
     };
 
-    static TPiece Deflate(std::vector<uint16_t> Pixels, int Width, int Rows, bool Last)
+    static TPiece Deflate(std::vector<uint16_t> Pixels, int Width, int Rows, bool Last, int Level)
     {
         const size_t rowBytes = 1 + size_t(Width) * 3;
         std::string raw(rowBytes * size_t(Rows), '\0');
@@ -261,7 +249,7 @@ private:
         piece.Adler = adler32(0, nullptr, 0);
         piece.Adler = adler32_z(piece.Adler, reinterpret_cast<const Bytef*>(raw.data()), raw.size());
         z_stream z{};
-        if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        if (deflateInit2(&z, Level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
             piece.Failed = true;
             return piece;
         }
@@ -302,6 +290,7 @@ private:
     }
 
     unsigned FThreads;
+    int FLevel;
     int FWidth = 0;
     int FRowsLeft = 0;
     uLong FAdler = 1;
@@ -330,11 +319,11 @@ void RenderBand(const TObjetScene& Scene, TBitmap& Band, int32_t OriginX, int32_
     }
 }
 
-std::unique_ptr<TPictureEncoder> EncoderFor(TPictureFileFormat Format, const TByteSink& Out)
+std::unique_ptr<TPictureEncoder> EncoderFor(TPictureFileFormat Format, const TByteSink& Out, int PngLevel)
 {
     switch (Format) {
     case TPictureFileFormat::Raw565: return std::make_unique<TRawEncoder>(Out);
-    case TPictureFileFormat::Png: return std::make_unique<TPngEncoder>(Out);
+    case TPictureFileFormat::Png: return std::make_unique<TPngEncoder>(Out, PngLevel);
     case TPictureFileFormat::Bmp: return std::make_unique<TBmpEncoder>(Out);
     case TPictureFileFormat::Ppm: return std::make_unique<TPpmEncoder>(Out);
     }
@@ -355,6 +344,34 @@ bool PlainBands(const TScenePictureRequest& Request, int BandRows,
 }
 
 } // namespace
+
+std::string BmpHeader(int Width, int Height)
+{
+    const uint32_t rowBytes = (uint32_t(Width) * 3 + 3) / 4 * 4;
+    const uint32_t pixels = rowBytes * uint32_t(Height);
+    std::string header = "BM";
+    PutLittleEndian(header, 54 + pixels, 4);
+    PutLittleEndian(header, 0, 4);
+    PutLittleEndian(header, 54, 4);
+    // A negative height stores the rows top first.
+    PutLittleEndian(header, 40, 4);
+    PutLittleEndian(header, uint32_t(Width), 4);
+    PutLittleEndian(header, uint32_t(-Height), 4);
+    PutLittleEndian(header, 1, 2);
+    PutLittleEndian(header, 24, 2);
+    PutLittleEndian(header, 0, 4);
+    PutLittleEndian(header, pixels, 4);
+    PutLittleEndian(header, 2835, 4);
+    PutLittleEndian(header, 2835, 4);
+    PutLittleEndian(header, 0, 4);
+    PutLittleEndian(header, 0, 4);
+    return header;
+}
+
+std::string PpmHeader(int Width, int Height)
+{
+    return "P6\n" + std::to_string(Width) + " " + std::to_string(Height) + "\n255\n";
+}
 
 namespace {
 
@@ -474,9 +491,9 @@ bool RenderPictureBands(const TObjetScene& Scene, const TScenePictureRequest& Re
 
 TScenePictureResult WriteScenePicture(const TObjetScene& Scene, const TScenePictureRequest& Request,
                                       TPictureFileFormat Format, const TByteSink& Out,
-                                      const TPictureProgress& Progress)
+                                      const TPictureProgress& Progress, int PngLevel)
 {
-    const std::unique_ptr<TPictureEncoder> encoder = EncoderFor(Format, Out);
+    const std::unique_ptr<TPictureEncoder> encoder = EncoderFor(Format, Out, PngLevel);
     bool failed = !encoder->Begin(Request.Width, Request.Height);
     const bool done = !failed && RenderPictureBands(Scene, Request, [&](const TBitmap& Band, int Top, int Rows) {
         if (!encoder->Band(Band, Rows)) {

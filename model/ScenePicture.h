@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class TBitmap;
 class TObjetScene;
@@ -66,11 +67,22 @@ using TPictureProgress = std::function<bool(int RowsDone, int Rows)>;
 bool RenderPictureBands(const TObjetScene& Scene, const TScenePictureRequest& Request,
                         const std::function<bool(const TBitmap& Band, int Top, int Rows)>& Band);
 
-// Writes the picture in Format to Out, telling Progress after each band.
-// The request's sides must be 1 to 32,767 pixels.
+// zlib's level for the PNG of a scene picture by default: the fastest, as
+// the largest scenes are over a gigabyte of pixels.
+constexpr int ScenePicturePngLevel = 1;
+
+// Writes the picture in Format to Out, telling Progress after each band; a
+// PNG is compressed at PngLevel (0 to 9). The request's sides must be 1 to
+// 32,767 pixels.
 TScenePictureResult WriteScenePicture(const TObjetScene& Scene, const TScenePictureRequest& Request,
                                       TPictureFileFormat Format, const TByteSink& Out,
-                                      const TPictureProgress& Progress = {});
+                                      const TPictureProgress& Progress = {}, int PngLevel = ScenePicturePngLevel);
+
+// The bytes before the rows of a 24-bit BMP file whose rows are stored top
+// first (b, g, r triplets, each row padded to four bytes), and of a binary
+// PPM file (P6, rows of r, g, b triplets).
+std::string BmpHeader(int Width, int Height);
+std::string PpmHeader(int Width, int Height);
 
 // The 8-bit components a 5-6-5 pixel is shown with, low bits repeating the high ones.
 inline void Rgb565To888(uint16_t V, uint8_t& R, uint8_t& G, uint8_t& B)

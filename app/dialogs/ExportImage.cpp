@@ -4,13 +4,13 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QImage>
-#include <QImageWriter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QVBoxLayout>
 
+#include "PngFile.h"
 #include "RecordErrors.h"
 #include "ScenePicture.h"
 
@@ -139,10 +139,17 @@ void ExportViewPicture(const QImage& Picture, const QString& FileName)
 {
     QSaveFile file(FileName);
     OpenOrRaise(file, FileName);
-    QImageWriter writer(&file, "png");
-    if (!writer.write(Picture)) {
+    // The view as shown is opaque: its rows go out as 8-bit RGB.
+    const QImage rgb = Picture.convertToFormat(QImage::Format_RGB888);
+    TPngWriter png([&](const void* Data, size_t Size) {
+        return file.write(static_cast<const char*>(Data), qint64(Size)) == qint64(Size);
+    });
+    bool written = png.BeginRgb(rgb.width(), rgb.height());
+    for (int y = 0; written && y < rgb.height(); ++y)
+        written = png.Row(rgb.constScanLine(y));
+    if (!(written && png.Finish())) {
         if (file.error() == QFileDevice::NoError)
-            CannotWrite(FileName, writer.errorString(), TErrorKind::InputOutput);
+            CannotWrite(FileName, QString::fromStdString(png.Error()), TErrorKind::InputOutput);
         CannotWrite(file, FileName);
     }
     CommitOrRaise(file, FileName);

@@ -554,6 +554,18 @@ void ZoomTest::exportEqualsRender()
         QVERIFY(Count(view, IsMarkerRed) > 20);
     }
     QVERIFY(dialogs.AllUsed());
+
+    // Every pixel of the view goes out, whatever its format and whatever its
+    // rows' padding (an odd width leaves bytes at the end of 8-bit RGB rows).
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB16}) {
+        QImage pattern(37, 11, format);
+        for (int y = 0; y < pattern.height(); ++y)
+            for (int x = 0; x < pattern.width(); ++x)
+                pattern.setPixel(x, y, qRgb(x * 7, y * 23, (x + y) * 5));
+        ExportViewPicture(pattern, Q(dir.File("pattern.png")));
+        QCOMPARE(QImage(Q(dir.File("pattern.png"))).convertToFormat(QImage::Format_RGB32),
+                 pattern.convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 void ZoomTest::failedExportLeavesTheFile()

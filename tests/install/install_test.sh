@@ -30,8 +30,8 @@ cmake -DCMAKE_INSTALL_PREFIX="$prefix" -P "$work/cmake_install.cmake" >"$work/in
   fail "the install rewrote $build/install_manifest.txt"
 [ -s "$work/install_manifest.txt" ] || fail "the install wrote no manifest of its own"
 for f in bin/rpg-editor bin/rpg-tool share/applications/rpg-editor.desktop share/mime/packages/rpg-editor.xml \
-         share/icons/hicolor/scalable/apps/rpg-editor.svg share/man/man1/rpg-editor.1 share/man/man1/rpg-tool.1 \
-         share/bash-completion/completions/rpg-tool; do
+         share/icons/hicolor/scalable/apps/rpg-editor.svg share/man/man1/rpg-editor.1.gz share/man/man1/rpg-tool.1.gz \
+         share/bash-completion/completions/rpg-tool share/doc/rpg-editor/copyright share/doc/rpg-editor/changelog.Debian.gz; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
 tool=$prefix/bin/rpg-tool
@@ -62,6 +62,13 @@ mkdir "$work/elsewhere"
 [ "$(head -c 4 "$work/elsewhere/village.png" | od -An -c | tr -d ' ')" = "211PNG" ] || fail "village.png is not a PNG"
 "$tool" --version | grep -q "^rpg-tool [0-9]" || fail "rpg-tool --version"
 
+# rpg-tool runs where there is no graphics stack: of Qt it links Core alone,
+# and no display, window-system or GL library.
+libraries=$(ldd "$tool" | awk '{print $1}')
+display=$(grep -E "^lib(Qt6(Gui|Widgets|OpenGL|DBus|XcbQpa)|X11|X[a-z]+|xcb|xkbcommon|EGL|GL|GLX|GLdispatch|OpenGL|wayland|gl|drm)[.-]" <<<"$libraries" || true)
+[ -z "$display" ] || fail "rpg-tool links display libraries: $display"
+grep -q "^libQt6Core" <<<"$libraries" || fail "rpg-tool does not link Qt Core: $libraries"
+
 # The desktop entry and the MIME type are valid, and .sco files get the type.
 desktop-file-validate "$prefix/share/applications/rpg-editor.desktop" || fail "desktop-file-validate"
 grep -q "^MimeType=application/x-rpg-scenario;" "$prefix/share/applications/rpg-editor.desktop" || fail "no MimeType"
@@ -74,13 +81,14 @@ grep -q "SCENARIO" "$work/mime/magic" || fail "no magic for scenarios"
 
 # The manual pages typeset without a warning and document every command.
 for page in rpg-editor rpg-tool; do
-  groff -man -ww -z "$prefix/share/man/man1/$page.1" 2>"$work/err" || fail "groff $page.1"
+  gzip -dc "$prefix/share/man/man1/$page.1.gz" >"$work/$page.1" || fail "$page.1.gz does not decompress"
+  groff -man -ww -z "$work/$page.1" 2>"$work/err" || fail "groff $page.1"
   [ ! -s "$work/err" ] || fail "groff $page.1: $(cat "$work/err")"
 done
 commands=$("$tool" --help | awk '/^Commands/ {on = 1; next} on && /^$/ {exit} on && /^  [a-z]/ {print $1 ($1 == "zip" ? " " $2 : "")}')
 [ -n "$commands" ] || fail "rpg-tool --help lists no command"
 while read -r command; do
-  grep -qF ".SS \"$command " "$prefix/share/man/man1/rpg-tool.1" || fail "rpg-tool.1 lacks $command"
+  grep -qF ".SS \"$command " "$work/rpg-tool.1" || fail "rpg-tool.1 lacks $command"
 done <<<"$commands"
 
 # The bash completion completes commands, zip's commands, options and values.

@@ -144,8 +144,8 @@ TEST(ZipCorpus, EverySharedFixtureExtractsAsUnzipDoes)
     }
     int archives = 0;
     for (const auto& [rel, expected] : Manifest()) {
-        if (rel.find("-SMALL.") != std::string::npos)
-            continue; // made from a fixture, kept only here
+        if (rel.find("-SMALL.") != std::string::npos || rel.rfind("imploded/", 0) == 0)
+            continue; // made from a fixture or made by the project, kept only here
         ASSERT_TRUE(fs::exists(root / rel)) << rel;
         CheckArchive((root / rel).string(), expected);
         ++archives;

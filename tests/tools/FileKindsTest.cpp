@@ -41,7 +41,7 @@ TEST(FileKinds, EveryCommandRefusesWhatIsNotARegularFile)
         int Exit;
         bool InFinding = false;
     };
-    std::vector<Case> cases = {
+    const std::vector<Case> cases = {
         {{"records", "special"}, 2},
         {{"dump", "special"}, 2},
         {{"resave", "special", "out.sco"}, 2},
@@ -56,12 +56,10 @@ TEST(FileKinds, EveryCommandRefusesWhatIsNotARegularFile)
         // A scene's library: check reports it, render warns and draws without it.
         {{"check", "lib.sco"}, 1, true},
         {{"render", "lib.sco", "--scene", "0", "--raw", "out.raw"}, 0},
+        {{"unpack", "special", "out"}, 2},
+        {{"pack", "special", "-o", "out.dec"}, 2},
+        {{"pack", "images.json", "-o", "out.dec"}, 2},
     };
-#ifdef RPG_TOOL_PICTURES
-    cases.push_back({{"unpack", "special", "out"}, 2});
-    cases.push_back({{"pack", "special", "-o", "out.dec"}, 2});
-    cases.push_back({{"pack", "images.json", "-o", "out.dec"}, 2});
-#endif
     for (TFileKind kind : AllFileKinds()) {
         const TScratchDir dir;
         MakeFolder(dir, kind);

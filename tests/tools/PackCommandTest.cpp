@@ -11,6 +11,8 @@
 
 #include "AssetFixtures.h"
 #include "DecorsFileWriter.h"
+#include "LibrarySources.h"
+#include "PngSuite.h"
 #include "TBitmap.h"
 #include "TestFiles.h"
 #include "TestLibraries.h"
@@ -399,6 +401,129 @@ TEST_F(PackManifest, AWriteThatFailsKeepsTheLibraryThatWasThere)
     // With room, the same command writes the new library.
     ASSERT_EQ(RunTool({"pack", "library.json", "-o", "out.dec"}, dir.Path().string()).ExitCode, 0);
     EXPECT_GT(ReadFileBytes(dir.File("out.dec")).size(), size_t(65536));
+}
+
+// The lines of a run's standard error.
+std::vector<std::string> Lines(const std::string& Text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(Text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST_F(PackManifest, TransparentPaletteEntriesOfSpritesBecomeIndexZero)
+{
+    // Entries 2 and 3 transparent (alpha below 128), 4 half opaque (200);
+    // entry 0 opaque, so its pixels are a colour of the picture.
+    const std::vector<uint8_t> colours = {10, 10, 10, 20, 20, 20, 30, 30, 30, 40, 40, 40, 50, 50, 50};
+    const std::vector<uint8_t> pixels = {0, 1, 2, 3, 4, 0};
+    struct TCase {
+        std::string What;
+        std::vector<uint8_t> Pixels, Alpha;
+        std::string Extra; // more keys of the sprite
+        std::vector<uint8_t> Expected;
+        std::vector<uint32_t> Colours; // the sprite's palette, $RRGGBB
+        std::string Warning;           // the end of the one warning line; empty for none
+    } cases[] = {
+        {"entry 0 in use moves to the first free index", pixels, {255, 255, 0, 127, 200}, "", {2, 1, 0, 0, 4, 2},
+         {0x141414, 0x0A0A0A, 0x282828, 0x323232},
+         "palette entries 2 and 3 are transparent (alpha below 128); their pixels are made index 0, the transparent "
+         "one, and the opaque colour of entry 0 moves to index 2"},
+        {"entry 0 unused", {1, 2, 3, 4, 1, 1}, {255, 255, 0, 127, 200}, "", {1, 0, 0, 4, 1, 1},
+         {0x141414, 0x1E1E1E, 0x282828, 0x323232},
+         "palette entries 2 and 3 are transparent (alpha below 128); their pixels are made index 0, the transparent one"},
+        {"entry 0 already transparent", pixels, {0, 255, 100}, "", {0, 1, 0, 3, 4, 0},
+         {0x141414, 0x1E1E1E, 0x282828, 0x323232}, "palette entry 2 is transparent (alpha below 128); their pixels are made index 0, the transparent one"},
+        {"only entry 0 transparent: the indices as they are", pixels, {0}, "", pixels,
+         {0x141414, 0x1E1E1E, 0x282828, 0x323232}, ""},
+        {"no tRNS: the indices as they are, entry 0 drawn transparent", pixels, {}, "", pixels,
+         {0x141414, 0x1E1E1E, 0x282828, 0x323232}, ""},
+        {"the manifest's palette: reduced to its nearest colours", pixels, {255, 255, 0, 127, 200},
+         R"(, "Palettes": [[[10, 10, 10], [20, 20, 20], [50, 50, 50]]])", {1, 2, 0, 0, 3, 1},
+         {0x0A0A0A, 0x141414, 0x323232},
+         "palette entries 2 and 3 are transparent (alpha below 128); since entry 0 is an opaque colour in use and the "
+         "manifest gives the palettes, the picture is reduced as a true-colour one"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        WriteTestPng(dir.File("trns.png"), TTestPng{6, 1, 3, 8, c.Pixels, colours, c.Alpha});
+        const TToolRun run = Pack(R"({"Sprites": [{"Name": "S", "Image": "trns.png", "Frames": 1)" + c.Extra +
+                                  R"(}], "Textures": [{"Name": "T", "Image": "trns.png", "Frames": 1}]})");
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        const std::vector<std::string> lines = Lines(run.Err);
+        if (c.Warning.empty()) {
+            EXPECT_TRUE(lines.empty()) << run.Err;
+        } else {
+            ASSERT_EQ(lines.size(), 1u) << run.Err;
+            EXPECT_EQ(lines[0].rfind("rpg-tool: warning: library.json: /Sprites/0/Image: ", 0), 0u) << lines[0];
+            EXPECT_TRUE(lines[0].ends_with(c.Warning)) << lines[0];
+        }
+        TDecorsContainer loaded;
+        ASSERT_TRUE(loaded.LoadFromFile(dir.File("out.dec"), true, true));
+        const TLibrarySources sources = TakeApartLibrary(loaded);
+        FinalizeRecordModule();
+        EXPECT_EQ(sources.Sprites.at(0).Pixels, c.Expected);
+        std::vector<uint32_t> spriteColours;
+        for (const TRgbColor& rgb : sources.Sprites[0].Palette.Colors)
+            spriteColours.push_back(uint32_t(rgb.R) << 16 | uint32_t(rgb.G) << 8 | rgb.B);
+        EXPECT_EQ(spriteColours, c.Colours);
+        // Textures have no transparency: their indices stay.
+        EXPECT_EQ(sources.Textures.at(0).Pixels, c.Pixels);
+    }
+}
+
+TEST_F(PackManifest, SixteenBitAlphaIsComparedAtSixteenBits)
+{
+    // Alpha 32767 is below one half, 32768 is not.
+    TTestPng deep{4, 1, 6, 16, {}, {}, {}};
+    for (uint16_t a : {32767, 32768, 32769, 0})
+        deep.Rows.insert(deep.Rows.end(), {0x40, 0x00, 0x80, 0x00, 0xC0, 0x00, uint8_t(a >> 8), uint8_t(a)});
+    WriteTestPng(dir.File("deep.png"), deep);
+    ASSERT_EQ(Pack(R"({"Sprites": [{"Name": "S", "Image": "deep.png", "Frames": 1}]})").ExitCode, 0);
+    TDecorsContainer loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(dir.File("out.dec"), true, true));
+    const std::vector<uint8_t> p = TakeApartLibrary(loaded).Sprites.at(0).Pixels;
+    FinalizeRecordModule();
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_EQ(p[0], 0);
+    EXPECT_NE(p[1], 0);
+    EXPECT_NE(p[2], 0);
+    EXPECT_EQ(p[3], 0);
+}
+
+TEST_F(PackManifest, DamagedPicturesAreOneErrorLineAndNothingIsWritten)
+{
+    int damaged = 0;
+    for (const auto& entry : fs::directory_iterator(PngSuiteDir())) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".png" ||
+            !(name.starts_with("damaged-") || name.starts_with("refused-") || name.starts_with("warning-")))
+            continue;
+        SCOPED_TRACE(name);
+        fs::copy_file(entry.path(), dir.Path() / "picture.png", fs::copy_options::overwrite_existing);
+        const std::vector<uint8_t> before = {'k', 'e', 'e', 'p'};
+        WriteFileBytes(dir.File("out.dec"), before);
+        const TToolRun run = Pack(R"({"Sprites": [{"Name": "S", "Image": "picture.png", "Frames": 1}]})");
+        const std::vector<std::string> lines = Lines(run.Err);
+        ASSERT_FALSE(lines.empty());
+        // The library's warnings are lines of rpg-tool's, each naming the picture.
+        const std::string warning = "rpg-tool: warning: library.json: /Sprites/0/Image: ";
+        for (size_t i = 0; i + 1 < lines.size(); ++i)
+            EXPECT_EQ(lines[i].rfind(warning, 0), 0u) << lines[i];
+        if (name.starts_with("warning-")) {
+            EXPECT_EQ(run.ExitCode, 0);
+            EXPECT_EQ(lines.back().rfind(warning, 0), 0u) << lines.back();
+            continue;
+        }
+        ++damaged;
+        EXPECT_EQ(run.ExitCode, 2);
+        EXPECT_EQ(lines.back().rfind("rpg-tool: library.json: /Sprites/0/Image: cannot read ", 0), 0u) << lines.back();
+        EXPECT_NE(lines.back().find("picture.png: "), std::string::npos) << lines.back();
+        EXPECT_EQ(ReadFileBytes(dir.File("out.dec")), before);
+    }
+    EXPECT_GE(damaged, 14);
 }
 
 TEST_F(PackManifest, OutputsThatAreInputsAreRefusedAndStandardOutputWorks)

@@ -25,13 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An rpg-tool built without the editor has no picture writers.
-#ifdef RPG_TOOL_PICTURES
-constexpr bool HasPictureOutput = true;
-#else
-constexpr bool HasPictureOutput = false;
-#endif
-
 // A scene of 3 x 2 cells painted with the one texture of "lib.dec", the
 // library beside it in "data/", links and copies of both around them, and
 // the library unpacked into "unpacked/".
@@ -75,11 +68,9 @@ protected:
         ASSERT_EQ(RunTool({"resave", "data/scene.sco", "resaved.sco"}, Root.Path().string()).ExitCode, 0);
         for (const char* input : {"data/scene.sco", "data/lib.dec", "arch.zip", "scene.json", "resaved.sco"})
             Inputs[input] = ReadFileBytes(Root.File(input));
-        if (HasPictureOutput) {
-            const TToolRun unpack = RunTool({"unpack", "data/lib.dec", "unpacked"}, Root.Path().string());
-            ASSERT_EQ(unpack.ExitCode, 0) << unpack.Err;
-            Inputs["unpacked/library.json"] = ReadFileBytes(Root.File("unpacked/library.json"));
-        }
+        const TToolRun unpack = RunTool({"unpack", "data/lib.dec", "unpacked"}, Root.Path().string());
+        ASSERT_EQ(unpack.ExitCode, 0) << unpack.Err;
+        Inputs["unpacked/library.json"] = ReadFileBytes(Root.File("unpacked/library.json"));
     }
 
     TScratchDir Root;
@@ -132,7 +123,6 @@ TEST_F(PipelineConventions, HoldForEveryCommand)
         TCheck Check = nullptr;
         std::string Cwd = "";
         std::string Stdout = "";
-        bool Picture = false; // needs rpg-tool's picture writers
         std::string Stdin = "";
     };
     auto outIs = [](std::string name) -> TCheck {
@@ -167,7 +157,7 @@ TEST_F(PipelineConventions, HoldForEveryCommand)
          {"--archive", "arch.zip", "render", "data/scene.sco", "--scene", "0", "--raw", "arch.zip"}, 2,
          errHas(isInput)},
         {"pack onto its manifest", {"pack", "unpacked/library.json", "-o", "./unpacked/library.json"}, 2,
-         errHas(isInput), "", "", true},
+         errHas(isInput), "", ""},
         {"dump appended to its input",
          {"dump", "data/scene.sco"}, 2, errHas("standard output is"), "", ">>data/scene.sco"},
         // Standard output on a full disk is an error, also when the data is
@@ -179,16 +169,16 @@ TEST_F(PipelineConventions, HoldForEveryCommand)
         {"zip extract to a full disk", {"zip", "extract", "arch.zip", "note.txt"}, 2, errHas(noStdout), "", fullDisk},
         {"help to a full disk", {"--help"}, 2, errHas(noStdout), "", fullDisk},
         {"check's findings to a full disk", {"check", "nolib/scene.sco"}, 2, errHas(noStdout), "", fullDisk},
-        {"pack to a full disk", {"pack", "unpacked/library.json", "-o", "-"}, 2, errHas(noStdout), "", fullDisk, true},
+        {"pack to a full disk", {"pack", "unpacked/library.json", "-o", "-"}, 2, errHas(noStdout), "", fullDisk},
         {"a picture to a full disk",
-         {"render", "data/scene.sco", "--scene", "0", "-o", "-"}, 2, errHas(noStdout), "", fullDisk, true},
+         {"render", "data/scene.sco", "--scene", "0", "-o", "-"}, 2, errHas(noStdout), "", fullDisk},
         // "-" is standard output; a draw's result line then goes to standard error.
         {"render -o -", {"render", "data/scene.sco", "--scene", "0", "-o", "-"}, 0,
          [&](const TToolRun& r, const fs::path& cwd) {
              EXPECT_TRUE(StartsWith(Bytes(r.Out), Png));
              noFile("-")(r, cwd);
          },
-         "", "", true},
+         "", ""},
         {"draw --raw -", {"draw", "data/lib.dec", "--sprite", "0", "--size", "4x3", "--raw", "-"}, 0,
          [](const TToolRun& r, const fs::path&) {
              EXPECT_EQ(r.Out.size(), 4u * 3u * 2u);
@@ -204,15 +194,15 @@ TEST_F(PipelineConventions, HoldForEveryCommand)
         // The picture format follows the suffix; an unknown one is refused
         // before the scenario is even read.
         {".bmp", {"render", "data/scene.sco", "--scene", "0", "-o", "out.bmp"},
-         0, fileStarts("out.bmp", "BM"), "", "", true},
+         0, fileStarts("out.bmp", "BM"), "", ""},
         {".ppm", {"render", "data/scene.sco", "--scene", "0", "-o", "out.ppm"},
-         0, fileStarts("out.ppm", "P6"), "", "", true},
+         0, fileStarts("out.ppm", "P6"), "", ""},
         {".jpg", {"render", "data/scene.sco", "--scene", "0", "-o", "out.jpg"},
-         0, fileStarts("out.jpg", "\xFF\xD8"), "", "", true},
+         0, fileStarts("out.jpg", "\xFF\xD8"), "", ""},
         {".PNG", {"draw", "data/lib.dec", "--texture", "0", "-o", "OUT.PNG"},
-         0, fileStarts("OUT.PNG", Png), "", "", true},
+         0, fileStarts("OUT.PNG", Png), "", ""},
         {"--format over the suffix", {"render", "data/scene.sco", "--scene", "0", "--format", "bmp", "-o", "f.png"}, 0,
-         fileStarts("f.png", "BM"), "", "", true},
+         fileStarts("f.png", "BM"), "", ""},
         {"unknown suffix", {"render", "missing.sco", "--scene", "0", "-o", "out.gif"}, 2,
          [&](const TToolRun& r, const fs::path& cwd) {
              errHas("picture format")(r, cwd);
@@ -256,7 +246,7 @@ TEST_F(PipelineConventions, HoldForEveryCommand)
          }},
         // A scenario as text and back: the same bytes as the editor's save.
         {"build from standard input", {"build", "-", "-o", "built.sco"}, 0, sameFile("built.sco", "resaved.sco"), "",
-         "", false, "scene.json"},
+         "", "scene.json"},
         {"build to standard output", {"build", "scene.json", "-o", "-"}, 0, outIs("resaved.sco")},
         {"build onto its input", {"build", "scene.json", "-o", "./scene.json"}, 2, errHas(isInput)},
         {"a refused build leaves its output as it was", {"build", "bad.json", "-o", "data/scene.sco"}, 2,
@@ -268,21 +258,20 @@ TEST_F(PipelineConventions, HoldForEveryCommand)
                        std::string::npos);
          }},
         // "-" is standard input for every command that reads one file.
-        {"dump -", {"dump", "-"}, 0, outIs("scene.json"), "", "", false, "data/scene.sco"},
-        {"resave - -", {"resave", "-", "-"}, 0, outIs("resaved.sco"), "", "", false, "data/scene.sco"},
-        {"records -", {"records", "-"}, 0, outHas("{\"kind\":\"field\",\"offset\":0,\"name\":\"NBR\""), "", "",
-         false, "data/lib.dec"},
-        {"library -", {"library", "-"}, 0, outHas("\"Name\":\"TERRE\""), "", "", false, "data/lib.dec"},
-        {"an archive is no standard input", {"zip", "list", "-"}, 2, errHas("seeking"), "", "", false, "arch.zip"},
+        {"dump -", {"dump", "-"}, 0, outIs("scene.json"), "", "", "data/scene.sco"},
+        {"resave - -", {"resave", "-", "-"}, 0, outIs("resaved.sco"), "", "", "data/scene.sco"},
+        {"records -", {"records", "-"}, 0, outHas("{\"kind\":\"field\",\"offset\":0,\"name\":\"NBR\""), "", "", "data/lib.dec"},
+        {"library -", {"library", "-"}, 0, outHas("\"Name\":\"TERRE\""), "", "", "data/lib.dec"},
+        {"an archive is no standard input", {"zip", "list", "-"}, 2, errHas("seeking"), "", "", "arch.zip"},
         {"pack of a manifest on standard input", {"pack", "-", "-o", "../packed.dec"}, 0,
          [](const TToolRun&, const fs::path& cwd) { EXPECT_GT(fs::file_size(cwd / "../packed.dec"), 100u); },
-         "unpacked", "", true, "library.json"},
+         "unpacked", "", "library.json"},
         // Faults of the command line.
         {"a scene number past int", {"render", "data/scene.sco", "--scene", "4294967296", "--raw", "x.raw"}, 5,
          errHas("data/scene.sco: no scene 4294967296 (its scenes are 0 to 0)")},
         {"a scenario is no library", {"library", "data/scene.sco"}, 2, errHas("data/scene.sco: not a decors library")},
         {"-oFILE", {"render", "data/scene.sco", "--scene", "0", "-oattached.png"}, 0,
-         fileStarts("attached.png", Png), "", "", true},
+         fileStarts("attached.png", Png)},
         {"an unknown option named as typed", {"dump", "-ofoo", "data/scene.sco"}, 2, errHas("unknown option -ofoo (")},
         {"a folder is no archive", {"zip", "list", "data"}, 2, errHas("rpg-tool: data: cannot read: not a regular file")},
         // Several files checked; --strict makes a missing library a failure.
@@ -305,8 +294,6 @@ TEST_F(PipelineConventions, HoldForEveryCommand)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
-        if (c.Picture && !HasPictureOutput)
-            continue;
         const fs::path cwd = Root.Path() / c.Cwd;
         const TToolRun run = RunTool(c.Args, cwd.string(), c.Stdout, 0, c.Stdin);
         EXPECT_EQ(run.ExitCode, c.Exit) << run.Err;
@@ -324,8 +311,6 @@ TEST_F(PipelineConventions, HoldForEveryCommand)
 
 TEST_F(PipelineConventions, AnOutputFileIsReplacedWholeAndALinkStaysALink)
 {
-    if (!HasPictureOutput)
-        GTEST_SKIP() << "rpg-tool has no picture output";
     fs::create_directories(Root.Path() / "pictures");
     WriteFileBytes(Root.File("pictures/real.png"), Bytes("old"));
     fs::permissions(Root.Path() / "pictures/real.png", fs::perms(0640));

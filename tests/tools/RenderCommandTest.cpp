@@ -10,7 +10,9 @@
 
 #include "AssetFixtures.h"
 #include "DecorsFileWriter.h"
+#include "PngFile.h"
 #include "ReferenceBlitter.h"
+#include "ScenePicture.h"
 #include "TBitmap.h"
 #include "TestFiles.h"
 #include "TestZip.h"
@@ -276,6 +278,45 @@ TEST(RenderCommand, ReadsTheSceneAndItsLibraryOutOfAnArchive)
     EXPECT_EQ(ReadFileBytes(empty.File("out.raw")), ReadFileBytes(dir.File("out.raw")));
 }
 
+TEST(RenderCommand, PngAtEveryCompressionLevelHoldsTheRenderedPixels)
+{
+    TScratchDir dir;
+    std::mt19937 rng(7);
+    MakeRandomCase(rng, dir);
+    const std::vector<std::string> render = {"render", "scene.sco", "--scene", "0", "--size", "333x211", "--renders", "2"};
+    auto run = [&](std::vector<std::string> Extra) {
+        std::vector<std::string> args = render;
+        args.insert(args.end(), Extra.begin(), Extra.end());
+        const TToolRun r = RunTool(args, dir.Path().string());
+        EXPECT_EQ(r.ExitCode, 0) << r.Err;
+        EXPECT_EQ(r.Err, "");
+    };
+    run({"--raw", "out.raw"});
+    const std::vector<uint8_t> raw = ReadFileBytes(dir.File("out.raw"));
+    std::vector<uint32_t> expected;
+    for (size_t i = 0; i + 1 < raw.size(); i += 2) {
+        uint8_t r, g, b;
+        Rgb565To888(uint16_t(raw[i] | raw[i + 1] << 8), r, g, b);
+        expected.push_back(0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b);
+    }
+    std::vector<size_t> sizes;
+    for (const std::string level : {"0", "1", "9"}) {
+        SCOPED_TRACE(level);
+        run({"--compression", level, "-o", "out.png"});
+        const std::vector<uint8_t> png = ReadFileBytes(dir.File("out.png"));
+        TPngPicture p;
+        ASSERT_EQ(DecodePng(png.data(), png.size(), p), "");
+        EXPECT_EQ(p.Width, 333);
+        EXPECT_EQ(p.Quads, expected);
+        sizes.push_back(png.size());
+    }
+    // Level 1 is the default; 0 stores, 9 packs tightest.
+    run({"-o", "default.png"});
+    EXPECT_EQ(ReadFileBytes(dir.File("default.png")).size(), sizes[1]);
+    EXPECT_GT(sizes[0], sizes[1]);
+    EXPECT_LT(sizes[2], sizes[1]);
+}
+
 TEST(RenderCommand, ExitCodes)
 {
     TScratchDir dir;
@@ -300,6 +341,10 @@ TEST(RenderCommand, ExitCodes)
         {{"render", "scene.sco", "--raw", "a.raw"}, 2},
         {{"render", "scene.sco", "--scene", "0"}, 2},
         {{"render", "scene.sco", "--scene", "0", "--size", "5x100", "--raw", "a.raw"}, 2},
+        {{"render", "scene.sco", "--scene", "0", "--compression", "10", "-o", "a.png"}, 2},
+        {{"render", "scene.sco", "--scene", "0", "--compression", "-1", "-o", "a.png"}, 2},
+        {{"render", "scene.sco", "--scene", "0", "--compression", "9", "--raw", "b.raw"}, 2},
+        {{"render", "scene.sco", "--scene", "0", "--compression", "9", "-o", "a.bmp"}, 2},
     };
     for (const Case& c : cases) {
         TToolRun run = RunTool(c.args, dir.Path().string());

@@ -2,29 +2,24 @@
 
 #include <algorithm>
 
+#include "JpegFile.h"
 #include "Output.h"
+#include "PngFile.h"
+#include "ScenePicture.h"
 #include "TBitmap.h"
-
-#ifdef RPG_TOOL_PNG
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
-#include <QImageWriter>
-#endif
 
 namespace {
 
 struct TFormat {
     const char* Name;     // as --format takes it
     const char* Suffixes; // file-name suffixes, space-separated
-    const char* QtName;   // Qt's image writer
 };
 
 const TFormat Formats[] = {
-    {"png", "png", "png"},
-    {"bmp", "bmp", "bmp"},
-    {"ppm", "ppm", "ppm"},
-    {"jpg", "jpg jpeg", "jpeg"},
+    {"png", "png"},
+    {"bmp", "bmp"},
+    {"ppm", "ppm"},
+    {"jpg", "jpg jpeg"},
 };
 
 const TFormat* FormatNamed(const std::string& Name)
@@ -62,72 +57,79 @@ std::string RawBytes(const TBitmap& Bitmap)
     return bytes;
 }
 
-#ifdef RPG_TOOL_PNG
-
-bool QtWrites(const TFormat& Format)
+// Row y of the bitmap as 8-bit r, g, b triplets, whatever its pixel format.
+void RgbRow(const TBitmap& b, int y, uint8_t* Out)
 {
-    return QImageWriter::supportedImageFormats().contains(QByteArray(Format.QtName));
-}
-
-// The colour of a pixel of any of the bitmap's formats, as 8-bit components.
-QRgb PixelColor(const TBitmap& b, int x, int y)
-{
-    const uint32_t v = b.Pixel(x, y);
-    auto widen5 = [](uint32_t c) { return int((c << 3) | (c >> 2)); };
-    switch (b.PixelFormat()) {
-    case TPixelFormat::pf8bit: return qRgb(int(v), int(v), int(v));
-    case TPixelFormat::pf15bit:
-    case TPixelFormat::pfCustom:
-        return qRgb(widen5((v >> 10) & 31), widen5((v >> 5) & 31), widen5(v & 31));
-    case TPixelFormat::pf16bit:
-        return qRgb(widen5((v >> 11) & 31), int(((v >> 5) & 63) << 2 | ((v >> 9) & 3)), widen5(v & 31));
-    case TPixelFormat::pf24bit:
-    case TPixelFormat::pf32bit: return qRgb(int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255));
+    auto widen5 = [](uint32_t c) { return uint8_t((c << 3) | (c >> 2)); };
+    for (int x = 0; x < b.Width(); ++x, Out += 3) {
+        const uint32_t v = b.Pixel(x, y);
+        switch (b.PixelFormat()) {
+        case TPixelFormat::pf8bit: Out[0] = Out[1] = Out[2] = uint8_t(v); break;
+        case TPixelFormat::pf15bit:
+        case TPixelFormat::pfCustom:
+            Out[0] = widen5((v >> 10) & 31), Out[1] = widen5((v >> 5) & 31), Out[2] = widen5(v & 31);
+            break;
+        case TPixelFormat::pf16bit: Rgb565To888(uint16_t(v), Out[0], Out[1], Out[2]); break;
+        case TPixelFormat::pf24bit:
+        case TPixelFormat::pf32bit: Out[0] = uint8_t(v >> 16), Out[1] = uint8_t(v >> 8), Out[2] = uint8_t(v); break;
+        }
     }
-    return 0;
 }
 
-std::string EncodedPicture(const TBitmap& Bitmap, const TFormat& Format, const std::string& FileName)
+std::string EncodedPicture(const TBitmap& Bitmap, const TPictureOutput& Output)
 {
-    QImage image(Bitmap.Width(), Bitmap.Height(), QImage::Format_RGB32);
-    if (image.isNull())
-        throw TToolError{"cannot write " + FileName + ": not enough memory for the picture"};
-    for (int y = 0; y < Bitmap.Height(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < Bitmap.Width(); ++x)
-            row[x] = PixelColor(Bitmap, x, y);
+    const int width = Bitmap.Width(), height = Bitmap.Height();
+    std::vector<uint8_t> row(size_t(width) * 3);
+    std::string bytes;
+    auto cannot = [&](const std::string& Why) { return TToolError{"cannot write: " + Why, ExitUsage, Output.FileName}; };
+    if (Output.Format == "png") {
+        TPngWriter png(
+            [&](const void* Data, size_t Size) {
+                bytes.append(static_cast<const char*>(Data), Size);
+                return true;
+            },
+            Output.PngLevel);
+        bool ok = png.BeginRgb(width, height);
+        for (int y = 0; ok && y < height; ++y) {
+            RgbRow(Bitmap, y, row.data());
+            ok = png.Row(row.data());
+        }
+        if (!(ok && png.Finish()))
+            throw cannot(png.Error());
+    } else if (Output.Format == "jpg") {
+        const std::string error = EncodeJpeg(width, height, [&](int y) {
+            RgbRow(Bitmap, y, row.data());
+            return row.data();
+        }, bytes);
+        if (!error.empty())
+            throw cannot(error);
+    } else {
+        // BMP rows are b, g, r triplets padded to four bytes; PPM rows plain r, g, b.
+        const bool bmp = Output.Format == "bmp";
+        bytes = bmp ? BmpHeader(width, height) : PpmHeader(width, height);
+        const size_t rowBytes = bmp ? (size_t(width) * 3 + 3) / 4 * 4 : size_t(width) * 3;
+        row.resize(rowBytes);
+        for (int y = 0; y < height; ++y) {
+            RgbRow(Bitmap, y, row.data());
+            if (bmp)
+                for (size_t x = 0; x < size_t(width); ++x)
+                    std::swap(row[3 * x], row[3 * x + 2]);
+            bytes.append(reinterpret_cast<const char*>(row.data()), rowBytes);
+        }
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, Format.QtName);
-    if (!writer.write(image))
-        throw TToolError{"cannot write " + FileName + ": " + writer.errorString().toStdString()};
-    return bytes.toStdString();
+    return bytes;
 }
-
-#else
-
-bool QtWrites(const TFormat&)
-{
-    return false;
-}
-
-std::string EncodedPicture(const TBitmap&, const TFormat&, const std::string& FileName)
-{
-    throw TToolError{"cannot write " + FileName + ": this rpg-tool was built without picture output"};
-}
-
-#endif
 
 } // namespace
 
-std::vector<TOption> PictureOptions(const std::string& RawHelp)
+std::vector<TOption> PictureOptions(const std::string& RawHelp, int PngLevel)
 {
     return {{"raw", "OUT", RawHelp, ""},
             {"o", "OUT", "writes a picture to OUT, in the format its suffix names: .png, .bmp, .ppm, .jpg", ""},
             {"format", "FORMAT", "the picture format of -o whatever OUT's suffix: png, bmp, ppm or jpg (PNG for -o -)",
-             ""}};
+             ""},
+            {"compression", "LEVEL", "the PNG compression level, from 0 (none, fastest) to 9 (smallest, slowest)",
+             std::to_string(PngLevel)}};
 }
 
 TPictureOutput PictureOutputOf(const TArgs& Args, const std::string& Command)
@@ -155,12 +157,15 @@ TPictureOutput PictureOutputOf(const TArgs& Args, const std::string& Command)
                 throw TToolError{"cannot tell the picture format: name it .png, .bmp, .ppm or .jpg, or give --format",
                              ExitUsage, output.FileName};
         }
-        if (!QtWrites(*format))
-            throw TToolError{std::string("cannot write: this rpg-tool has no ") + format->Name +
-                                 " writer (PNG output needs the build with the editor)",
-                             ExitUsage, output.FileName};
         output.Format = format->Name;
     }
+    const std::string level = Args.Value("compression");
+    if (Args.IsSet("compression") && output.Format != "png")
+        throw TToolError{"--compression goes with PNG output"};
+    const long long value = ParseInteger(level, "--compression");
+    if (value < MinPngLevel || value > MaxPngLevel)
+        throw TToolError{"bad --compression: " + level + " (0 to 9)"};
+    output.PngLevel = int(value);
     return output;
 }
 
@@ -169,5 +174,5 @@ void WritePicture(const TBitmap& Bitmap, const TPictureOutput& Output)
     if (Output.Raw)
         WriteOutputFile(Output.FileName, RawBytes(Bitmap));
     else
-        WriteOutputFile(Output.FileName, EncodedPicture(Bitmap, *FormatNamed(Output.Format), Output.FileName));
+        WriteOutputFile(Output.FileName, EncodedPicture(Bitmap, Output));
 }

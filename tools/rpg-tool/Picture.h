@@ -1,7 +1,8 @@
 #pragma once
 // The picture outputs of draw and render: --raw OUT, the bitmap's pixels as
-// stored, and -o OUT, a picture in the format that OUT's suffix names,
-// written through Qt's image writers.
+// stored, and -o OUT, a picture in the format that OUT's suffix names: PNG
+// through libpng, JPEG through libjpeg-turbo, BMP and PPM as the scene
+// pictures write them.
 
 #include <string>
 #include <vector>
@@ -10,13 +11,15 @@
 
 class TBitmap;
 
-// The options --raw, -o and --format; RawHelp says what --raw writes.
-std::vector<TOption> PictureOptions(const std::string& RawHelp);
+// The options --raw, -o, --format and --compression; RawHelp says what --raw
+// writes, PngLevel is the compression level by default.
+std::vector<TOption> PictureOptions(const std::string& RawHelp, int PngLevel);
 
 struct TPictureOutput {
     std::string FileName;
     bool Raw = false;
     std::string Format; // "png", "bmp", "ppm" or "jpg" for -o
+    int PngLevel = 6;   // zlib's level for PNG, 0 to 9
 };
 
 // The output the options ask for, checked before anything is drawn: exactly

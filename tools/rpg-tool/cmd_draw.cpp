@@ -8,6 +8,7 @@
 #include "LibraryLoad.h"
 #include "Output.h"
 #include "Picture.h"
+#include "PngFile.h"
 #include "TBitmap.h"
 #include "UnitDecors.h"
 
@@ -48,7 +49,7 @@ std::vector<TOption> DrawOptions()
         {"fill", "V", "initial value of every pixel, decimal or 0x hex, in the destination's format", "0"},
         {"bottom-up", "", "stores the bitmap's rows bottom-up (negative row step)", ""},
     };
-    for (TOption& o : PictureOptions("writes the raw pixels to OUT"))
+    for (TOption& o : PictureOptions("writes the raw pixels to OUT", DefaultPngLevel))
         options.push_back(std::move(o));
     return options;
 }

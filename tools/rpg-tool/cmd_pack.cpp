@@ -5,15 +5,11 @@
 #include <stdexcept>
 
 #include "Command.h"
-#include "Input.h"
 #include "DecorsFileWriter.h"
+#include "Input.h"
+#include "LibraryFolder.h"
 #include "Output.h"
 #include "RecordErrors.h"
-#include "RegularFile.h"
-
-#ifdef RPG_TOOL_PNG
-#include "LibraryFolder.h"
-#endif
 
 namespace {
 
@@ -24,7 +20,6 @@ int RunPack(const TArgs& args)
     const std::vector<std::string>& files = args.Files(1, "pack needs DIR/library.json and -o FILE.dec");
     if (!args.IsSet("o") || output.empty())
         throw TToolError{"pack needs DIR/library.json and -o FILE.dec"};
-#ifdef RPG_TOOL_PNG
     const std::string& manifest = files[0];
     AddInput(manifest);
     TManifestOptions options;
@@ -60,10 +55,6 @@ int RunPack(const TArgs& args)
             throw TToolError{"cannot write", ExitUsage, output};
     });
     return ExitOk;
-#else
-    (void)dither;
-    throw TToolError{"pack: this rpg-tool was built without PNG support"};
-#endif
 }
 
 TCommandRegistration registration({

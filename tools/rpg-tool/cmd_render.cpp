@@ -192,7 +192,8 @@ int RunRender(const TArgs& args)
     }
     // The picture goes out band by band as it is rendered.
     TOutputFile out(output.FileName);
-    WriteScenePicture(*scene, request, format, [&](const void* Data, size_t Size) { return out.Write(Data, Size); });
+    WriteScenePicture(*scene, request, format, [&](const void* Data, size_t Size) { return out.Write(Data, Size); },
+                      {}, output.PngLevel);
     out.Commit();
     return ExitOk;
 }
@@ -210,7 +211,7 @@ std::vector<TOption> RenderOptions()
         {"fit", "WxH", "the whole scene at the largest of those zooms whose picture fits in W x H pixels", ""},
         {"strict", "", "a decors library missing or damaged is an error (exit 1, nothing written), not a warning", ""},
     };
-    for (TOption& o : PictureOptions("writes the raw 5-6-5 pixels to OUT"))
+    for (TOption& o : PictureOptions("writes the raw 5-6-5 pixels to OUT", ScenePicturePngLevel))
         options.push_back(std::move(o));
     return options;
 }

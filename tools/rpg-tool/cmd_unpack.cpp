@@ -6,13 +6,10 @@
 
 #include "Command.h"
 #include "Input.h"
+#include "LibraryFolder.h"
 #include "LibraryLoad.h"
 #include "Output.h"
 #include "UnitDecors.h"
-
-#ifdef RPG_TOOL_PNG
-#include "LibraryFolder.h"
-#endif
 
 namespace {
 
@@ -20,7 +17,6 @@ int RunUnpack(const TArgs& args)
 {
     const std::vector<std::string>& files = args.Files(2, "unpack needs FILE.dec and DIR");
     AddInput(files[0]);
-#ifdef RPG_TOOL_PNG
     TDecorsContainer library;
     LoadLibraryOrExit(library, files[0]);
     TLibrarySources sources;
@@ -33,9 +29,6 @@ int RunUnpack(const TArgs& args)
     for (const std::string& e : written.Errors)
         std::fprintf(stderr, "rpg-tool: %s\n", e.c_str());
     return written.Errors.empty() ? ExitOk : ExitUsage;
-#else
-    throw TToolError{"unpack: this rpg-tool was built without PNG support"};
-#endif
 }
 
 TCommandRegistration registration({

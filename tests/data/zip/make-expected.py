@@ -8,8 +8,9 @@
    PKZ80B1-4-SMALL.ZIP: the PKZIP 0.9x reduce archives without their four
    largest entries (`zip -d` copies the other entries' compressed data
    unchanged).
-2. Writes expected.tsv: one row per entry of every fixture archive and of the
-   copies, in central directory order, with the fields of the directory (from
+2. Writes expected.tsv: one row per entry of every fixture archive, of the
+   copies and of the project's imploded archives (imploded/, made by
+   imploded/make-imploded.py), in central directory order, with the fields of the directory (from
    the fixtures' ENTRIES.tsv), the result code the reader must give, and the
    length and FNV-1a 64 hash of the bytes Debian's `unzip -p` extracts. UnZip
    cannot expand reduced entries (methods 2-5); for those the bytes come from
@@ -22,6 +23,7 @@ import os
 import shutil
 import subprocess
 import sys
+import zipfile
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -34,11 +36,13 @@ COPIED = [
     'commons-compress/COMPRESS-380.zip',
     'oldunzip/example-i.zip', 'oldunzip/example-r.zip', 'oldunzip/example-s.zip',
     'sharpcompress/zipcrypto.zip', 'sharpcompress/Zip.none.encrypted.zip',
-    'libarchive/test_compat_zip_implode.zip',
     'defacto2-archive/HWSHRINK.ZIP',
     'made-here/deflated.zip', 'made-here/deflated-7z.zip', 'made-here/streamed.zip',
     'made-here/subfolders.zip', 'made-here/comment-5000.zip', 'made-here/encrypted.zip',
 ]
+# The shared fixtures' libarchive/test_compat_zip_implode.zip is not copied:
+# its content is shareware distributable for non-commercial use only, which
+# a project under the MIT licence cannot pass on (tests/data/THIRD-PARTY.md).
 TRIMMED = ['TEST.EXE', 'TEST.BMP', 'TEST.JPG', 'TEST~1.JPE']
 REFUSED_METHODS = {7, 9, 12, 14, 98, 99}
 
@@ -76,10 +80,20 @@ def main():
         subprocess.run(['zip', '-q', '-d', dst] + TRIMMED, check=True)
         by_archive[rel] = [dict(r, archive=rel) for r in by_archive[src] if r['entry'] not in TRIMMED]
 
+    # The project's own imploded archives (imploded/make-imploded.py), read
+    # from their central directories.
+    for name in sorted(os.listdir(os.path.join(HERE, 'imploded'))):
+        if name.endswith('.zip'):
+            rel = 'imploded/' + name
+            with zipfile.ZipFile(os.path.join(HERE, rel)) as z:
+                by_archive[rel] = [{'archive': rel, 'entry': i.filename, 'method': str(i.compress_type),
+                                    'gp_flags': '%x' % i.flag_bits, 'compressed': str(i.compress_size),
+                                    'uncompressed': str(i.file_size), 'crc32': '%08x' % i.CRC} for i in z.infolist()]
+
     # Bytes of every entry UnZip can expand, by (CRC, size), for the reduced twins.
     def path_of(archive):
         local = os.path.join(HERE, archive)
-        return local if archive.endswith('-SMALL.ZIP') else os.path.join(FIXTURES, archive)
+        return local if archive.endswith('-SMALL.ZIP') or archive.startswith('imploded/') else os.path.join(FIXTURES, archive)
 
     out = [['archive', 'name', 'method', 'flags', 'compressed', 'size', 'crc', 'code', 'length', 'fnv']]
     twins = {}
