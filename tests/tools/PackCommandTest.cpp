@@ -545,6 +545,33 @@ TEST_F(PackManifest, OutputsThatAreInputsAreRefusedAndStandardOutputWorks)
     EXPECT_EQ(RunTool({"pack", "library.json"}, dir.Path().string()).ExitCode, 2);
 }
 
+// A disk that fills up while unpack writes: told, and every file left in
+// the folder is whole, as unpack with room writes it.
+TEST(UnpackCommand, ADiskThatFillsUpLeavesNoCutFile)
+{
+    TScratchDir dir;
+    const std::string sample = std::string(RPG_SAMPLE_DIR) + "/sample.dec";
+    ASSERT_EQ(RunTool({"unpack", sample, "whole"}, dir.Path().string()).ExitCode, 0);
+    TToolRun run;
+    {
+        TFileSizeLimit full(4096);
+        run = RunTool({"unpack", sample, "full"}, dir.Path().string());
+    }
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(run.Err.rfind("rpg-tool: full/", 0), 0u) << run.Err;
+    EXPECT_NE(run.Err.find(": cannot write: "), std::string::npos) << run.Err;
+    int left = 0;
+    for (const auto& e : fs::recursive_directory_iterator(dir.Path() / "full")) {
+        if (!e.is_regular_file())
+            continue;
+        const fs::path relative = fs::relative(e.path(), dir.Path() / "full");
+        SCOPED_TRACE(relative.string());
+        EXPECT_EQ(ReadFileBytes(e.path().string()), ReadFileBytes((dir.Path() / "whole" / relative).string()));
+        ++left;
+    }
+    EXPECT_GT(left, 0);
+}
+
 TEST(UnpackCommand, FailuresAndFileNames)
 {
     TScratchDir dir;
