@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class TObjetDecors;
@@ -31,6 +32,31 @@ std::unique_ptr<T> TakeItemAt(std::vector<std::unique_ptr<T>>& List, size_t Inde
     std::unique_ptr<T> item = std::move(List.at(Index));
     List.erase(List.begin() + long(Index));
     return item;
+}
+
+// Takes the elements of List that are among Items out of it without freeing
+// them, in list order, in one pass however many they are; Indices, when
+// given, receives the index each had. Items not in List are passed over.
+template <class T>
+std::vector<std::unique_ptr<T>> TakeItemsOut(std::vector<std::unique_ptr<T>>& List, const std::vector<T*>& Items,
+                                             std::vector<size_t>* Indices = nullptr)
+{
+    std::vector<std::unique_ptr<T>> taken;
+    if (Items.empty())
+        return taken;
+    const std::unordered_set<const T*> leaving(Items.begin(), Items.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < List.size(); ++i) {
+        if (leaving.count(List[i].get())) {
+            if (Indices)
+                Indices->push_back(i);
+            taken.push_back(std::move(List[i]));
+        } else if (kept++ != i) {
+            List[kept - 1] = std::move(List[i]);
+        }
+    }
+    List.resize(kept);
+    return taken;
 }
 
 // Puts Item back so that it stands at Index (at the end when Index is past it).

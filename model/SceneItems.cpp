@@ -60,21 +60,8 @@ std::vector<T*> InList(const std::vector<std::unique_ptr<T>>& List, const std::v
 template <class T, class THeld>
 void TakeOutOf(std::vector<std::unique_ptr<T>>& List, const std::vector<T*>& Items, THeld& Held)
 {
-    Held.Items.clear();
     Held.Indices.clear();
-    if (Items.empty())
-        return;
-    const std::unordered_set<const T*> leaving(Items.begin(), Items.end());
-    size_t kept = 0;
-    for (size_t i = 0; i < List.size(); ++i) {
-        if (leaving.count(List[i].get())) {
-            Held.Indices.push_back(i);
-            Held.Items.push_back(std::move(List[i]));
-        } else {
-            List[kept++] = std::move(List[i]);
-        }
-    }
-    List.resize(kept);
+    Held.Items = TakeItemsOut(List, Items, &Held.Indices);
 }
 
 // Puts the held items into List, each at its index.

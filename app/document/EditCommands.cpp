@@ -374,12 +374,7 @@ size_t TDecorsPresenceCommand::RecordedBytes() const
 
 void TDecorsPresenceCommand::TakeOut()
 {
-    auto& list = FScene->DecorsObjects;
-    for (TObjetDecors* obj : FObjects) {
-        const int index = IndexOfItem(list, obj);
-        if (index >= 0)
-            FHeld.push_back(TakeItemAt(list, size_t(index)));
-    }
+    FHeld = TakeItemsOut(FScene->DecorsObjects, FObjects);
     RestoreDecorsOrder(*FScene, FOrderWithout);
     FDocument.Deselect(FObjects);
     emit FDocument.DecorsObjectsRemoved(FScene, FObjects);

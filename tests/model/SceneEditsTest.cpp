@@ -36,6 +36,28 @@ TEST(SceneEdits, TakenObjectGoesBackToItsIndex)
     EXPECT_EQ(DecorsOrder(scene), (TDecorsOrder{b, c, a}));
 }
 
+TEST(SceneEdits, ManyObjectsTakenInOnePassInListOrder)
+{
+    TObjetScenario scenario;
+    TObjetScene& scene = *scenario.AddScene("S", "");
+    std::vector<TObjetDecors*> all;
+    for (int i = 0; i < 6; ++i)
+        all.push_back(AddObject(scene, i));
+    TObjetDecors stranger(&scene);
+    // Asked in any order, once or twice, with an object the list lacks.
+    std::vector<size_t> indices;
+    const auto taken =
+        TakeItemsOut(scene.DecorsObjects, std::vector<TObjetDecors*>{all[4], &stranger, all[0], all[4], all[5]}, &indices);
+    ASSERT_EQ(taken.size(), 3u);
+    EXPECT_EQ(taken[0].get(), all[0]);
+    EXPECT_EQ(taken[1].get(), all[4]);
+    EXPECT_EQ(taken[2].get(), all[5]);
+    EXPECT_EQ(indices, (std::vector<size_t>{0, 4, 5}));
+    EXPECT_EQ(DecorsOrder(scene), (TDecorsOrder{all[1], all[2], all[3]}));
+    EXPECT_TRUE(TakeItemsOut(scene.DecorsObjects, std::vector<TObjetDecors*>{}).empty());
+    EXPECT_EQ(DecorsOrder(scene), (TDecorsOrder{all[1], all[2], all[3]}));
+}
+
 TEST(SceneEdits, DrawingOrderIsRestoredOnlyFromTheSceneOwnObjects)
 {
     TObjetScenario scenario;
