@@ -1,13 +1,17 @@
 // The document without a window: random sequences of every kind of edit on
-// the sample, undone and redone, against the bytes the scenario saves; one
-// drag is one undo step, one bucket fill one; the history's names and bounds.
+// the sample, cancelled drags and group nodes taken away included, undone and
+// redone, against the bytes the scenario saves and the group nodes the trees
+// are told of; one drag is one undo step, one bucket fill one; the history's
+// names and bounds.
 
 #include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
+#include <map>
 #include <random>
-#include <unistd.h>
+#include <tuple>
 
+#include "FaultInjection.h"
 #include "ScriptedDialogs.h"
 #include "FragmentEdits.h"
 #include "document/EditCommands.h"
@@ -41,20 +45,20 @@ struct TSampleFixture {
 
     TObjetScene& Scene() { return *Document.CurrentScene(); }
 
-    ~TSampleFixture() { std::filesystem::remove(SavedFile); }
-
-    // What the scenario saves now. The writer syncs every file it writes: the
-    // many saves of the comparisons go to memory where the system has it.
+    // What the scenario saves now. The many saves of the comparisons are
+    // read back at once and need not reach the disk: they are not synced,
+    // and none replaces a file, which the file system would write out.
     std::vector<uint8_t> Saved()
     {
         if (!Document.Scenario().SaveToFile(SavedFile))
             qFatal("cannot save");
-        return ReadFileBytes(SavedFile);
+        std::vector<uint8_t> bytes = ReadFileBytes(SavedFile);
+        std::filesystem::remove(SavedFile);
+        return bytes;
     }
 
-    const std::string SavedFile = (std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                             : Dir.Path()) /
-                                  ("rpg-document-" + std::to_string(::getpid()) + ".sco");
+    const std::string SavedFile = Dir.File("saved.sco");
+    TUnsyncedSaves Unsynced;
 };
 
 // Random edits through the document, as many kinds as the editor makes.
@@ -70,16 +74,16 @@ public:
         TObjetScene* scene = FDocument.CurrentScene();
         if (!scene)
             return EditScenario(Pick(3));
-        const int kind = Pick(32);
+        const int kind = Pick(33);
         if (kind < 3)
             return EditScenario(kind);
         if (kind < 12)
             return EditTerrain(*scene, kind - 3);
-        if (kind < 22)
+        if (kind < 23)
             return EditDecors(*scene, kind - 12);
-        if (kind < 27)
-            return EditActions(*scene, kind - 22);
-        return EditSounds(*scene, kind - 27);
+        if (kind < 28)
+            return EditActions(*scene, kind - 23);
+        return EditSounds(*scene, kind - 28);
     }
 
 private:
@@ -97,6 +101,16 @@ private:
     T* Any(const std::vector<std::unique_ptr<T>>& List)
     {
         return List.empty() ? nullptr : List[size_t(Pick(int(List.size())))].get();
+    }
+
+    // The end of a drag: now and then Escape, which takes back what the drag
+    // recorded.
+    bool EndDrag(bool Moved)
+    {
+        if (Pick(4))
+            return Moved;
+        FDocument.CancelGesture();
+        return false;
     }
 
     // A group some object of the scene has, or a new one.
@@ -227,7 +241,7 @@ private:
             bool moved = false;
             for (int i = Between(1, 4); i > 0; --i)
                 moved = FDocument.MoveDecorsObject(*obj, Between(0, 80), Between(0, 80)) || moved;
-            return moved;
+            return EndDrag(moved);
         }
         case 2: {
             if (!obj)
@@ -236,7 +250,7 @@ private:
             bool moved = false;
             for (int i = Between(1, 4); i > 0; --i)
                 moved = FDocument.MoveDecorsGroup(Scene, obj->Group, Between(-3, 3), Between(-3, 3)) || moved;
-            return moved;
+            return EndDrag(moved);
         }
         case 3: {
             if (!obj)
@@ -269,6 +283,16 @@ private:
             return true;
         case 8:
             return obj && FDocument.DeleteDecorsObject(*obj);
+        case 9: {
+            // A group node without objects, as "Ajouter un groupe" or the
+            // objects leaving it leave one, taken away.
+            const std::string name = Pick(2) ? std::string("Nouveau Groupe") : Named("Groupe ");
+            for (const auto& o : Scene.DecorsObjects)
+                if (o->Group == name)
+                    return false;
+            FDocument.DeleteDecorsGroup(Scene, name);
+            return true;
+        }
         default:
             if (Pick(2)) {
                 FDocument.AttachDecorsLibrary(Scene, Pick(3) ? "sample.dec" : "absent.dec");
@@ -288,7 +312,7 @@ private:
             TAction* added = FDocument.AddAction(Scene, Between(0, 60), Between(0, 60));
             for (int i = Pick(3); i > 0; --i)
                 FDocument.ResizeAction(*added, Between(1, 8), Between(1, 8));
-            return true;
+            return EndDrag(true);
         }
         case 1: {
             if (!action)
@@ -297,7 +321,7 @@ private:
             bool moved = false;
             for (int i = Between(1, 3); i > 0; --i)
                 moved = FDocument.MoveAction(*action, Between(0, 60), Between(0, 60)) || moved;
-            return moved;
+            return EndDrag(moved);
         }
         case 2:
             return action && FDocument.ResizeAction(*action, Between(1, 9), Between(1, 9));
@@ -322,6 +346,7 @@ private:
             values.X = uint16_t(Between(0, 60));
             values.Y = uint16_t(Between(0, 60));
             values.Radius = uint8_t(Pick(51));
+            values.Group = Pick(2) ? Named("Bruits ") : "";
             FDocument.AddSound(Scene, values);
             return true;
         }
@@ -332,7 +357,7 @@ private:
             bool moved = false;
             for (int i = Between(1, 3); i > 0; --i)
                 moved = FDocument.MoveSound(*sound, Between(0, 60), Between(0, 60)) || moved;
-            return moved;
+            return EndDrag(moved);
         }
         case 2: {
             if (!sound)
@@ -341,17 +366,52 @@ private:
             values.Code = Name();
             values.Repeating = Pick(2);
             values.WaitMin = uint16_t(2 * Pick(51));
+            if (!Pick(3))
+                values.Group = Pick(2) ? Named("Bruits ") : "";
             return FDocument.EditSound(*sound, values);
         }
         case 3:
             return sound && FDocument.DeleteSound(*sound);
-        default:
-            return false;
+        default: {
+            // A group node its last sound left, taken away.
+            const std::string name = Named("Bruits ");
+            for (const auto& b : Scene.Bruitages)
+                if (b->Group == name)
+                    return false;
+            FDocument.DeleteSoundGroup(Scene, name);
+            return true;
+        }
         }
     }
 
     TScenarioDocument& FDocument;
     std::mt19937 FRandom;
+};
+
+// The group nodes without items that the document has announced to the
+// trees, by scene, tree (decors or sounds) and name: added minus taken away.
+class TAnnouncedGroups {
+public:
+    using TCounts = std::map<std::tuple<const TObjetScene*, bool, std::string>, int>;
+
+    explicit TAnnouncedGroups(TScenarioDocument& Document)
+    {
+        auto count = [this](bool Sounds, int By) {
+            return [this, Sounds, By](TObjetScene* Scene, const std::string& Name) {
+                const auto key = std::make_tuple(static_cast<const TObjetScene*>(Scene), Sounds, Name);
+                if ((FCounts[key] += By) == 0)
+                    FCounts.erase(key);
+            };
+        };
+        QObject::connect(&Document, &TScenarioDocument::DecorsGroupAdded, count(false, 1));
+        QObject::connect(&Document, &TScenarioDocument::DecorsGroupRemoved, count(false, -1));
+        QObject::connect(&Document, &TScenarioDocument::SoundGroupAdded, count(true, 1));
+        QObject::connect(&Document, &TScenarioDocument::SoundGroupRemoved, count(true, -1));
+    }
+    const TCounts& Counts() const { return FCounts; }
+
+private:
+    TCounts FCounts;
 };
 
 } // namespace
@@ -388,34 +448,40 @@ void DocumentTest::randomEditsUndoAndRedoExactly()
         auto where = [&](const char* When) {
             return QStringLiteral("seed %1, %2, at step %3").arg(seed).arg(When).arg(d.History().index()).toUtf8();
         };
-        // The bytes saved at each step of the history.
-        std::vector<std::vector<uint8_t>> saved{f.Saved()};
+        // At each step of the history: the bytes saved and the group nodes
+        // without items that the trees were told of.
+        TAnnouncedGroups groups(d);
+        using TState = std::pair<std::vector<uint8_t>, TAnnouncedGroups::TCounts>;
+        auto state = [&] { return TState{f.Saved(), groups.Counts()}; };
+        std::vector<TState> saved{state()};
         TEditor editor(d, seed);
         const int edits = 5 + int(seed % 26);
         while (d.History().count() < edits) {
             const int before = d.History().count();
             editor.Edit();
             // One edit, a drag of many steps included, is one step at most;
-            // one that records nothing changes nothing.
+            // one that records nothing (a drag cancelled included) changes
+            // nothing and leaves nothing to redo.
             QVERIFY2(d.History().count() <= before + 1, where("edit").constData());
+            QVERIFY2(!d.CanRedo(), where("edit").constData());
             if (d.History().count() > before)
-                saved.push_back(f.Saved());
+                saved.push_back(state());
             else
-                QVERIFY2(f.Saved() == saved.back(), where("edit recorded nothing").constData());
+                QVERIFY2(state() == saved.back(), where("edit recorded nothing").constData());
             QVERIFY2(modifiedRight(), where("edit").constData());
         }
-        auto bytesRight = [&] { return f.Saved() == saved[size_t(d.History().index())]; };
+        auto stateRight = [&] { return state() == saved[size_t(d.History().index())]; };
         while (d.CanUndo()) {
             d.Undo();
             QVERIFY2(modifiedRight(), where("undo").constData());
         }
         QCOMPARE(d.History().index(), 0);
-        QVERIFY2(bytesRight(), where("all undone").constData());
+        QVERIFY2(stateRight(), where("all undone").constData());
         while (d.CanRedo()) {
             d.Redo();
             QVERIFY2(modifiedRight(), where("redo").constData());
         }
-        QVERIFY2(bytesRight(), where("all redone").constData());
+        QVERIFY2(stateRight(), where("all redone").constData());
         // Undo and redo interleaved, the model checked at every step.
         std::mt19937 walk(seed);
         for (int i = 0; i < 3 * edits; ++i) {
@@ -423,7 +489,7 @@ void DocumentTest::randomEditsUndoAndRedoExactly()
                 d.Undo();
             else
                 d.Redo();
-            QVERIFY2(modifiedRight() && bytesRight(), where("walk").constData());
+            QVERIFY2(modifiedRight() && stateRight(), where("walk").constData());
         }
     }
 }
@@ -453,12 +519,31 @@ void DocumentTest::oneDragIsOneStep()
     QVERIFY(DecorsOrder(scene) == order);
     QVERIFY(!d.IsModified());
 
-    // A drag that comes back where it started, in the same order, leaves no step.
-    d.BeginGesture();
-    QVERIFY(d.MoveDecorsObject(obj, start.x() + 1, start.y()));
-    QVERIFY(d.MoveDecorsObject(obj, start.x(), start.y()));
-    if (DecorsOrder(scene) == order)
-        QCOMPARE(d.History().count(), 0);
+    // A drag that comes back where it started is a step only when the
+    // drawing order did not come back with it. The village as the sample
+    // stores it is not an order the sort keeps: there and back, the object
+    // sorts it, one step whose undo puts the stored order back.
+    auto thereAndBack = [&](TObjetDecors& Dragged) {
+        d.BeginGesture();
+        QVERIFY(d.MoveDecorsObject(Dragged, Dragged.X + 1, Dragged.Y));
+        QVERIFY(d.MoveDecorsObject(Dragged, Dragged.X - 1, Dragged.Y));
+    };
+    thereAndBack(obj);
+    QVERIFY(DecorsOrder(scene) != order);
+    QCOMPARE(d.History().count(), 1);
+    d.Undo();
+    QVERIFY(DecorsOrder(scene) == order);
+    QCOMPARE(QPoint(obj.X, obj.Y), start);
+    // With the order back too, it leaves nothing: the one object of a scene.
+    TObjetScene& single = *d.AddScene(TSceneProperties{}, 8, 8);
+    d.AttachDecorsLibrary(single, "sample.dec");
+    QVERIFY(single.DecorsLibrary);
+    d.PlaceDecors(single, single.DecorsLibrary->DecorsByIndex(0), 3, 3, "");
+    const int steps = d.History().count();
+    thereAndBack(*single.DecorsObjects[0]);
+    QCOMPARE(d.History().count(), steps);
+    QCOMPARE(QPoint(single.DecorsObjects[0]->X, single.DecorsObjects[0]->Y), QPoint(3, 3));
+    d.SetCurrentScene(&scene);
 
     // A zone drawn with the right button and stretched is one step too.
     d.BeginGesture();
