@@ -13,6 +13,7 @@
 #include "document/TScenarioDocument.h"
 #include "map/MapView.h"
 #include "panels/MapPage.h"
+#include "panels/SurfacePage.h"
 #include "panels/ToolPages.h"
 #include "widgets/ListeIcone.h"
 #include "widgets/MenuItems.h"
@@ -204,6 +205,9 @@ void TClipboardCommands::MenuCopierClick()
     if (!CopySelection(fragment))
         return;
     QGuiApplication::clipboard()->setMimeData(FragmentMimeData(fragment).release());
+    // The cells copied are the pencil's stamp too.
+    if (OnSurfacePage())
+        static_cast<TSurfacePage*>(FPages.Page(TToolPage::Surface))->UseAsStamp(fragment);
     emit StatusMessage(QStringLiteral("Copié : %1").arg(ContentText(fragment)));
 }
 

@@ -36,7 +36,8 @@ public:
 
     // Copier, then the selection deleted (cells emptied), as one command "Couper".
     void MenuCouperClick();
-    // The selection as a scene fragment on the clipboard.
+    // The selection as a scene fragment on the clipboard; on the surface
+    // page the cells copied are also the pencil's stamp.
     void MenuCopierClick();
     // The clipboard's fragment floats under the pointer until a left click
     // places it ("Coller"); Escape or the right button drops it.

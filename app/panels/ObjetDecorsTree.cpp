@@ -158,8 +158,8 @@ void TObjetDecorsTree::ObjectsRemoved(TObjetScene* Scene, const TDecorsOrder& Ob
 
 void TObjetDecorsTree::ObjectsChanged(TObjetScene* Scene, const TDecorsOrder& Objects, TDecorsChange What)
 {
-    // The tree shows neither where objects stand nor whether they are mirrored.
-    if (Scene != FDocument.CurrentScene() || What == TDecorsChange::Position || What == TDecorsChange::Mirror)
+    // Only the texts and the groups show in the tree.
+    if (Scene != FDocument.CurrentScene() || (What != TDecorsChange::Name && What != TDecorsChange::Group))
         return;
     for (TObjetDecors* obj : Objects) {
         QTreeWidgetItem* node = FindNodeByData(FTree, obj);

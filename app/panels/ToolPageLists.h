@@ -35,8 +35,7 @@ QString GroupKeptText(const QString& Group, int Members, const QString& Noun, co
 // The node whose data is Data, among the root nodes and their children, or nullptr.
 QTreeWidgetItem* FindNodeByData(const QTreeWidget* Tree, const void* Data);
 // The nodes whose data are Data, among the root nodes and their children, in
-// the order of Data; data without a node has none. Many are found in one
-// pass over the tree.
+// the order of Data; data without a node has none.
 std::vector<QTreeWidgetItem*> FindNodesOf(const QTreeWidget* Tree, const std::vector<const void*>& Data);
 template <class T>
 std::vector<QTreeWidgetItem*> FindNodesByData(const QTreeWidget* Tree, const std::vector<T*>& Items)
@@ -50,7 +49,7 @@ QTreeWidgetItem* GroupNodeFor(QTreeWidget* Tree, const std::string& Group, const
 // Adds the object's node under the node of its group (made at the end of
 // the root level when missing), or at the end of the root level.
 QTreeWidgetItem* AddObjectNode(QTreeWidget* Tree, TObjetDecors* Obj, const TListeIcone& Icons);
-// AddObjectNode for each object in turn, the group nodes found once.
+// Adds the objects' nodes in one go, as AddObjectNode for each in order would.
 void AddObjectNodes(QTreeWidget* Tree, const std::vector<TObjetDecors*>& Objects, const TListeIcone& Icons);
 // Rebuilds Tree from the scene's decors objects, in the scene's order.
 void FillObjectTree(QTreeWidget* Tree, const TObjetScene& Scene, const TListeIcone& Icons);

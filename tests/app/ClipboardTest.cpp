@@ -26,6 +26,7 @@
 #include "document/TScenarioDocument.h"
 #include "map/MapView.h"
 #include "map/PastePreview.h"
+#include "panels/SurfacePage.h"
 #include "panels/ToolPageLists.h"
 #include "panels/ToolPages.h"
 #include "widgets/ListControls.h"
@@ -322,6 +323,9 @@ void ClipboardTest::surfacePageCellsWithTheirItems()
     QCOMPARE(own.Mask, (std::vector<uint8_t>{1, 1, 0, 1}));
     QCOMPARE(own.DecorsObjects.size(), size_t(1));
     QCOMPARE(f.Status(), QStringLiteral("Copié : 3 cellules, 1 objet et 1 action"));
+    // The pencil's stamp is what was copied.
+    const TSceneFragment* stamp = Only<TSurfacePage>(f.Window).Choice().Stamp();
+    QVERIFY(stamp && stamp->Width == 2 && stamp->Height == 2 && stamp->Mask == own.Mask);
 
     // Dupliquer: one cell further, the new cells selected.
     f.Run("MenuDupliquer");
