@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "TBitmap.h"
-#include "TTexture.h"
 #include "UnitDecors.h"
 #include "UnitScene.h"
 #include "map/MapMarks.h"
@@ -79,7 +78,7 @@ void TPastePreview::Hold(TSceneFragment Fragment, const TObjetScene& Scene, TMap
     FHolding = true;
     FEnding = false;
     FTextureMap = TextureIndexMap(FFragment, Scene);
-    FCellImages.clear();
+    FCellPictures.Clear();
     FObjectKnown.clear();
     FObjectExtents.clear();
     FObjectImages.clear();
@@ -160,25 +159,6 @@ bool TPastePreview::Cancel()
     return true;
 }
 
-const QImage& TPastePreview::CellImage(const TObjetScene& Scene, uint16_t Word) const
-{
-    const auto found = FCellImages.find(Word);
-    if (found != FCellImages.end())
-        return found->second;
-    QImage& image = FCellImages[Word];
-    int textureIndex = (Word >> 8) & 0x3F, tile = Word & 0xFF;
-    TTexture* texture = Scene.DecorsLibrary ? Scene.DecorsLibrary->TextureByIndex(textureIndex) : nullptr;
-    if (!texture || tile < 1 || tile > texture->FFrameCount || texture->FWidth == 0 || texture->FHeight == 0)
-        return image;
-    TBitmap frame(TPixelFormat::pf16bit);
-    frame.SetSize(texture->FWidth, texture->FHeight);
-    frame.Fill(0);
-    texture->Draw(&frame, 0, 0, uint16_t(tile - 1), (Word & 0x8000) != 0, (Word & 0x4000) != 0);
-    image = QImage(frame.ScanLine(0), frame.Width(), frame.Height(), qsizetype(frame.RowBytes()), QImage::Format_RGB16)
-                .copy();
-    return image;
-}
-
 void TPastePreview::DrawCells(QPainter& Canvas, const TMapViewport& Viewport, const TObjetScene& Scene) const
 {
     if (!FFragment.HasCells() || FFragment.Cells.size() < size_t(FFragment.Width) * size_t(FFragment.Height))
@@ -194,7 +174,6 @@ void TPastePreview::DrawCells(QPainter& Canvas, const TMapViewport& Viewport, co
     if (right < left || bottom < top)
         return;
     Canvas.save();
-    Canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
     Canvas.setOpacity(PreviewOpacity);
     for (int row = top; row <= bottom; ++row) {
         for (int col = left; col <= right; ++col) {
@@ -212,13 +191,7 @@ void TPastePreview::DrawCells(QPainter& Canvas, const TMapViewport& Viewport, co
                 Canvas.fillRect(cell, QBrush(MissingRed, Qt::BDiagPattern));
                 continue;
             }
-            const QImage& image = (mapped & 0xFF) ? CellImage(Scene, uint16_t(mapped)) : QImage();
-            if (image.isNull()) {
-                Canvas.fillRect(cell, Qt::black);
-                continue;
-            }
-            const QSize size(Viewport.ToWidget(image.width()), Viewport.ToWidget(image.height()));
-            Canvas.drawImage(QRect(corner, size), image);
+            Canvas.drawImage(corner, FCellPictures.Picture(Scene, uint16_t(mapped), cell.size()));
         }
     }
     Canvas.restore();

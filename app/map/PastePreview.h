@@ -8,12 +8,12 @@
 
 #include <QImage>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "FragmentEdits.h"
 #include "SceneFragment.h"
 #include "TScaledRenderer.h"
+#include "map/CellPictures.h"
 #include "map/TMapTool.h"
 
 class TPastePreview : public TMapTool {
@@ -48,9 +48,6 @@ public:
     void DrawOverlay(QPainter& Canvas, const TMapViewport& Viewport, const TObjetScene& Scene) const override;
 
 private:
-    // The frame a mapped cell word shows, drawn once; null when the
-    // scene's library has no such frame.
-    const QImage& CellImage(const TObjetScene& Scene, uint16_t Word) const;
     void DrawCells(QPainter& Canvas, const TMapViewport& Viewport, const TObjetScene& Scene) const;
     void DrawItems(QPainter& Canvas, const TMapViewport& Viewport, const TObjetScene& Scene) const;
     // Ends the paste: the map goes back to the page's tool.
@@ -73,5 +70,6 @@ private:
     std::vector<TPixelBox> FObjectExtents;
     // The picture each object shows there, with its transparency.
     std::vector<QImage> FObjectImages;
-    mutable std::unordered_map<uint16_t, QImage> FCellImages;
+    // The cells' pictures at the size the view shows them.
+    mutable TCellPictures FCellPictures;
 };
