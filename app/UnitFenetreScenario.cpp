@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "ClipboardCommands.h"
 #include "Cp1252.h"
 #include "FileCommands.h"
 #include "MapEditorPanel.h"
@@ -36,6 +37,7 @@
 #include "panels/ObjetDecorsTree.h"
 #include "panels/ScenePanel.h"
 #include "panels/SearchPanel.h"
+#include "panels/SurfacePage.h"
 #include "panels/ToolPages.h"
 #include "widgets/MenuItems.h"
 #include "widgets/Panel.h"
@@ -100,10 +102,12 @@ TFenetreScenario::TFenetreScenario(QWidget* Parent)
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(70);
 
-    CreateMenus();
-    CreateToolBar();
+    // The panels first: the menus and the toolbar hold the clipboard's
+    // commands, which work on the map and its pages.
     CreateStatusBar();
     CreatePanels();
+    CreateMenus();
+    CreateToolBar();
     CreateDocks();
     setAcceptDrops(true);
     resize(780, 612);
@@ -154,10 +158,13 @@ void TFenetreScenario::CreateMenus()
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edition"));
     edit->setObjectName(QStringLiteral("Edition1"));
+    Edition1 = edit;
     MenuAnnuler =
         MenuItem(edit, "MenuAnnuler", QStringLiteral("Annuler"), Qt::CTRL | Qt::Key_Z, [this] { MenuAnnulerClick(); });
     MenuRetablir = MenuItem(edit, "MenuRetablir", QStringLiteral("Rétablir"), {}, [this] { MenuRetablirClick(); });
     MenuRetablir->setShortcuts({Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z});
+    MenuSeparator(edit, "N9");
+    FClipboardCommands->AddMenuItems(edit, PanelEditeurTerrain);
     MenuSeparator(edit, "N8");
     MenuItem(edit, "MenuToutSelectionner", QStringLiteral("Tout sélectionner"), Qt::CTRL | Qt::Key_A,
              [this] { Onglet->CurrentPage()->SelectAll(); });
@@ -238,6 +245,8 @@ void TFenetreScenario::CreateToolBar()
     IconeRetablir =
         ToolButton(bar, "IconeRetablir", TListeIcone::ToolGlyph(TListeIcone::tgRedo), QStringLiteral("Rétablir"));
     OnTriggered(IconeRetablir, [this] { MenuRetablirClick(); });
+    bar->addSeparator()->setObjectName(QStringLiteral("ToolButton5"));
+    FClipboardCommands->AddButtons(bar);
     // Annuler and Rétablir name their command as the history moves.
     open->setToolTip(HintWithShortcut(QStringLiteral("Ouvrir un scénario"), findChild<QAction*>("MenuCharger")));
     save->setToolTip(HintWithShortcut(QStringLiteral("Enregistrer le scénario"), findChild<QAction*>("MenuSauver")));
@@ -258,6 +267,8 @@ void TFenetreScenario::CreateStatusBar()
     StatusAide = new TElidedLabel(bar);
     StatusAide->setObjectName(QStringLiteral("StatusAide"));
     bar->addWidget(StatusAide, 4);
+    StatusEnMain = StatusLabel("StatusEnMain", bar);
+    bar->addPermanentWidget(StatusEnMain);
     StatusBibliotheque = StatusLabel("StatusBibliotheque", bar);
     bar->addPermanentWidget(StatusBibliotheque);
     StatusZoom = StatusLabel("StatusZoom", bar);
@@ -292,6 +303,7 @@ void TFenetreScenario::CreatePanels()
     Splitter2 = editor->findChild<QSplitter*>(QStringLiteral("Splitter2"));
     FMapView = &editor->MapView();
     Onglet = editor->Pages();
+    FClipboardCommands = new TClipboardCommands(d, *Onglet, *FMapView, this);
 }
 
 void TFenetreScenario::CreateDocks()
@@ -335,10 +347,11 @@ void TFenetreScenario::BindHandlers()
         if (!StatusAide->FullText().isEmpty())
             ShowMapHint();
     });
+    connect(FClipboardCommands, &TClipboardCommands::StatusMessage, statusBar(), showStatus);
     for (TMapPage* page : Onglet->Pages()) {
         // A press on the map gives the page's list the focus, and the keys pressed there act on the map.
-        if (QWidget* list = page->ItemList())
-            FMapView->RouteKeysFrom(list);
+        for (QWidget* widget : page->MapKeyWidgets())
+            FMapView->RouteKeysFrom(widget);
         connect(page, &TMapPage::StatusMessage, statusBar(), showStatus);
         // Only the page shown gives the map its tool.
         connect(page, &TMapPage::ToolChanged, this, [this, page](TMapTool* Tool) {
@@ -347,20 +360,29 @@ void TFenetreScenario::BindHandlers()
         });
     }
     connect(FMapView, &TMapView::ClearSelectionWanted, this, [this] { Onglet->CurrentPage()->ClearSelection(); });
+    for (TMapPage* page : Onglet->Pages())
+        connect(page, &TMapPage::HandChanged, this, &TFenetreScenario::UpdateHand);
+    // The surface page's stamp from the menu too, which brings the page forward.
+    QAction* stamp = SurfacePage().StampAction();
+    Edition1->insertAction(findChild<QAction*>(QStringLiteral("N5")), stamp);
+    connect(stamp, &QAction::triggered, Onglet, [this] { Onglet->ShowPage(TToolPage::Surface); });
     FMapView->SetDropTool(DecorsPage().Tool());
 
     TScenarioDocument* d = FDocument.get();
     connect(d, &TScenarioDocument::FileNameChanged, this, &TFenetreScenario::UpdateCaption);
     connect(d, &TScenarioDocument::HistoryChanged, this, &TFenetreScenario::UpdateCaption);
     connect(d, &TScenarioDocument::HistoryChanged, this, &TFenetreScenario::UpdateHistoryActions);
-    // The map and its pages show while a scene is current. With none, the
-    // pages start again from the first.
+    // The map and its pages show while a scene is current, and the map takes
+    // the keys, so that they work on the scene at once. With none, the pages
+    // start again from the first.
     connect(d, &TScenarioDocument::CurrentSceneChanged, this, [this](TObjetScene* Scene) {
         PanelEditeurTerrain->setVisible(Scene != nullptr);
         if (Scene && FFitMapOnShow && isVisible())
             FitMapPanel();
         MenuExporterImage->setEnabled(Scene != nullptr);
-        if (!Scene)
+        if (Scene)
+            Zone->setFocus();
+        else
             Onglet->setCurrentIndex(0);
     });
     // A word in the status bar when the library's file was not found.
@@ -399,6 +421,16 @@ void TFenetreScenario::ShowMapHint()
 TDecorsPage& TFenetreScenario::DecorsPage() const
 {
     return *static_cast<TDecorsPage*>(Onglet->Page(TToolPage::Decors));
+}
+
+TSurfacePage& TFenetreScenario::SurfacePage() const
+{
+    return *static_cast<TSurfacePage*>(Onglet->Page(TToolPage::Surface));
+}
+
+void TFenetreScenario::UpdateHand()
+{
+    StatusEnMain->setText(Onglet->CurrentPage()->HandText());
 }
 
 // --- Caption and the file commands
@@ -546,6 +578,7 @@ void TFenetreScenario::MenuRetablirClick()
 void TFenetreScenario::OngletChange()
 {
     FMapView->SetTool(Onglet->CurrentPage()->Tool());
+    UpdateHand();
 }
 
 void TFenetreScenario::IconeAnimationClick()

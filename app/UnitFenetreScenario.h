@@ -23,6 +23,7 @@ class QSplitter;
 class QTimer;
 class QWidget;
 class TCheckPanel;
+class TClipboardCommands;
 class TDecorsPage;
 class TElidedLabel;
 class TFenetreEditionAction;
@@ -36,6 +37,7 @@ class TOverview;
 class TScenarioDocument;
 class TScenePanel;
 class TSearchPanel;
+class TSurfacePage;
 class TToolPages;
 class TZone;
 
@@ -85,6 +87,8 @@ private:
     TDecorsPage& DecorsPage() const;
     // The mouse gestures of the page shown, while the pointer is over the map.
     void ShowMapHint();
+    TSurfacePage& SurfacePage() const;
+    void UpdateHand();
     // Widens the scene list of the shown window so that its columns show, up
     // to a third of the window.
     void FitScenePanel();
@@ -116,6 +120,7 @@ private:
     QAction* MenuExporterImage = nullptr;
     QAction* MenuAnnuler = nullptr;
     QAction* MenuRetablir = nullptr;
+    QMenu* Edition1 = nullptr;
     QMenu* Affichage1 = nullptr;
     // The checkable items of "&Affichage" and how each shows its choice on the map.
     struct TViewOption {
@@ -137,6 +142,8 @@ private:
     TElidedLabel* StatusAide = nullptr;
     // Names the current scene's decors library when it could not be opened.
     QLabel* StatusBibliotheque = nullptr;
+    // What the page's tool holds in hand: the stamp of the surface page.
+    QLabel* StatusEnMain = nullptr;
     QLabel* StatusZoom = nullptr;
     QWidget* PanelEditeurTerrain = nullptr;
     TZone* Zone = nullptr;
@@ -154,6 +161,7 @@ private:
     TFenetreExportImage* FenetreExportImage = nullptr;
 
     TFileCommands* FFileCommands = nullptr;
+    TClipboardCommands* FClipboardCommands = nullptr;
     TMapView* FMapView = nullptr;
     TScenePanel* FScenePanel = nullptr;
     TOverview* FOverview = nullptr;

@@ -2,8 +2,11 @@
 
 #include <QFile>
 #include <algorithm>
+#include <unordered_set>
 
 #include "DecorsGroupMove.h"
+#include "FragmentEdits.h"
+#include "TCellSelection.h"
 #include "document/EditCommands.h"
 #include "RecordErrors.h"
 #include "TerrainPainting.h"
@@ -220,11 +223,40 @@ void TScenarioDocument::Relink(const std::vector<TObjetDecors*>& Objects) const
                                                                     : nullptr;
 }
 
+namespace {
+
+// The items given, each once, in their order, without null ones.
+template <class T>
+std::vector<T*> Distinct(std::vector<T*> Items)
+{
+    std::unordered_set<const T*> seen;
+    std::erase_if(Items, [&](T* Item) { return !Item || !seen.insert(Item).second; });
+    return Items;
+}
+
+// The items given less the leaving ones; false when none of them left.
+template <class T>
+bool Without(std::vector<T*>& Items, const std::vector<T*>& Leaving)
+{
+    if (Items.empty() || Leaving.empty())
+        return false;
+    const std::unordered_set<const T*> leaving(Leaving.begin(), Leaving.end());
+    return std::erase_if(Items, [&](T* Item) { return leaving.count(Item) != 0; }) != 0;
+}
+
+} // namespace
+
 void TScenarioDocument::SelectDecorsObject(TObjetDecors* Obj)
 {
-    if (FSelection.DecorsObject == Obj && !FSelection.DecorsGroupSelected)
+    SelectDecorsObjects({Obj});
+}
+
+void TScenarioDocument::SelectDecorsObjects(std::vector<TObjetDecors*> Objects)
+{
+    Objects = Distinct(std::move(Objects));
+    if (FSelection.Items.DecorsObjects == Objects && !FSelection.DecorsGroupSelected)
         return;
-    FSelection.DecorsObject = Obj;
+    FSelection.Items.DecorsObjects = std::move(Objects);
     FSelection.DecorsGroupSelected = false;
     FSelection.DecorsGroup.clear();
     emit SelectionChanged();
@@ -234,7 +266,7 @@ void TScenarioDocument::SelectDecorsGroup(const std::string& Group)
 {
     if (FSelection.DecorsGroupSelected && FSelection.DecorsGroup == Group)
         return;
-    FSelection.DecorsObject = nullptr;
+    FSelection.Items.DecorsObjects.clear();
     FSelection.DecorsGroupSelected = true;
     FSelection.DecorsGroup = Group;
     emit SelectionChanged();
@@ -242,28 +274,50 @@ void TScenarioDocument::SelectDecorsGroup(const std::string& Group)
 
 void TScenarioDocument::ClearDecorsSelection()
 {
-    if (!FSelection.DecorsObject && !FSelection.DecorsGroupSelected)
-        return;
-    FSelection.DecorsObject = nullptr;
-    FSelection.DecorsGroupSelected = false;
-    FSelection.DecorsGroup.clear();
-    emit SelectionChanged();
+    SelectDecorsObjects({});
 }
 
 void TScenarioDocument::SelectAction(TAction* Action)
 {
-    if (FSelection.Action == Action)
+    SelectActions({Action});
+}
+
+void TScenarioDocument::SelectActions(std::vector<TAction*> Actions)
+{
+    Actions = Distinct(std::move(Actions));
+    if (FSelection.Items.Actions == Actions)
         return;
-    FSelection.Action = Action;
+    FSelection.Items.Actions = std::move(Actions);
     emit SelectionChanged();
 }
 
 void TScenarioDocument::SelectSound(TBruitage* Sound)
 {
-    if (FSelection.Sound == Sound)
+    SelectSounds({Sound});
+}
+
+void TScenarioDocument::SelectSounds(std::vector<TBruitage*> Sounds)
+{
+    Sounds = Distinct(std::move(Sounds));
+    if (FSelection.Items.Bruitages == Sounds)
         return;
-    FSelection.Sound = Sound;
+    FSelection.Items.Bruitages = std::move(Sounds);
     emit SelectionChanged();
+}
+
+void TScenarioDocument::SelectItems(const TSceneItems& Items)
+{
+    TDocumentSelection selection;
+    selection.Items = {Distinct(Items.DecorsObjects), Distinct(Items.Actions), Distinct(Items.Bruitages)};
+    if (selection.Items == FSelection.Items && !FSelection.DecorsGroupSelected)
+        return;
+    FSelection = std::move(selection);
+    emit SelectionChanged();
+}
+
+TSceneItems TScenarioDocument::SelectedItems() const
+{
+    return FScene ? ItemsInScene(*FScene, FSelection.Items) : TSceneItems();
 }
 
 void TScenarioDocument::SetCellSelection(TCellSelection Selection)
@@ -299,21 +353,29 @@ void TScenarioDocument::PutCellSelection(TCellSelection Selection)
 
 void TScenarioDocument::Deselect(const std::vector<TObjetDecors*>& Objects)
 {
-    if (FSelection.DecorsObject &&
-        std::find(Objects.begin(), Objects.end(), FSelection.DecorsObject) != Objects.end())
-        SelectDecorsObject(nullptr);
+    if (Without(FSelection.Items.DecorsObjects, Objects))
+        emit SelectionChanged();
 }
 
 void TScenarioDocument::Deselect(const TAction* Action)
 {
-    if (FSelection.Action == Action)
-        SelectAction(nullptr);
+    if (Without(FSelection.Items.Actions, {const_cast<TAction*>(Action)}))
+        emit SelectionChanged();
 }
 
 void TScenarioDocument::Deselect(const TBruitage* Sound)
 {
-    if (FSelection.Sound == Sound)
-        SelectSound(nullptr);
+    if (Without(FSelection.Items.Bruitages, {const_cast<TBruitage*>(Sound)}))
+        emit SelectionChanged();
+}
+
+void TScenarioDocument::Deselect(const TSceneItems& Items)
+{
+    bool changed = Without(FSelection.Items.DecorsObjects, Items.DecorsObjects);
+    changed = Without(FSelection.Items.Actions, Items.Actions) || changed;
+    changed = Without(FSelection.Items.Bruitages, Items.Bruitages) || changed;
+    if (changed)
+        emit SelectionChanged();
 }
 
 void TScenarioDocument::DeselectDecorsGroup(const std::string& Name)
@@ -388,6 +450,12 @@ void TScenarioDocument::BeginGesture()
 {
     EndGesture();
     ++FGesture;
+    // The newest command's merges are over: what it kept for them goes.
+    if (FHistory.index() > FirstKeptCommand()) {
+        TDocumentCommand* newest = CommandAt(FHistory.index() - 1);
+        newest->GestureEnded();
+        Account(*newest);
+    }
 }
 
 void TScenarioDocument::BeginDragGesture()
@@ -515,33 +583,64 @@ void TScenarioDocument::TrimHistory()
 
 // --- Terrain
 
+const TCellSelection* TScenarioDocument::PaintLimit(const TObjetScene& Scene) const
+{
+    return &Scene == FScene && !FCellSelection.Empty() ? &FCellSelection : nullptr;
+}
+
+int TScenarioDocument::PaintPatch(TObjetScene& Scene, TCellPatch Patch, const QString& Text, bool Mergeable,
+                                  uint64_t Seed)
+{
+    if (Patch.Empty())
+        return 0;
+    const int cells = int(Patch.CellCount());
+    Patch.Apply(Scene);
+    emit CellsChanged(&Scene, CellsOf(Patch.Bounds(Scene.Width)));
+    Push(new TPaintCellsCommand(*this, Scene, Text, std::move(Patch), Mergeable, Seed));
+    return cells;
+}
+
 bool TScenarioDocument::PaintCell(TObjetScene& Scene, int Col, int Row, uint16_t Word, TCellPaint Kind)
 {
     if (Col < 0 || Row < 0 || Col >= Scene.Width || Row >= Scene.Height)
         return false;
+    const TCellSelection* limit = PaintLimit(Scene);
     const uint16_t before = Scene.CellWord(Col, Row);
-    if (before == Word)
+    if (before == Word || (limit && !limit->Contains(Col, Row)))
         return false;
-    const size_t index = size_t(Col) + size_t(Row) * Scene.Width;
-    Scene.Cells[index] = Word;
     TCellPatch patch;
-    patch.Record(uint32_t(index), before, Word);
-    emit CellsChanged(&Scene, QRect(Col, Row, 1, 1));
+    patch.RecordNew(uint32_t(size_t(Col) + size_t(Row) * Scene.Width), before, Word);
     const QString text = Kind == TCellPaint::Pencil ? QStringLiteral("Peinture") : QStringLiteral("Effacement");
-    Push(new TPaintCellsCommand(*this, Scene, text, std::move(patch), true));
-    return true;
+    return PaintPatch(Scene, std::move(patch), text, true) > 0;
+}
+
+bool TScenarioDocument::PaintPencil(TObjetScene& Scene, int Col, int Row, TSurfaceBrush& Brush)
+{
+    return PaintPatch(Scene, PlanPencil(Scene, Col, Row, Brush, PaintLimit(Scene)), QStringLiteral("Peinture"), true,
+                      Brush.Seed()) > 0;
+}
+
+int TScenarioDocument::PaintRectangle(TObjetScene& Scene, const TCellRect& Rect, TSurfaceBrush& Brush)
+{
+    return PaintPatch(Scene, PlanRectangle(Scene, Rect, Brush, PaintLimit(Scene)), QStringLiteral("Rectangle"), false,
+                      Brush.Seed());
 }
 
 int TScenarioDocument::FillArea(TObjetScene& Scene, int Col, int Row, int Group, int Surface)
 {
-    const std::vector<uint16_t> before = Scene.Cells;
-    const int painted = ::FillArea(Scene, Col, Row, Group, Surface);
-    if (painted == 0)
-        return 0;
-    TCellPatch patch = TCellPatch::Between(before, Scene.Cells);
-    emit CellsChanged(&Scene, CellsOf(patch.Bounds(Scene.Width)));
-    Push(new TPaintCellsCommand(*this, Scene, QStringLiteral("Remplissage"), std::move(patch), false));
-    return painted;
+    TSurfaceBrush brush(Group, Surface, false, false);
+    return FillArea(Scene, Col, Row, brush, TFillMatch::SameSurface);
+}
+
+int TScenarioDocument::FillArea(TObjetScene& Scene, int Col, int Row, TSurfaceBrush& Brush, TFillMatch Match)
+{
+    return PaintPatch(Scene, PlanFill(Scene, Col, Row, Brush, Match, PaintLimit(Scene)), QStringLiteral("Remplissage"),
+                      false, Brush.Seed());
+}
+
+int TScenarioDocument::PaintStamp(TObjetScene& Scene, const TSceneFragment& Stamp, int Col, int Row)
+{
+    return PaintPatch(Scene, PlanStamp(Scene, Stamp, Col, Row, PaintLimit(Scene)), QStringLiteral("Tampon"), true);
 }
 
 // --- Decors objects
@@ -790,6 +889,65 @@ void TScenarioDocument::DeleteSoundGroup(TObjetScene& Scene, const std::string& 
     emit SoundGroupRemoved(&Scene, Name);
     Push(new TEmptyGroupCommand(*this, Scene, QStringLiteral("Suppression d'un groupe"),
                                 TEmptyGroupCommand::gtSounds, Name, false));
+}
+
+// --- Many items and regions at once
+
+bool TScenarioDocument::MoveItems(TObjetScene& Scene, const TSceneItems& Items, int DCol, int DRow)
+{
+    const TSceneItems items = ItemsInScene(Scene, Items);
+    TItemPlaces before = TItemPlaces::Of(Scene, items);
+    if (!MoveSceneItems(Scene, items, DCol, DRow))
+        return false;
+    AnnounceMoved(*this, Scene, items);
+    Push(new TMoveItemsCommand(*this, Scene, std::move(before)));
+    return true;
+}
+
+void TScenarioDocument::MirrorDecorsObjects(TObjetScene& Scene, const std::vector<TObjetDecors*>& Objects)
+{
+    const std::vector<TObjetDecors*> objects = ItemsInScene(Scene, {Objects, {}, {}}).DecorsObjects;
+    if (objects.empty())
+        return;
+    std::vector<TEditDecorsCommand::TFields> before;
+    for (const TObjetDecors* obj : objects)
+        before.push_back(TEditDecorsCommand::FieldsOf(*obj));
+    ::MirrorDecorsObjects(objects);
+    emit DecorsObjectsChanged(&Scene, objects, TDecorsChange::Mirror);
+    Push(new TEditDecorsCommand(*this, Scene, QStringLiteral("Miroir"), objects, std::move(before),
+                                TDecorsChange::Mirror));
+}
+
+bool TScenarioDocument::DeleteItems(TObjetScene& Scene, const TSceneItems& Items, const QString& Text)
+{
+    TRegionEdit edit;
+    edit.Items = TItemsPresence::Leaving(Scene, Items);
+    if (edit.Empty())
+        return false;
+    Push(new TRegionEditCommand(*this, Scene, Text, std::move(edit)));
+    return true;
+}
+
+bool TScenarioDocument::DeleteRegion(TObjetScene& Scene, const TCellSelection& Selection, const QString& Text)
+{
+    TRegionEdit edit = PlanCut(Scene, Selection);
+    if (edit.Empty())
+        return false;
+    Push(new TRegionEditCommand(*this, Scene, Text, std::move(edit)));
+    return true;
+}
+
+TPasteResult TScenarioDocument::PasteFragment(TObjetScene& Scene, const TSceneFragment& Fragment,
+                                              const TPastePlace& Place, const QString& Text)
+{
+    TPastePlan plan = PlanPaste(Scene, Fragment, Place);
+    TPasteResult result{!plan.Edit.Empty(), plan.MissingCells, plan.MissingObjects};
+    if (!result.Pasted)
+        return result;
+    const TSceneItems pasted = plan.Edit.Items.Items();
+    Push(new TRegionEditCommand(*this, Scene, Text, std::move(plan.Edit)));
+    SelectItems(pasted);
+    return result;
 }
 
 // --- Scenes and scenario

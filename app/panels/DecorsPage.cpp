@@ -99,5 +99,15 @@ void TDecorsPage::ListLibrary(TObjetScene* Scene)
 
 QString TDecorsPage::MapHint() const
 {
-    return QStringLiteral("Glisser un décor de la liste sur la carte : le poser ; clic glissé : déplacer un objet ; clic droit glissé : déplacer le groupe choisi ; dans l'arbre, double-clic : miroir, F2 : renommer");
+    return QStringLiteral("Glisser un décor de la liste sur la carte : le poser ; clic glissé : déplacer un objet ou ceux choisis ; glissé d'une place vide : choisir ce qu'il entoure ; Ctrl+clic : ajouter ou retirer ; clic droit glissé : déplacer le groupe choisi ; dans l'arbre, double-clic : miroir, F2 : renommer");
+}
+
+void TDecorsPage::SelectAll()
+{
+    FTool->Selection().SelectAll();
+}
+
+void TDecorsPage::ClearSelection()
+{
+    FDocument.ClearDecorsSelection();
 }

@@ -41,6 +41,8 @@ TSoundsPanel::TSoundsPanel(TScenarioDocument& Document, const TListeIcone& Icons
     ArbreBruitage = new TTreeView(this);
     ArbreBruitage->setObjectName(QStringLiteral("ArbreBruitage"));
     ArbreBruitage->setToolTip(QStringLiteral("Double-clic : modifier le bruitage ; Suppr : le supprimer"));
+    // Ctrl+click and Shift+click select many sounds, as the map does.
+    ArbreBruitage->setSelectionMode(QAbstractItemView::ExtendedSelection);
     layout->addWidget(ArbreBruitage);
     FTool = std::make_unique<TSoundPlacement>(
         Document, Dialog, [this] { ArbreBruitage->setFocus(); }, [this] { DeleteSelected(); });
@@ -49,7 +51,7 @@ TSoundsPanel::TSoundsPanel(TScenarioDocument& Document, const TListeIcone& Icons
     ArbreBruitage->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { ArbreBruitageKeyDown(Key, Shift); };
     connect(ArbreBruitage, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (!FShowingSelection)
-            FDocument.SelectSound(NodeObject<TBruitage>(SelectedNode(ArbreBruitage)));
+            FDocument.SelectSounds(SelectedObjects<TBruitage>(ArbreBruitage));
     });
     TScenarioDocument* d = &FDocument;
     connect(d, &TScenarioDocument::CurrentSceneChanged, this, &TSoundsPanel::FillSoundTree);
@@ -142,16 +144,12 @@ void TSoundsPanel::GroupRemoved(TObjetScene* Scene, const std::string& Name)
 
 void TSoundsPanel::ShowSelection()
 {
-    TBruitage* sound = FDocument.Selection().Sound;
-    QTreeWidgetItem* selected = SelectedNode(ArbreBruitage);
+    const std::vector<TBruitage*>& sounds = FDocument.Selection().Items.Bruitages;
     // A group node selected stands for no sound: it stays selected.
-    if (NodeObject<TBruitage>(selected) == sound)
+    if (sounds.empty() && SelectedObjects<TBruitage>(ArbreBruitage).empty())
         return;
     FShowingSelection = true;
-    if (QTreeWidgetItem* node = FindNodeByData(ArbreBruitage, sound))
-        ArbreBruitage->setCurrentItem(node);
-    else
-        ArbreBruitage->clearSelection();
+    ArbreBruitage->ShowSelected(FindNodesByData(ArbreBruitage, sounds));
     FShowingSelection = false;
 }
 
@@ -203,6 +201,11 @@ void TSoundsPanel::DeleteSelected()
     TObjetScene* scene = FDocument.CurrentScene();
     if (!node || !scene)
         return;
+    const TSceneItems selected = FDocument.SelectedItems();
+    if (selected.Bruitages.size() > 1) {
+        FDocument.DeleteItems(*scene, {{}, {}, selected.Bruitages}, QStringLiteral("Supprimer"));
+        return;
+    }
     // Nothing stays selected afterwards, so that a drag on the map cannot go
     // on with the node that takes the deleted one's place.
     if (TBruitage* sound = NodeObject<TBruitage>(node)) {
@@ -219,5 +222,15 @@ void TSoundsPanel::DeleteSelected()
 
 QString TSoundsPanel::MapHint() const
 {
-    return QStringLiteral("Clic droit : ajouter un bruitage ; clic glissé : le déplacer ; double-clic dans l'arbre : le modifier");
+    return QStringLiteral("Clic droit : ajouter un bruitage ; clic glissé : déplacer un bruitage ou ceux choisis ; glissé d'une place vide : choisir ce qu'il entoure ; Ctrl+clic : ajouter ou retirer ; double-clic dans l'arbre : modifier");
+}
+
+void TSoundsPanel::SelectAll()
+{
+    FTool->Selection().SelectAll();
+}
+
+void TSoundsPanel::ClearSelection()
+{
+    FDocument.SelectSounds({});
 }

@@ -450,10 +450,10 @@ void MapViewTest::gesturesToldOverTheMap()
         const char* List;
         QStringList Told;
     } pages[] = {
-        {TToolPage::Surface, nullptr, {"clic droit : vider la case"}},
+        {TToolPage::Surface, nullptr, {"clic droit : vider les cases", "S sélection"}},
         {TToolPage::Decors, "ArbreObjetDecors",
          {"clic droit glissé : déplacer le groupe", "double-clic : miroir", "F2 : renommer"}},
-        {TToolPage::Action, "ListeAction", {"Clic droit glissé : tracer une zone", "coin vert"}},
+        {TToolPage::Action, "ListeAction", {"Clic droit glissé : tracer une zone", "coin vert", "Ctrl+clic"}},
         {TToolPage::Sound, "ArbreBruitage", {"Clic droit : ajouter un bruitage"}},
     };
     QEvent enter(QEvent::Enter);
@@ -695,7 +695,7 @@ void MapViewTest::hiddenKindsAreNeitherDrawnNorHit()
             QTest::mouseClick(f.Zone, button, {}, onItem);
         }
         QCOMPARE(items(), before);
-        QVERIFY(!d.Selection().DecorsObject && !d.Selection().Action && !d.Selection().Sound);
+        QVERIFY(!d.Selection().DecorsObject() && !d.Selection().Action() && !d.Selection().Sound());
         QCOMPARE(Named<QStatusBar>(f.Window, "StatusBar")->currentMessage(), message);
         QVERIFY(!d.CanUndo());
         QVERIFY(!f.MapView.ZoneDragOver(Named<QTreeWidget>(f.Window, "ArbreDecors"), onItem.x(), onItem.y()));
@@ -716,7 +716,7 @@ void MapViewTest::hiddenKindsAreNeitherDrawnNorHit()
         shown->trigger();
         QTest::mouseClick(f.Zone, Qt::LeftButton, {}, onItem);
         const TDocumentSelection& selection = f.Window.Document().Selection();
-        QVERIFY(selection.DecorsObject || selection.Action || selection.Sound);
+        QVERIFY(selection.DecorsObject() || selection.Action() || selection.Sound());
     }
     ClearUserSettings();
 }

@@ -108,7 +108,7 @@ void SearchPanelTest::enterAndDoubleClickGoToTheResult()
     QTest::keyClick(f.Field, Qt::Key_Return);
     QCOMPARE(f.Document.CurrentScene(), beach);
     QCOMPARE(f.Page(), int(TToolPage::Action));
-    QCOMPARE(f.Document.Selection().Action, beach->GetAction(1));
+    QCOMPARE(f.Document.Selection().Action(), beach->GetAction(1));
     QVERIFY(f.Shows({0, 30}));
 
     // A double click on a row, or Enter in the list.
@@ -118,7 +118,7 @@ void SearchPanelTest::enterAndDoubleClickGoToTheResult()
     QTest::mouseClick(f.List->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(f.List->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(f.Page(), int(TToolPage::Sound));
-    QCOMPARE(f.Document.Selection().Sound, beach->GetBruitage(1));
+    QCOMPARE(f.Document.Selection().Sound(), beach->GetBruitage(1));
 
     f.Type(QStringLiteral("maison-1"));
     QTest::keyClick(f.Field, Qt::Key_Down);
@@ -126,7 +126,7 @@ void SearchPanelTest::enterAndDoubleClickGoToTheResult()
     QTest::keyClick(f.List, Qt::Key_Return);
     QCOMPARE(f.Document.CurrentScene(), f.Document.Scenario().GetScene(0));
     QCOMPARE(f.Page(), int(TToolPage::Decors));
-    QCOMPARE(f.Document.Selection().DecorsObject->Code, std::string("Maison-1"));
+    QCOMPARE(f.Document.Selection().DecorsObject()->Code, std::string("Maison-1"));
     QVERIFY(f.Shows({12, 24}));
     QVERIFY(f.Dialogs.AllUsed());
 }
