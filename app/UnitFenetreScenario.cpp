@@ -175,6 +175,8 @@ void TFenetreScenario::CreateMenus()
              [this] { DecorsPage().ObjectTree().MenuSpprimerObjetDecorsIsolesClick(); });
     MenuItem(edit, "MenuVerifierScenario", QStringLiteral("Vérifier le scénario"), Qt::Key_F7,
              [this] { FCheckPanel->MenuVerifierScenarioClick(); });
+    MenuItem(edit, "MenuFiltrer", QStringLiteral("Filtrer la liste"), Qt::CTRL | Qt::Key_F,
+             [this] { Onglet->CurrentPage()->FocusFilter(); });
     MenuItem(edit, "MenuRechercher", QStringLiteral("Rechercher dans le scénario..."), Qt::CTRL | Qt::SHIFT | Qt::Key_F,
              [this] { FSearchPanel->MenuRechercherClick(); });
     MenuSeparator(edit, "N4");

@@ -9,6 +9,7 @@
 #include "dialogs/UnitFenetreEditionAction.h"
 #include "document/TScenarioDocument.h"
 #include "map/ActionPlacement.h"
+#include "panels/ListFilter.h"
 #include "panels/ToolPageLists.h"
 #include "widgets/ListControls.h"
 
@@ -28,6 +29,8 @@ TActionsPanel::TActionsPanel(TScenarioDocument& Document, TFenetreEditionAction&
     ListeAction->header()->setStretchLastSection(true);
     // Ctrl+click and Shift+click select many zones, as the map does.
     ListeAction->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FFilter = new TListFilter(ListeAction, ActionFilterKey, "FiltreAction", this);
+    layout->addWidget(FFilter->Field());
     layout->addWidget(ListeAction);
 
     ListeAction->OnDblClick = [this] { ListeActionDblClick(); };
@@ -160,4 +163,10 @@ void TActionsPanel::SelectAll()
 void TActionsPanel::ClearSelection()
 {
     FDocument.SelectActions({});
+}
+
+bool TActionsPanel::FocusFilter()
+{
+    FFilter->FocusField();
+    return true;
 }

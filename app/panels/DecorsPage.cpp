@@ -1,6 +1,8 @@
 #include "panels/DecorsPage.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
@@ -11,6 +13,7 @@
 #include "document/TScenarioDocument.h"
 #include "map/DecorsPlacement.h"
 #include "panels/ObjetDecorsTree.h"
+#include "panels/ListFilter.h"
 #include "panels/ToolPageLists.h"
 #include "widgets/ListControls.h"
 #include "widgets/Panel.h"
@@ -48,6 +51,8 @@ void TDecorsPage::CreateWidgets()
     ArbreObjetDecors->setObjectName(QStringLiteral("ArbreObjetDecors"));
     ArbreObjetDecors->setToolTip(QStringLiteral("Double-clic : miroir de l'objet ; F2 : renommer l'objet ou le groupe ; "
                                                 "glisser sur un groupe : l'y ranger ; Suppr : supprimer"));
+    FObjectFilter = new TListFilter(ArbreObjetDecors, ObjectFilterKey, "FiltreObjetDecors", objects);
+    objectsLayout->addWidget(FObjectFilter->Field());
     objectsLayout->addWidget(ArbreObjetDecors, 1);
     QFrame* buttons = NewPanel("Panel5", objects, 0);
     auto* buttonsLayout = new QHBoxLayout(buttons);
@@ -69,6 +74,8 @@ void TDecorsPage::CreateWidgets()
     ArbreDecors = new TTreeView(library);
     ArbreDecors->setObjectName(QStringLiteral("ArbreDecors"));
     ArbreDecors->setToolTip(QStringLiteral("Glisser un décor sur la carte pour le poser, dans le groupe choisi"));
+    FDecorsFilter = new TListFilter(ArbreDecors, DecorsFilterKey, "FiltreDecors", library);
+    libraryLayout->addWidget(FDecorsFilter->Field());
     libraryLayout->addWidget(ArbreDecors, 1);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
@@ -110,4 +117,13 @@ void TDecorsPage::SelectAll()
 void TDecorsPage::ClearSelection()
 {
     FDocument.ClearDecorsSelection();
+}
+
+bool TDecorsPage::FocusFilter()
+{
+    // The library's filter when its tree is where the author works, the objects' otherwise.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool library = focus && (focus == ArbreDecors || focus == FDecorsFilter->Field());
+    (library ? FDecorsFilter : FObjectFilter)->FocusField();
+    return true;
 }

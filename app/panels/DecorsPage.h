@@ -18,6 +18,8 @@ class TObjetScene;
 class TScenarioDocument;
 class TTreeView;
 
+class TListFilter;
+
 class TDecorsPage : public TMapPage {
     Q_OBJECT
 
@@ -34,6 +36,8 @@ public:
     void DeleteSelected() override;
     // Every decors objects of the current scene, or none.
     void SelectAll() override;
+    // The filter of the library's tree when it has the focus, else the object tree's.
+    bool FocusFilter() override;
     void ClearSelection() override;
 
 private:
@@ -45,6 +49,8 @@ private:
     const TListeIcone& FIcons;
     TTreeView* ArbreObjetDecors = nullptr;
     TTreeView* ArbreDecors = nullptr;
+    TListFilter* FObjectFilter = nullptr;
+    TListFilter* FDecorsFilter = nullptr;
     std::unique_ptr<TObjetDecorsTree> FObjectTree;
     std::unique_ptr<TDecorsPlacement> FTool;
 };

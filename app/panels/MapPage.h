@@ -30,6 +30,9 @@ public:
         QWidget* list = ItemList();
         return list ? QList<QWidget*>{list} : QList<QWidget*>{};
     }
+    // Gives the filter field of the page's list the focus (Ctrl+F); false
+    // for a page without one.
+    virtual bool FocusFilter() { return false; }
     // Deletes what the page has selected, as Delete in its list does.
     virtual void DeleteSelected() {}
     // "Tout sélectionner" and "Désélectionner": everything the page selects

@@ -9,6 +9,7 @@
 #include "dialogs/UnitFenetreEditionBruitage.h"
 #include "document/TScenarioDocument.h"
 #include "map/SoundPlacement.h"
+#include "panels/ListFilter.h"
 #include "panels/ToolPageLists.h"
 #include "widgets/ListControls.h"
 #include "widgets/TUpDown.h"
@@ -43,6 +44,8 @@ TSoundsPanel::TSoundsPanel(TScenarioDocument& Document, const TListeIcone& Icons
     ArbreBruitage->setToolTip(QStringLiteral("Double-clic : modifier le bruitage ; Suppr : le supprimer"));
     // Ctrl+click and Shift+click select many sounds, as the map does.
     ArbreBruitage->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FFilter = new TListFilter(ArbreBruitage, SoundFilterKey, "FiltreBruitage", this);
+    layout->addWidget(FFilter->Field());
     layout->addWidget(ArbreBruitage);
     FTool = std::make_unique<TSoundPlacement>(
         Document, Dialog, [this] { ArbreBruitage->setFocus(); }, [this] { DeleteSelected(); });
@@ -233,4 +236,10 @@ void TSoundsPanel::SelectAll()
 void TSoundsPanel::ClearSelection()
 {
     FDocument.SelectSounds({});
+}
+
+bool TSoundsPanel::FocusFilter()
+{
+    FFilter->FocusField();
+    return true;
 }

@@ -20,6 +20,8 @@ class TScenarioDocument;
 class TSoundPlacement;
 class TTreeView;
 
+class TListFilter;
+
 class TSoundsPanel : public TMapPage {
     Q_OBJECT
 
@@ -36,6 +38,7 @@ public:
     void DeleteSelected() override;
     // Every sounds of the current scene, or none.
     void SelectAll() override;
+    bool FocusFilter() override;
     void ClearSelection() override;
 
     // Rebuilds the tree from the current scene.
@@ -58,6 +61,7 @@ private:
     const TListeIcone& FIcons;
     TFenetreEditionBruitage& FDialog;
     TTreeView* ArbreBruitage = nullptr;
+    TListFilter* FFilter = nullptr;
     std::unique_ptr<TSoundPlacement> FTool;
     bool FShowingSelection = false;
 };

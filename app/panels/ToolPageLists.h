@@ -64,3 +64,12 @@ void FillActionList(QTreeWidget* List, const TObjetScene& Scene);
 QTreeWidgetItem* AddSoundNode(QTreeWidget* Tree, TBruitage* Sound, const TListeIcone& Icons);
 // Rebuilds Tree from the scene's sound effects, in order.
 void FillSoundTree(QTreeWidget* Tree, const TObjetScene& Scene, const TListeIcone& Icons);
+
+// The texts a list's filter looks in (TListFilter::TItemKey), for a node's
+// data: a decors object's name ("ARBRE-Arbre-3") and group, a library
+// decors' code and group, an action's code, caption and object code, a
+// sound's code, file name and group.
+void ObjectFilterKey(const void* Data, std::string& Key);
+void DecorsFilterKey(const void* Data, std::string& Key);
+void ActionFilterKey(const void* Data, std::string& Key);
+void SoundFilterKey(const void* Data, std::string& Key);

@@ -10,11 +10,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include "ScriptedDialogs.h"
-#include "TestFiles.h"
-#include "UnitFenetreScenario.h"
-#include "UnitScene.h"
-#include "document/TScenarioDocument.h"
+#include "SampleWindow.h"
 #include "map/MapView.h"
 #include "panels/ToolPages.h"
 #include "widgets/ListControls.h"
@@ -22,22 +18,13 @@
 
 namespace {
 
-// The sample opened in a shown window, its village current, the search open.
-struct TFixture {
-    TScratchDir Dir;
-    TWorkingFolder Cwd{QString::fromStdString(Dir.Path().string())};
-    TScriptedDialogs Dialogs;
-    TFenetreScenario Window;
+// The sample's window with the search open.
+struct TFixture : TSampleWindow {
     QDockWidget* Dock = Named<QDockWidget>(Window, "DockRecherche");
     QLineEdit* Field = Named<QLineEdit>(Window, "ChampRecherche");
     QTreeWidget* List = Named<TListView>(Window, "ListeRecherche");
-    TScenarioDocument& Document = Window.Document();
 
-    TFixture()
-    {
-        OpenSampleInWindow(Window, Dir.Path().string());
-        Named<QAction>(Window, "MenuRechercher")->trigger();
-    }
+    TFixture() { Named<QAction>(Window, "MenuRechercher")->trigger(); }
     // Typed text; accented letters come as a whole, as an input method gives them.
     void Type(const QString& Text) { Field->setText(Text); }
     QStringList Rows() const
