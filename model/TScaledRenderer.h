@@ -13,6 +13,7 @@
 #include "TSceneRenderer.h"
 
 class TBitmap;
+class TDecors;
 class TObjetDecors;
 class TObjetScene;
 
@@ -42,3 +43,19 @@ bool RenderSceneScaled(const TObjetScene& Scene, TBitmap& Bitmap, int Factor, in
 // frame boxes; empty for an object that is not drawn (no decors, or standing
 // on step (0, 0)).
 TPixelBox DecorsObjectExtent(const TObjetDecors& Obj);
+
+// A decors on its own, as the library's lists show it: its atoms at the
+// first frame of their cycle, unmirrored, for an object anchored at the map
+// pixel (0, 0). The pixels they cover; empty when no atom has a sprite.
+TPixelBox DecorsPictureBox(const TDecors& Decors);
+// The factor a picture of Box is reduced by to fit in Side x Side pixels:
+// 1 when it fits already, else the smallest power of two that fits it, at
+// most MaxReduction.
+int PictureReduction(const TPixelBox& Box, int Side);
+// Draws that picture reduced Factor times (1: at full size, through the
+// blitter; 2, 4, ... MaxReduction: from reduced frames, as the zoomed-out
+// map draws), Box's top-left corner at (X, Y) of the 16-bit Bitmap, each
+// sprite on the reduced pixel nearest its corner, translucent atoms blended
+// as on the map. Draws no animation forward. False when nothing could be
+// drawn (no sprite, a factor not listed, a bitmap of another kind).
+bool DrawDecorsPicture(const TDecors& Decors, TBitmap& Bitmap, int Factor, int X, int Y, TReducedFrames& Frames);

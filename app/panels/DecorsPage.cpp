@@ -13,6 +13,7 @@
 #include "document/TScenarioDocument.h"
 #include "map/DecorsPlacement.h"
 #include "panels/ObjetDecorsTree.h"
+#include "panels/DecorsThumbnails.h"
 #include "panels/ListFilter.h"
 #include "panels/ToolPageLists.h"
 #include "widgets/ListControls.h"
@@ -24,6 +25,12 @@ TDecorsPage::TDecorsPage(TScenarioDocument& Document, const TListeIcone& Icons, 
     setObjectName(QStringLiteral("PageDecors"));
     CreateWidgets();
     FObjectTree = std::make_unique<TObjetDecorsTree>(Document, ArbreObjetDecors, Icons);
+    FThumbnails = new TDecorsThumbnails(Document, this);
+    FObjectTree->ShowThumbnails(*FThumbnails);
+    auto* libraryDelegate = new TThumbnailDelegate(ArbreDecors);
+    ArbreDecors->setItemDelegate(libraryDelegate);
+    libraryDelegate->ShowThumbnails(FThumbnails, ArbreDecors,
+                                    [](const void* Data) { return static_cast<const TDecors*>(Data); });
     FObjectTree->ShowStatus = [this](const QString& Text) { emit StatusMessage(Text); };
     FTool = std::make_unique<TDecorsPlacement>(
         Document, ArbreDecors, ArbreObjetDecors, [this] { ArbreObjetDecors->setFocus(); },

@@ -18,6 +18,7 @@ class TObjetScene;
 class TScenarioDocument;
 class TTreeView;
 
+class TDecorsThumbnails;
 class TListFilter;
 
 class TDecorsPage : public TMapPage {
@@ -49,6 +50,7 @@ private:
     const TListeIcone& FIcons;
     TTreeView* ArbreObjetDecors = nullptr;
     TTreeView* ArbreDecors = nullptr;
+    TDecorsThumbnails* FThumbnails = nullptr;
     TListFilter* FObjectFilter = nullptr;
     TListFilter* FDecorsFilter = nullptr;
     std::unique_ptr<TObjetDecorsTree> FObjectTree;

@@ -13,6 +13,7 @@
 #include "UnitScene.h"
 #include "dialogs/Dialogs.h"
 #include "document/TScenarioDocument.h"
+#include "panels/DecorsThumbnails.h"
 #include "panels/ToolPageLists.h"
 #include "widgets/ListControls.h"
 #include "widgets/ListeIcone.h"
@@ -21,7 +22,7 @@ namespace {
 
 // Hands an accepted in-place edit to the tree's handler with the node and
 // the new text before the node takes that text.
-class TNodeEditDelegate : public QStyledItemDelegate {
+class TNodeEditDelegate : public TThumbnailDelegate {
 public:
     TNodeEditDelegate(TTreeView* Tree, std::function<void(QTreeWidgetItem*, const QString&)> OnEdited)
         : FTree(Tree), FOnEdited(std::move(OnEdited))
@@ -90,6 +91,13 @@ TObjetDecorsTree::~TObjetDecorsTree()
 {
     FTree->viewport()->removeEventFilter(this);
     FTree->setItemDelegate(nullptr);
+}
+
+void TObjetDecorsTree::ShowThumbnails(TDecorsThumbnails& Thumbnails)
+{
+    static_cast<TNodeEditDelegate*>(FEditDelegate.get())->ShowThumbnails(&Thumbnails, FTree, [](const void* Data) {
+        return static_cast<const TDecors*>(static_cast<const TObjetDecors*>(Data)->Decors);
+    });
 }
 
 void TObjetDecorsTree::FillObjectTree()

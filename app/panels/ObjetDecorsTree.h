@@ -20,6 +20,7 @@
 
 class QStyledItemDelegate;
 class QTreeWidgetItem;
+class TDecorsThumbnails;
 class TListeIcone;
 class TObjetDecors;
 class TObjetScene;
@@ -34,6 +35,8 @@ public:
     TObjetDecorsTree(TScenarioDocument& Document, TTreeView* ArbreObjetDecors, const TListeIcone& Icons);
     ~TObjetDecorsTree() override;
 
+    // Each object node shows the picture of its object's decors.
+    void ShowThumbnails(TDecorsThumbnails& Thumbnails);
     // Rebuilds the tree from the current scene: groups left empty are gone.
     void FillObjectTree();
     // Adds a group "Nouveau Groupe" and starts editing its node's text.

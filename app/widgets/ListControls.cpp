@@ -106,6 +106,11 @@ void* NodeData(const QTreeWidgetItem* Node)
     return TTreeNodeIndex::DataOf(Node);
 }
 
+void* IndexData(const QModelIndex& Index)
+{
+    return TTreeNodeIndex::DataAt(Index);
+}
+
 void SetNodeData(QTreeWidgetItem* Node, void* Data)
 {
     TTreeNodeIndex::SetDataOf(Node, Data);

@@ -44,6 +44,8 @@ protected:
 // The object an item node stands for, or nullptr for a group node.
 void* NodeData(const QTreeWidgetItem* Node);
 void SetNodeData(QTreeWidgetItem* Node, void* Data);
+// The object the node at Index of a tree's model stands for, or nullptr.
+void* IndexData(const QModelIndex& Index);
 template <class T>
 T* NodeObject(const QTreeWidgetItem* Node)
 {

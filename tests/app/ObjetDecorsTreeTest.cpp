@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -73,13 +74,16 @@ struct TFixture {
         AddObject("Puits", "", "Village", 4);
         AddObject("Inconnu", "", "", 5);
         Only<TScenePanel>(Window).FillSceneItem(new QTreeWidgetItem(ListeScene), Scene);
-        Window.resize(1000, 700);
+        Window.resize(1000, 900);
         Window.show();
         Window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&Window));
         ListeScene->setCurrentItem(ListeScene->topLevelItem(0));
         Only<TScenePanel>(Window).ListeSceneClick();
         Named<QTabWidget>(Window, "Onglet")->setCurrentIndex(1);
+        // The object tree's rows are as high as their pictures: it takes
+        // the page, with room left below its nodes.
+        Named<QSplitter>(Window, "Splitter1")->setSizes({10000, 1});
         Tree->expandAll();
         QCoreApplication::processEvents();
         Window.Document().Scenario().Modified = false;
