@@ -9,17 +9,6 @@
 #include "TEditorApplication.h"
 #include "widgets/ListControls.h"
 
-namespace {
-
-// Shows or hides a node, touching the tree only when that changes.
-void Show(QTreeWidgetItem* Node, bool Shown)
-{
-    if (Node->isHidden() == Shown)
-        Node->setHidden(!Shown);
-}
-
-} // namespace
-
 TListFilter::TListFilter(QTreeWidget* Tree, TItemKey ItemKey, const char* FieldName, QWidget* FieldParent)
     : QObject(Tree), FTree(Tree), FItemKey(std::move(ItemKey)), FField(new QLineEdit(FieldParent))
 {
@@ -30,15 +19,24 @@ TListFilter::TListFilter(QTreeWidget* Tree, TItemKey ItemKey, const char* FieldN
                                       "texte, sans tenir compte des majuscules ni des accents (Ctrl+F ; Échap vide)"));
     FField->installEventFilter(this);
     connect(FField, &QLineEdit::textChanged, this, [this] { RunGuarded([this] { Apply(); }); });
-    // Nodes that come or change while a filter is on are filtered once the
-    // edits of the moment are over.
+    // Nodes that come, go or change make the keys to be read again; while a
+    // filter is on they are filtered once the edits of the moment are over.
     FLater.setSingleShot(true);
     FLater.setInterval(0);
-    connect(&FLater, &QTimer::timeout, this, [this] { RunGuarded([this] { Apply(); }); });
+    connect(&FLater, &QTimer::timeout, this, [this] {
+        RunGuarded([this] {
+            if (FFiltering)
+                Apply();
+            else if (!FNodesRead)
+                ReadNodes();
+        });
+    });
     const QAbstractItemModel* model = FTree->model();
-    connect(model, &QAbstractItemModel::rowsInserted, this, &TListFilter::ApplyLater);
-    connect(model, &QAbstractItemModel::dataChanged, this, &TListFilter::ApplyLater);
-    connect(model, &QAbstractItemModel::modelReset, this, &TListFilter::ApplyLater);
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsAboutToBeRemoved})
+        connect(model, signal, this, &TListFilter::TreeChanged);
+    connect(model, &QAbstractItemModel::dataChanged, this, &TListFilter::TreeChanged);
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &TListFilter::TreeChanged);
+    connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, &TListFilter::TreeChanged);
 }
 
 void TListFilter::FocusField()
@@ -47,25 +45,77 @@ void TListFilter::FocusField()
     FField->selectAll();
 }
 
-void TListFilter::ApplyLater()
+void TListFilter::TreeChanged()
 {
-    if (FFiltering)
+    // The nodes kept may be going: nothing of them is touched until they are read again.
+    FNodes.clear();
+    FKeys.clear();
+    FNodesRead = false;
+    // Read again once the edits of the moment are over, filtered again when
+    // a filter is on: the next keystroke finds them read.
+    if (FFiltering || FField->hasFocus())
         FLater.start();
+}
+
+void TListFilter::ReadNodes()
+{
+    FNodes.clear();
+    FKeys.clear();
+    size_t count = size_t(FTree->topLevelItemCount());
+    for (int i = 0; i < FTree->topLevelItemCount(); ++i)
+        count += size_t(FTree->topLevelItem(i)->childCount());
+    FNodes.reserve(count);
+    for (int i = 0; i < FTree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* node = FTree->topLevelItem(i);
+        const int parent = int(FNodes.size());
+        ReadNode(node, -1);
+        for (int j = 0; j < node->childCount(); ++j)
+            ReadNode(node->child(j), parent);
+    }
+    FNodesRead = true;
+}
+
+void TListFilter::ReadNode(QTreeWidgetItem* Node, int Parent)
+{
+    // Only the filter hides nodes: without one every node shows.
+    TNode entry{Node, Parent, uint32_t(FKeys.size()), 0, false, !FFiltering || !Node->isHidden()};
+    if (const void* data = NodeData(Node)) {
+        FItemKey(data, FKeys);
+    } else {
+        // A group node, by its own name; a text no stored text holds matches nothing.
+        entry.Group = true;
+        FKeys += SearchKeyOf(Node->text(0)).value_or(std::string());
+    }
+    entry.KeyEnd = uint32_t(FKeys.size());
+    FNodes.push_back(entry);
+}
+
+bool TListFilter::Holds(const TNode& Entry, const std::string& Needle) const
+{
+    return std::string_view(FKeys).substr(Entry.KeyBegin, Entry.KeyEnd - Entry.KeyBegin).find(Needle) !=
+           std::string_view::npos;
+}
+
+void TListFilter::Show(TNode& Entry, bool Shown)
+{
+    if (Entry.Shown == Shown)
+        return;
+    Entry.Node->setHidden(!Shown);
+    Entry.Shown = Shown;
 }
 
 void TListFilter::ShowAll()
 {
     FFiltering = false;
+    if (!FNodesRead)
+        ReadNodes();
     const bool updates = FTree->updatesEnabled();
     FTree->setUpdatesEnabled(false);
-    for (int i = 0; i < FTree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* node = FTree->topLevelItem(i);
-        Show(node, true);
-        for (int j = 0; j < node->childCount(); ++j)
-            Show(node->child(j), true);
-        // A group made while the filter was on keeps how it is now.
-        if (const auto was = FWasExpanded.find(node); was != FWasExpanded.end() && node->childCount() > 0)
-            node->setExpanded(was->second);
+    for (TNode& entry : FNodes) {
+        Show(entry, true);
+        // A group made while the filter was on stays as it is now.
+        if (const auto was = FWasExpanded.find(entry.Node); entry.Group && was != FWasExpanded.end())
+            entry.Node->setExpanded(was->second);
     }
     FWasExpanded.clear();
     FTree->setUpdatesEnabled(updates);
@@ -80,51 +130,49 @@ void TListFilter::Apply()
             ShowAll();
         return;
     }
+    if (!FNodesRead)
+        ReadNodes();
     // A text of a character no stored text holds matches nothing.
-    const std::optional<std::string> typed = SearchKeyOf(text);
-    const std::string needle = typed.value_or(std::string(1, SearchKeyBreak));
+    const std::string needle = SearchKeyOf(text).value_or(std::string(1, SearchKeyBreak));
     if (!FFiltering) {
         FFiltering = true;
         FWasExpanded.clear();
-        for (int i = 0; i < FTree->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* node = FTree->topLevelItem(i);
-            if (node->childCount() > 0)
-                FWasExpanded.emplace(node, node->isExpanded());
-        }
+        for (const TNode& entry : FNodes)
+            if (entry.Group && entry.Node->childCount() > 0)
+                FWasExpanded.emplace(entry.Node, entry.Node->isExpanded());
     }
-    const auto holds = [this, &needle](const void* Data) {
-        FKey.clear();
-        FItemKey(Data, FKey);
-        return FKey.find(needle) != std::string::npos;
-    };
     const bool updates = FTree->updatesEnabled();
     FTree->setUpdatesEnabled(false);
-    for (int i = 0; i < FTree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* node = FTree->topLevelItem(i);
-        if (const void* data = NodeData(node)) {
-            Show(node, holds(data));
+    // Each group is followed by its items: a group shows when its name holds
+    // the text (with all its items) or when one of its items does.
+    for (size_t i = 0; i < FNodes.size();) {
+        TNode& entry = FNodes[i];
+        if (!entry.Group) {
+            Show(entry, Holds(entry, needle));
+            ++i;
             continue;
         }
-        // A group node: its own name, then its items.
-        const std::optional<std::string> name = SearchKeyOf(node->text(0));
-        const bool named = name && name->find(needle) != std::string::npos;
+        const bool named = Holds(entry, needle);
         bool any = false;
-        for (int j = 0; j < node->childCount(); ++j) {
-            QTreeWidgetItem* child = node->child(j);
-            const void* data = NodeData(child);
-            const bool shown = named || (data && holds(data));
-            Show(child, shown);
+        size_t j = i + 1;
+        for (; j < FNodes.size() && FNodes[j].Parent == int(i); ++j) {
+            const bool shown = named || (!FNodes[j].Group && Holds(FNodes[j], needle));
+            Show(FNodes[j], shown);
             any = any || shown;
         }
-        Show(node, named || any);
-        if (any && !node->isExpanded())
-            node->setExpanded(true);
+        Show(entry, named || any);
+        if (any && !entry.Node->isExpanded())
+            entry.Node->setExpanded(true);
+        i = j;
     }
     FTree->setUpdatesEnabled(updates);
 }
 
 bool TListFilter::eventFilter(QObject* Watched, QEvent* Event)
 {
+    // The nodes are read as the field takes the focus, before anything is typed.
+    if (Watched == FField && Event->type() == QEvent::FocusIn && !FNodesRead)
+        RunGuarded([this] { ReadNodes(); });
     if (Watched == FField && Event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape && !FField->text().isEmpty()) {
         FField->clear();

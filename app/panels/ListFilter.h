@@ -5,14 +5,18 @@
 // while one of its items does, opened, or when its own name holds the text
 // (with all its items). The nodes the tree gains or changes meanwhile are
 // filtered too. Escape in the field empties it, and an empty filter shows
-// every node again, the groups opened or closed as they were before.
+// every node again, the groups opened or closed as they were before. The
+// nodes' texts are read when the field takes the focus and kept while the
+// tree does not change, so that a keystroke only compares them.
 
 #include <QObject>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class QLineEdit;
 class QTreeWidget;
@@ -41,17 +45,39 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    // A node of the tree as the filter reads it: its parent's place in
+    // FNodes (-1 at the root), where its key lies in FKeys, and whether it shows.
+    struct TNode {
+        QTreeWidgetItem* Node;
+        int Parent;
+        uint32_t KeyBegin;
+        uint32_t KeyEnd;
+        bool Group;
+        bool Shown;
+    };
+
+    // The tree changed: its nodes are read again before the next filtering,
+    // once the edits of the moment are over while the field has the focus.
+    void TreeChanged();
+    // Reads the tree's nodes and their keys, each group followed by its items.
+    void ReadNodes();
+    void ReadNode(QTreeWidgetItem* Node, int Parent);
+    // Whether the node's key holds Needle.
+    bool Holds(const TNode& Entry, const std::string& Needle) const;
+    static void Show(TNode& Entry, bool Shown);
     // Shows every node, the groups opened as they were.
     void ShowAll();
-    void ApplyLater();
 
     QTreeWidget* FTree;
     TItemKey FItemKey;
     QLineEdit* FField;
     QTimer FLater;
+    // The tree's nodes as last read, valid while FNodesRead: a keystroke
+    // over an unchanged tree only compares keys and shows what changed.
+    std::vector<TNode> FNodes;
+    std::string FKeys;
+    bool FNodesRead = false;
     // While a filter is on: whether each group node was open when it began.
     bool FFiltering = false;
     std::unordered_map<const QTreeWidgetItem*, bool> FWasExpanded;
-    // The key of the node being looked at, kept to spare allocations.
-    std::string FKey;
 };
