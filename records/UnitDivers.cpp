@@ -31,6 +31,9 @@ struct TWriteTarget {
     std::string TempName; // empty once the temporary file is gone or in place
     TReplaceMode Mode = TReplaceMode::Overwrite;
     int Fd = -1;
+    // Written into memory (CreateRecordBuffer) rather than to a file.
+    bool ToMemory = false;
+    std::vector<uint8_t> Memory;
     std::vector<uint8_t> Buffer;
     size_t Used = 0;
     uint64_t Written = 0;
@@ -121,6 +124,11 @@ auto Guarded(F&& f) -> decltype(f())
 void WriteAll(const uint8_t* p, size_t left)
 {
     TWriteTarget& w = *Module.Write;
+    if (w.ToMemory) {
+        w.Memory.insert(w.Memory.end(), p, p + left);
+        w.Written += left;
+        return;
+    }
     while (left > 0) {
         ssize_t n = RecordSystemCalls.Write(w.Fd, p, left);
         if (n < 0) {
@@ -476,6 +484,30 @@ bool CreateRecordFile(const std::string& FileName, TReplaceMode Mode)
     return true;
 }
 
+bool CreateRecordBuffer()
+{
+    if (Module.Open)
+        return false;
+    TWriteTarget target;
+    target.ToMemory = true;
+    target.Buffer.resize(WriteBufferSize);
+    Module.Write = std::move(target);
+    Module.Open = true;
+    return true;
+}
+
+std::vector<uint8_t> CloseRecordBuffer()
+{
+    if (!Module.Open || !Module.Write || !Module.Write->ToMemory)
+        throw EInOutError("Cannot close a record buffer: none is open");
+    std::vector<uint8_t> bytes = Guarded([] {
+        FlushBuffer();
+        return std::move(Module.Write->Memory);
+    });
+    ResetModule();
+    return bytes;
+}
+
 // The files whose bytes were given rather than read from disk.
 static std::map<std::string, std::vector<uint8_t>>& GivenFiles()
 {
@@ -526,7 +558,7 @@ bool CloseRecordFile()
 {
     if (!Module.Open)
         return false;
-    if (Module.Write) {
+    if (Module.Write && !Module.Write->ToMemory) {
         Guarded([] {
             FlushBuffer();
             TWriteTarget& w = *Module.Write;
