@@ -195,6 +195,26 @@ void TFileCommands::MenuEnregistrerClick()
         MenuEnregistrerSousClick();
         return;
     }
+    if (!MayOverwrite())
+        return;
+    WriteScenario();
+}
+
+bool TFileCommands::MayOverwrite()
+{
+    // Looked at again now, whatever the watch said: another program may have
+    // written the file a moment ago.
+    TDiskState now;
+    if (CompareWithDisk(FDocument.FileName(), FDocument.FileState(), now, true) != TDiskChange::Changed)
+        return true;
+    const QString text = QStringLiteral("Le fichier « %1 » a été modifié par un autre programme depuis qu'il a été "
+                                        "ouvert ou enregistré. Le remplacer par votre version ?")
+                             .arg(ExtractFileName(FDocument.FileName()));
+    return UserDialogs().Confirm(FWindow, text, TConfirmButtons::ReplaceCancel) == TModalResult::Yes;
+}
+
+void TFileCommands::WriteScenario()
+{
     FDocument.Save();
     RememberFile(FDocument.FileName());
 }
@@ -204,8 +224,9 @@ void TFileCommands::MenuEnregistrerSousClick()
     FenetreSauver.FileName = FDocument.FileName();
     if (!FenetreSauver.Execute(FWindow))
         return;
+    // The file dialog asked before a file was chosen over another.
     FDocument.SetFileName(FenetreSauver.FileName);
-    MenuEnregistrerClick();
+    WriteScenario();
 }
 
 QString TFileCommands::DroppedScenario(const QMimeData* Data)

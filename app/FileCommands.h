@@ -62,6 +62,11 @@ private:
     void UpdateUserRecentMenu();
     // The file opened or saved goes first in the user's list.
     void RememberFile(const QString& FileName);
+    // True when Save may write the scenario's file: it is as the last load or
+    // save left it, or the user chose to replace what another program wrote.
+    bool MayOverwrite();
+    // Writes the scenario under its name and lists the file.
+    void WriteScenario();
 
     TScenarioDocument& FDocument;
     QWidget* FWindow;

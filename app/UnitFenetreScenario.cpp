@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include "Cp1252.h"
+#include "DiskChanges.h"
+#include "ErrorMessages.h"
 #include "FileCommands.h"
 #include "MapEditorPanel.h"
 #include "TEditorApplication.h"
@@ -38,6 +40,7 @@
 #include "widgets/MenuItems.h"
 #include "widgets/Panel.h"
 #include "widgets/TLabeledEdit.h"
+#include "widgets/TMessageBar.h"
 #include "widgets/TZone.h"
 
 namespace {
@@ -58,6 +61,32 @@ QAction* ToolButton(QToolBar* Bar, const char* Name, const QIcon& Icon, const QS
     action->setObjectName(QLatin1String(Name));
     Bar->widgetForAction(action)->setObjectName(QLatin1String(Name));
     return action;
+}
+
+// The status bar's word on the current scene's library when it is not loaded:
+// none named, missing, damaged, or there but not read (Error's kind says why).
+QString LibraryStatusText(const TObjetScene* Scene, std::optional<TErrorKind> Error)
+{
+    if (!Scene)
+        return {};
+    const QString name = FromCp1252(Scene->DecorsFile);
+    switch (Scene->LibraryStatus) {
+    case TLibraryStatus::NotLoaded:
+    case TLibraryStatus::Loaded:
+        return {};
+    case TLibraryStatus::Unnamed:
+        return QStringLiteral("Aucune bibliothèque de décors pour cette scène");
+    case TLibraryStatus::Missing:
+        return QStringLiteral("Bibliothèque de décors introuvable : %1").arg(name);
+    case TLibraryStatus::Damaged:
+        return QStringLiteral("Bibliothèque de décors endommagée : %1").arg(name);
+    case TLibraryStatus::Unreadable:
+        break;
+    }
+    QString why = ErrorReason(Error.value_or(TErrorKind::InputOutput));
+    if (why.endsWith(QLatin1Char('.')))
+        why.chop(1);
+    return QStringLiteral("Bibliothèque de décors illisible : %1, %2").arg(name, why);
 }
 
 QLabel* StatusLabel(const char* Name, QStatusBar* Bar)
@@ -248,6 +277,9 @@ void TFenetreScenario::CreatePanels()
     auto* editorArea = new QWidget(Splitter);
     auto* areaLayout = new QVBoxLayout(editorArea);
     areaLayout->setContentsMargins(0, 0, 0, 0);
+    // Above the map, shown also while no scene is: what other programs did to the file.
+    BarreFichier = new TMessageBar("BarreFichier", editorArea);
+    areaLayout->addWidget(BarreFichier);
     Splitter->addWidget(editorArea);
     Splitter->setStretchFactor(0, 0);
     Splitter->setStretchFactor(1, 1);
@@ -261,6 +293,7 @@ void TFenetreScenario::CreatePanels()
     Zone = editor->Zone();
     FMapView = &editor->MapView();
     Onglet = editor->Pages();
+    FDiskChanges = new TDiskChanges(d, this, BarreFichier, *FMapView, [this] { FFileCommands->MenuEnregistrerClick(); });
 }
 
 void TFenetreScenario::CreateDocks()
@@ -291,6 +324,7 @@ void TFenetreScenario::BindHandlers()
     connect(FMapView, &TMapView::ViewChanged, this, [this] { StatusZoom->setText(ZoomText(FMapView->Zoom())); });
     const auto showStatus = [this](const QString& Text) { statusBar()->showMessage(Text, StatusMessageTime); };
     connect(FFileCommands, &TFileCommands::StatusMessage, statusBar(), showStatus);
+    connect(FDiskChanges, &TDiskChanges::StatusMessage, statusBar(), showStatus);
     for (TMapPage* page : Onglet->Pages()) {
         // A press on the map gives the page's list the focus, and the keys pressed there act on the map.
         if (QWidget* list = page->ItemList())
@@ -316,15 +350,9 @@ void TFenetreScenario::BindHandlers()
         if (!Scene)
             Onglet->setCurrentIndex(0);
     });
-    // A word in the status bar when the library's file was not found.
+    // A word in the status bar while the library is not loaded.
     auto tellLibrary = [this](TObjetScene* Scene) {
-        if (!Scene || FDocument->LibraryFound())
-            StatusBibliotheque->clear();
-        else if (Scene->DecorsFile.empty())
-            StatusBibliotheque->setText(QStringLiteral("Aucune bibliothèque de décors pour cette scène"));
-        else
-            StatusBibliotheque->setText(
-                QStringLiteral("Bibliothèque de décors introuvable : %1").arg(FromCp1252(Scene->DecorsFile)));
+        StatusBibliotheque->setText(LibraryStatusText(Scene, FDocument->LibraryError()));
     };
     connect(d, &TScenarioDocument::CurrentSceneChanged, this, tellLibrary);
     connect(d, &TScenarioDocument::LibraryLoaded, this, tellLibrary);

@@ -22,6 +22,7 @@ class QTimer;
 class QWidget;
 class TCheckPanel;
 class TDecorsPage;
+class TDiskChanges;
 class TFenetreEditionAction;
 class TFenetreEditionBruitage;
 class TFenetreEditionScenario;
@@ -29,6 +30,7 @@ class TFenetreEditionScene;
 class TFenetreExportImage;
 class TFileCommands;
 class TMapView;
+class TMessageBar;
 class TOverview;
 class TScenarioDocument;
 class TScenePanel;
@@ -114,6 +116,7 @@ private:
     QLabel* StatusBibliotheque = nullptr;
     QLabel* StatusZoom = nullptr;
     QWidget* PanelEditeurTerrain = nullptr;
+    TMessageBar* BarreFichier = nullptr;
     TZone* Zone = nullptr;
     TToolPages* Onglet = nullptr;
     QDockWidget* VueEnsemble = nullptr;
@@ -129,6 +132,7 @@ private:
     TFenetreExportImage* FenetreExportImage = nullptr;
 
     TFileCommands* FFileCommands = nullptr;
+    TDiskChanges* FDiskChanges = nullptr;
     TMapView* FMapView = nullptr;
     TScenePanel* FScenePanel = nullptr;
     TOverview* FOverview = nullptr;
