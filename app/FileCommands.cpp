@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "Recovery.h"
 #include "TIniFile.h"
 #include "UserSettings.h"
 #include "document/TScenarioDocument.h"
@@ -32,8 +33,9 @@ QString MenuCaption(const QString& Text)
 } // namespace
 
 TFileCommands::TFileCommands(TScenarioDocument& Document, QWidget* Window, TFileDialog& OpenDialog,
-                             std::function<void()> EndDrag)
-    : QObject(Window), FDocument(Document), FWindow(Window), FenetreOuvrir(OpenDialog), FEndDrag(std::move(EndDrag))
+                             std::function<void()> EndDrag, TRecoveryKeeper& Recovery)
+    : QObject(Window), FDocument(Document), FWindow(Window), FenetreOuvrir(OpenDialog), FEndDrag(std::move(EndDrag)),
+      FRecovery(Recovery)
 {
     FenetreOuvrir.Kind = TFileDialog::fdOpen;
     FenetreOuvrir.Title = QStringLiteral("Ouvrir un fichier scénario");
@@ -113,6 +115,10 @@ void TFileCommands::OpenScenario(const QString& FileName)
     if (AskSaveChanges() != TModalResult::Yes)
         return;
     CloseScenario();
+    if (FRecovery.OfferRecovered(FWindow, FileName)) {
+        RememberFile(FileName);
+        return;
+    }
     // A file that is not a scenario, or that breaks off, leaves the window
     // empty and untitled, so that a later save cannot write over it.
     if (!FDocument.Open(FileName)) {

@@ -16,6 +16,7 @@ class QAction;
 class QMenu;
 class QMimeData;
 class QWidget;
+class TRecoveryKeeper;
 class TScenarioDocument;
 
 class TFileCommands : public QObject {
@@ -23,8 +24,10 @@ class TFileCommands : public QObject {
 
 public:
     // OpenDialog is the window's file-open dialog, shared with the scene
-    // panel; EndDrag stops a drag in progress on the map.
-    TFileCommands(TScenarioDocument& Document, QWidget* Window, TFileDialog& OpenDialog, std::function<void()> EndDrag);
+    // panel; EndDrag stops a drag in progress on the map; Recovery keeps the
+    // copies of unsaved work and offers those of the file opened.
+    TFileCommands(TScenarioDocument& Document, QWidget* Window, TFileDialog& OpenDialog, std::function<void()> EndDrag,
+                  TRecoveryKeeper& Recovery);
 
     // Adds the recent-file items at the end of Menu: those of "./rpg.ini" up
     // to its first missing key, then the user's own list.
@@ -36,7 +39,8 @@ public:
     // Empties the scenario, the scene list and the file name; hides the map.
     void CloseScenario();
     // Loads the scenario at FileName (after the save question) and lists its
-    // scenes; a file that is not a scenario is told in a box.
+    // scenes; a file that is not a scenario is told in a box. A copy of
+    // unsaved work on it that an ended run of the editor left is offered first.
     void OpenScenario(const QString& FileName);
 
     void MenuNouveauClick();
@@ -73,6 +77,7 @@ private:
     TFileDialog& FenetreOuvrir;
     TFileDialog FenetreSauver;
     std::function<void()> FEndDrag;
+    TRecoveryKeeper& FRecovery;
     std::array<QString, 5> FRecentFiles;
     std::array<QAction*, 5> MenuFile{};   // MenuFile1 to MenuFile5
     std::array<QAction*, 5> MenuRecent{}; // MenuRecent1 to MenuRecent5

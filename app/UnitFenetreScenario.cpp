@@ -1,6 +1,7 @@
 #include "UnitFenetreScenario.h"
 
 #include <QAction>
+#include <cstdio>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QDragEnterEvent>
@@ -21,6 +22,8 @@
 #include "ErrorMessages.h"
 #include "FileCommands.h"
 #include "MapEditorPanel.h"
+#include "QuitSignals.h"
+#include "Recovery.h"
 #include "TEditorApplication.h"
 #include "UnitScene.h"
 #include "UserSettings.h"
@@ -121,7 +124,12 @@ TFenetreScenario::TFenetreScenario(QWidget* Parent)
          std::initializer_list<QDialog*>{FenetreEditionScene, FenetreEditionAction, FenetreEditionBruitage,
                                          FenetreEditionScenario, FenetreExportImage})
         dialog->setFont(font);
-    FFileCommands = new TFileCommands(*FDocument, this, FenetreOuvrir, [this] { FMapView->EndDrag(); });
+    // No copy while a button is held: a drag on the map, a drag and drop.
+    FRecovery = new TRecoveryKeeper(
+        *FDocument,
+        [this] { return (FMapView && FMapView->Dragging()) || QGuiApplication::mouseButtons() != Qt::NoButton; },
+        this);
+    FFileCommands = new TFileCommands(*FDocument, this, FenetreOuvrir, [this] { FMapView->EndDrag(); }, *FRecovery);
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(70);
@@ -325,6 +333,7 @@ void TFenetreScenario::BindHandlers()
     const auto showStatus = [this](const QString& Text) { statusBar()->showMessage(Text, StatusMessageTime); };
     connect(FFileCommands, &TFileCommands::StatusMessage, statusBar(), showStatus);
     connect(FDiskChanges, &TDiskChanges::StatusMessage, statusBar(), showStatus);
+    connect(FRecovery, &TRecoveryKeeper::WriteFailed, statusBar(), showStatus);
     for (TMapPage* page : Onglet->Pages()) {
         // A press on the map gives the page's list the focus, and the keys pressed there act on the map.
         if (QWidget* list = page->ItemList())
@@ -390,10 +399,28 @@ void TFenetreScenario::OpenScenario(const QString& FileName)
     FFileCommands->OpenScenario(FileName);
 }
 
+void TFenetreScenario::OfferRecoveredWork()
+{
+    FRecovery->OfferRecovered(this, {});
+}
+
+void TFenetreScenario::LeaveBySignal(int Signal)
+{
+    FMapView->CancelDrag();
+    try {
+        FRecovery->WriteNow(true);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "rpg-editor: the unsaved work could not be kept: %s\n", e.what());
+    }
+    DieOfSignal(Signal);
+}
+
 void TFenetreScenario::MenuQuitterClick()
 {
     if (FFileCommands->AskSaveChanges() != TModalResult::Yes)
         return;
+    // Confirmed: what was not saved was given up.
+    FRecovery->Discard();
     SaveWindowSettings(*this);
     emit TerminateRequested();
 }

@@ -32,6 +32,7 @@ class TFileCommands;
 class TMapView;
 class TMessageBar;
 class TOverview;
+class TRecoveryKeeper;
 class TScenarioDocument;
 class TScenePanel;
 class TToolPages;
@@ -48,6 +49,13 @@ public:
     const TScenarioDocument& Document() const { return *FDocument; }
     // Loads the scenario at FileName (after the save question) and lists its scenes.
     void OpenScenario(const QString& FileName);
+    // At a start without a file: offers the unsaved work that ended runs of
+    // the editor left, the newest first.
+    void OfferRecoveredWork();
+    // The end by a signal (SIGTERM, SIGHUP, SIGINT): a drag in progress is
+    // taken back, the unsaved work written to its recovery file, then the
+    // process ends as the signal would have ended it.
+    [[noreturn]] void LeaveBySignal(int Signal);
     // The layout of a first start, once the window shows: the overview only
     // where it leaves the map most of the window, the scene list fitted.
     void ArrangeFirstStart();
@@ -131,6 +139,7 @@ private:
     TFenetreEditionScenario* FenetreEditionScenario = nullptr;
     TFenetreExportImage* FenetreExportImage = nullptr;
 
+    TRecoveryKeeper* FRecovery = nullptr;
     TFileCommands* FFileCommands = nullptr;
     TDiskChanges* FDiskChanges = nullptr;
     TMapView* FMapView = nullptr;
