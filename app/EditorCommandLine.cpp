@@ -101,10 +101,11 @@ void OpenFromCommandLine(TFenetreScenario& Window, const TEditorCommandLine& Com
         Window.OpenScenario(CommandLine.FileName);
         opened = true;
     });
-    // A load that failed has already said so.
-    if (!opened || !CommandLine.HasScene)
-        return;
+    // A file that could not be opened, missing or not a scenario, leaves the
+    // document untitled and has already been told: its scenes are not.
     TScenarioDocument& document = Window.Document();
+    if (!opened || document.FileName().isEmpty() || !CommandLine.HasScene)
+        return;
     const int count = document.Scenario().SceneCount();
     if (CommandLine.Scene < 0 || CommandLine.Scene >= count) {
         const QString name = ExtractFileName(CommandLine.FileName);

@@ -39,6 +39,7 @@
 #include "panels/DecorsPage.h"
 #include "panels/ObjetDecorsTree.h"
 #include "panels/ScenePanel.h"
+#include "panels/SurfacePage.h"
 #include "panels/ToolPages.h"
 #include "widgets/MenuItems.h"
 #include "widgets/Panel.h"
@@ -187,6 +188,7 @@ void TFenetreScenario::CreateMenus()
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edition"));
     edit->setObjectName(QStringLiteral("Edition1"));
+    Edition1 = edit;
     MenuAnnuler =
         MenuItem(edit, "MenuAnnuler", QStringLiteral("Annuler"), Qt::CTRL | Qt::Key_Z, [this] { MenuAnnulerClick(); });
     MenuRetablir = MenuItem(edit, "MenuRetablir", QStringLiteral("Rétablir"), {}, [this] { MenuRetablirClick(); });
@@ -265,6 +267,8 @@ void TFenetreScenario::CreateStatusBar()
     // On the surface page, the texture, surface and orientation of the cell under the pointer.
     StatusCellule = StatusLabel("StatusCellule", bar);
     bar->addWidget(StatusCellule, 2);
+    StatusEnMain = StatusLabel("StatusEnMain", bar);
+    bar->addPermanentWidget(StatusEnMain);
     StatusBibliotheque = StatusLabel("StatusBibliotheque", bar);
     bar->addPermanentWidget(StatusBibliotheque);
     StatusZoom = StatusLabel("StatusZoom", bar);
@@ -336,8 +340,8 @@ void TFenetreScenario::BindHandlers()
     connect(FRecovery, &TRecoveryKeeper::WriteFailed, statusBar(), showStatus);
     for (TMapPage* page : Onglet->Pages()) {
         // A press on the map gives the page's list the focus, and the keys pressed there act on the map.
-        if (QWidget* list = page->ItemList())
-            FMapView->RouteKeysFrom(list);
+        for (QWidget* widget : page->MapKeyWidgets())
+            FMapView->RouteKeysFrom(widget);
         connect(page, &TMapPage::StatusMessage, statusBar(), showStatus);
         // Only the page shown gives the map its tool.
         connect(page, &TMapPage::ToolChanged, this, [this, page](TMapTool* Tool) {
@@ -346,6 +350,12 @@ void TFenetreScenario::BindHandlers()
         });
     }
     connect(FMapView, &TMapView::ClearSelectionWanted, this, [this] { Onglet->CurrentPage()->ClearSelection(); });
+    for (TMapPage* page : Onglet->Pages())
+        connect(page, &TMapPage::HandChanged, this, &TFenetreScenario::UpdateHand);
+    // The surface page's stamp from the menu too, which brings the page forward.
+    QAction* stamp = SurfacePage().StampAction();
+    Edition1->insertAction(findChild<QAction*>(QStringLiteral("N5")), stamp);
+    connect(stamp, &QAction::triggered, Onglet, [this] { Onglet->ShowPage(TToolPage::Surface); });
     FMapView->SetDropTool(DecorsPage().Tool());
 
     TScenarioDocument* d = FDocument.get();
@@ -381,6 +391,16 @@ void TFenetreScenario::FormCreate()
 TDecorsPage& TFenetreScenario::DecorsPage() const
 {
     return *static_cast<TDecorsPage*>(Onglet->Page(TToolPage::Decors));
+}
+
+TSurfacePage& TFenetreScenario::SurfacePage() const
+{
+    return *static_cast<TSurfacePage*>(Onglet->Page(TToolPage::Surface));
+}
+
+void TFenetreScenario::UpdateHand()
+{
+    StatusEnMain->setText(Onglet->CurrentPage()->HandText());
 }
 
 // --- Caption and the file commands
@@ -506,6 +526,7 @@ void TFenetreScenario::MenuRetablirClick()
 void TFenetreScenario::OngletChange()
 {
     FMapView->SetTool(Onglet->CurrentPage()->Tool());
+    UpdateHand();
 }
 
 void TFenetreScenario::IconeAnimationClick()

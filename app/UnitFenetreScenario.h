@@ -35,6 +35,7 @@ class TOverview;
 class TRecoveryKeeper;
 class TScenarioDocument;
 class TScenePanel;
+class TSurfacePage;
 class TToolPages;
 class TZone;
 
@@ -86,6 +87,8 @@ private:
     // The texts and states of Annuler and Rétablir follow the history.
     void UpdateHistoryActions();
     TDecorsPage& DecorsPage() const;
+    TSurfacePage& SurfacePage() const;
+    void UpdateHand();
     // Widens the scene list of the shown window so that its columns show, up
     // to a third of the window.
     void FitScenePanel();
@@ -112,6 +115,7 @@ private:
     QAction* MenuExporterImage = nullptr;
     QAction* MenuAnnuler = nullptr;
     QAction* MenuRetablir = nullptr;
+    QMenu* Edition1 = nullptr;
     QMenu* Affichage1 = nullptr;
     QAction* IconeAnimation = nullptr;
     QAction* IconeAnnuler = nullptr;
@@ -122,6 +126,8 @@ private:
     QLabel* StatusCellule = nullptr;
     // Names the current scene's decors library when it could not be opened.
     QLabel* StatusBibliotheque = nullptr;
+    // What the page's tool holds in hand: the stamp of the surface page.
+    QLabel* StatusEnMain = nullptr;
     QLabel* StatusZoom = nullptr;
     QWidget* PanelEditeurTerrain = nullptr;
     TMessageBar* BarreFichier = nullptr;

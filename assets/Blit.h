@@ -239,6 +239,40 @@ inline void CopyPixelsBackwards(uint8_t* D, const uint8_t* S, int Count)
             return;
         }
     }
+    // Shorter runs as two blocks of four or two pixels, reversed in one
+    // register, the second overlapping the first.
+    if constexpr (Bytes == 2) {
+        if (Count >= 4) {
+            auto block = [D, S](int k) {
+                const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(S - 2 * (k + 3)));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(D + 2 * k), _mm_shufflelo_epi16(v, 0x1B));
+            };
+            block(0);
+            block(Count - 4);
+            return;
+        }
+        if (Count >= 2) {
+            auto block = [D, S](int k) {
+                uint32_t v;
+                std::memcpy(&v, S - 2 * (k + 1), 4);
+                v = v >> 16 | v << 16;
+                std::memcpy(D + 2 * k, &v, 4);
+            };
+            block(0);
+            block(Count - 2);
+            return;
+        }
+    } else if constexpr (Bytes == 4) {
+        if (Count >= 2) {
+            auto block = [D, S](int k) {
+                const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(S - 4 * (k + 1)));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(D + 4 * k), _mm_shuffle_epi32(v, 0xE1));
+            };
+            block(0);
+            block(Count - 2);
+            return;
+        }
+    }
 #endif
     for (int k = 0; k < Count; ++k)
         std::memcpy(D + Bytes * k, S - Bytes * k, Bytes);
@@ -320,14 +354,12 @@ template <int Bytes>
 __attribute__((target("avx2"))) inline void MoveBackwardsWide(uint8_t* D, const uint8_t* S)
 {
     if constexpr (Bytes == 2) {
-        // The two 16-byte halves loaded the other way round, then the words
-        // reversed within each half: one shuffle, on one port, per 32 bytes.
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S - 14));
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S - 30));
-        const __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(high), low, 1);
+        // The words reversed within each 16-byte half, then the halves
+        // exchanged: one load and two shuffles per 32 bytes.
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S - 30));
         const __m256i words = _mm256_setr_epi8(14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1, 14, 15, 12, 13, 10, 11,
                                                8, 9, 6, 7, 4, 5, 2, 3, 0, 1);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D), _mm256_shuffle_epi8(v, words));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(D), _mm256_permute4x64_epi64(_mm256_shuffle_epi8(v, words), 0x4E));
     } else {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(S - 32 + Bytes));
         const __m256i quads = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
@@ -335,7 +367,9 @@ __attribute__((target("avx2"))) inline void MoveBackwardsWide(uint8_t* D, const 
     }
 }
 
-// CopyPixelsBackwards with 32-byte moves for 2- and 4-byte pixels.
+// CopyPixelsBackwards with 32-byte moves for 2- and 4-byte pixels. (Its runs
+// are the short ones of sprites: aligning the stores costs them more than it
+// saves.)
 template <int Bytes>
 __attribute__((target("avx2"))) inline void CopyPixelsBackwardsWide(uint8_t* D, const uint8_t* S, int Count)
 {
@@ -347,13 +381,7 @@ __attribute__((target("avx2"))) inline void CopyPixelsBackwardsWide(uint8_t* D, 
             CopyPixelsBackwards<Bytes>(D, S, Count);
             return;
         }
-        // As CopyPixelsWide: past a few moves, the stores between the first
-        // and the last are aligned to 32 bytes.
         int k = 0;
-        if (Count >= 4 * block && (reinterpret_cast<uintptr_t>(D) & (Bytes - 1)) == 0) {
-            MoveBackwardsWide<Bytes>(D, S);
-            k = int(32 - (reinterpret_cast<uintptr_t>(D) & 31)) / Bytes;
-        }
         for (; k + block < Count; k += block)
             MoveBackwardsWide<Bytes>(D + Bytes * k, S - Bytes * k);
         MoveBackwardsWide<Bytes>(D + Bytes * (Count - block), S - Bytes * (Count - block));

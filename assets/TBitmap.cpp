@@ -54,19 +54,6 @@ void TBitmap::Reserve()
     FOffset = (64 - (reinterpret_cast<uintptr_t>(FStorage.data()) & 63)) & 63;
 }
 
-int TBitmap::BitsPerPixel(TPixelFormat format)
-{
-    switch (format) {
-    case TPixelFormat::pf8bit: return 8;
-    case TPixelFormat::pf15bit:
-    case TPixelFormat::pf16bit:
-    case TPixelFormat::pfCustom: return 16;
-    case TPixelFormat::pf24bit: return 24;
-    case TPixelFormat::pf32bit: return 32;
-    }
-    return 0;
-}
-
 void TBitmap::Allocate()
 {
     FRowBytes = ((size_t(FWidth) * size_t(BitsPerPixel()) + 31) / 32) * 4;

@@ -33,7 +33,18 @@ public:
     // Bits a pixel of the format (16 for pfCustom).
     int BitsPerPixel() const { return BitsPerPixel(FFormat); }
     int BytesPerPixel() const { return (BitsPerPixel() + 7) / 8; }
-    static int BitsPerPixel(TPixelFormat format);
+    static int BitsPerPixel(TPixelFormat format)
+    {
+        switch (format) {
+        case TPixelFormat::pf8bit: return 8;
+        case TPixelFormat::pf15bit:
+        case TPixelFormat::pf16bit:
+        case TPixelFormat::pfCustom: return 16;
+        case TPixelFormat::pf24bit: return 24;
+        case TPixelFormat::pf32bit: return 32;
+        }
+        return 0;
+    }
     // Distance in bytes between the starts of two neighbouring rows in memory.
     size_t RowBytes() const { return FRowBytes; }
 

@@ -15,27 +15,13 @@ TDestKind KindOfFormat(TPixelFormat Format)
     return TDestKind::None;
 }
 
-int TFrameCache::IndexOf(TDestKind Kind)
+void TFrameCache::Reset(TStore& Store, const TFrameSource& Source, int FrameCount)
 {
-    switch (Kind) {
-    case TDestKind::K15: return 0;
-    case TDestKind::K16: return 1;
-    case TDestKind::K24: return 2;
-    default: return 3;
-    }
-}
-
-TFrameCache::TStore& TFrameCache::Store(TDestKind Kind, const TFrameSource& Source, int FrameCount)
-{
-    TStore& s = FStores[IndexOf(Kind)];
-    if (!(s.Source == Source) || s.States.size() != size_t(FrameCount)) {
-        s.Source = Source;
-        s.States.assign(size_t(FrameCount), TState::NotPrepared);
-        s.Frames.clear();
-        s.Frames.shrink_to_fit();
-        s.Frames.resize(size_t(FrameCount));
-    }
-    return s;
+    Store.Source = Source;
+    Store.States.assign(size_t(FrameCount), TState::NotPrepared);
+    Store.Frames.clear();
+    Store.Frames.shrink_to_fit();
+    Store.Frames.resize(size_t(FrameCount));
 }
 
 uint8_t* TFrameCache::AddFrame(TStore& Store, int Frame, size_t Bytes)

@@ -46,7 +46,13 @@ public:
     }
     // The store of Kind (one that Serves) for Source, emptied first when it
     // was prepared from another; it has FrameCount frames.
-    TStore& Store(TDestKind Kind, const TFrameSource& Source, int FrameCount);
+    TStore& Store(TDestKind Kind, const TFrameSource& Source, int FrameCount)
+    {
+        TStore& s = FStores[IndexOf(Kind)];
+        if (!(s.Source == Source) || s.States.size() != size_t(FrameCount))
+            Reset(s, Source, FrameCount);
+        return s;
+    }
     // Gives Frame of Store Bytes zeroed bytes and returns them.
     uint8_t* AddFrame(TStore& Store, int Frame, size_t Bytes);
     // Marks Frame of Store as one to draw from the data every time.
@@ -57,7 +63,16 @@ public:
     uint64_t Preparations(TDestKind Kind) const;
 
 private:
-    static int IndexOf(TDestKind Kind);
+    static int IndexOf(TDestKind Kind)
+    {
+        switch (Kind) {
+        case TDestKind::K15: return 0;
+        case TDestKind::K16: return 1;
+        case TDestKind::K24: return 2;
+        default: return 3;
+        }
+    }
+    static void Reset(TStore& Store, const TFrameSource& Source, int FrameCount);
     TStore FStores[4];
     uint64_t FPreparations[4] = {};
 };

@@ -81,22 +81,12 @@ void TSprite::Clear()
     FClipRect = DefaultClipRect;
 }
 
-int TSprite::BandCount() const
-{
-    return FBandWidth == 0 ? 0 : (FWidth + FBandWidth - 1) / FBandWidth;
-}
-
 int TSprite::BandWidthOf(int Band) const
 {
     const int start = FBandWidth * Band;
     return start + FBandWidth > FWidth ? FWidth % FBandWidth : FBandWidth;
 }
 
-int TSprite::RectsPerFrame() const
-{
-    const int bands = BandCount();
-    return bands == 1 ? 1 : bands + 1;
-}
 
 const TSmallRect& TSprite::BandRect(int Frame, int Band) const
 {

@@ -51,11 +51,11 @@ public:
     int DrawEx(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TDrawMode Mode, const TSmallRect* Clip);
 
     // Number of bands N of a frame (0 when the band width is 0).
-    int BandCount() const;
+    int BandCount() const { return FBandWidth == 0 ? 0 : (FWidth + FBandWidth - 1) / FBandWidth; }
     // Width of band b: FBandWidth, or what is left of the frame for the last.
     int BandWidthOf(int Band) const;
     // Entries of the rectangle table per frame: 1 with one band, else N + 1.
-    int RectsPerFrame() const;
+    int RectsPerFrame() const { return BandCount() == 1 ? 1 : BandCount() + 1; }
     // Rectangle of band b of frame f (x from the band's left edge).
     const TSmallRect& BandRect(int Frame, int Band) const;
 

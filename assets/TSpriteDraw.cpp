@@ -10,10 +10,11 @@
 // malformed band simply ends. Rows are bounded by the visible row count in
 // all three, and pixel addresses are formed only for pixels inside the clip.
 //
-// Into 15-, 16-, 24- and 32-bit bitmaps an unturned opaque frame is drawn
-// from its runs prepared once (TFrameCache): the pixels that the bands would
-// write, converted, and cut into runs along whole frame rows, so that a run
-// is one copy and a mirrored one a copy backwards. A frame whose bands would
+// Into 15-, 16-, 24- and 32-bit bitmaps an unturned frame is drawn from its
+// runs prepared once (TFrameCache): the pixels that the bands would write,
+// converted, and cut into runs along whole frame rows, so that an opaque run
+// is one copy (a mirrored one a copy backwards) and a translucent one is
+// mixed a vector of pixels at a time (RunBlend.h). A frame whose bands would
 // write a pixel twice (bands that overlap, in a malformed block) is drawn
 // from its bands every time.
 
@@ -25,6 +26,7 @@
 #include <utility>
 
 #include "Blit.h"
+#include "RunBlend.h"
 #include "TBitmap.h"
 #include "TSprite.h"
 
@@ -420,6 +422,54 @@ void CopyPreparedRuns(const TRunsJob& J)
         CopyRuns<Bytes, false>(J);
 }
 
+// Mixes the runs of a prepared frame into the destination with Mix, vectors
+// of TVector at a time.
+template <int Bytes, class TVector, class TMix>
+inline void BlendRuns(const TRunsJob& J, const TMix& Mix)
+{
+    DrawRuns<Bytes>(J, [&Mix](uint8_t* d, const uint8_t* s, int count, bool backwards) {
+        BlendRun<TVector, Bytes>(d, s, count, backwards, Mix);
+    });
+}
+
+template <int Bytes, class TMix>
+RPG_WIDE_COPIES void BlendRunsWide(const TRunsJob& J, const TMix& Mix)
+{
+    BlendRuns<Bytes, TRunVector32>(J, Mix);
+}
+
+template <int Bytes, class TMix>
+void BlendRunsWith(const TRunsJob& J, const TMix& Mix)
+{
+    if (WideCopies())
+        BlendRunsWide<Bytes>(J, Mix);
+    else
+        BlendRuns<Bytes, TRunVector16>(J, Mix);
+}
+
+// Translucent draws of prepared frames: the mixer of the destination kind and
+// translucency class, chosen once per draw. 15- and 16-bit exact eighths
+// other than the half take the general mixer, which gives the same.
+template <TDestKind K>
+void BlendWordRuns(const TRunsJob& J, const TBlendClass& Blend)
+{
+    if (Blend.Eighths == 4)
+        BlendRunsWith<2>(J, THalfMix<K>{});
+    else
+        BlendRunsWith<2>(J, TWordMix<K>{int16_t(Blend.Eighths ? Blend.Eighths << (TPixelIO<K>::LevelShift - 3) : Blend.Level)});
+}
+
+void BlendPreparedRuns(const TRunsJob& J, TDestKind Kind, const TBlendClass& Blend)
+{
+    switch (Kind) {
+    case TDestKind::K15: BlendWordRuns<TDestKind::K15>(J, Blend); break;
+    case TDestKind::K16: BlendWordRuns<TDestKind::K16>(J, Blend); break;
+    case TDestKind::K24: BlendRunsWith<3>(J, TByteMix<false>::Of(Blend)); break;
+    case TDestKind::K32: BlendRunsWith<4>(J, TByteMix<true>::Of(Blend)); break;
+    default: break;
+    }
+}
+
 } // namespace
 
 const uint8_t* TSprite::PreparedFrame(TDestKind Kind, const void* Lookup, uint64_t LookupVersion, int Frame)
@@ -582,11 +632,14 @@ int TSprite::DrawEx(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TDraw
         return srOk;
 
     const TBlendClass blend = BlendClassOf(dest.Kind, Mode.Translucency);
-    // Opaque draws copy prepared runs; translucent ones mix from the bands,
-    // whose loops mix four pixels at a time at the half level.
-    if ((Mode.Flags & dfUnrotated) && blend.Eighths == 0 && blend.Level == 0) {
+    // Unturned draws copy or mix prepared runs.
+    if (Mode.Flags & dfUnrotated) {
         if (const uint8_t* prepared = PreparedFrame(dest.Kind, lookup, PaletteLookupVersion(FPalette, dest.Kind), Frame)) {
             const TRunsJob job{prepared, dest, clip, X, Y, FWidth, FHeight, Mode.Flags};
+            if (blend.Eighths != 0 || blend.Level != 0) {
+                BlendPreparedRuns(job, dest.Kind, blend);
+                return srOk;
+            }
             switch (dest.Kind) {
             case TDestKind::K15:
             case TDestKind::K16: CopyPreparedRuns<2>(job); break;

@@ -61,8 +61,8 @@ public:
         const uint8_t* Prepared = nullptr; // its converted pixels, or nullptr
         const void* Lookup = nullptr;    // palette entries for the image bytes
         TDestKind Kind = TDestKind::None;
-        ptrdiff_t Source = 0;            // pixel of the frame that the first pixel shows
-        ptrdiff_t SourceStep = 0;        // from pixel to pixel along a bitmap row
+        ptrdiff_t Source = 0;            // pixel of the frame (of Prepared when set) that the first pixel shows
+        ptrdiff_t SourceStep = 0;        // from pixel to pixel along a bitmap row, in the same frame
         ptrdiff_t SourceRowStep = 0;     // from bitmap row to bitmap row
         uint8_t* Row0 = nullptr;         // the bitmap's row 0
         ptrdiff_t Dest = 0;              // offset of the first pixel written
@@ -75,6 +75,8 @@ public:
     int PlanDraw(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TDrawMode Mode, const TSmallRect* Clip, TRowDraw& Plan);
     // Writes the rows of Plan that lie in FirstRow..LastRow of the bitmap.
     static void DrawRows(const TRowDraw& Plan, int FirstRow, int LastRow);
+    // The same for Count plans, one after the other.
+    static void DrawRows(const TRowDraw* Plans, size_t Count, int FirstRow, int LastRow);
     // Whether each draw may move the palette's colours (a cycling step), so
     // that a planned draw is stale once the texture is drawn again.
     bool Cycles() const { return FCyclePalette && FPalette.FCycleStep != 0; }
@@ -82,8 +84,9 @@ public:
     // Bytes of the frames prepared for bitmaps of Format, and how many frames
     // were prepared for it so far (each draw prepares the frame it needs when
     // the store does not hold it). Frames are prepared for 15-, 16- and 24-bit
-    // bitmaps; 8-bit ones take the image bytes and 32-bit ones are written
-    // through the palette's quads, which would cost four times the pixels.
+    // bitmaps, for 15- and 16-bit ones once more mirrored when drawn mirrored;
+    // 8-bit ones take the image bytes and 32-bit ones are written through the
+    // palette's quads, which would cost four times the pixels.
     size_t PreparedBytes(TPixelFormat Format) const;
     uint64_t Preparations(TPixelFormat Format) const;
 
@@ -104,9 +107,10 @@ public:
 
 private:
     int Load(TMemoryStream& Stream);
-    // The frame converted for Kind (W x H pixels, rows top first), or nullptr
-    // when it is drawn through the palette.
-    const uint8_t* PreparedFrame(TDestKind Kind, const void* Lookup, uint64_t LookupVersion, int Frame);
+    // The frame converted for Kind (W x H pixels, rows top first; each row
+    // reversed when Mirrored, which 2-byte kinds alone keep), or nullptr when
+    // it is drawn through the palette.
+    const uint8_t* PreparedFrame(TDestKind Kind, const void* Lookup, uint64_t LookupVersion, int Frame, bool Mirrored);
 
     TFrameCache FFrames;
 };

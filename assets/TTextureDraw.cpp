@@ -4,8 +4,10 @@
 // backwards or with a stride of a whole frame row for turned frames.
 //
 // Into 15-, 16- and 24-bit bitmaps an unturned frame is drawn from its
-// pixels converted once (TFrameCache): a row is one copy, or one copy
-// backwards when mirrored.
+// pixels converted once (TFrameCache): a row is one copy. Into 15- and 16-bit
+// bitmaps a mirrored frame is converted once more, mirrored, so that its rows
+// are forward copies too (upside down, the rows are taken bottom up); into
+// 24-bit ones a mirrored row is one copy backwards.
 
 #include <algorithm>
 #include <bit>
@@ -84,6 +86,10 @@ inline void CopyRow(const uint8_t* S, ptrdiff_t Stride, uint8_t* D, int Count, c
 
 using TCopyJob = TTexture::TRowDraw;
 
+// Rows First..Last of the bitmap of a planned draw that has no prepared
+// frame, each pixel looked up in the palette.
+void DrawConverting(const TCopyJob& Plan, int First, int Last);
+
 template <TDestKind K, TSourceWalk Walk>
 void CopyRows(const TCopyJob& J, const void* Lookup)
 {
@@ -103,14 +109,15 @@ void CopyFrame(const TCopyJob& J, const void* Lookup)
         CopyRows<K, TSourceWalk::Strided>(J, Lookup);
 }
 
-// Rows of a frame converted to pixels of Bytes bytes, W a row.
+// Rows First..First + Rows - 1 of a planned draw (counted from its first
+// row) from its frame converted to pixels of Bytes bytes, W a row.
 template <int Bytes, bool Wide>
-inline void CopyPreparedRows(const TCopyJob& J, const uint8_t* Frame)
+inline void CopyPreparedRows(const TCopyJob& J, int First, int Rows)
 {
     const size_t rowBytes = size_t(J.Count) * Bytes;
-    for (int y = 0; y < J.Rows; ++y) {
-        const uint8_t* s = Frame + (J.Source + y * J.SourceRowStep) * Bytes;
-        uint8_t* d = J.Row0 + J.Dest + y * J.DestRowStep;
+    const uint8_t* s = J.Prepared + (J.Source + First * J.SourceRowStep) * Bytes;
+    uint8_t* d = J.Row0 + J.Dest + First * J.DestRowStep;
+    for (int y = 0; y < Rows; ++y, s += J.SourceRowStep * Bytes, d += J.DestRowStep) {
         if (J.SourceStep != 1 && Wide)
             CopyPixelsBackwardsWide<Bytes>(d, s, J.Count);
         else if (J.SourceStep != 1)
@@ -122,34 +129,59 @@ inline void CopyPreparedRows(const TCopyJob& J, const uint8_t* Frame)
     }
 }
 
-template <int Bytes>
-RPG_WIDE_COPIES void CopyPreparedRowsWide(const TCopyJob& J, const uint8_t* Frame)
+// The rows of each plan that lie in FirstRow..LastRow, plan after plan.
+template <bool Wide>
+inline void DrawPlans(const TCopyJob* Plans, size_t Count, int FirstRow, int LastRow)
 {
-    CopyPreparedRows<Bytes, true>(J, Frame);
+    for (size_t k = 0; k < Count; ++k) {
+        const TCopyJob& p = Plans[k];
+        const int first = std::max(FirstRow, p.FirstRow), last = std::min(LastRow, p.FirstRow + p.Rows - 1);
+        if (first > last)
+            continue;
+#if defined(__GNUC__)
+        // The start of the next draw's first source rows, fetched while this
+        // one is copied: the source jumps from frame to frame along a band,
+        // which the processor's own prefetching cannot foresee.
+        if (k + 1 < Count && Plans[k + 1].Prepared) {
+            const TCopyJob& n = Plans[k + 1];
+            const int bytes = n.Kind == TDestKind::K24 ? 3 : 2;
+            const int from = std::max(FirstRow, n.FirstRow), to = std::min(LastRow, n.FirstRow + n.Rows - 1);
+            const uint8_t* src = n.Prepared + (n.Source + (from - n.FirstRow) * n.SourceRowStep) * bytes;
+            for (int i = 0; i < 4 && from + i <= to; ++i)
+                __builtin_prefetch(src + i * n.SourceRowStep * bytes);
+        }
+#endif
+        if (!p.Prepared)
+            DrawConverting(p, first, last);
+        else if (p.Kind == TDestKind::K24)
+            CopyPreparedRows<3, Wide>(p, first - p.FirstRow, last - first + 1);
+        else
+            CopyPreparedRows<2, Wide>(p, first - p.FirstRow, last - first + 1);
+    }
 }
 
-template <int Bytes>
-void DrawPreparedRows(const TCopyJob& J, const uint8_t* Frame)
+RPG_WIDE_COPIES void DrawPlansWide(const TCopyJob* Plans, size_t Count, int FirstRow, int LastRow)
 {
-    if (WideCopies())
-        CopyPreparedRowsWide<Bytes>(J, Frame);
-    else
-        CopyPreparedRows<Bytes, true>(J, Frame);
+    DrawPlans<true>(Plans, Count, FirstRow, LastRow);
 }
 
 } // namespace
 
-const uint8_t* TTexture::PreparedFrame(TDestKind Kind, const void* Lookup, uint64_t LookupVersion, int Frame)
+const uint8_t* TTexture::PreparedFrame(TDestKind Kind, const void* Lookup, uint64_t LookupVersion, int Frame, bool Mirrored)
 {
     if (Kind != TDestKind::K15 && Kind != TDestKind::K16 && Kind != TDestKind::K24)
         return nullptr;
+    // 2-byte kinds keep a mirrored copy of each frame drawn mirrored, after
+    // the frames themselves.
+    const bool twoByte = Kind != TDestKind::K24;
     const TFrameSource source{LookupVersion, FPixels.Version(), 0, FWidth, FHeight, 0, FFrameCount};
-    TFrameCache::TStore& store = FFrames.Store(Kind, source, FFrameCount);
-    if (store.States[size_t(Frame)] == TFrameCache::TState::Prepared)
-        return reinterpret_cast<const uint8_t*>(store.Frames[size_t(Frame)].data());
+    TFrameCache::TStore& store = FFrames.Store(Kind, source, twoByte ? 2 * FFrameCount : FFrameCount);
+    const size_t index = size_t(Frame) + (Mirrored ? FFrameCount : 0);
+    if (store.States[index] == TFrameCache::TState::Prepared)
+        return reinterpret_cast<const uint8_t*>(store.Frames[index].data());
     const size_t pixels = size_t(FWidth) * FHeight;
     const uint8_t* src = std::as_const(FPixels).data() + size_t(Frame) * pixels;
-    if (Kind == TDestKind::K24) {
+    if (!twoByte) {
         const uint32_t* quads = static_cast<const uint32_t*>(Lookup);
         uint8_t* out = FFrames.AddFrame(store, Frame, pixels * 3);
         for (size_t i = 0; i < pixels; ++i)
@@ -157,9 +189,12 @@ const uint8_t* TTexture::PreparedFrame(TDestKind Kind, const void* Lookup, uint6
         return out;
     }
     const uint16_t* words = static_cast<const uint16_t*>(Lookup);
-    uint8_t* out = FFrames.AddFrame(store, Frame, pixels * 2);
-    for (size_t i = 0; i < pixels; ++i)
-        std::memcpy(out + 2 * i, &words[src[i]], 2);
+    uint8_t* out = FFrames.AddFrame(store, int(index), pixels * 2);
+    const size_t w = FWidth;
+    for (size_t i = 0; i < pixels; ++i) {
+        const size_t column = i % w, from = Mirrored ? i - column + (w - 1 - column) : i;
+        std::memcpy(out + 2 * i, &words[src[from]], 2);
+    }
     return out;
 }
 
@@ -229,28 +264,41 @@ int TTexture::PlanDraw(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TD
     job.Count = x1 - x0 + 1;
     job.FirstRow = y0;
     job.Rows = y1 - y0 + 1;
-    if (unrotated)
-        job.Prepared = PreparedFrame(dest.Kind, lookup, PaletteLookupVersion(FPalette, dest.Kind), Frame);
+    if (unrotated) {
+        // A mirrored draw into a 2-byte kind copies rows of the mirrored frame
+        // forwards.
+        const bool mirrored = !leftToRight && dest.Kind != TDestKind::K24;
+        job.Prepared = PreparedFrame(dest.Kind, lookup, PaletteLookupVersion(FPalette, dest.Kind), Frame, mirrored);
+        if (job.Prepared && mirrored) {
+            job.Source = ptrdiff_t(j) * w + (w - 1 - i);
+            job.SourceStep = 1;
+        }
+    }
     return trOk;
 }
 
 void TTexture::DrawRows(const TRowDraw& Plan, int FirstRow, int LastRow)
 {
-    const int first = std::max(FirstRow, Plan.FirstRow), last = std::min(LastRow, Plan.FirstRow + Plan.Rows - 1);
-    if (first > last)
-        return;
-    TRowDraw job = Plan;
-    job.Source += (first - Plan.FirstRow) * Plan.SourceRowStep;
-    job.Dest += (first - Plan.FirstRow) * Plan.DestRowStep;
-    job.FirstRow = first;
-    job.Rows = last - first + 1;
-    if (job.Prepared) {
-        if (job.Kind == TDestKind::K24)
-            DrawPreparedRows<3>(job, job.Prepared);
-        else
-            DrawPreparedRows<2>(job, job.Prepared);
-        return;
-    }
+    DrawRows(&Plan, 1, FirstRow, LastRow);
+}
+
+void TTexture::DrawRows(const TRowDraw* Plans, size_t Count, int FirstRow, int LastRow)
+{
+    if (WideCopies())
+        DrawPlansWide(Plans, Count, FirstRow, LastRow);
+    else
+        DrawPlans<false>(Plans, Count, FirstRow, LastRow);
+}
+
+namespace {
+
+void DrawConverting(const TCopyJob& Plan, int First, int Last)
+{
+    TCopyJob job = Plan;
+    job.Source += (First - Plan.FirstRow) * Plan.SourceRowStep;
+    job.Dest += (First - Plan.FirstRow) * Plan.DestRowStep;
+    job.FirstRow = First;
+    job.Rows = Last - First + 1;
     switch (job.Kind) {
     case TDestKind::K8: CopyFrame<TDestKind::K8>(job, job.Lookup); break;
     case TDestKind::K15: CopyFrame<TDestKind::K15>(job, job.Lookup); break;
@@ -260,3 +308,5 @@ void TTexture::DrawRows(const TRowDraw& Plan, int FirstRow, int LastRow)
     case TDestKind::None: break;
     }
 }
+
+} // namespace

@@ -42,6 +42,14 @@ public:
                         a->second / b->second);
     }
 
+    // Prints time of A - time of B in milliseconds when both ran.
+    void PrintDifference(const std::string& Label, const std::string& A, const std::string& B) const
+    {
+        const auto a = FTimes.find(A), b = FTimes.find(B);
+        if (a != FTimes.end() && b != FTimes.end())
+            std::printf("%-58s %6.0f ms\n", (Label + " (" + A + " - " + B + ")").c_str(), (a->second - b->second) * 1e3);
+    }
+
 private:
     std::map<std::string, double> FTimes;
 };

@@ -6,14 +6,15 @@
 
 #include "SceneCodes.h"
 #include "TCellSelection.h"
+#include "TGridGeometry.h"
+#include "TObjetScenario.h"
 #include "TObjetScene.h"
 #include "UnitDecors.h"
 
 namespace {
 
-// The grid's metrics, those of every scenario: cells of 142 x 72 pixels,
-// steps of 24 x 12.
-constexpr int CellWidth = 142, CellHeight = 72, StepX = 24, StepY = 12;
+// The grid of every scenario, for the places that have no scene to ask.
+constexpr TGridGeometry Grid;
 
 // Bits of a cell word: the tile, the texture index, the two orientation bits.
 constexpr uint16_t TileBits = 0x00FF, TextureBits = 0x3F00, LeftToRightBit = 0x8000, TopToBottomBit = 0x4000;
@@ -32,12 +33,12 @@ int RoundedSteps(long long Pixels, int Step)
 }
 
 // Whether step (X, Y) lies in the scene, as the scene check counts its
-// steps: Width x 142 / 24 columns and Height x 72 / 12 rows, rounded up, on
-// steps a position can hold.
+// steps (those that cover its cells), on steps a position can hold.
 bool StepInScene(const TObjetScene& Scene, long long X, long long Y)
 {
-    const long long columns = (Scene.Width * CellWidth + StepX - 1) / StepX;
-    const long long rows = (Scene.Height * CellHeight + StepY - 1) / StepY;
+    const TGridGeometry grid = Scene.Scenario->Grid();
+    const long long columns = grid.StepColumns(Scene.Width);
+    const long long rows = grid.StepRows(Scene.Height);
     return X >= 0 && Y >= 0 && X < columns && Y < rows && X <= UINT16_MAX && Y <= UINT16_MAX;
 }
 
@@ -202,15 +203,15 @@ TPastePlace PlaceInPlace(const TSceneFragment& Fragment)
 
 TPastePlace PlaceAtCell(const TSceneFragment& Fragment, int Col, int Row)
 {
-    return {Col, Row, RoundedSteps((long long)(Col - (long long)Fragment.Column) * CellWidth, StepX),
-            RoundedSteps((long long)(Row - (long long)Fragment.Row) * CellHeight, StepY)};
+    return {Col, Row, RoundedSteps((long long)(Col - (long long)Fragment.Column) * Grid.CellWidth(), Grid.StepX()),
+            RoundedSteps((long long)(Row - (long long)Fragment.Row) * Grid.CellHeight(), Grid.StepY())};
 }
 
 TPastePlace PlaceUnder(const TSceneFragment& Fragment, int X, int Y)
 {
     if (Fragment.HasCells())
-        return PlaceAtCell(Fragment, FloorDiv((long long)X * StepX + StepX / 2, CellWidth),
-                           FloorDiv((long long)Y * StepY + StepY / 2, CellHeight));
+        return PlaceAtCell(Fragment, FloorDiv((long long)X * Grid.StepX() + Grid.StepX() / 2, Grid.CellWidth()),
+                           FloorDiv((long long)Y * Grid.StepY() + Grid.StepY() / 2, Grid.CellHeight()));
     int left = INT_MAX, top = INT_MAX;
     auto take = [&](int ItemX, int ItemY) {
         left = std::min(left, ItemX);

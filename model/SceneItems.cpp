@@ -5,22 +5,21 @@
 #include "DecorsGroupMove.h"
 #include "SceneCodes.h"
 #include "TCellSelection.h"
+#include "TGridGeometry.h"
+#include "TObjetScenario.h"
 #include "TObjetScene.h"
 #include "UnitDecors.h"
 
 namespace {
 
-// The grid's metrics, those of every scenario: cells of 142 x 72 pixels,
-// steps of 24 x 12.
-constexpr int CellWidth = 142, CellHeight = 72, StepX = 24, StepY = 12;
-
 // Whether the cell holding the centre pixel of step (X, Y) is selected.
-bool StandsIn(const TCellSelection& Selection, int X, int Y)
+bool StandsIn(const TGridGeometry& Grid, const TCellSelection& Selection, int X, int Y)
 {
-    return Selection.Contains((X * StepX + StepX / 2) / CellWidth, (Y * StepY + StepY / 2) / CellHeight);
+    const TGridPoint cell = Grid.CellOfStep({X, Y});
+    return Selection.Contains(cell.X, cell.Y);
 }
 
-bool StandsIn(const TStepRect& Rect, int X, int Y)
+bool StandsIn(const TGridGeometry&, const TStepRect& Rect, int X, int Y)
 {
     return X >= Rect.Left && X <= Rect.Right && Y >= Rect.Top && Y <= Rect.Bottom;
 }
@@ -29,15 +28,16 @@ bool StandsIn(const TStepRect& Rect, int X, int Y)
 template <class TWhere>
 TSceneItems ItemsWhere(const TObjetScene& Scene, const TWhere& Where)
 {
+    const TGridGeometry grid = Scene.Scenario->Grid();
     TSceneItems items;
     for (const auto& obj : Scene.DecorsObjects)
-        if (StandsIn(Where, obj->X, obj->Y))
+        if (StandsIn(grid, Where, obj->X, obj->Y))
             items.DecorsObjects.push_back(obj.get());
     for (const auto& action : Scene.Actions)
-        if (StandsIn(Where, action->X, action->Y))
+        if (StandsIn(grid, Where, action->X, action->Y))
             items.Actions.push_back(action.get());
     for (const auto& sound : Scene.Bruitages)
-        if (StandsIn(Where, sound->X, sound->Y))
+        if (StandsIn(grid, Where, sound->X, sound->Y))
             items.Bruitages.push_back(sound.get());
     return items;
 }
@@ -60,21 +60,8 @@ std::vector<T*> InList(const std::vector<std::unique_ptr<T>>& List, const std::v
 template <class T, class THeld>
 void TakeOutOf(std::vector<std::unique_ptr<T>>& List, const std::vector<T*>& Items, THeld& Held)
 {
-    Held.Items.clear();
     Held.Indices.clear();
-    if (Items.empty())
-        return;
-    const std::unordered_set<const T*> leaving(Items.begin(), Items.end());
-    size_t kept = 0;
-    for (size_t i = 0; i < List.size(); ++i) {
-        if (leaving.count(List[i].get())) {
-            Held.Indices.push_back(i);
-            Held.Items.push_back(std::move(List[i]));
-        } else {
-            List[kept++] = std::move(List[i]);
-        }
-    }
-    List.resize(kept);
+    Held.Items = TakeItemsOut(List, Items, &Held.Indices);
 }
 
 // Puts the held items into List, each at its index.

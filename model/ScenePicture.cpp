@@ -22,8 +22,13 @@
 
 namespace {
 
-// About this many bytes of back buffer a band.
+// About this many bytes of back buffer a band of a large picture; a picture
+// of up to OneBandBytes (a 4K or 5K view) is rendered in one band, so that
+// its terrain is drawn in one pass. Encoders take the rows in pieces of
+// about BandBytes all the same, so that PNG still compresses them on several
+// threads.
 constexpr size_t BandBytes = size_t(2) << 20;
+constexpr size_t OneBandBytes = size_t(32) << 20;
 
 // The animation state of every atom of a library, taken before the bands and
 // given back after them.
@@ -71,13 +76,14 @@ void PutLittleEndian(std::string& Out, uint32_t V, int Bytes)
         Out.push_back(char(V >> (8 * i) & 0xFF));
 }
 
-// One picture format: the bytes before the rows, each band's rows, the bytes after.
+// One picture format: the bytes before the rows, the rows piece after piece
+// (rows First..First + Rows - 1 of a band), the bytes after.
 class TPictureEncoder {
 public:
     explicit TPictureEncoder(const TByteSink& Out) : FOut(Out) {}
     virtual ~TPictureEncoder() = default;
     virtual bool Begin(int Width, int Height) = 0;
-    virtual bool Band(const TBitmap& Band, int Rows) = 0;
+    virtual bool Band(const TBitmap& Band, int First, int Rows) = 0;
     virtual bool Finish() { return true; }
 
 protected:
@@ -85,13 +91,13 @@ protected:
     const TByteSink& FOut;
 };
 
-// The rows of a band, each converted by Row into Bytes bytes.
+// Rows First..First + Rows - 1 of a band, each converted by Row into Bytes bytes.
 template <class TRow>
-std::string BandRows(const TBitmap& Band, int Rows, size_t Bytes, TRow Row)
+std::string BandRows(const TBitmap& Band, int First, int Rows, size_t Bytes, TRow Row)
 {
     std::string out(Bytes * size_t(Rows), '\0');
     for (int y = 0; y < Rows; ++y)
-        Row(reinterpret_cast<const uint16_t*>(Band.ScanLine(y)), reinterpret_cast<uint8_t*>(&out[Bytes * size_t(y)]));
+        Row(reinterpret_cast<const uint16_t*>(Band.ScanLine(First + y)), reinterpret_cast<uint8_t*>(&out[Bytes * size_t(y)]));
     return out;
 }
 
@@ -103,10 +109,10 @@ public:
         FWidth = Width;
         return true;
     }
-    bool Band(const TBitmap& Band, int Rows) override
+    bool Band(const TBitmap& Band, int First, int Rows) override
     {
         const size_t bytes = size_t(FWidth) * 2;
-        return Write(BandRows(Band, Rows, bytes, [&](const uint16_t* In, uint8_t* Out) {
+        return Write(BandRows(Band, First, Rows, bytes, [&](const uint16_t* In, uint8_t* Out) {
             for (int x = 0; x < FWidth; ++x) {
                 Out[2 * x] = uint8_t(In[x] & 0xFF);
                 Out[2 * x + 1] = uint8_t(In[x] >> 8);
@@ -122,10 +128,10 @@ private:
 class TTripletEncoder : public TPictureEncoder {
 public:
     TTripletEncoder(const TByteSink& Out, bool Bgr, size_t Align) : TPictureEncoder(Out), FBgr(Bgr), FAlign(Align) {}
-    bool Band(const TBitmap& Band, int Rows) override
+    bool Band(const TBitmap& Band, int First, int Rows) override
     {
         const size_t bytes = (size_t(FWidth) * 3 + FAlign - 1) / FAlign * FAlign;
-        return Write(BandRows(Band, Rows, bytes, [&](const uint16_t* In, uint8_t* Out) {
+        return Write(BandRows(Band, First, Rows, bytes, [&](const uint16_t* In, uint8_t* Out) {
             for (int x = 0; x < FWidth; ++x) {
                 uint8_t* p = Out + 3 * x;
                 Rgb565To888(In[x], p[FBgr ? 2 : 0], p[1], p[FBgr ? 0 : 2]);
@@ -194,13 +200,13 @@ public:
         return Write("\x89PNG\r\n\x1a\n") && Chunk("IHDR", ihdr);
     }
 
-    bool Band(const TBitmap& Band, int Rows) override
+    bool Band(const TBitmap& Band, int First, int Rows) override
     {
         FRowsLeft -= Rows;
         const bool last = FRowsLeft <= 0;
         std::vector<uint16_t> pixels(size_t(FWidth) * size_t(Rows));
         for (int y = 0; y < Rows; ++y)
-            std::memcpy(&pixels[size_t(y) * size_t(FWidth)], Band.ScanLine(y), size_t(FWidth) * 2);
+            std::memcpy(&pixels[size_t(y) * size_t(FWidth)], Band.ScanLine(First + y), size_t(FWidth) * 2);
         FJobs.push_back(std::async(std::launch::async, Deflate, std::move(pixels), FWidth, Rows, last, FLevel));
         while (FJobs.size() >= FThreads || (last && !FJobs.empty()))
             if (!WriteOldestJob())
@@ -297,6 +303,12 @@ private:
     std::string FPending;
     std::deque<std::future<TPiece>> FJobs;
 };
+
+// The rows of about BandBytes of a picture Width pixels wide.
+int PieceRows(int Width)
+{
+    return int(std::clamp(BandBytes / (size_t(Width) * 2), size_t(16), size_t(4096)));
+}
 
 // One render of a band, as RenderScene renders it: the objects whose picture
 // lies outside the band only move their animation on, as their draw would.
@@ -441,7 +453,7 @@ bool RenderPictureBands(const TObjetScene& Scene, const TScenePictureRequest& Re
         return true;
     int bandRows = Request.BandRows;
     if (bandRows <= 0)
-        bandRows = int(std::clamp(BandBytes / (size_t(Request.Width) * 2), size_t(16), size_t(4096)));
+        bandRows = size_t(Request.Width) * size_t(Request.Height) * 2 <= OneBandBytes ? Request.Height : PieceRows(Request.Width);
     bandRows = std::min(bandRows, Request.Height);
     if (!Scene.DecorsLibrary)
         return PlainBands(Request, bandRows, Band);
@@ -495,11 +507,13 @@ TScenePictureResult WriteScenePicture(const TObjetScene& Scene, const TScenePict
 {
     const std::unique_ptr<TPictureEncoder> encoder = EncoderFor(Format, Out, PngLevel);
     bool failed = !encoder->Begin(Request.Width, Request.Height);
+    const int pieceRows = PieceRows(Request.Width);
     const bool done = !failed && RenderPictureBands(Scene, Request, [&](const TBitmap& Band, int Top, int Rows) {
-        if (!encoder->Band(Band, Rows)) {
-            failed = true;
-            return false;
-        }
+        for (int first = 0; first < Rows; first += pieceRows)
+            if (!encoder->Band(Band, first, std::min(pieceRows, Rows - first))) {
+                failed = true;
+                return false;
+            }
         return !Progress || Progress(Top + Rows, Request.Height);
     });
     if (!failed && done)

@@ -3,7 +3,8 @@
 // be: the picture is rendered in bands of rows, each band exactly what one
 // render of the whole picture shows there, and encoded as the bands come, so
 // that the largest scene (28,400 x 14,400 pixels) takes a few bands of memory
-// rather than the whole picture. PNG is compressed on several threads.
+// rather than the whole picture; a view of up to 32 MB is one band. PNG is
+// compressed on several threads.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +24,8 @@ struct TScenePictureRequest {
     int32_t OriginX = 0;
     int32_t OriginY = 0;
     int Renders = 1;
-    // Rows rendered and encoded at a time; 0 chooses about 2 MB of back buffer.
+    // Rows rendered at a time; 0 chooses the whole picture when it takes at
+    // most 32 MB of back buffer, else about 2 MB.
     int BandRows = 0;
     // Zoomed out, as the map view draws it: rendered Reduction times smaller
     // (a power of two, TScaledRenderer.h) from reduced frames, the origin in

@@ -38,43 +38,50 @@ bool TSceneBuffer::Render(const TObjetScene& Scene, int32_t OriginX, int32_t Ori
 
 namespace {
 
-// One cell of a row of the terrain, made ready: a black fill of [Left,
-// Right) x [Top, Bottom), or a planned texture draw.
-struct TCellDraw {
-    bool Fill = false;
-    int Left = 0, Top = 0, Right = 0, Bottom = 0;
-    TTexture::TRowDraw Plan;
+// A row of cells of the terrain, made ready: black fills of [Left, Right) x
+// [Top, Bottom) and planned texture draws, in the order of the cells; Plans
+// holds the draws, and a fill stands before the draw with index Before.
+struct TCellRow {
+    struct TFill {
+        int Left, Top, Right, Bottom;
+        size_t Before;
+    };
+    std::vector<TFill> Fills;
+    std::vector<TTexture::TRowDraw> Plans;
+    bool Empty() const { return Fills.empty() && Plans.empty(); }
 };
 
 // The cells of a row are written a band of bitmap rows at a time, each band
 // swept across the whole row of cells: the bitmap is written line after
 // line, as one fill would be, instead of cell after cell. Every pixel still
 // gets the writes of the cells in their order.
-constexpr int BandRows = 8;
+constexpr int BandRows = 16;
 
 // Upwards: the bands from the bottom one up (for cells that cannot overlap).
-void DrawCells(TBitmap& Bitmap, std::vector<TCellDraw>& Cells, bool Upwards)
+void DrawCells(TBitmap& Bitmap, TCellRow& Cells, bool Upwards)
 {
     int top = INT_MAX, bottom = INT_MIN;
-    for (const TCellDraw& c : Cells) {
-        top = std::min(top, c.Fill ? std::max(c.Top, 0) : c.Plan.FirstRow);
-        bottom = std::max(bottom, c.Fill ? std::min(c.Bottom, Bitmap.Height()) - 1 : c.Plan.FirstRow + c.Plan.Rows - 1);
+    for (const TCellRow::TFill& f : Cells.Fills) {
+        top = std::min(top, std::max(f.Top, 0));
+        bottom = std::max(bottom, std::min(f.Bottom, Bitmap.Height()) - 1);
     }
-    if (top > bottom) {
-        Cells.clear();
-        return;
+    for (const TTexture::TRowDraw& p : Cells.Plans) {
+        top = std::min(top, p.FirstRow);
+        bottom = std::max(bottom, p.FirstRow + p.Rows - 1);
     }
-    const int bands = (bottom - top) / BandRows + 1;
+    const int bands = top > bottom ? 0 : (bottom - top) / BandRows + 1;
     for (int b = 0; b < bands; ++b) {
         const int y = top + (Upwards ? bands - 1 - b : b) * BandRows;
-        for (const TCellDraw& c : Cells) {
-            if (c.Fill)
-                Bitmap.FillRect(c.Left, std::max(c.Top, y), c.Right, std::min(c.Bottom, y + BandRows), 0);
-            else
-                TTexture::DrawRows(c.Plan, y, y + BandRows - 1);
+        size_t drawn = 0;
+        for (const TCellRow::TFill& f : Cells.Fills) {
+            TTexture::DrawRows(Cells.Plans.data() + drawn, f.Before - drawn, y, y + BandRows - 1);
+            drawn = f.Before;
+            Bitmap.FillRect(f.Left, std::max(f.Top, y), f.Right, std::min(f.Bottom, y + BandRows), 0);
         }
+        TTexture::DrawRows(Cells.Plans.data() + drawn, Cells.Plans.size() - drawn, y, y + BandRows - 1);
     }
-    Cells.clear();
+    Cells.Fills.clear();
+    Cells.Plans.clear();
 }
 
 // Whether every texture of Library draws within one cell of CellWidth x
@@ -105,8 +112,8 @@ void TObjetScene::DrawTerrain(TBitmap& Bitmap, int32_t OriginX, int32_t OriginY,
     // the top of the view, where the decors objects start (they are in
     // drawing order, mostly by row), is the part still in the cache.
     const bool upwards = DecorsLibrary && CellsStayApart(*DecorsLibrary, grid.CellWidth(), grid.CellHeight());
-    std::vector<TCellDraw> cells;
-    cells.reserve(size_t(std::max(lastColumn - firstColumn + 1, 0)));
+    TCellRow cells;
+    cells.Plans.reserve(size_t(std::max(lastColumn - firstColumn + 1, 0)));
     for (int k = 0; k <= lastRow - firstRow; ++k) {
         const int row = upwards ? lastRow - k : firstRow + k;
         for (int column = firstColumn; column <= lastColumn; ++column) {
@@ -116,10 +123,7 @@ void TObjetScene::DrawTerrain(TBitmap& Bitmap, int32_t OriginX, int32_t OriginY,
             bool leftToRight = true, topToBottom = true;
             GetCell(column, row, textureIndex, tile, leftToRight, topToBottom);
             if (textureIndex < 0 || tile <= 0) {
-                TCellDraw fill;
-                fill.Fill = true;
-                fill.Left = x, fill.Top = y, fill.Right = x + grid.CellWidth(), fill.Bottom = y + grid.CellHeight();
-                cells.push_back(fill);
+                cells.Fills.push_back({x, y, x + grid.CellWidth(), y + grid.CellHeight(), cells.Plans.size()});
                 continue;
             }
             TTexture* texture = DecorsLibrary ? DecorsLibrary->TextureByIndex(textureIndex) : nullptr;
@@ -133,11 +137,11 @@ void TObjetScene::DrawTerrain(TBitmap& Bitmap, int32_t OriginX, int32_t OriginY,
                 texture->Draw(&Bitmap, int16_t(x), int16_t(y), uint16_t(tile - 1), leftToRight, topToBottom);
                 continue;
             }
-            TCellDraw draw;
+            TTexture::TRowDraw plan;
             texture->PlanDraw(&Bitmap, int16_t(x), int16_t(y), uint16_t(tile - 1), texture->DrawMode(leftToRight, topToBottom),
-                              &texture->FClipRect, draw.Plan);
-            if (draw.Plan.Rows > 0)
-                cells.push_back(draw);
+                              &texture->FClipRect, plan);
+            if (plan.Rows > 0)
+                cells.Plans.push_back(plan);
         }
         DrawCells(Bitmap, cells, upwards);
     }

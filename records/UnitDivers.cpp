@@ -236,7 +236,7 @@ uint32_t LittleEndian32(const uint8_t* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-[[noreturn]] void RaiseCutField(TMemoryStream& s, const TFieldEntry& field, std::string_view Name)
+[[noreturn, gnu::noinline, gnu::cold]] void RaiseCutField(TMemoryStream& s, const TFieldEntry& field, std::string_view Name)
 {
     s.Seek(field.DataLength);
     s.ReadUInt32();
@@ -262,7 +262,7 @@ constexpr int64_t NotFound = -1;
 
 // Raises the stream's read error for a field record at P whose header or
 // name runs past the end of the data.
-[[noreturn]] void RaiseCutRecord(TMemoryStream& s, uint64_t P)
+[[noreturn, gnu::noinline, gnu::cold]] void RaiseCutRecord(TMemoryStream& s, uint64_t P)
 {
     s.Seek(P + 1);
     s.ReadUInt32();

@@ -135,9 +135,9 @@ bool TDocumentCommand::SameGesture(const QUndoCommand* Other) const
 // --- TPaintCellsCommand
 
 TPaintCellsCommand::TPaintCellsCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
-                                       TCellPatch Patch, bool Mergeable)
+                                       TCellPatch Patch, bool Mergeable, uint64_t Seed)
     : TDocumentCommand(Document, &Scene, Text), FPatch(std::move(Patch)), FCells(CellsOf(FPatch.Bounds(Scene.Width))),
-      FMergeable(Mergeable)
+      FMergeable(Mergeable), FSeed(Seed)
 {
 }
 
@@ -146,14 +146,24 @@ bool TPaintCellsCommand::mergeWith(const QUndoCommand* Other)
     const auto* other = dynamic_cast<const TPaintCellsCommand*>(Other);
     if (!FMergeable || !other || !SameGesture(other) || other->text() != text())
         return false;
-    FPatch.Append(other->FPatch);
+    // A few cells are looked for in the patch; more, the stamps of a drag,
+    // through the positions kept for the gesture.
+    if (FPatch.CellCount() + other->FPatch.CellCount() <= 64)
+        FPatch.Append(other->FPatch);
+    else
+        FPatch.Append(other->FPatch, FWhere);
     FCells |= other->FCells;
     return true;
 }
 
 size_t TPaintCellsCommand::RecordedBytes() const
 {
-    return TDocumentCommand::RecordedBytes() + FPatch.Bytes();
+    return TDocumentCommand::RecordedBytes() + FPatch.Bytes() + FWhere.Bytes();
+}
+
+void TPaintCellsCommand::GestureEnded()
+{
+    FWhere = {};
 }
 
 void TPaintCellsCommand::Changed()
@@ -169,6 +179,8 @@ void TPaintCellsCommand::Redo()
 
 void TPaintCellsCommand::Undo()
 {
+    // Nothing merges into a command undone.
+    FWhere = {};
     FPatch.Revert(*FScene);
     Changed();
 }
@@ -176,6 +188,7 @@ void TPaintCellsCommand::Undo()
 void TPaintCellsCommand::Release()
 {
     FPatch = TCellPatch();
+    FWhere = {};
 }
 
 // --- TMoveDecorsCommand
@@ -374,12 +387,7 @@ size_t TDecorsPresenceCommand::RecordedBytes() const
 
 void TDecorsPresenceCommand::TakeOut()
 {
-    auto& list = FScene->DecorsObjects;
-    for (TObjetDecors* obj : FObjects) {
-        const int index = IndexOfItem(list, obj);
-        if (index >= 0)
-            FHeld.push_back(TakeItemAt(list, size_t(index)));
-    }
+    FHeld = TakeItemsOut(FScene->DecorsObjects, FObjects);
     RestoreDecorsOrder(*FScene, FOrderWithout);
     FDocument.Deselect(FObjects);
     emit FDocument.DecorsObjectsRemoved(FScene, FObjects);

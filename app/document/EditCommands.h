@@ -40,6 +40,8 @@ public:
     bool Forgotten() const { return FForgotten; }
     // The gesture the command was recorded in.
     int Gesture() const { return FGesture; }
+    // Another gesture began: nothing merges into the command any more.
+    virtual void GestureEnded() {}
 
 protected:
     virtual void Redo() = 0;
@@ -70,14 +72,18 @@ private:
 // the right button shares its id with the resizes that stretch it.
 enum TMergeId { miPaint = 1, miMoveDecors, miChangeAction, miMoveSound };
 
-// Cell words changed by the pencil, the right button or the bucket.
+// Cell words changed by a paint: the pencil, the right button, the bucket,
+// the rectangle, the stamp. Seed is the one the random mode drew its
+// surfaces with (0 for one surface), kept with what it painted.
 class TPaintCellsCommand : public TDocumentCommand {
 public:
     TPaintCellsCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text, TCellPatch Patch,
-                       bool Mergeable);
+                       bool Mergeable, uint64_t Seed = 0);
     int id() const override { return FMergeable ? miPaint : -1; }
+    uint64_t Seed() const { return FSeed; }
     bool mergeWith(const QUndoCommand* Other) override;
     size_t RecordedBytes() const override;
+    void GestureEnded() override;
 
 protected:
     void Redo() override;
@@ -91,6 +97,9 @@ private:
     // The rectangle of the cells the patch changes.
     QRect FCells;
     bool FMergeable;
+    uint64_t FSeed;
+    // Where the patch holds each cell, while the steps of its gesture merge.
+    TCellPositions FWhere;
 };
 
 // Decors objects moved, one or a group: positions and drawing order.

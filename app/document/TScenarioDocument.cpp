@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "DecorsGroupMove.h"
+#include "FragmentEdits.h"
 #include "document/EditCommands.h"
 #include "RecordErrors.h"
 #include "TerrainPainting.h"
@@ -508,6 +509,17 @@ void TScenarioDocument::Redo()
         std::rethrow_exception(std::exchange(FDeferredError, nullptr));
 }
 
+void TScenarioDocument::BeginGesture()
+{
+    ++FGesture;
+    // The newest command's merges are over: what it kept for them goes.
+    if (FHistory.index() > FirstKeptCommand()) {
+        TDocumentCommand* newest = CommandAt(FHistory.index() - 1);
+        newest->GestureEnded();
+        Account(*newest);
+    }
+}
+
 void TScenarioDocument::CancelGesture()
 {
     // The gesture's commands are the newest ones, with nothing above them to redo.
@@ -571,33 +583,64 @@ void TScenarioDocument::TrimHistory()
 
 // --- Terrain
 
+const TCellSelection* TScenarioDocument::PaintLimit(const TObjetScene& Scene) const
+{
+    return &Scene == FScene && !FCellSelection.Empty() ? &FCellSelection : nullptr;
+}
+
+int TScenarioDocument::PaintPatch(TObjetScene& Scene, TCellPatch Patch, const QString& Text, bool Mergeable,
+                                  uint64_t Seed)
+{
+    if (Patch.Empty())
+        return 0;
+    const int cells = int(Patch.CellCount());
+    Patch.Apply(Scene);
+    emit CellsChanged(&Scene, CellsOf(Patch.Bounds(Scene.Width)));
+    Push(new TPaintCellsCommand(*this, Scene, Text, std::move(Patch), Mergeable, Seed));
+    return cells;
+}
+
 bool TScenarioDocument::PaintCell(TObjetScene& Scene, int Col, int Row, uint16_t Word, TCellPaint Kind)
 {
     if (Col < 0 || Row < 0 || Col >= Scene.Width || Row >= Scene.Height)
         return false;
+    const TCellSelection* limit = PaintLimit(Scene);
     const uint16_t before = Scene.CellWord(Col, Row);
-    if (before == Word)
+    if (before == Word || (limit && !limit->Contains(Col, Row)))
         return false;
-    const size_t index = size_t(Col) + size_t(Row) * Scene.Width;
-    Scene.Cells[index] = Word;
     TCellPatch patch;
-    patch.Record(uint32_t(index), before, Word);
-    emit CellsChanged(&Scene, QRect(Col, Row, 1, 1));
+    patch.RecordNew(uint32_t(size_t(Col) + size_t(Row) * Scene.Width), before, Word);
     const QString text = Kind == TCellPaint::Pencil ? QStringLiteral("Peinture") : QStringLiteral("Effacement");
-    Push(new TPaintCellsCommand(*this, Scene, text, std::move(patch), true));
-    return true;
+    return PaintPatch(Scene, std::move(patch), text, true) > 0;
+}
+
+bool TScenarioDocument::PaintPencil(TObjetScene& Scene, int Col, int Row, TSurfaceBrush& Brush)
+{
+    return PaintPatch(Scene, PlanPencil(Scene, Col, Row, Brush, PaintLimit(Scene)), QStringLiteral("Peinture"), true,
+                      Brush.Seed()) > 0;
+}
+
+int TScenarioDocument::PaintRectangle(TObjetScene& Scene, const TCellRect& Rect, TSurfaceBrush& Brush)
+{
+    return PaintPatch(Scene, PlanRectangle(Scene, Rect, Brush, PaintLimit(Scene)), QStringLiteral("Rectangle"), false,
+                      Brush.Seed());
 }
 
 int TScenarioDocument::FillArea(TObjetScene& Scene, int Col, int Row, int Group, int Surface)
 {
-    const std::vector<uint16_t> before = Scene.Cells;
-    const int painted = ::FillArea(Scene, Col, Row, Group, Surface);
-    if (painted == 0)
-        return 0;
-    TCellPatch patch = TCellPatch::Between(before, Scene.Cells);
-    emit CellsChanged(&Scene, CellsOf(patch.Bounds(Scene.Width)));
-    Push(new TPaintCellsCommand(*this, Scene, QStringLiteral("Remplissage"), std::move(patch), false));
-    return painted;
+    TSurfaceBrush brush(Group, Surface, false, false);
+    return FillArea(Scene, Col, Row, brush, TFillMatch::SameSurface);
+}
+
+int TScenarioDocument::FillArea(TObjetScene& Scene, int Col, int Row, TSurfaceBrush& Brush, TFillMatch Match)
+{
+    return PaintPatch(Scene, PlanFill(Scene, Col, Row, Brush, Match, PaintLimit(Scene)), QStringLiteral("Remplissage"),
+                      false, Brush.Seed());
+}
+
+int TScenarioDocument::PaintStamp(TObjetScene& Scene, const TSceneFragment& Stamp, int Col, int Row)
+{
+    return PaintPatch(Scene, PlanStamp(Scene, Stamp, Col, Row, PaintLimit(Scene)), QStringLiteral("Tampon"), true);
 }
 
 // --- Decors objects

@@ -25,6 +25,9 @@
 
 class TDecors;
 class TDocumentCommand;
+class TSurfaceBrush;
+struct TSceneFragment;
+enum class TFillMatch;
 
 // What the author has selected in the side panels. The decors page selects
 // an object or a group (by its name), the action and sound pages one item each.
@@ -140,7 +143,7 @@ public:
     void Redo();
     // Starts a new press-and-drag on the map: the moves it makes merge into
     // one command, and none merges with those of another.
-    void BeginGesture() { ++FGesture; }
+    void BeginGesture();
     int Gesture() const { return FGesture; }
     // Takes back what the gesture in progress recorded, as if it had not been
     // made: its commands leave the history, with nothing to redo.
@@ -153,11 +156,26 @@ public:
 
     // --- Edits. Each is one command; nothing is recorded when nothing changes.
 
-    // Stores Word in the cell (Col, Row); false outside the grid or when the
-    // cell holds it already.
+    // Painting the cells of a scene changes only the cells of the cell
+    // selection while the scene is current and some are selected: those
+    // Limit gives, or nullptr when every cell may change.
+    const TCellSelection* PaintLimit(const TObjetScene& Scene) const;
+    // Stores Word in the cell (Col, Row); false outside the grid or the
+    // limit, or when the cell holds it already. The cells of one gesture
+    // make one command.
     bool PaintCell(TObjetScene& Scene, int Col, int Row, uint16_t Word, TCellPaint Kind);
+    // The pencil: the cell (Col, Row) painted with Brush, the brush going on
+    // to the next cell of the same gesture, whose cells make one command.
+    bool PaintPencil(TObjetScene& Scene, int Col, int Row, TSurfaceBrush& Brush);
+    // Every cell of Rect painted with Brush; the cells repainted.
+    int PaintRectangle(TObjetScene& Scene, const TCellRect& Rect, TSurfaceBrush& Brush);
     // The bucket: the cells repainted.
     int FillArea(TObjetScene& Scene, int Col, int Row, int Group, int Surface);
+    int FillArea(TObjetScene& Scene, int Col, int Row, TSurfaceBrush& Brush, TFillMatch Match);
+    // The stamp brush: the cells of Stamp painted with its top-left cell at
+    // (Col, Row), those the scene's library lacks the texture of left out;
+    // the stamps of one gesture make one command. The cells repainted.
+    int PaintStamp(TObjetScene& Scene, const TSceneFragment& Stamp, int Col, int Row);
 
     // A library decors dropped on the step (X, Y), in Group.
     TObjetDecors* PlaceDecors(TObjetScene& Scene, TDecors* Decors, int X, int Y, const std::string& Group);
@@ -279,6 +297,10 @@ private:
     void Account(TDocumentCommand& Command);
     // Puts a command the document has already carried out on the history.
     void Push(TDocumentCommand* Command);
+    // Carries out a paint of Scene's cells and records it, unless it changes
+    // nothing; merges with the paints of the gesture named alike when
+    // Mergeable. The cells changed.
+    int PaintPatch(TObjetScene& Scene, TCellPatch Patch, const QString& Text, bool Mergeable, uint64_t Seed = 0);
     // Gives Item the values Values as one command.
     template <class T>
     void ChangeItem(T& Item, const T& Values, const QString& Text, int MergeId);

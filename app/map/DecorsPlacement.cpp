@@ -133,9 +133,15 @@ void TDecorsPlacement::DrawOverlay(QPainter& Canvas, const TMapViewport& Viewpor
     const bool actualSize = Viewport.Zoom() == 1.0;
     const int w = std::max(Viewport.ToWidget(22), 4);
     const int h = std::max(Viewport.ToWidget(10), 3);
+    // Only the marks that reach the painted area are drawn, however many
+    // objects the scene holds; a selected object's box may reach it alone.
+    const QRect painted = (Canvas.hasClipping() ? Canvas.clipBoundingRect().toAlignedRect() : Canvas.window())
+                              .adjusted(-w - 4, -h - 4, 4, 4);
     for (const auto& obj : Scene.DecorsObjects) {
         const QPoint s = Viewport.StepToWidget(QPoint(obj->X, obj->Y));
         const bool selected = DecorsSelected(*obj, selection);
+        if (!selected && !painted.contains(s))
+            continue;
         if (selected) {
             // The box the object's picture covers, dashed.
             const TPixelBox e = DecorsObjectExtent(*obj);

@@ -138,8 +138,7 @@ void TObjetDecorsTree::ObjectsInserted(TObjetScene* Scene, const TDecorsOrder& O
 {
     if (Scene != FDocument.CurrentScene())
         return;
-    for (TObjetDecors* obj : Objects)
-        AddObjectNode(FTree, obj, FIcons);
+    AddObjectNodes(FTree, Objects, FIcons);
     ShowSelection();
 }
 
@@ -158,7 +157,8 @@ void TObjetDecorsTree::ObjectsRemoved(TObjetScene* Scene, const TDecorsOrder& Ob
 
 void TObjetDecorsTree::ObjectsChanged(TObjetScene* Scene, const TDecorsOrder& Objects, TDecorsChange What)
 {
-    if (Scene != FDocument.CurrentScene())
+    // Only the texts and the groups show in the tree.
+    if (Scene != FDocument.CurrentScene() || (What != TDecorsChange::Name && What != TDecorsChange::Group))
         return;
     for (TObjetDecors* obj : Objects) {
         QTreeWidgetItem* node = FindNodeByData(FTree, obj);

@@ -1,30 +1,39 @@
 #include "panels/ToolPageLists.h"
 
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
+#include <deque>
+#include <unordered_map>
 
 #include "Cp1252.h"
 #include "widgets/ListControls.h"
 #include "widgets/ListeIcone.h"
+#include "widgets/TreeNodeIndex.h"
 #include "UnitDecors.h"
 #include "UnitScene.h"
 
 namespace {
 
-// Suspends the painting of a list while it is rebuilt.
+// Suspends the painting and the sorting of a list while it is rebuilt.
 class TUpdateLock {
 public:
-    explicit TUpdateLock(QTreeWidget* Tree) : FTree(Tree), FWasEnabled(Tree->updatesEnabled())
+    explicit TUpdateLock(QTreeWidget* Tree)
+        : FTree(Tree), FWasEnabled(Tree->updatesEnabled()), FWasSorting(Tree->isSortingEnabled())
     {
         FTree->setUpdatesEnabled(false);
+        FTree->setSortingEnabled(false);
     }
-    ~TUpdateLock() { FTree->setUpdatesEnabled(FWasEnabled); }
+    ~TUpdateLock()
+    {
+        FTree->setSortingEnabled(FWasSorting);
+        FTree->setUpdatesEnabled(FWasEnabled);
+    }
     TUpdateLock(const TUpdateLock&) = delete;
     TUpdateLock& operator=(const TUpdateLock&) = delete;
 
 private:
     QTreeWidget* FTree;
     bool FWasEnabled;
+    bool FWasSorting;
 };
 
 // Nodes may be renamed in place in a tree that has edit triggers; the
@@ -34,15 +43,99 @@ void AllowRename(QTreeWidgetItem* Node)
     Node->setFlags(Node->flags() | Qt::ItemIsEditable);
 }
 
-QTreeWidgetItem* AddItemNode(QTreeWidget* Tree, QTreeWidgetItem* Group, const QString& Text, void* Data,
-                             const TListeIcone& Icons)
+// An item node, in no tree yet.
+QTreeWidgetItem* NewItemNode(const QString& Text, void* Data, const QIcon& Icon)
 {
-    auto* node = Group ? new QTreeWidgetItem(Group, QStringList{Text}) : new QTreeWidgetItem(Tree, QStringList{Text});
+    auto* node = new QTreeWidgetItem(QStringList{Text});
     SetNodeData(node, Data);
-    node->setIcon(0, Icons.ItemIcon());
+    node->setIcon(0, Icon);
     AllowRename(node);
     return node;
 }
+
+QTreeWidgetItem* NewGroupNode(const QString& Text, const QIcon& Icon)
+{
+    auto* node = new QTreeWidgetItem(QStringList{Text});
+    node->setIcon(0, Icon);
+    AllowRename(node);
+    return node;
+}
+
+// Item nodes added to a tree in one go, the tree showing the same nodes in
+// the same order as when each is added alone (AddObjectNode): an item goes
+// to the end of the node of its group (the group node found first, or one
+// made at the end of the root level), or to the end of the root level
+// without one. The nodes are made out of the tree and put in with one
+// insertion a parent, so that the tree takes them in at once.
+class TNodeBatch {
+public:
+    // The nodes share one icon of each kind.
+    TNodeBatch(QTreeWidget* Tree, const TListeIcone& Icons)
+        : FTree(Tree), FItemIcon(Icons.ItemIcon()), FGroupIcon(Icons.GroupIcon())
+    {
+    }
+    TNodeBatch(const TNodeBatch&) = delete;
+    TNodeBatch& operator=(const TNodeBatch&) = delete;
+    ~TNodeBatch()
+    {
+        for (auto& group : FPending)
+            qDeleteAll(group.Children);
+        qDeleteAll(FRoots);
+    }
+
+    void Add(const std::string& Group, const QString& Text, void* Data)
+    {
+        QTreeWidgetItem* node = NewItemNode(Text, Data, FItemIcon);
+        if (TPending* group = GroupFor(Group))
+            group->Children.push_back(node);
+        else
+            FRoots.push_back(node);
+    }
+
+    // Puts the nodes made into the tree.
+    void Insert()
+    {
+        for (TPending& group : FPending) {
+            group.Node->addChildren(QList<QTreeWidgetItem*>(group.Children.begin(), group.Children.end()));
+            group.Children.clear();
+        }
+        FTree->addTopLevelItems(QList<QTreeWidgetItem*>(FRoots.begin(), FRoots.end()));
+        FRoots.clear();
+    }
+
+private:
+    // A group node with the items it takes at its end.
+    struct TPending {
+        QTreeWidgetItem* Node;
+        std::vector<QTreeWidgetItem*> Children;
+    };
+
+    // Where the items of Group go; nullptr for the root level.
+    TPending* GroupFor(const std::string& Group)
+    {
+        const auto found = FGroups.find(Group);
+        if (found != FGroups.end())
+            return found->second;
+        QTreeWidgetItem* node = FindGroupNode(FTree, Group);
+        if (!node && !Group.empty()) {
+            node = NewGroupNode(FromCp1252(Group), FGroupIcon);
+            FRoots.push_back(node);
+        }
+        TPending* group = node ? &FPending.emplace_back(TPending{node, {}}) : nullptr;
+        FGroups.emplace(Group, group);
+        return group;
+    }
+
+    QTreeWidget* FTree;
+    const QIcon FItemIcon;
+    const QIcon FGroupIcon;
+    // Where each group's items go, by the group's name.
+    std::unordered_map<std::string, TPending*> FGroups;
+    // The group nodes that take items, those of the tree and those made here.
+    std::deque<TPending> FPending;
+    // The root level's new nodes in order: items and the group nodes made here.
+    std::vector<QTreeWidgetItem*> FRoots;
+};
 
 } // namespace
 
@@ -60,22 +153,12 @@ QString SoundNodeText(const TBruitage& Sound)
 
 QTreeWidgetItem* FindGroupNode(const QTreeWidget* Tree, const std::string& Name)
 {
-    const QString text = FromCp1252(Name);
-    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(Tree)); *it; ++it)
-        if (!NodeData(*it) && (*it)->text(0) == text)
-            return *it;
-    return nullptr;
+    return TTreeNodeIndex::Of(Tree).FirstGroupNode(FromCp1252(Name));
 }
 
 QTreeWidgetItem* EmptyGroupNode(const QTreeWidget* Tree, const std::string& Name)
 {
-    const QString text = FromCp1252(Name);
-    for (int i = Tree->topLevelItemCount() - 1; i >= 0; --i) {
-        QTreeWidgetItem* node = Tree->topLevelItem(i);
-        if (!NodeData(node) && node->childCount() == 0 && node->text(0) == text)
-            return node;
-    }
-    return nullptr;
+    return TTreeNodeIndex::Of(Tree).LastEmptyRootGroupNode(FromCp1252(Name));
 }
 
 QString GroupKeptText(const QString& Group, int Members, const QString& Noun, const QString& Advice)
@@ -88,17 +171,7 @@ QString GroupKeptText(const QString& Group, int Members, const QString& Noun, co
 
 QTreeWidgetItem* FindNodeByData(const QTreeWidget* Tree, const void* Data)
 {
-    if (!Data)
-        return nullptr;
-    for (int i = 0; i < Tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* root = Tree->topLevelItem(i);
-        if (NodeData(root) == Data)
-            return root;
-        for (int j = 0; j < root->childCount(); ++j)
-            if (NodeData(root->child(j)) == Data)
-                return root->child(j);
-    }
-    return nullptr;
+    return TTreeNodeIndex::Of(Tree).NodeOf(Data, 1);
 }
 
 QTreeWidgetItem* GroupNodeFor(QTreeWidget* Tree, const std::string& Group, const TListeIcone& Icons)
@@ -107,32 +180,69 @@ QTreeWidgetItem* GroupNodeFor(QTreeWidget* Tree, const std::string& Group, const
         return node;
     if (Group.empty())
         return nullptr;
-    auto* node = new QTreeWidgetItem(Tree, QStringList{FromCp1252(Group)});
-    node->setIcon(0, Icons.GroupIcon());
-    AllowRename(node);
+    QTreeWidgetItem* node = NewGroupNode(FromCp1252(Group), Icons.GroupIcon());
+    Tree->addTopLevelItem(node);
     return node;
 }
 
+namespace {
+
+// An item node at the end of the node of its group (made when missing), or
+// of the root level.
+QTreeWidgetItem* AddItemNode(QTreeWidget* Tree, const std::string& Group, const QString& Text, void* Data,
+                             const TListeIcone& Icons)
+{
+    QTreeWidgetItem* group = GroupNodeFor(Tree, Group, Icons);
+    QTreeWidgetItem* node = NewItemNode(Text, Data, Icons.ItemIcon());
+    if (group)
+        group->addChild(node);
+    else
+        Tree->addTopLevelItem(node);
+    return node;
+}
+
+// Rebuilds Tree with a node for each of Items, in their order, by group.
+template <class T, class TText>
+void FillByGroup(QTreeWidget* Tree, const std::vector<std::unique_ptr<T>>& Items, TText Text,
+                 const TListeIcone& Icons)
+{
+    TUpdateLock lock(Tree);
+    Tree->clear();
+    TNodeBatch batch(Tree, Icons);
+    for (const auto& item : Items)
+        batch.Add(item->Group, Text(*item), item.get());
+    batch.Insert();
+}
+
+} // namespace
+
 QTreeWidgetItem* AddObjectNode(QTreeWidget* Tree, TObjetDecors* Obj, const TListeIcone& Icons)
 {
-    return AddItemNode(Tree, GroupNodeFor(Tree, Obj->Group, Icons), ObjectNodeText(*Obj), Obj, Icons);
+    return AddItemNode(Tree, Obj->Group, ObjectNodeText(*Obj), Obj, Icons);
+}
+
+void AddObjectNodes(QTreeWidget* Tree, const std::vector<TObjetDecors*>& Objects, const TListeIcone& Icons)
+{
+    TNodeBatch batch(Tree, Icons);
+    for (TObjetDecors* obj : Objects)
+        batch.Add(obj->Group, ObjectNodeText(*obj), obj);
+    batch.Insert();
 }
 
 void FillObjectTree(QTreeWidget* Tree, const TObjetScene& Scene, const TListeIcone& Icons)
 {
-    TUpdateLock lock(Tree);
-    Tree->clear();
-    for (const auto& obj : Scene.DecorsObjects)
-        AddObjectNode(Tree, obj.get(), Icons);
+    FillByGroup(Tree, Scene.DecorsObjects, ObjectNodeText, Icons);
 }
 
 void FillDecorsTree(QTreeWidget* Tree, const TDecorsContainer& Library, const TListeIcone& Icons)
 {
     TUpdateLock lock(Tree);
+    TNodeBatch batch(Tree, Icons);
     for (int i = 0; i < Library.DecorsCount(); ++i) {
         TDecors* decors = Library.DecorsByIndex(i);
-        AddItemNode(Tree, GroupNodeFor(Tree, decors->FGroup, Icons), FromCp1252(decors->FCode), decors, Icons);
+        batch.Add(decors->FGroup, FromCp1252(decors->FCode), decors);
     }
+    batch.Insert();
 }
 
 void FillActionItem(QTreeWidgetItem* Item, TAction* Action)
@@ -146,19 +256,22 @@ void FillActionList(QTreeWidget* List, const TObjetScene& Scene)
 {
     TUpdateLock lock(List);
     List->clear();
-    for (const auto& action : Scene.Actions)
-        FillActionItem(new QTreeWidgetItem(List), action.get());
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(qsizetype(Scene.Actions.size()));
+    for (const auto& action : Scene.Actions) {
+        auto* row = new QTreeWidgetItem;
+        FillActionItem(row, action.get());
+        rows.append(row);
+    }
+    List->addTopLevelItems(rows);
 }
 
 QTreeWidgetItem* AddSoundNode(QTreeWidget* Tree, TBruitage* Sound, const TListeIcone& Icons)
 {
-    return AddItemNode(Tree, GroupNodeFor(Tree, Sound->Group, Icons), SoundNodeText(*Sound), Sound, Icons);
+    return AddItemNode(Tree, Sound->Group, SoundNodeText(*Sound), Sound, Icons);
 }
 
 void FillSoundTree(QTreeWidget* Tree, const TObjetScene& Scene, const TListeIcone& Icons)
 {
-    TUpdateLock lock(Tree);
-    Tree->clear();
-    for (const auto& sound : Scene.Bruitages)
-        AddSoundNode(Tree, sound.get(), Icons);
+    FillByGroup(Tree, Scene.Bruitages, SoundNodeText, Icons);
 }

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <string>
+#include <vector>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -40,6 +41,8 @@ QTreeWidgetItem* GroupNodeFor(QTreeWidget* Tree, const std::string& Group, const
 // Adds the object's node under the node of its group (made at the end of
 // the root level when missing), or at the end of the root level.
 QTreeWidgetItem* AddObjectNode(QTreeWidget* Tree, TObjetDecors* Obj, const TListeIcone& Icons);
+// Adds the objects' nodes in one go, as AddObjectNode for each in order would.
+void AddObjectNodes(QTreeWidget* Tree, const std::vector<TObjetDecors*>& Objects, const TListeIcone& Icons);
 // Rebuilds Tree from the scene's decors objects, in the scene's order.
 void FillObjectTree(QTreeWidget* Tree, const TObjetScene& Scene, const TListeIcone& Icons);
 // Adds the nodes of the library's decors, in the library's order, by group.

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 
 #include "TEditorApplication.h"
+#include "widgets/TreeNodeIndex.h"
 
 TListView::TListView(QWidget* Parent) : QTreeWidget(Parent)
 {
@@ -15,6 +16,9 @@ TListView::TListView(QWidget* Parent) : QTreeWidget(Parent)
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
     header()->setStretchLastSection(false);
+    // Made before anyone connects to the list, so that what they are told
+    // of a changed node finds the index up to date.
+    TTreeNodeIndex::Of(this);
 }
 
 void TListView::mouseReleaseEvent(QMouseEvent* Event)
@@ -53,15 +57,14 @@ Qt::DropActions TTreeView::supportedDropActions() const
     return Qt::CopyAction;
 }
 
-// The data is kept as a number, which the mime data of a dragged node can carry.
 void* NodeData(const QTreeWidgetItem* Node)
 {
-    return reinterpret_cast<void*>(Node->data(0, Qt::UserRole).value<quintptr>());
+    return TTreeNodeIndex::DataOf(Node);
 }
 
 void SetNodeData(QTreeWidgetItem* Node, void* Data)
 {
-    Node->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(Data)));
+    TTreeNodeIndex::SetDataOf(Node, Data);
 }
 
 QTreeWidgetItem* SelectedNode(const QTreeWidget* Tree)

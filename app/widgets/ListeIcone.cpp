@@ -236,6 +236,62 @@ QIcon TListeIcone::ToolGlyph(TToolGlyph Glyph)
         p.drawPolygon(head, 3);
         break;
     }
+    case tgSelection: {
+        // A dashed frame, black on white.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(Qt::white, 1));
+        p.drawRect(2, 3, 11, 9);
+        QPen dashes(Qt::black, 1, Qt::CustomDashLine);
+        dashes.setDashPattern({2, 2});
+        p.setPen(dashes);
+        p.drawRect(2, 3, 11, 9);
+        break;
+    }
+    case tgRectangle:
+        // A green block with a dark edge.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QColor(0x10, 0x50, 0x10));
+        p.setBrush(QColor(0x50, 0xB0, 0x40));
+        p.drawRect(2, 3, 11, 9);
+        break;
+    case tgRandom: {
+        // A white die showing five.
+        p.setPen(QColor(0x30, 0x30, 0x30));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 2.5, 2.5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        for (const QPointF dot : {QPointF(5, 5), QPointF(11, 5), QPointF(8, 8), QPointF(5, 11), QPointF(11, 11)})
+            p.drawEllipse(dot, 1.3, 1.3);
+        break;
+    }
+    case tgSameTexture: {
+        // Four tiles of one texture in two shades, joined by a frame.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(Qt::NoPen);
+        const QColor light(0x9C, 0xD0, 0x6C), dark(0x5C, 0x9C, 0x3C);
+        p.fillRect(2, 2, 6, 6, light);
+        p.fillRect(8, 2, 6, 6, dark);
+        p.fillRect(2, 8, 6, 6, dark);
+        p.fillRect(8, 8, 6, 6, light);
+        p.setPen(QColor(0x20, 0x40, 0x20));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(1, 1, 13, 13);
+        break;
+    }
+    case tgStamp: {
+        // A rubber stamp: a red handle on a grey block over its print.
+        p.setPen(QColor(0x30, 0x30, 0x30));
+        p.setBrush(QColor(0xC8, 0x30, 0x30));
+        p.drawEllipse(QRectF(5, 0.5, 6, 5));
+        p.setBrush(QColor(0x90, 0x90, 0x98));
+        p.drawRect(QRectF(6.5, 5, 3, 4));
+        p.drawRect(QRectF(2.5, 9, 11, 3));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x20, 0x60, 0xE0));
+        p.drawRect(QRectF(2, 13.5, 12, 2));
+        break;
+    }
     }
     p.end();
     return QIcon(pixmap);

@@ -287,7 +287,10 @@ void WindowTest::tooltips()
             buttons << Named<QToolBar>(window, "BarreIcone")->widgetForAction(action);
     for (QToolButton* button :
          {Named<QToolButton>(window, "IconeCrayon"), Named<QToolButton>(window, "IconePeindre"),
-          Named<QToolButton>(window, "IconePipette"), Named<QToolButton>(window, "SB1"),
+          Named<QToolButton>(window, "IconePipette"), Named<QToolButton>(window, "IconeSelection"),
+          Named<QToolButton>(window, "IconeRectangle"), Named<QToolButton>(window, "IconeAleatoire"),
+          Named<QToolButton>(window, "IconeMemeTexture"), Named<QToolButton>(window, "IconeTampon"),
+          Named<QToolButton>(window, "SB1"),
           Named<QToolButton>(window, "SB2"), Named<QToolButton>(window, "SB3"), Named<QToolButton>(window, "SB4")})
         buttons << button;
     QStringList hints;

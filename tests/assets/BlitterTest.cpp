@@ -173,6 +173,49 @@ TEST(Blitter, WideSpritesAndLongRunsMatchTheReference)
     ForEachCopyWidth(LongRunsMatchTheReference);
 }
 
+void EveryLevelMatchesTheReference()
+{
+    // Row r holds a run of r + 1 pixels from column (5 r) mod 17, so that
+    // runs of every length up to 48 start at every alignment; the next rows
+    // add a second run after a gap, and the last is one run of all 70.
+    std::mt19937 rng(31);
+    TSpriteSource src = RandomSprite(rng, 70, 53, 70, 1, 200, 1, 0);
+    for (int y = 0; y < 53; ++y)
+        for (int x = 0; x < 70; ++x) {
+            const int start = (5 * y) % 17, length = y < 48 ? y + 1 : 3 + y - 48;
+            const bool second = y >= 48 && x >= start + length + 2 && x < start + 2 * length + 2;
+            uint8_t& v = src.Pixels[size_t(y) * 70 + x];
+            v = (x < start || x >= start + length) && !second && y < 52 ? 0 : uint8_t(1 + (x * 7 + y * 13) % 200);
+        }
+    auto fast = LoadedSprite(src);
+    auto slow = LoadedSprite(src);
+    ASSERT_TRUE(fast && slow);
+    // Whole, and cut by a clip on both sides (the clipped run loop).
+    const TPlace places[] = {{1, 2, false, {}}, {-2, 0, true, {3, 1, 50, 60}}};
+    const TPixelFormat formats[] = {TPixelFormat::pf15bit, TPixelFormat::pf16bit, TPixelFormat::pf24bit, TPixelFormat::pf32bit};
+    for (TPixelFormat format : formats)
+        for (int t = 0; t < 128; ++t)
+            for (TDrawFlags flags : {TDrawFlags(dfDefault), TDrawFlags(dfUnrotated | dfTopToBottom)})
+                for (const TPlace& p : places) {
+                    const uint32_t seed = uint32_t(t * 8 + flags);
+                    TBitmap a = NoiseBitmap(format, 80, 56, false, seed);
+                    TBitmap b = NoiseBitmap(format, 80, 56, false, seed);
+                    const TDrawMode mode{uint8_t(t), flags, 0};
+                    const TSmallRect* clip = p.HasClip ? &p.Clip : nullptr;
+                    ASSERT_EQ(fast->DrawEx(&a, int16_t(p.X), int16_t(p.Y), 0, mode, clip),
+                              ReferenceDrawSprite(*slow, &b, p.X, p.Y, 0, mode, clip));
+                    ASSERT_TRUE(SameMemory(a, b)) << "format " << int(format) << " translucency " << t << " flags " << int(flags)
+                                                  << " clipped " << p.HasClip;
+                }
+}
+
+// Every translucency, 15 to 32 bits, runs of every length and alignment,
+// mirrored or not.
+TEST(Blitter, EveryTranslucencyMatchesTheReferenceOnRunsOfEveryLength)
+{
+    ForEachCopyWidth(EveryLevelMatchesTheReference);
+}
+
 TEST(Blitter, SpriteCutByTheLeftEdgeAndMirrored)
 {
     // One row of ten pixels 1..10 into an 8-bit bitmap, which gets the bytes.

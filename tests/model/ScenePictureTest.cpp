@@ -282,6 +282,37 @@ TEST_F(ScenePicture, EveryFormatHoldsTheWholeRender)
     EXPECT_TRUE(png == rgb);
 }
 
+TEST_F(ScenePicture, AViewOfUpTo32MBIsOneBandEncodedInPieces)
+{
+    // 2.4 MB: one render of the whole view, handed to the PNG encoder as two
+    // pieces of about 2 MB, which make one stream.
+    TScenePictureRequest request;
+    request.Width = 1500;
+    request.Height = 800;
+    request.OriginX = -30;
+    const TBitmap expected = WholeRender(request);
+    int bands = 0;
+    std::string png;
+    EXPECT_EQ(WriteScenePicture(*Scene, request, TPictureFileFormat::Png,
+                                [&](const void* Data, size_t Size) {
+                                    png.append(static_cast<const char*>(Data), Size);
+                                    return true;
+                                },
+                                [&](int Done, int Rows) {
+                                    EXPECT_EQ(Done, Rows);
+                                    return ++bands > 0;
+                                }),
+              TScenePictureResult::Written);
+    EXPECT_EQ(bands, 1);
+    int w = 0, h = 0;
+    const std::string rgb = DecodeRgbPng(png, w, h);
+    EXPECT_EQ(w, request.Width);
+    EXPECT_EQ(h, request.Height);
+    EXPECT_TRUE(rgb == ExpectedRgb(expected));
+    EXPECT_TRUE(Write(request, TPictureFileFormat::Raw565) ==
+                std::string(reinterpret_cast<const char*>(expected.Bits()), expected.ByteSize()));
+}
+
 TEST_F(ScenePicture, StopsWhenToldOrWhenTheOutputFails)
 {
     TScenePictureRequest request = WholeScenePicture(*Scene);

@@ -5,6 +5,7 @@
 
 #include "AssetEncoders.h"
 #include "AssetFixtures.h"
+#include "Blit.h"
 #include "DecorsFileWriter.h"
 #include "SceneFixtures.h"
 #include "ReferenceBlitter.h"
@@ -268,15 +269,21 @@ TEST(TerrainRendering, CellsWrittenBandByBandGiveWhatCellAfterCellGives)
                                         TPixelFormat::pf32bit, TPixelFormat::pf8bit};
         const std::pair<int, int> origins[] = {{0, 0}, {-37, -53}, {-700, -290}, {90, 41}};
         uint32_t seed = 0;
-        for (TPixelFormat format : formats) {
-            for (const auto& [ox, oy] : origins) {
-                TBitmap fast = NoiseBitmap(format, 613, 331, false, ++seed), slow = fast;
-                ASSERT_TRUE(RenderScene(*scene, fast, ox, oy, 1));
-                ReferenceTerrain(*scene, reference, slow, ox, oy);
-                ASSERT_TRUE(SameMemory(fast, slow))
-                    << "library " << l << " format " << int(format) << " origin " << ox << "," << oy;
+        // With the 32-byte copies where the processor has them, and without.
+        const bool wideCopies = WideCopies();
+        for (bool wide : {wideCopies, false}) {
+            WideCopies() = wide;
+            for (TPixelFormat format : formats) {
+                for (const auto& [ox, oy] : origins) {
+                    TBitmap fast = NoiseBitmap(format, 613, 331, false, ++seed), slow = fast;
+                    ASSERT_TRUE(RenderScene(*scene, fast, ox, oy, 1));
+                    ReferenceTerrain(*scene, reference, slow, ox, oy);
+                    EXPECT_TRUE(SameMemory(fast, slow)) << "library " << l << " format " << int(format) << " origin " << ox
+                                                        << "," << oy << " wide " << wide;
+                }
             }
         }
+        WideCopies() = wideCopies;
     }
 }
 
