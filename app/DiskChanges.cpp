@@ -65,17 +65,15 @@ void TDiskChanges::DoPending()
     }
     if (std::exchange(FLibraryPending, false) && FDocument.CurrentScene()) {
         const QString name = FromCp1252(FDocument.CurrentScene()->DecorsFile);
-        bool reloaded = true;
         try {
             FDocument.ReloadLibraryFromDisk();
         } catch (...) {
             // The status bar tells what the library is now.
-            reloaded = false;
         }
-        emit StatusMessage(
-            reloaded ? QStringLiteral("Bibliothèque de décors rechargée : %1").arg(name)
-                     : QStringLiteral("La bibliothèque de décors %1 a changé sur le disque et n'a pas pu être rechargée")
-                           .arg(name));
+        const bool loaded = FDocument.CurrentScene()->LibraryStatus == TLibraryStatus::Loaded;
+        emit StatusMessage((loaded ? QStringLiteral("Bibliothèque de décors rechargée : %1")
+                                   : QStringLiteral("Bibliothèque de décors modifiée sur le disque : %1"))
+                               .arg(name));
     }
     if (!std::exchange(FScenarioPending, false))
         return;

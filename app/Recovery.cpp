@@ -75,6 +75,7 @@ void WriteWhole(const QString& FileName, const QByteArray& Bytes)
 
 // What the background writer is given: a copy of the document, immutable.
 struct TCopy {
+    QString Folder;
     TRecoveryEntry Entry;
     std::vector<uint8_t> Bytes;
     QString Replaced; // the run's previous recovery file, removed once the new one is written
@@ -85,7 +86,7 @@ struct TCopy {
 QString WriteCopy(const TCopy& Copy)
 {
     try {
-        QDir().mkpath(RecoveryFolder());
+        QDir().mkpath(Copy.Folder);
         const QString pathFile = PathFileOf(Copy.Entry.File);
         if (!QFileInfo::exists(pathFile))
             WriteWhole(pathFile, Copy.Entry.ScenarioPath.toUtf8());
@@ -244,6 +245,7 @@ void TRecoveryKeeper::WriteNow(bool Wait)
     }
     // The copy is made here, between two events, so that it is one state of the document.
     auto copy = std::make_shared<TCopy>();
+    copy->Folder = RecoveryFolder();
     copy->Entry = EntryForDocument();
     copy->Bytes = FDocument.Scenario().SaveToBytes();
     copy->Replaced = FCurrent.File;

@@ -321,6 +321,7 @@ private slots:
         fs::rename(f.Dir.File("lib.dec"), f.Dir.File("lib.old"));
         f.Watch().CheckNow();
         QCOMPARE(scene->LibraryStatus, TLibraryStatus::Missing);
+        QCOMPARE(f.Status(), QStringLiteral("Bibliothèque de décors modifiée sur le disque : lib.dec"));
         fs::rename(f.Dir.File("lib.old"), f.Dir.File("lib.dec"));
         f.Watch().CheckNow();
         QCOMPARE(scene->LibraryStatus, TLibraryStatus::Loaded);
