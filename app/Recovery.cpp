@@ -10,6 +10,7 @@
 
 #include "FileReplacement.h"
 #include "RecordErrors.h"
+#include "RegularFile.h"
 #include "TEditorApplication.h"
 #include "UnitScene.h"
 #include "dialogs/Dialogs.h"
@@ -60,11 +61,13 @@ bool SessionEnded(const QString& Session)
 // The scenario path kept beside a recovery file; false when there is none.
 bool ReadPathFile(const QString& RecoveryFile, QString& Path)
 {
-    QFile file(PathFileOf(RecoveryFile));
-    const QFileInfo info(file);
-    if (!info.isFile() || info.size() > PathFileLimit || !file.open(QIODevice::ReadOnly))
+    const QString name = PathFileOf(RecoveryFile);
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (QFileInfo(name).size() > PathFileLimit ||
+        !ReadRegularFile(QFile::encodeName(name).toStdString(), bytes, reason) || bytes.size() > PathFileLimit)
         return false;
-    Path = QString::fromUtf8(file.readAll());
+    Path = QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
     return true;
 }
 
