@@ -79,7 +79,7 @@ void TScenarioDocument::SetFileName(const QString& FileName)
     FFileName = FileName;
     emit FileNameChanged(FFileName);
     // Nothing is known yet of the file under the new name.
-    SetFileState({});
+    TakeFileState({});
 }
 
 // --- Files
@@ -126,15 +126,10 @@ void TScenarioDocument::Adopt(TObjetScenario& Loaded, QString FileName)
     HistoryStepDone();
 }
 
-void TScenarioDocument::SetFileState(const TDiskState& State)
+void TScenarioDocument::TakeFileState(const TDiskState& State)
 {
     FFileState = State;
     emit FileStateChanged();
-}
-
-void TScenarioDocument::TakeFileState(const TDiskState& State)
-{
-    SetFileState(State);
 }
 
 bool TScenarioDocument::Open(const QString& FileName)
@@ -154,7 +149,7 @@ bool TScenarioDocument::Open(const QString& FileName)
         return false;
     }
     Adopt(*loaded, name);
-    SetFileState(state);
+    TakeFileState(state);
     return true;
 }
 
@@ -165,7 +160,7 @@ bool TScenarioDocument::Reload()
     if (!loaded)
         return false;
     Adopt(*loaded, FFileName);
-    SetFileState(state);
+    TakeFileState(state);
     return true;
 }
 
@@ -176,7 +171,7 @@ bool TScenarioDocument::Restore(const QString& RecoveryFile, const QString& File
     if (!loaded)
         return false;
     Adopt(*loaded, FileName);
-    SetFileState(FileName.isEmpty() ? TDiskState() : ReadDiskState(FileName));
+    TakeFileState(FileName.isEmpty() ? TDiskState() : ReadDiskState(FileName));
     // Nothing to undo, and yet not the file on disk.
     FHistory.resetClean();
     HistoryStepDone();
@@ -192,7 +187,7 @@ void TScenarioDocument::Save()
     if (!FScenario->SaveWithBackup(path))
         throw EInOutError("Cannot save \"" + path + "\": a record file is already open", TErrorKind::InputOutput, path);
     SetClean();
-    SetFileState(ReadDiskState(FFileName));
+    TakeFileState(ReadDiskState(FFileName));
 }
 
 bool TScenarioDocument::IsModified() const

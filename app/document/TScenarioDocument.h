@@ -77,7 +77,8 @@ public:
     // The scenario file as the last Open, Reload, Save or Restore left it on
     // disk: what the disk is compared with. Not existing while untitled.
     const TDiskState& FileState() const { return FFileState; }
-    // Takes State, a state of the same content (its times moved), as the file's.
+    // Takes State as the file's: the state of the content the document holds
+    // as saved (the watch gives one whose times moved).
     void TakeFileState(const TDiskState& State);
 
     // --- Files. Each starts an empty history.
@@ -320,7 +321,6 @@ private:
     // Empties the document and takes the scenes and texts of Loaded, read
     // from a file, as the scenario named FileName.
     void Adopt(TObjetScenario& Loaded, QString FileName);
-    void SetFileState(const TDiskState& State);
     // Loads the current scene's library, keeping the file's state; raises the load's error.
     void LoadCurrentLibrary();
 
