@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "ClipboardCommands.h"
 #include "Cp1252.h"
 #include "DiskChanges.h"
 #include "ErrorMessages.h"
@@ -135,10 +136,12 @@ TFenetreScenario::TFenetreScenario(QWidget* Parent)
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(70);
 
-    CreateMenus();
-    CreateToolBar();
+    // The panels first: the menus and the toolbar hold the clipboard's
+    // commands, which work on the map and its pages.
     CreateStatusBar();
     CreatePanels();
+    CreateMenus();
+    CreateToolBar();
     CreateDocks();
     setAcceptDrops(true);
     resize(780, 612);
@@ -193,6 +196,8 @@ void TFenetreScenario::CreateMenus()
         MenuItem(edit, "MenuAnnuler", QStringLiteral("Annuler"), Qt::CTRL | Qt::Key_Z, [this] { MenuAnnulerClick(); });
     MenuRetablir = MenuItem(edit, "MenuRetablir", QStringLiteral("Rétablir"), {}, [this] { MenuRetablirClick(); });
     MenuRetablir->setShortcuts({Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z});
+    MenuSeparator(edit, "N9");
+    FClipboardCommands->AddMenuItems(edit, PanelEditeurTerrain);
     MenuSeparator(edit, "N8");
     MenuItem(edit, "MenuToutSelectionner", QStringLiteral("Tout sélectionner"), Qt::CTRL | Qt::Key_A,
              [this] { Onglet->CurrentPage()->SelectAll(); });
@@ -251,6 +256,8 @@ void TFenetreScenario::CreateToolBar()
     IconeRetablir =
         ToolButton(bar, "IconeRetablir", TListeIcone::ToolGlyph(TListeIcone::tgRedo), QStringLiteral("Rétablir"));
     OnTriggered(IconeRetablir, [this] { MenuRetablirClick(); });
+    bar->addSeparator()->setObjectName(QStringLiteral("ToolButton5"));
+    FClipboardCommands->AddButtons(bar);
     // Annuler and Rétablir name their command as the history moves.
     open->setToolTip(HintWithShortcut(QStringLiteral("Ouvrir un scénario"), findChild<QAction*>("MenuCharger")));
     save->setToolTip(HintWithShortcut(QStringLiteral("Enregistrer le scénario"), findChild<QAction*>("MenuSauver")));
@@ -306,6 +313,7 @@ void TFenetreScenario::CreatePanels()
     FMapView = &editor->MapView();
     Onglet = editor->Pages();
     FDiskChanges = new TDiskChanges(d, this, BarreFichier, *FMapView, [this] { FFileCommands->MenuEnregistrerClick(); });
+    FClipboardCommands = new TClipboardCommands(d, *Onglet, *FMapView, this);
 }
 
 void TFenetreScenario::CreateDocks()
@@ -338,6 +346,7 @@ void TFenetreScenario::BindHandlers()
     connect(FFileCommands, &TFileCommands::StatusMessage, statusBar(), showStatus);
     connect(FDiskChanges, &TDiskChanges::StatusMessage, statusBar(), showStatus);
     connect(FRecovery, &TRecoveryKeeper::WriteFailed, statusBar(), showStatus);
+    connect(FClipboardCommands, &TClipboardCommands::StatusMessage, statusBar(), showStatus);
     for (TMapPage* page : Onglet->Pages()) {
         // A press on the map gives the page's list the focus, and the keys pressed there act on the map.
         for (QWidget* widget : page->MapKeyWidgets())
@@ -361,12 +370,15 @@ void TFenetreScenario::BindHandlers()
     TScenarioDocument* d = FDocument.get();
     connect(d, &TScenarioDocument::FileNameChanged, this, &TFenetreScenario::UpdateCaption);
     connect(d, &TScenarioDocument::HistoryChanged, this, &TFenetreScenario::UpdateHistoryActions);
-    // The map and its pages show while a scene is current. With none, the
-    // pages start again from the first.
+    // The map and its pages show while a scene is current, and the map takes
+    // the keys, so that they work on the scene at once. With none, the pages
+    // start again from the first.
     connect(d, &TScenarioDocument::CurrentSceneChanged, this, [this](TObjetScene* Scene) {
         PanelEditeurTerrain->setVisible(Scene != nullptr);
         MenuExporterImage->setEnabled(Scene != nullptr);
-        if (!Scene)
+        if (Scene)
+            Zone->setFocus();
+        else
             Onglet->setCurrentIndex(0);
     });
     // A word in the status bar while the library is not loaded.

@@ -21,6 +21,7 @@ class QSplitter;
 class QTimer;
 class QWidget;
 class TCheckPanel;
+class TClipboardCommands;
 class TDecorsPage;
 class TDiskChanges;
 class TFenetreEditionAction;
@@ -148,6 +149,7 @@ private:
     TRecoveryKeeper* FRecovery = nullptr;
     TFileCommands* FFileCommands = nullptr;
     TDiskChanges* FDiskChanges = nullptr;
+    TClipboardCommands* FClipboardCommands = nullptr;
     TMapView* FMapView = nullptr;
     TScenePanel* FScenePanel = nullptr;
     TOverview* FOverview = nullptr;

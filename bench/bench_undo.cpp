@@ -14,6 +14,7 @@
 #include <random>
 #include <unistd.h>
 
+#include "BenchLibraries.h"
 #include "BenchStats.h"
 #include "FragmentEdits.h"
 #include "document/TScenarioDocument.h"
@@ -29,23 +30,6 @@ constexpr int ViewHeight = 1080;
 constexpr int ViewX = 400;
 constexpr int ViewY = 500;
 
-// A working folder holding a copy of the sample, made once; the document
-// opens libraries by name from the working folder.
-void EnterSampleFolder()
-{
-    static bool entered = false;
-    if (entered)
-        return;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("rpg-bench-undo-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    for (const char* name : {"sample.sco", "sample.dec"})
-        std::filesystem::copy_file(std::filesystem::path(RPG_SAMPLE_DIR) / name, folder / name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::current_path(folder);
-    entered = true;
-}
-
 // A document whose current scene is a fully painted 200 x 200 scene of the
 // sample's textures with Objects objects of its decors spread around the view.
 struct TBenchDocument {
@@ -55,7 +39,7 @@ struct TBenchDocument {
 
     explicit TBenchDocument(int Objects, uint16_t Word = 0)
     {
-        EnterSampleFolder();
+        EnterSampleFolder("undo");
         std::mt19937 rng(7);
         Scene = Document.Scenario().AddScene("BENCH", "");
         Scene->DecorsFile = "sample.dec";
@@ -294,7 +278,7 @@ size_t HeapInUse()
 void BM_ThousandEditsOfTheSample(benchmark::State& state)
 {
     for (auto _ : state) {
-        EnterSampleFolder();
+        EnterSampleFolder("undo");
         TScenarioDocument document;
         document.SetHistoryLimits(2000, size_t(1) << 30);
         if (!document.Open(QStringLiteral("sample.sco")))

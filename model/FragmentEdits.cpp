@@ -52,24 +52,6 @@ bool CellsComplete(const TSceneFragment& Fragment)
     return Fragment.Cells.size() >= count && (Fragment.Mask.empty() || Fragment.Mask.size() >= count);
 }
 
-// For each texture index of the fragment's cell words, the index of the
-// texture of the same name in the target, or -1 when it has none that a
-// cell word can hold.
-std::vector<int> TextureIndexes(const TSceneFragment& Fragment, const TObjetScene& Target)
-{
-    const std::vector<std::string> names = SceneTextureNames(Target);
-    TCodeMap<int> byName;
-    for (size_t i = 0; i < names.size() && i < 64; ++i)
-        byName.emplace(names[i], int(i));
-    std::vector<int> indexes(64, -1);
-    for (size_t i = 0; i < Fragment.TextureNames.size() && i < 64; ++i) {
-        const auto it = byName.find(Fragment.TextureNames[i]);
-        if (it != byName.end())
-            indexes[i] = it->second;
-    }
-    return indexes;
-}
-
 // The cell words of the fragment written with its top-left cell at (Col,
 // Row), inside the scene and, when Limit is given, inside it; the cells
 // whose texture the target lacks are counted in Missing.
@@ -79,7 +61,7 @@ TCellPatch PatchOfCells(const TObjetScene& Target, const TSceneFragment& Fragmen
     TCellPatch patch;
     if (!CellsComplete(Fragment))
         return patch;
-    const std::vector<int> indexes = TextureIndexes(Fragment, Target);
+    const std::vector<int> indexes = TextureIndexMap(Fragment, Target);
     const int width = Target.Width;
     const long long left = std::max(0LL, -(long long)Col), top = std::max(0LL, -(long long)Row);
     const long long right = std::min<long long>(Fragment.Width, (long long)width - Col);
@@ -93,15 +75,12 @@ TCellPatch PatchOfCells(const TObjetScene& Target, const TSceneFragment& Fragmen
             const int col = int(Col + c);
             if (Limit && !Limit->Contains(col, row))
                 continue;
-            uint16_t word = Fragment.Cells[from];
-            if ((word & TileBits) != 0) {
-                const int index = indexes[(word & TextureBits) >> 8];
-                if (index < 0) {
-                    ++Missing;
-                    continue;
-                }
-                word = uint16_t((word & ~TextureBits) | index << 8);
+            const int mapped = MappedCellWord(Fragment.Cells[from], indexes);
+            if (mapped < 0) {
+                ++Missing;
+                continue;
             }
+            const uint16_t word = uint16_t(mapped);
             const size_t to = size_t(col) + size_t(row) * size_t(width);
             if (Target.Cells[to] != word)
                 patch.RecordNew(uint32_t(to), Target.Cells[to], word);
@@ -145,6 +124,29 @@ void AddCopies(TSceneFragment& Fragment, const TSceneItems& Items)
 }
 
 } // namespace
+
+std::vector<int> TextureIndexMap(const TSceneFragment& Fragment, const TObjetScene& Target)
+{
+    const std::vector<std::string> names = SceneTextureNames(Target);
+    TCodeMap<int> byName;
+    for (size_t i = 0; i < names.size() && i < 64; ++i)
+        byName.emplace(names[i], int(i));
+    std::vector<int> indexes(64, -1);
+    for (size_t i = 0; i < Fragment.TextureNames.size() && i < 64; ++i) {
+        const auto it = byName.find(Fragment.TextureNames[i]);
+        if (it != byName.end())
+            indexes[i] = it->second;
+    }
+    return indexes;
+}
+
+int MappedCellWord(uint16_t Word, const std::vector<int>& Map)
+{
+    if ((Word & TileBits) == 0)
+        return Word;
+    const int index = Map[(Word & TextureBits) >> 8];
+    return index < 0 ? -1 : (Word & ~TextureBits) | index << 8;
+}
 
 std::vector<std::string> SceneTextureNames(const TObjetScene& Scene)
 {

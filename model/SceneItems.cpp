@@ -46,6 +46,8 @@ TSceneItems ItemsWhere(const TObjetScene& Scene, const TWhere& Where)
 template <class T>
 std::vector<T*> InList(const std::vector<std::unique_ptr<T>>& List, const std::vector<T*>& Items)
 {
+    if (Items.empty())
+        return {};
     const std::unordered_set<const T*> wanted(Items.begin(), Items.end());
     std::vector<T*> found;
     found.reserve(wanted.size());
@@ -127,6 +129,12 @@ size_t TextBytes(const std::string& Text)
 }
 
 } // namespace
+
+TSceneItems ItemsInScene(const TObjetScene& Scene, const TSceneItems& Items)
+{
+    return {InList(Scene.DecorsObjects, Items.DecorsObjects), InList(Scene.Actions, Items.Actions),
+            InList(Scene.Bruitages, Items.Bruitages)};
+}
 
 TSceneItems ItemsInSteps(const TObjetScene& Scene, const TStepRect& Rect)
 {
@@ -220,8 +228,7 @@ TItemsPresence TItemsPresence::Leaving(const TObjetScene& Scene, const TSceneIte
 {
     TItemsPresence presence;
     presence.FInScene = true;
-    presence.FItems = {InList(Scene.DecorsObjects, Items.DecorsObjects), InList(Scene.Actions, Items.Actions),
-                       InList(Scene.Bruitages, Items.Bruitages)};
+    presence.FItems = ItemsInScene(Scene, Items);
     return presence;
 }
 

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "FragmentEdits.h"
 #include "SceneEdits.h"
+#include "SceneItems.h"
 #include "document/TScenarioDocument.h"
 
 
@@ -21,6 +23,8 @@ QRect CellsOf(const TCellRect& Rect);
 // Emits the document's signal that an action or a sound changed.
 void AnnounceChange(TScenarioDocument& Document, TObjetScene* Scene, TAction* Action);
 void AnnounceChange(TScenarioDocument& Document, TObjetScene* Scene, TBruitage* Sound);
+// Emits the document's signals that the items moved.
+void AnnounceMoved(TScenarioDocument& Document, TObjetScene& Scene, const TSceneItems& Items);
 
 class TDocumentCommand : public QUndoCommand {
 public:
@@ -70,7 +74,7 @@ private:
 
 // Ids of the commands that merge: the steps of one gesture. A zone drawn with
 // the right button shares its id with the resizes that stretch it.
-enum TMergeId { miPaint = 1, miMoveDecors, miChangeAction, miMoveSound };
+enum TMergeId { miPaint = 1, miMoveDecors, miChangeAction, miMoveSound, miMoveItems };
 
 // Cell words changed by a paint: the pencil, the right button, the bucket,
 // the rectangle, the stamp. Seed is the one the random mode drew its
@@ -130,6 +134,51 @@ private:
 
     TPlaces FBefore, FAfter;
     TDecorsOrder FOrderBefore, FOrderAfter;
+};
+
+// Items of a page moved together, any of the three kinds: their steps and
+// the drawing order.
+class TMoveItemsCommand : public TDocumentCommand {
+public:
+    // The items stood at Before; they stand where they are now.
+    TMoveItemsCommand(TScenarioDocument& Document, TObjetScene& Scene, TItemPlaces Before);
+    int id() const override { return miMoveItems; }
+    // The steps of one drag of the same items.
+    bool mergeWith(const QUndoCommand* Other) override;
+    size_t RecordedBytes() const override;
+
+protected:
+    void Redo() override;
+    void Undo() override;
+    void Release() override;
+
+private:
+    void Put(const TItemPlaces& Places);
+
+    TItemPlaces FBefore, FAfter;
+};
+
+// Cells and items of a region edited at once: a deletion or a cut of many
+// items or of selected cells with what stands in them, a paste, a
+// duplicate. The edit is carried out when the command is pushed.
+class TRegionEditCommand : public TDocumentCommand {
+public:
+    TRegionEditCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text, TRegionEdit Edit);
+    size_t RecordedBytes() const override;
+
+protected:
+    void Redo() override { Run(true); }
+    void Undo() override { Run(false); }
+    void Release() override;
+
+private:
+    // Applies the edit, or reverts it, and announces the cells and the
+    // items that came in or went.
+    void Run(bool Forward);
+
+    TRegionEdit FEdit;
+    // The rectangle of the cells the edit changes.
+    QRect FCells;
 };
 
 // What the object tree edits of decors objects: codes, group, mirror.

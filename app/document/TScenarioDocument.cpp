@@ -3,9 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <unordered_set>
 
 #include "DecorsGroupMove.h"
 #include "FragmentEdits.h"
+#include "TCellSelection.h"
 #include "document/EditCommands.h"
 #include "RecordErrors.h"
 #include "TerrainPainting.h"
@@ -345,11 +347,40 @@ void TScenarioDocument::Relink(const std::vector<TObjetDecors*>& Objects) const
                                                                     : nullptr;
 }
 
+namespace {
+
+// The items given, each once, in their order, without null ones.
+template <class T>
+std::vector<T*> Distinct(std::vector<T*> Items)
+{
+    std::unordered_set<const T*> seen;
+    std::erase_if(Items, [&](T* Item) { return !Item || !seen.insert(Item).second; });
+    return Items;
+}
+
+// The items given less the leaving ones; false when none of them left.
+template <class T>
+bool Without(std::vector<T*>& Items, const std::vector<T*>& Leaving)
+{
+    if (Items.empty() || Leaving.empty())
+        return false;
+    const std::unordered_set<const T*> leaving(Leaving.begin(), Leaving.end());
+    return std::erase_if(Items, [&](T* Item) { return leaving.count(Item) != 0; }) != 0;
+}
+
+} // namespace
+
 void TScenarioDocument::SelectDecorsObject(TObjetDecors* Obj)
 {
-    if (FSelection.DecorsObject == Obj && !FSelection.DecorsGroupSelected)
+    SelectDecorsObjects({Obj});
+}
+
+void TScenarioDocument::SelectDecorsObjects(std::vector<TObjetDecors*> Objects)
+{
+    Objects = Distinct(std::move(Objects));
+    if (FSelection.Items.DecorsObjects == Objects && !FSelection.DecorsGroupSelected)
         return;
-    FSelection.DecorsObject = Obj;
+    FSelection.Items.DecorsObjects = std::move(Objects);
     FSelection.DecorsGroupSelected = false;
     FSelection.DecorsGroup.clear();
     emit SelectionChanged();
@@ -359,7 +390,7 @@ void TScenarioDocument::SelectDecorsGroup(const std::string& Group)
 {
     if (FSelection.DecorsGroupSelected && FSelection.DecorsGroup == Group)
         return;
-    FSelection.DecorsObject = nullptr;
+    FSelection.Items.DecorsObjects.clear();
     FSelection.DecorsGroupSelected = true;
     FSelection.DecorsGroup = Group;
     emit SelectionChanged();
@@ -367,28 +398,50 @@ void TScenarioDocument::SelectDecorsGroup(const std::string& Group)
 
 void TScenarioDocument::ClearDecorsSelection()
 {
-    if (!FSelection.DecorsObject && !FSelection.DecorsGroupSelected)
-        return;
-    FSelection.DecorsObject = nullptr;
-    FSelection.DecorsGroupSelected = false;
-    FSelection.DecorsGroup.clear();
-    emit SelectionChanged();
+    SelectDecorsObjects({});
 }
 
 void TScenarioDocument::SelectAction(TAction* Action)
 {
-    if (FSelection.Action == Action)
+    SelectActions({Action});
+}
+
+void TScenarioDocument::SelectActions(std::vector<TAction*> Actions)
+{
+    Actions = Distinct(std::move(Actions));
+    if (FSelection.Items.Actions == Actions)
         return;
-    FSelection.Action = Action;
+    FSelection.Items.Actions = std::move(Actions);
     emit SelectionChanged();
 }
 
 void TScenarioDocument::SelectSound(TBruitage* Sound)
 {
-    if (FSelection.Sound == Sound)
+    SelectSounds({Sound});
+}
+
+void TScenarioDocument::SelectSounds(std::vector<TBruitage*> Sounds)
+{
+    Sounds = Distinct(std::move(Sounds));
+    if (FSelection.Items.Bruitages == Sounds)
         return;
-    FSelection.Sound = Sound;
+    FSelection.Items.Bruitages = std::move(Sounds);
     emit SelectionChanged();
+}
+
+void TScenarioDocument::SelectItems(const TSceneItems& Items)
+{
+    TDocumentSelection selection;
+    selection.Items = {Distinct(Items.DecorsObjects), Distinct(Items.Actions), Distinct(Items.Bruitages)};
+    if (selection.Items == FSelection.Items && !FSelection.DecorsGroupSelected)
+        return;
+    FSelection = std::move(selection);
+    emit SelectionChanged();
+}
+
+TSceneItems TScenarioDocument::SelectedItems() const
+{
+    return FScene ? ItemsInScene(*FScene, FSelection.Items) : TSceneItems();
 }
 
 void TScenarioDocument::SetCellSelection(TCellSelection Selection)
@@ -424,21 +477,29 @@ void TScenarioDocument::PutCellSelection(TCellSelection Selection)
 
 void TScenarioDocument::Deselect(const std::vector<TObjetDecors*>& Objects)
 {
-    if (FSelection.DecorsObject &&
-        std::find(Objects.begin(), Objects.end(), FSelection.DecorsObject) != Objects.end())
-        SelectDecorsObject(nullptr);
+    if (Without(FSelection.Items.DecorsObjects, Objects))
+        emit SelectionChanged();
 }
 
 void TScenarioDocument::Deselect(const TAction* Action)
 {
-    if (FSelection.Action == Action)
-        SelectAction(nullptr);
+    if (Without(FSelection.Items.Actions, {const_cast<TAction*>(Action)}))
+        emit SelectionChanged();
 }
 
 void TScenarioDocument::Deselect(const TBruitage* Sound)
 {
-    if (FSelection.Sound == Sound)
-        SelectSound(nullptr);
+    if (Without(FSelection.Items.Bruitages, {const_cast<TBruitage*>(Sound)}))
+        emit SelectionChanged();
+}
+
+void TScenarioDocument::Deselect(const TSceneItems& Items)
+{
+    bool changed = Without(FSelection.Items.DecorsObjects, Items.DecorsObjects);
+    changed = Without(FSelection.Items.Actions, Items.Actions) || changed;
+    changed = Without(FSelection.Items.Bruitages, Items.Bruitages) || changed;
+    if (changed)
+        emit SelectionChanged();
 }
 
 void TScenarioDocument::DeselectDecorsGroup(const std::string& Name)
@@ -884,6 +945,65 @@ void TScenarioDocument::DeleteSoundGroup(TObjetScene& Scene, const std::string& 
     emit SoundGroupRemoved(&Scene, Name);
     Push(new TEmptyGroupCommand(*this, Scene, QStringLiteral("Suppression d'un groupe"),
                                 TEmptyGroupCommand::gtSounds, Name, false));
+}
+
+// --- Many items and regions at once
+
+bool TScenarioDocument::MoveItems(TObjetScene& Scene, const TSceneItems& Items, int DCol, int DRow)
+{
+    const TSceneItems items = ItemsInScene(Scene, Items);
+    TItemPlaces before = TItemPlaces::Of(Scene, items);
+    if (!MoveSceneItems(Scene, items, DCol, DRow))
+        return false;
+    AnnounceMoved(*this, Scene, items);
+    Push(new TMoveItemsCommand(*this, Scene, std::move(before)));
+    return true;
+}
+
+void TScenarioDocument::MirrorDecorsObjects(TObjetScene& Scene, const std::vector<TObjetDecors*>& Objects)
+{
+    const std::vector<TObjetDecors*> objects = ItemsInScene(Scene, {Objects, {}, {}}).DecorsObjects;
+    if (objects.empty())
+        return;
+    std::vector<TEditDecorsCommand::TFields> before;
+    for (const TObjetDecors* obj : objects)
+        before.push_back(TEditDecorsCommand::FieldsOf(*obj));
+    ::MirrorDecorsObjects(objects);
+    emit DecorsObjectsChanged(&Scene, objects, TDecorsChange::Mirror);
+    Push(new TEditDecorsCommand(*this, Scene, QStringLiteral("Miroir"), objects, std::move(before),
+                                TDecorsChange::Mirror));
+}
+
+bool TScenarioDocument::DeleteItems(TObjetScene& Scene, const TSceneItems& Items, const QString& Text)
+{
+    TRegionEdit edit;
+    edit.Items = TItemsPresence::Leaving(Scene, Items);
+    if (edit.Empty())
+        return false;
+    Push(new TRegionEditCommand(*this, Scene, Text, std::move(edit)));
+    return true;
+}
+
+bool TScenarioDocument::DeleteRegion(TObjetScene& Scene, const TCellSelection& Selection, const QString& Text)
+{
+    TRegionEdit edit = PlanCut(Scene, Selection);
+    if (edit.Empty())
+        return false;
+    Push(new TRegionEditCommand(*this, Scene, Text, std::move(edit)));
+    return true;
+}
+
+TPasteResult TScenarioDocument::PasteFragment(TObjetScene& Scene, const TSceneFragment& Fragment,
+                                              const TPastePlace& Place, const QString& Text)
+{
+    TPastePlan plan = PlanPaste(Scene, Fragment, Place);
+    TPasteResult result{!plan.Edit.Empty(), plan.MissingCells, plan.MissingObjects};
+    if (!result.Pasted)
+        return result;
+    const TSceneItems pasted = plan.Edit.Items.Items();
+    Push(new TRegionEditCommand(*this, Scene, Text, std::move(plan.Edit)));
+    SelectItems(pasted);
+    return result;
 }
 
 // --- Scenes and scenario

@@ -19,6 +19,7 @@
 
 #include "RecordErrors.h"
 #include "SceneEdits.h"
+#include "SceneItems.h"
 #include "TCellSelection.h"
 #include "UnitScene.h"
 #include "document/DiskState.h"
@@ -26,17 +27,37 @@
 class TDecors;
 class TDocumentCommand;
 class TSurfaceBrush;
+struct TPastePlace;
 struct TSceneFragment;
 enum class TFillMatch;
 
-// What the author has selected in the side panels. The decors page selects
-// an object or a group (by its name), the action and sound pages one item each.
+// What the author has selected on the tool pages, each page its own: the
+// decors page's objects or one group (by its name), the action page's
+// actions, the sound page's sounds. Each list holds an item once.
 struct TDocumentSelection {
-    TObjetDecors* DecorsObject = nullptr;
+    TSceneItems Items;
     bool DecorsGroupSelected = false;
     std::string DecorsGroup;
-    TAction* Action = nullptr;
-    TBruitage* Sound = nullptr;
+
+    // The one item of its kind selected; nullptr when none or several are.
+    TObjetDecors* DecorsObject() const { return One(Items.DecorsObjects); }
+    TAction* Action() const { return One(Items.Actions); }
+    TBruitage* Sound() const { return One(Items.Bruitages); }
+
+private:
+    template <class T>
+    static T* One(const std::vector<T*>& List)
+    {
+        return List.size() == 1 ? List.front() : nullptr;
+    }
+};
+
+// What a paste left out: the cells whose texture, and the decors objects
+// whose decors, the target's library lacks.
+struct TPasteResult {
+    bool Pasted = false;
+    int MissingCells = 0;
+    int MissingObjects = 0;
 };
 
 // What changed in decors objects that are still in their scene.
@@ -119,11 +140,21 @@ public:
     // is loaded and its objects linked to it. Raises EReadError for a
     // malformed library, which stays attached as far as it was read.
     void SetCurrentScene(TObjetScene* Scene);
+    // Each selects the items given in place of those of their kind (none
+    // for a null one); the decors group selection goes with the objects'.
     void SelectDecorsObject(TObjetDecors* Obj);
+    void SelectDecorsObjects(std::vector<TObjetDecors*> Objects);
     void SelectDecorsGroup(const std::string& Group);
     void ClearDecorsSelection();
     void SelectAction(TAction* Action);
+    void SelectActions(std::vector<TAction*> Actions);
     void SelectSound(TBruitage* Sound);
+    void SelectSounds(std::vector<TBruitage*> Sounds);
+    // Every kind at once: the items of a paste.
+    void SelectItems(const TSceneItems& Items);
+    // The selected items that the current scene holds, each list in the
+    // scene's order; none without a current scene.
+    TSceneItems SelectedItems() const;
     // Selects the cells of Selection in the current scene, fitted to its grid
     // (cells outside it left out); nothing while no scene is current. Like
     // the item selection, not an edit of the history. The selection is
@@ -221,6 +252,27 @@ public:
     // Takes a group node left without sounds away from the sound tree.
     void DeleteSoundGroup(TObjetScene& Scene, const std::string& Name);
 
+    // --- Many items and regions at once ("Déplacer", "Miroir", "Supprimer",
+    // "Couper", "Coller", "Dupliquer").
+
+    // Moves the items by (DCol, DRow) steps as one piece (one sort of the
+    // drawing order), or none of them when one would leave the grid; the
+    // moves of one gesture make one command.
+    bool MoveItems(TObjetScene& Scene, const TSceneItems& Items, int DCol, int DRow);
+    // Turns over the mirror flag of every object given.
+    void MirrorDecorsObjects(TObjetScene& Scene, const std::vector<TObjetDecors*>& Objects);
+    // Takes the items out of the scene as one command named Text.
+    bool DeleteItems(TObjetScene& Scene, const TSceneItems& Items, const QString& Text);
+    // Empties the selected cells and takes out the items standing in them,
+    // as one command named Text.
+    bool DeleteRegion(TObjetScene& Scene, const TCellSelection& Selection, const QString& Text);
+    // Pastes the fragment into Scene at Place as one command named Text
+    // (PlanPaste: textures mapped by name, what the library lacks left out,
+    // codes made unique, all clipped to the scene); the items pasted become
+    // the selection. Nothing is recorded when nothing changes.
+    TPasteResult PasteFragment(TObjetScene& Scene, const TSceneFragment& Fragment, const TPastePlace& Place,
+                               const QString& Text);
+
     // A scene at the end of the scenario, made current.
     TObjetScene* AddScene(const TSceneProperties& Properties, uint16_t Width, uint16_t Height);
     // New properties and size (a size below 2 x 2 keeps the old one).
@@ -241,6 +293,7 @@ public:
     void Deselect(const std::vector<TObjetDecors*>& Objects);
     void Deselect(const TAction* Action);
     void Deselect(const TBruitage* Sound);
+    void Deselect(const TSceneItems& Items);
     void DeselectDecorsGroup(const std::string& Name);
     // Reloads the library of the current scene (after its file changed).
     void ReloadLibrary();

@@ -12,6 +12,8 @@ const QColor MarkerRed(Qt::red);
 const QColor HandleGreen(0, 128, 0);
 const QColor OutlineBlack(Qt::black);
 const QColor HighlightYellow(255, 220, 0);
+// The light tint over what a rubber band covers.
+const QColor RubberBandTint(255, 220, 0, 48);
 // The light tint over selected cells.
 const QColor SelectionTint(90, 160, 255, 70);
 

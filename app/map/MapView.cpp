@@ -1,6 +1,7 @@
 #include "map/MapView.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -511,6 +512,16 @@ TMapMouseEvent TMapView::EventAt(int X, int Y, Qt::MouseButton Button, TShiftSta
     event.Buttons = Shift.Buttons;
     event.Modifiers = Shift.Keys;
     return event;
+}
+
+bool TMapView::PointerEvent(TMapMouseEvent& Event) const
+{
+    const QPoint pointer = FZone->mapFromGlobal(QCursor::pos());
+    if (!FDocument.CurrentScene() || !FZone->isVisible() || !FZone->rect().contains(pointer))
+        return false;
+    Event = EventAt(pointer.x(), pointer.y(), Qt::NoButton, {QGuiApplication::keyboardModifiers(),
+                                                             QGuiApplication::mouseButtons()});
+    return true;
 }
 
 void TMapView::ShowReadout(int X, int Y)

@@ -117,6 +117,10 @@ public:
     // map or a drag goes on: the lists a press on the map gives the focus to.
     void RouteKeysFrom(QWidget* Widget);
 
+    // The pointer on the map as the active tool receives it; false while
+    // it is away from the map.
+    bool PointerEvent(TMapMouseEvent& Event) const;
+
     // Drops on the map, in widget pixels.
     bool ZoneDragOver(QObject* Source, int X, int Y);
     void ZoneDragDrop(QObject* Source, int X, int Y);

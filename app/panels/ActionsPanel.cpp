@@ -25,13 +25,15 @@ TActionsPanel::TActionsPanel(TScenarioDocument& Document, TFenetreEditionAction&
     ListeAction->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Libelle")});
     ListeAction->setColumnWidth(0, 80);
     ListeAction->header()->setStretchLastSection(true);
+    // Ctrl+click and Shift+click select many zones, as the map does.
+    ListeAction->setSelectionMode(QAbstractItemView::ExtendedSelection);
     layout->addWidget(ListeAction);
 
     ListeAction->OnDblClick = [this] { ListeActionDblClick(); };
     ListeAction->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { ListeActionKeyDown(Key, Shift); };
     connect(ListeAction, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (!FShowingSelection)
-            FDocument.SelectAction(NodeObject<TAction>(SelectedNode(ListeAction)));
+            FDocument.SelectActions(SelectedObjects<TAction>(ListeAction));
     });
     TScenarioDocument* d = &FDocument;
     connect(d, &TScenarioDocument::CurrentSceneChanged, this, &TActionsPanel::FillActionList);
@@ -100,14 +102,8 @@ void TActionsPanel::ActionChanged(TObjetScene* Scene, TAction* Action)
 
 void TActionsPanel::ShowSelection()
 {
-    QTreeWidgetItem* row = FindNodeByData(ListeAction, FDocument.Selection().Action);
-    if (row == SelectedNode(ListeAction))
-        return;
     FShowingSelection = true;
-    if (row)
-        ListeAction->setCurrentItem(row);
-    else
-        ListeAction->clearSelection();
+    ListeAction->ShowSelected(FindNodesByData(ListeAction, FDocument.Selection().Items.Actions));
     FShowingSelection = false;
 }
 
@@ -139,8 +135,23 @@ void TActionsPanel::DeleteSelected()
 {
     QTreeWidgetItem* row = SelectedNode(ListeAction);
     TObjetScene* scene = FDocument.CurrentScene();
+    const TSceneItems selected = FDocument.SelectedItems();
+    if (scene && selected.Actions.size() > 1) {
+        FDocument.DeleteItems(*scene, {{}, selected.Actions, {}}, QStringLiteral("Supprimer"));
+        return;
+    }
     // Nothing stays selected afterwards, so that a drag on the map cannot go
     // on with the action that takes the deleted one's place.
     if (TAction* action = row && scene ? scene->GetAction(ListeAction->indexOfTopLevelItem(row)) : nullptr)
         FDocument.DeleteAction(*action);
+}
+
+void TActionsPanel::SelectAll()
+{
+    FTool->Selection().SelectAll();
+}
+
+void TActionsPanel::ClearSelection()
+{
+    FDocument.SelectActions({});
 }

@@ -30,6 +30,9 @@ public:
     QWidget* ItemList() override;
     // Deletes the selected row's action.
     void DeleteSelected() override;
+    // Every actions of the current scene, or none.
+    void SelectAll() override;
+    void ClearSelection() override;
 
     // Rebuilds the list from the current scene.
     void FillActionList();

@@ -93,3 +93,13 @@ void TDecorsPage::ListLibrary(TObjetScene* Scene)
     if (Scene && Scene->DecorsLibrary)
         FillDecorsTree(ArbreDecors, *Scene->DecorsLibrary, FIcons);
 }
+
+void TDecorsPage::SelectAll()
+{
+    FTool->Selection().SelectAll();
+}
+
+void TDecorsPage::ClearSelection()
+{
+    FDocument.ClearDecorsSelection();
+}

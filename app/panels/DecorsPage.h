@@ -31,6 +31,9 @@ public:
     QWidget* ItemList() override;
     // What the object tree has selected, by its rules.
     void DeleteSelected() override;
+    // Every decors objects of the current scene, or none.
+    void SelectAll() override;
+    void ClearSelection() override;
 
 private:
     void CreateWidgets();

@@ -33,6 +33,9 @@ public:
     // The selected sound node's sound; a group node only when no sound is
     // left in it, the status bar saying why otherwise.
     void DeleteSelected() override;
+    // Every sounds of the current scene, or none.
+    void SelectAll() override;
+    void ClearSelection() override;
 
     // Rebuilds the tree from the current scene.
     void FillSoundTree();

@@ -174,6 +174,16 @@ QTreeWidgetItem* FindNodeByData(const QTreeWidget* Tree, const void* Data)
     return TTreeNodeIndex::Of(Tree).NodeOf(Data, 1);
 }
 
+std::vector<QTreeWidgetItem*> FindNodesOf(const QTreeWidget* Tree, const std::vector<const void*>& Data)
+{
+    std::vector<QTreeWidgetItem*> nodes;
+    nodes.reserve(Data.size());
+    for (const void* data : Data)
+        if (QTreeWidgetItem* node = FindNodeByData(Tree, data))
+            nodes.push_back(node);
+    return nodes;
+}
+
 QTreeWidgetItem* GroupNodeFor(QTreeWidget* Tree, const std::string& Group, const TListeIcone& Icons)
 {
     if (QTreeWidgetItem* node = FindGroupNode(Tree, Group))

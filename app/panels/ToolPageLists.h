@@ -34,6 +34,14 @@ QTreeWidgetItem* EmptyGroupNode(const QTreeWidget* Tree, const std::string& Name
 QString GroupKeptText(const QString& Group, int Members, const QString& Noun, const QString& Advice);
 // The node whose data is Data, among the root nodes and their children, or nullptr.
 QTreeWidgetItem* FindNodeByData(const QTreeWidget* Tree, const void* Data);
+// The nodes whose data are Data, among the root nodes and their children, in
+// the order of Data; data without a node has none.
+std::vector<QTreeWidgetItem*> FindNodesOf(const QTreeWidget* Tree, const std::vector<const void*>& Data);
+template <class T>
+std::vector<QTreeWidgetItem*> FindNodesByData(const QTreeWidget* Tree, const std::vector<T*>& Items)
+{
+    return FindNodesOf(Tree, std::vector<const void*>(Items.begin(), Items.end()));
+}
 
 // The node of Group, made as the last root node when it is missing; nullptr
 // for an empty group.

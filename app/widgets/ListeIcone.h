@@ -38,6 +38,10 @@ public:
     };
     static QIcon ToolGlyph(TToolGlyph Glyph);
 
+    // Glyphs of the clipboard commands of the toolbar, 16 x 16.
+    enum TEditGlyph { egCut, egCopy, egPaste, egPasteInPlace, egDuplicate, egDelete };
+    static QIcon EditGlyph(TEditGlyph Glyph);
+
 private:
     std::array<QPixmap, Count> FImages;
 };

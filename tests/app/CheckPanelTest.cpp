@@ -175,9 +175,9 @@ void CheckPanelTest::doubleClickGoesToEachFinding()
                                                        .arg(Named<QScrollBar>(f.Window, "ScrollHorizontal")->value())
                                                        .arg(Named<QScrollBar>(f.Window, "ScrollVertical")->value())));
         const TDocumentSelection& s = f.Document.Selection();
-        QCOMPARE(static_cast<const void*>(s.DecorsObject), c.Page == TToolPage::Decors ? c.Selected : nullptr);
-        QCOMPARE(static_cast<const void*>(s.Action), c.Page == TToolPage::Action ? c.Selected : nullptr);
-        QCOMPARE(static_cast<const void*>(s.Sound), c.Page == TToolPage::Sound ? c.Selected : nullptr);
+        QCOMPARE(static_cast<const void*>(s.DecorsObject()), c.Page == TToolPage::Decors ? c.Selected : nullptr);
+        QCOMPARE(static_cast<const void*>(s.Action()), c.Page == TToolPage::Action ? c.Selected : nullptr);
+        QCOMPARE(static_cast<const void*>(s.Sound()), c.Page == TToolPage::Sound ? c.Selected : nullptr);
     }
     QVERIFY(f.Dialogs.AllUsed());
 }

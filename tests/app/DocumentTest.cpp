@@ -652,7 +652,7 @@ void DocumentTest::deletedObjectsStayValidForUndo()
     d.SelectAction(action);
     QVERIFY(d.DeleteDecorsObject(*obj));
     QVERIFY(d.DeleteAction(*action));
-    QVERIFY(!d.Selection().DecorsObject && !d.Selection().Action);
+    QVERIFY(!d.Selection().DecorsObject() && !d.Selection().Action());
 
     // Away and back: the library is loaded anew, and the object comes back
     // linked to the new one, where it stood in the drawing order.

@@ -68,7 +68,7 @@ inline void CheckGroupNodeDeletion(TFenetreScenario& Window, const TGroupNodeCas
     pressDelete(Case.Group);
     QVERIFY(!node(Case.Group));
     QVERIFY(tree->selectedItems().isEmpty());
-    QVERIFY(!d.Selection().DecorsObject && !d.Selection().DecorsGroupSelected && !d.Selection().Sound);
+    QVERIFY(!d.Selection().DecorsObject() && !d.Selection().DecorsGroupSelected && !d.Selection().Sound());
     QCOMPARE(d.UndoText(), QStringLiteral("Suppression d'un groupe"));
     QCOMPARE(d.History().count(), steps + int(Case.Members.size()) + 1);
     QCOMPARE(Case.ItemCount(), items - int(Case.Members.size()));

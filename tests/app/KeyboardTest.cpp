@@ -240,9 +240,10 @@ void KeyboardTest::keysFromTheListOverTheMap()
     QCOMPARE(At(f.Arbre), QPoint(4, 4));
     QVERIFY(NodeObject<TObjetDecors>(SelectedNode(f.ArbreObjetDecors)) != f.Arbre);
 
-    // The scene list never sends its keys to the map.
+    // The scene list never sends its keys to the map, Delete included.
     f.Hover(100, 100);
     f.Dialogs.ConfirmAnswers = {TModalResult::No};
+    Named<TListView>(w, "ListeScene")->setFocus();
     QTest::keyClick(Named<TListView>(w, "ListeScene"), Qt::Key_Delete);
     QCOMPARE(f.Dialogs.Questions.size(), 1);
     QCOMPARE(f.Scene->DecorsObjectCount(), 3);

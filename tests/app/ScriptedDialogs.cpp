@@ -168,6 +168,18 @@ void WriteSampleLibrary(const std::string& FileName)
         throw std::runtime_error("cannot write " + FileName);
 }
 
+void WriteLibrary(const std::string& FileName, const std::vector<std::string>& Textures,
+                  const std::vector<std::string>& DecorsCodes)
+{
+    TDecorsLibrarySource library;
+    for (const std::string& code : DecorsCodes)
+        library.Decors.push_back(Decors(code, ""));
+    for (const std::string& name : Textures)
+        library.TextureBlocks.push_back(FlatTexture(name, {1, 2, 3}));
+    if (!WriteDecorsFile(FileName, library))
+        throw std::runtime_error("cannot write " + FileName);
+}
+
 void WriteScenario(const std::string& FileName, const std::vector<std::string>& Codes, const std::string& Title)
 {
     TObjetScenario scenario;

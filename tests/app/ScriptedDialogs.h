@@ -91,6 +91,11 @@ private:
 // Foret), "Rocher" (none), "Sapin" (group Foret), "Puits" (group Village).
 void WriteSampleLibrary(const std::string& FileName);
 
+// A library of flat textures of three frames each and decors without a
+// group or a picture, by their names in order.
+void WriteLibrary(const std::string& FileName, const std::vector<std::string>& Textures,
+                  const std::vector<std::string>& Decors);
+
 // Writes a scenario titled Title with one 10 x 8 scene per code, labelled
 // "Libellé " and the code.
 void WriteScenario(const std::string& FileName, const std::vector<std::string>& Codes, const std::string& Title = "");
