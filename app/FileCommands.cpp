@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "Recovery.h"
 #include "TIniFile.h"
 #include "UserSettings.h"
 #include "document/TScenarioDocument.h"
@@ -72,8 +73,9 @@ QStringList RecentCaptions(const QStringList& Paths)
 } // namespace
 
 TFileCommands::TFileCommands(TScenarioDocument& Document, QWidget* Window, TFileDialog& OpenDialog,
-                             std::function<void()> EndDrag)
-    : QObject(Window), FDocument(Document), FWindow(Window), FenetreOuvrir(OpenDialog), FEndDrag(std::move(EndDrag))
+                             std::function<void()> EndDrag, TRecoveryKeeper& Recovery)
+    : QObject(Window), FDocument(Document), FWindow(Window), FenetreOuvrir(OpenDialog), FEndDrag(std::move(EndDrag)),
+      FRecovery(Recovery)
 {
     FenetreOuvrir.Kind = TFileDialog::fdOpen;
     FenetreOuvrir.Title = QStringLiteral("Ouvrir un fichier scénario");
@@ -157,6 +159,10 @@ void TFileCommands::OpenScenario(const QString& FileName)
 void TFileCommands::LoadScenario(const QString& FileName)
 {
     FEndDrag();
+    if (FRecovery.OfferRecovered(FWindow, FileName)) {
+        RememberFile(FileName);
+        return;
+    }
     // A file that is not a scenario, or that breaks off, is told and leaves
     // the scenario open before as it was (a later save cannot write over
     // the file).
@@ -260,6 +266,26 @@ void TFileCommands::MenuEnregistrerClick()
         MenuEnregistrerSousClick();
         return;
     }
+    if (!MayOverwrite())
+        return;
+    WriteScenario();
+}
+
+bool TFileCommands::MayOverwrite()
+{
+    // Looked at again now, whatever the watch said: another program may have
+    // written the file a moment ago.
+    TDiskState now;
+    if (CompareWithDisk(FDocument.FileName(), FDocument.FileState(), now, true) != TDiskChange::Changed)
+        return true;
+    const QString text = QStringLiteral("Le fichier « %1 » a été modifié par un autre programme depuis qu'il a été "
+                                        "ouvert ou enregistré. Le remplacer par votre version ?")
+                             .arg(ExtractFileName(FDocument.FileName()));
+    return UserDialogs().Confirm(FWindow, text, TConfirmButtons::ReplaceCancel) == TModalResult::Yes;
+}
+
+void TFileCommands::WriteScenario()
+{
     FDocument.Save();
     RememberFile(FDocument.FileName());
 }
@@ -269,8 +295,9 @@ void TFileCommands::MenuEnregistrerSousClick()
     FenetreSauver.FileName = FDocument.FileName();
     if (!FenetreSauver.Execute(FWindow))
         return;
+    // The file dialog asked before a file was chosen over another.
     FDocument.SetFileName(FenetreSauver.FileName);
-    MenuEnregistrerClick();
+    WriteScenario();
 }
 
 QString TFileCommands::DroppedScenario(const QMimeData* Data)

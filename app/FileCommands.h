@@ -16,6 +16,7 @@ class QAction;
 class QMenu;
 class QMimeData;
 class QWidget;
+class TRecoveryKeeper;
 class TScenarioDocument;
 
 class TFileCommands : public QObject {
@@ -23,8 +24,10 @@ class TFileCommands : public QObject {
 
 public:
     // OpenDialog is the window's file-open dialog, shared with the scene
-    // panel; EndDrag stops a drag in progress on the map.
-    TFileCommands(TScenarioDocument& Document, QWidget* Window, TFileDialog& OpenDialog, std::function<void()> EndDrag);
+    // panel; EndDrag stops a drag in progress on the map; Recovery keeps the
+    // copies of unsaved work and offers those of the file opened.
+    TFileCommands(TScenarioDocument& Document, QWidget* Window, TFileDialog& OpenDialog, std::function<void()> EndDrag,
+                  TRecoveryKeeper& Recovery);
 
     // Adds the recent-file items at the end of Menu: those of "./rpg.ini" up
     // to its first missing key, then the user's own list.
@@ -37,7 +40,8 @@ public:
     void CloseScenario();
     // Loads the scenario at FileName (after the save question) and lists its
     // scenes; a file that is not a scenario is told in a box, and one that
-    // cannot be read leaves the scenario open before as it was.
+    // cannot be read leaves the scenario open before as it was. A copy of
+    // unsaved work on it that an ended run of the editor left is offered first.
     void OpenScenario(const QString& FileName);
 
     void MenuNouveauClick();
@@ -68,12 +72,18 @@ private:
     void UpdateRecentCaptions();
     // The file opened or saved goes first in the user's list.
     void RememberFile(const QString& FileName);
+    // True when Save may write the scenario's file: it is as the last load or
+    // save left it, or the user chose to replace what another program wrote.
+    bool MayOverwrite();
+    // Writes the scenario under its name and lists the file.
+    void WriteScenario();
 
     TScenarioDocument& FDocument;
     QWidget* FWindow;
     TFileDialog& FenetreOuvrir;
     TFileDialog FenetreSauver;
     std::function<void()> FEndDrag;
+    TRecoveryKeeper& FRecovery;
     std::array<QString, 5> FRecentFiles;
     std::array<QAction*, 5> MenuFile{};   // MenuFile1 to MenuFile5
     std::array<QAction*, 5> MenuRecent{}; // MenuRecent1 to MenuRecent5

@@ -1,6 +1,7 @@
 #include "UnitFenetreScenario.h"
 
 #include <QAction>
+#include <cstdio>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QDragEnterEvent>
@@ -18,8 +19,12 @@
 
 #include "ClipboardCommands.h"
 #include "Cp1252.h"
+#include "DiskChanges.h"
+#include "ErrorMessages.h"
 #include "FileCommands.h"
 #include "MapEditorPanel.h"
+#include "QuitSignals.h"
+#include "Recovery.h"
 #include "TEditorApplication.h"
 #include "UnitScene.h"
 #include "UserSettings.h"
@@ -43,6 +48,7 @@
 #include "widgets/Panel.h"
 #include "widgets/TElidedLabel.h"
 #include "widgets/TLabeledEdit.h"
+#include "widgets/TMessageBar.h"
 #include "widgets/TZone.h"
 
 namespace {
@@ -63,6 +69,32 @@ QAction* ToolButton(QToolBar* Bar, const char* Name, const QIcon& Icon, const QS
     action->setObjectName(QLatin1String(Name));
     Bar->widgetForAction(action)->setObjectName(QLatin1String(Name));
     return action;
+}
+
+// The status bar's word on the current scene's library when it is not loaded:
+// none named, missing, damaged, or there but not read (Error's kind says why).
+QString LibraryStatusText(const TObjetScene* Scene, std::optional<TErrorKind> Error)
+{
+    if (!Scene)
+        return {};
+    const QString name = FromCp1252(Scene->DecorsFile);
+    switch (Scene->LibraryStatus) {
+    case TLibraryStatus::NotLoaded:
+    case TLibraryStatus::Loaded:
+        return {};
+    case TLibraryStatus::Unnamed:
+        return QStringLiteral("Aucune bibliothèque de décors pour cette scène");
+    case TLibraryStatus::Missing:
+        return QStringLiteral("Bibliothèque de décors introuvable : %1").arg(name);
+    case TLibraryStatus::Damaged:
+        return QStringLiteral("Bibliothèque de décors endommagée : %1").arg(name);
+    case TLibraryStatus::Unreadable:
+        break;
+    }
+    QString why = ErrorReason(Error.value_or(TErrorKind::InputOutput));
+    if (why.endsWith(QLatin1Char('.')))
+        why.chop(1);
+    return QStringLiteral("Bibliothèque de décors illisible : %1, %2").arg(name, why);
 }
 
 QLabel* StatusLabel(const char* Name, QStatusBar* Bar)
@@ -97,7 +129,12 @@ TFenetreScenario::TFenetreScenario(QWidget* Parent)
          std::initializer_list<QDialog*>{FenetreEditionScene, FenetreEditionAction, FenetreEditionBruitage,
                                          FenetreEditionScenario, FenetreExportImage})
         dialog->setFont(font);
-    FFileCommands = new TFileCommands(*FDocument, this, FenetreOuvrir, [this] { FMapView->EndDrag(); });
+    // No copy while a button is held: a drag on the map, a drag and drop.
+    FRecovery = new TRecoveryKeeper(
+        *FDocument,
+        [this] { return (FMapView && FMapView->Dragging()) || QGuiApplication::mouseButtons() != Qt::NoButton; },
+        this);
+    FFileCommands = new TFileCommands(*FDocument, this, FenetreOuvrir, [this] { FMapView->EndDrag(); }, *FRecovery);
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
     Timer->setInterval(70);
@@ -291,6 +328,9 @@ void TFenetreScenario::CreatePanels()
     auto* editorArea = new QWidget(Splitter);
     auto* areaLayout = new QVBoxLayout(editorArea);
     areaLayout->setContentsMargins(0, 0, 0, 0);
+    // Above the map, shown also while no scene is: what other programs did to the file.
+    BarreFichier = new TMessageBar("BarreFichier", editorArea);
+    areaLayout->addWidget(BarreFichier);
     Splitter->addWidget(editorArea);
     Splitter->setStretchFactor(0, 0);
     Splitter->setStretchFactor(1, 1);
@@ -305,6 +345,7 @@ void TFenetreScenario::CreatePanels()
     Splitter2 = editor->findChild<QSplitter*>(QStringLiteral("Splitter2"));
     FMapView = &editor->MapView();
     Onglet = editor->Pages();
+    FDiskChanges = new TDiskChanges(d, this, BarreFichier, *FMapView, [this] { FFileCommands->MenuEnregistrerClick(); });
     FClipboardCommands = new TClipboardCommands(d, *Onglet, *FMapView, this);
 }
 
@@ -349,6 +390,8 @@ void TFenetreScenario::BindHandlers()
         if (!StatusAide->FullText().isEmpty())
             ShowMapHint();
     });
+    connect(FDiskChanges, &TDiskChanges::StatusMessage, statusBar(), showStatus);
+    connect(FRecovery, &TRecoveryKeeper::WriteFailed, statusBar(), showStatus);
     connect(FClipboardCommands, &TClipboardCommands::StatusMessage, statusBar(), showStatus);
     for (TMapPage* page : Onglet->Pages()) {
         // A press on the map gives the page's list the focus, and the keys pressed there act on the map.
@@ -387,15 +430,9 @@ void TFenetreScenario::BindHandlers()
         else
             Onglet->setCurrentIndex(0);
     });
-    // A word in the status bar when the library's file was not found.
+    // A word in the status bar while the library is not loaded.
     auto tellLibrary = [this](TObjetScene* Scene) {
-        if (!Scene || FDocument->LibraryFound())
-            StatusBibliotheque->clear();
-        else if (Scene->DecorsFile.empty())
-            StatusBibliotheque->setText(QStringLiteral("Aucune bibliothèque de décors pour cette scène"));
-        else
-            StatusBibliotheque->setText(
-                QStringLiteral("Bibliothèque de décors introuvable : %1").arg(FromCp1252(Scene->DecorsFile)));
+        StatusBibliotheque->setText(LibraryStatusText(Scene, FDocument->LibraryError()));
     };
     connect(d, &TScenarioDocument::CurrentSceneChanged, this, tellLibrary);
     connect(d, &TScenarioDocument::LibraryLoaded, this, tellLibrary);
@@ -454,10 +491,28 @@ void TFenetreScenario::OpenScenario(const QString& FileName)
     FFileCommands->OpenScenario(FileName);
 }
 
+void TFenetreScenario::OfferRecoveredWork()
+{
+    FRecovery->OfferRecovered(this, {});
+}
+
+void TFenetreScenario::LeaveBySignal(int Signal)
+{
+    FMapView->CancelDrag();
+    try {
+        FRecovery->WriteNow(true);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "rpg-editor: the unsaved work could not be kept: %s\n", e.what());
+    }
+    DieOfSignal(Signal);
+}
+
 void TFenetreScenario::MenuQuitterClick()
 {
     if (FFileCommands->AskSaveChanges() != TModalResult::Yes)
         return;
+    // Confirmed: what was not saved was given up.
+    FRecovery->Discard();
     SaveWindowSettings(*this);
     emit TerminateRequested();
 }

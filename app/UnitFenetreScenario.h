@@ -26,6 +26,7 @@ class TCheckPanel;
 class TClipboardCommands;
 class TDecorsPage;
 class TElidedLabel;
+class TDiskChanges;
 class TFenetreEditionAction;
 class TFenetreEditionBruitage;
 class TFenetreEditionScenario;
@@ -33,7 +34,9 @@ class TFenetreEditionScene;
 class TFenetreExportImage;
 class TFileCommands;
 class TMapView;
+class TMessageBar;
 class TOverview;
+class TRecoveryKeeper;
 class TScenarioDocument;
 class TScenePanel;
 class TSearchPanel;
@@ -52,6 +55,13 @@ public:
     const TScenarioDocument& Document() const { return *FDocument; }
     // Loads the scenario at FileName (after the save question) and lists its scenes.
     void OpenScenario(const QString& FileName);
+    // At a start without a file: offers the unsaved work that ended runs of
+    // the editor left, the newest first.
+    void OfferRecoveredWork();
+    // The end by a signal (SIGTERM, SIGHUP, SIGINT): a drag in progress is
+    // taken back, the unsaved work written to its recovery file, then the
+    // process ends as the signal would have ended it.
+    [[noreturn]] void LeaveBySignal(int Signal);
     // The layout of a first start, once the window shows: the overview only
     // where it leaves the map most of the window, the scene list fitted, and
     // the map, once it shows, at least half the window's width as far as the
@@ -146,6 +156,7 @@ private:
     QLabel* StatusEnMain = nullptr;
     QLabel* StatusZoom = nullptr;
     QWidget* PanelEditeurTerrain = nullptr;
+    TMessageBar* BarreFichier = nullptr;
     TZone* Zone = nullptr;
     TToolPages* Onglet = nullptr;
     QDockWidget* VueEnsemble = nullptr;
@@ -160,7 +171,9 @@ private:
     TFenetreEditionScenario* FenetreEditionScenario = nullptr;
     TFenetreExportImage* FenetreExportImage = nullptr;
 
+    TRecoveryKeeper* FRecovery = nullptr;
     TFileCommands* FFileCommands = nullptr;
+    TDiskChanges* FDiskChanges = nullptr;
     TClipboardCommands* FClipboardCommands = nullptr;
     TMapView* FMapView = nullptr;
     TScenePanel* FScenePanel = nullptr;

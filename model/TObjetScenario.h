@@ -42,14 +42,16 @@ public:
     // full before either file is touched; after a failure FileName and its
     // backup are as they were.
     bool SaveWithBackup(const std::string& FileName);
+    // The bytes SaveToFile would write, made in memory; the scenario keeps its
+    // file name and Modified flags. Raises EInOutError as SaveToFile does.
+    std::vector<uint8_t> SaveToBytes();
+    // Appends the scenes of a scenario file whose bytes were read already, as
+    // LoadFromFile does with the file FileName.
+    bool LoadFromBytes(std::vector<uint8_t> Bytes, const std::string& FileName);
     // Appends the scenes of a scenario file. False, reading nothing, when the
     // file cannot be opened or is not a scenario; EReadError on a malformed or
     // cut short file (the scenes read so far stay appended).
     bool LoadFromFile(const std::string& FileName);
-    // Takes the scenes, texts, file name and flag of Loaded in place of its
-    // own (freed), Loaded left empty: a scenario read aside replaces this
-    // one only once it is whole.
-    void TakeFrom(TObjetScenario& Loaded);
 
     std::vector<std::unique_ptr<TObjetScene>> Scenes;
     // The file the scenario was last read from or saved to, empty for a new
@@ -72,5 +74,9 @@ public:
 
 private:
     bool Save(const std::string& FileName, TReplaceMode Mode);
+    // The records of the scenario file, into the record file open for writing.
+    void WriteRecords();
     bool Load(const std::string& FileName);
+    // Reads the record file just opened for FileName.
+    bool LoadOpened(const std::string& FileName);
 };

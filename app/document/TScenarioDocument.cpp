@@ -1,6 +1,7 @@
 #include "document/TScenarioDocument.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <unordered_set>
 
@@ -37,6 +38,19 @@ bool InScene(const TObjetDecors& Obj)
     return Obj.Scene && IndexOfItem(Obj.Scene->DecorsObjects, &Obj) >= 0;
 }
 
+// The scenario in the file FileName, with the file's state as read; nullptr
+// when there is no such file or it is not a scenario. Raises the read's error.
+std::unique_ptr<TObjetScenario> ReadScenarioFile(const QString& FileName, TDiskState& State)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadWithState(FileName, bytes, State))
+        return nullptr;
+    auto scenario = std::make_unique<TObjetScenario>();
+    if (!scenario->LoadFromBytes(std::move(bytes), NativePath(FileName)))
+        return nullptr;
+    return scenario;
+}
+
 template <class T>
 bool InList(const std::vector<std::unique_ptr<T>>& List, const T& Item)
 {
@@ -67,6 +81,8 @@ void TScenarioDocument::SetFileName(const QString& FileName)
         return;
     FFileName = FileName;
     emit FileNameChanged(FFileName);
+    // Nothing is known yet of the file under the new name.
+    TakeFileState({});
 }
 
 // --- Files
@@ -83,6 +99,10 @@ void TScenarioDocument::Reset()
     FSelection = {};
     PutCellSelection({});
     FOrdersLeft.clear();
+    FLibraryFound = false;
+    FLibraryError.reset();
+    FLibraryFile.clear();
+    FLibraryState = {};
     FScenario->Clear();
     FDeferredError = nullptr;
     SetFileName(QString());
@@ -96,15 +116,62 @@ void TScenarioDocument::New()
     Reset();
 }
 
-bool TScenarioDocument::Open(const QString& FileName)
+void TScenarioDocument::Adopt(TObjetScenario& Loaded, QString FileName)
 {
-    TObjetScenario loaded;
-    if (!loaded.LoadFromFile(NativePath(FileName)))
-        return false;
     Reset();
-    FScenario->TakeFrom(loaded);
+    FScenario->Scenes = std::move(Loaded.Scenes);
+    for (const auto& scene : FScenario->Scenes)
+        scene->Scenario = FScenario.get();
+    FScenario->Title = std::move(Loaded.Title);
+    FScenario->MainMusic = std::move(Loaded.MainMusic);
+    FScenario->FileName = NativePath(FileName);
+    FScenario->Modified = false;
     SetFileName(FileName);
     emit ScenarioReset();
+    HistoryStepDone();
+}
+
+void TScenarioDocument::TakeFileState(const TDiskState& State)
+{
+    FFileState = State;
+    emit FileStateChanged();
+}
+
+bool TScenarioDocument::Open(const QString& FileName)
+{
+    const QString name = FileName; // Reset empties the document's own name
+    // Read whole before anything changes: a file that fails leaves the
+    // document as it was.
+    TDiskState state;
+    const std::unique_ptr<TObjetScenario> loaded = ReadScenarioFile(name, state);
+    if (!loaded)
+        return false;
+    Adopt(*loaded, name);
+    TakeFileState(state);
+    return true;
+}
+
+bool TScenarioDocument::Reload()
+{
+    TDiskState state;
+    const std::unique_ptr<TObjetScenario> loaded = ReadScenarioFile(FFileName, state);
+    if (!loaded)
+        return false;
+    Adopt(*loaded, FFileName);
+    TakeFileState(state);
+    return true;
+}
+
+bool TScenarioDocument::Restore(const QString& RecoveryFile, const QString& FileName)
+{
+    TDiskState state;
+    const std::unique_ptr<TObjetScenario> loaded = ReadScenarioFile(RecoveryFile, state);
+    if (!loaded)
+        return false;
+    Adopt(*loaded, FileName);
+    TakeFileState(FileName.isEmpty() ? TDiskState() : ReadDiskState(FileName));
+    // Nothing to undo, and yet not the file on disk.
+    FHistory.resetClean();
     HistoryStepDone();
     return true;
 }
@@ -119,6 +186,7 @@ void TScenarioDocument::Save()
     if (!FScenario->SaveWithBackup(path))
         throw EInOutError("Cannot save \"" + path + "\": a record file is already open", TErrorKind::InputOutput, path);
     SetClean();
+    TakeFileState(ReadDiskState(FFileName));
 }
 
 bool TScenarioDocument::IsModified() const
@@ -172,9 +240,12 @@ void TScenarioDocument::SetCurrentScene(TObjetScene* Scene)
     PutCellSelection(FScene ? TCellSelection(FScene->Width, FScene->Height) : TCellSelection());
     std::exception_ptr error;
     FLibraryFound = false;
+    FLibraryError.reset();
+    FLibraryFile.clear();
+    FLibraryState = {};
     if (FScene) {
         try {
-            FLibraryFound = FScene->LoadDecorsLibrary();
+            LoadCurrentLibrary();
         } catch (...) {
             error = std::current_exception();
         }
@@ -202,18 +273,69 @@ void TScenarioDocument::ShowScene(TObjetScene* Scene)
     }
 }
 
+void TScenarioDocument::LoadCurrentLibrary()
+{
+    FLibraryFound = false;
+    FLibraryError.reset();
+    const std::string path = FScene->DecorsLibraryPath();
+    FLibraryFile = path.empty() ? QString() : QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).absoluteFilePath();
+    // The state before the load; its hash only when the file is the same after it.
+    FLibraryState = StatOnDisk(FLibraryFile);
+    // The hash is kept only when the file is still the one loaded.
+    auto keepHash = [this]() noexcept {
+        try {
+            const TDiskState after = ReadDiskState(FLibraryFile);
+            if (after.SameStat(FLibraryState))
+                FLibraryState.Hash = after.Hash;
+        } catch (...) {
+            // Without a hash, the next look at the file reads it again.
+        }
+    };
+    try {
+        FLibraryFound = FScene->LoadDecorsLibrary();
+    } catch (const ERecordError& e) {
+        FLibraryError = e.Kind();
+        keepHash();
+        throw;
+    } catch (...) {
+        FLibraryError = TErrorKind::OutOfMemory;
+        keepHash();
+        throw;
+    }
+    keepHash();
+}
+
 void TScenarioDocument::ReloadLibrary()
 {
     if (!FScene)
         return;
-    FLibraryFound = false;
     try {
-        FLibraryFound = FScene->LoadDecorsLibrary();
+        LoadCurrentLibrary();
     } catch (...) {
         if (!FDeferredError)
             FDeferredError = std::current_exception();
     }
     emit LibraryLoaded(FScene);
+}
+
+void TScenarioDocument::ReloadLibraryFromDisk()
+{
+    if (!FScene)
+        return;
+    // The load sorts the objects for the library; the order they had stays,
+    // so that the history's records of it still hold.
+    const TDecorsOrder order = DecorsOrder(*FScene);
+    std::exception_ptr error;
+    try {
+        LoadCurrentLibrary();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (RestoreDecorsOrder(*FScene, order))
+        emit DecorsObjectsChanged(FScene, order, TDecorsChange::Position);
+    emit LibraryLoaded(FScene);
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void TScenarioDocument::Relink(const std::vector<TObjetDecors*>& Objects) const

@@ -12,14 +12,17 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "RecordErrors.h"
 #include "SceneEdits.h"
 #include "SceneItems.h"
 #include "TCellSelection.h"
 #include "UnitScene.h"
+#include "document/DiskState.h"
 
 class TDecors;
 class TDocumentCommand;
@@ -86,6 +89,18 @@ public:
     const TCellSelection& CellSelection() const { return FCellSelection; }
     // Whether the current scene's decors library file was found and read at its last load.
     bool LibraryFound() const { return FLibraryFound; }
+    // The kind of the error its last load raised, if it raised one.
+    std::optional<TErrorKind> LibraryError() const { return FLibraryError; }
+    // The library file of the current scene's last load (absolute; empty
+    // with no scene or no library named) and its state then.
+    const QString& LibraryFile() const { return FLibraryFile; }
+    const TDiskState& LibraryState() const { return FLibraryState; }
+    // The scenario file as the last Open, Reload, Save or Restore left it on
+    // disk: what the disk is compared with. Not existing while untitled.
+    const TDiskState& FileState() const { return FFileState; }
+    // Takes State as the file's: the state of the content the document holds
+    // as saved (the watch gives one whose times moved).
+    void TakeFileState(const TDiskState& State);
 
     // --- Files. Each starts an empty history.
 
@@ -97,6 +112,18 @@ public:
     // file cannot be opened or is not a scenario; a malformed file raises
     // EReadError and leaves it as it was too.
     bool Open(const QString& FileName);
+    // Reads the scenario file again in place of the scenario, the history
+    // emptied, no scene current. The scenario is
+    // read whole before anything is replaced: a file that cannot be read
+    // raises and one that is not a scenario gives false, both leaving the
+    // document as it was.
+    bool Reload();
+    // Reads RecoveryFile, a copy of a scenario that was not saved, in place of
+    // the scenario, under the name FileName (empty for an untitled one). The
+    // history starts empty and the document counts as modified against the
+    // file on disk. False, leaving the document as it was, when RecoveryFile
+    // is missing or not a scenario; EReadError when it is damaged.
+    bool Restore(const QString& RecoveryFile, const QString& FileName);
     // Writes the scenario under the file name, the file it replaces kept with
     // ".bak" appended; the state written becomes the clean state. Raises
     // EInOutError when the backup or the file cannot be written.
@@ -279,12 +306,19 @@ public:
     void DeselectDecorsGroup(const std::string& Name);
     // Reloads the library of the current scene (after its file changed).
     void ReloadLibrary();
+    // Reloads the current scene's library after another program changed its
+    // file: the objects are linked again in the drawing order they had, and
+    // the history stays, since it holds nothing of the library. Raises the
+    // load's error, the library then attached as far as it was read.
+    void ReloadLibraryFromDisk();
     // Fits the cell selection to the grid of Scene after its size changed,
     // when it is the current scene.
     void FitCellSelection(const TObjetScene& Scene);
 
 signals:
     void FileNameChanged(const QString& FileName);
+    // FileState() changed: the file was read or written.
+    void FileStateChanged();
     void ModifiedChanged(bool Modified);
     // What Undo and Redo offer changed.
     void HistoryChanged();
@@ -352,6 +386,11 @@ private:
     void SyncModified();
     // Puts Selection in place of the cell selection, announcing a change.
     void PutCellSelection(TCellSelection Selection);
+    // Empties the document and takes the scenes and texts of Loaded, read
+    // from a file, as the scenario named FileName.
+    void Adopt(TObjetScenario& Loaded, QString FileName);
+    // Loads the current scene's library, keeping the file's state; raises the load's error.
+    void LoadCurrentLibrary();
 
     std::unique_ptr<TObjetScenario> FScenario;
     QString FFileName;
@@ -362,6 +401,10 @@ private:
     // when they are current again.
     std::unordered_map<const TObjetScene*, TDecorsOrder> FOrdersLeft;
     bool FLibraryFound = false;
+    std::optional<TErrorKind> FLibraryError;
+    QString FLibraryFile;
+    TDiskState FLibraryState;
+    TDiskState FFileState;
     int FGesture = 0;
     // A drag gesture is in progress, and the commands it recorded so far.
     bool FHolding = false;

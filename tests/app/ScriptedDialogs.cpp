@@ -97,6 +97,8 @@ TUserSettingsFolder::TUserSettingsFolder()
     if (!FFolder.isValid())
         throw std::runtime_error("no temporary folder for the user settings");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(FFolder.path()));
+    // The recovery files too.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(FFolder.path()));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, FFolder.path());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FFolder.path());
 }

@@ -57,8 +57,9 @@ private:
     TUserDialogs* FPrevious;
 };
 
-// Puts the per-user settings of the editor (Qt's user scope) in a folder of
-// their own until destroyed, so that no test reads or writes the user's.
+// Puts the per-user settings of the editor (Qt's user scope) and its state
+// folder (the recovery files) in a folder of their own until destroyed, so
+// that no test reads or writes the user's.
 class TUserSettingsFolder {
 public:
     TUserSettingsFolder();
