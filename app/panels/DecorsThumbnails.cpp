@@ -1,11 +1,13 @@
 #include "panels/DecorsThumbnails.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QBuffer>
 #include <QHelpEvent>
 #include <QImage>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 
 #include "Cp1252.h"
 #include "TBitmap.h"
@@ -90,8 +92,14 @@ const QIcon& TDecorsThumbnails::Icon(const TDecors& Decors)
         return found->second;
     QIcon icon;
     const TPixelBox box = DecorsPictureBox(Decors);
-    if (!box.Empty())
-        icon = QIcon(QPixmap::fromImage(DecorsImage(Decors, PictureReduction(box, Side), QSize(Side, Side), FFrames)));
+    if (!box.Empty()) {
+        // In the screen's device pixels, sharp at any scale factor.
+        const qreal ratio = std::max<qreal>(1, qApp->devicePixelRatio());
+        const int side = int(std::ceil(Side * ratio));
+        QPixmap picture = QPixmap::fromImage(DecorsImage(Decors, PictureReduction(box, side), QSize(side, side), FFrames));
+        picture.setDevicePixelRatio(ratio);
+        icon = QIcon(picture);
+    }
     return FIcons.emplace(&Decors, std::move(icon)).first->second;
 }
 
