@@ -248,7 +248,7 @@ void TClipboardCommands::MenuCollerClick()
     const bool overMap = FMapView.PointerEvent(pointer);
     FPreview.Hold(std::move(fragment), *scene, FPages.CurrentPage()->Tool(), overMap ? &pointer : nullptr);
     FMapView.SetTool(&FPreview);
-    emit StatusMessage(QStringLiteral("Un clic sur la carte colle ; Echap ou le bouton droit abandonne"));
+    emit StatusMessage(QStringLiteral("Un clic sur la carte colle ; Échap ou le bouton droit abandonne"));
 }
 
 void TClipboardCommands::MenuCollerSurPlaceClick()
