@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -471,7 +472,7 @@ void TMapView::ZonePaint(QPainter& Canvas)
     FMapBuffer.SetSize(std::clamp(plan.Buffer.width(), 0, 0xFFFF), std::clamp(plan.Buffer.height(), 0, 0xFFFF));
     TBitmap& buffer = FMapBuffer.Bitmap;
     const TSceneLayers layers =
-        LayerVisible(TMapLayer::DecorsObjects) ? TSceneLayers::All : TSceneLayers::TerrainOnly;
+        FAllDecors || LayerVisible(TMapLayer::DecorsObjects) ? TSceneLayers::All : TSceneLayers::TerrainOnly;
     if (plan.Reduction == 1) {
         FMapBuffer.Render(*scene, -plan.Offset.x(), -plan.Offset.y(), layers);
     } else if (scene->DecorsLibrary) {
@@ -501,6 +502,12 @@ void TMapView::ZonePaint(QPainter& Canvas)
     }
     if (FGridVisible)
         DrawGrid(Canvas, FTool && FTool->WorksOnCells(), FViewport, FZone->width(), FZone->height());
+}
+
+QImage TMapView::ViewPicture()
+{
+    const QScopedValueRollback<bool> allDecors(FAllDecors, true);
+    return FZone->grab().toImage();
 }
 
 void TMapView::UpdateScrollRanges()

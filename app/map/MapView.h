@@ -19,6 +19,7 @@
 #include "map/TMapViewport.h"
 #include "widgets/TZone.h"
 
+class QImage;
 class QLabel;
 class QPainter;
 class QScrollBar;
@@ -70,7 +71,8 @@ public:
     // Shows or hides a kind of item on the map. A hidden kind is not drawn
     // (hidden decors objects leave the terrain alone in the picture) and the
     // tool of its page takes no press, drop or arrow key; the overview and
-    // the export of the whole scene still show everything.
+    // the export of the whole scene still show everything, and the export of
+    // the view its decors objects (ViewPicture).
     void SetLayerVisible(TMapLayer Layer, bool Visible);
     bool LayerVisible(TMapLayer Layer) const { return FLayersVisible[size_t(Layer)]; }
     // Whether the active tool is dragging, and the end of that drag.
@@ -102,6 +104,10 @@ public:
     // Repaints the whole map from the model.
     void ZonePaint();
     void ZonePaint(QPainter& Canvas);
+    // The view as it is shown, in device pixels, but with every decors
+    // object drawn whatever "&Affichage" hides: the export of the view. The
+    // marks over the map are those the view shows.
+    QImage ViewPicture();
     // Fits the back buffer and the scroll ranges to the map's size.
     void PanelZoneResize();
     void ScrollHorizontalChange();
@@ -195,6 +201,8 @@ private:
     bool FGridVisible = false;
     // By TMapLayer: the terrain always shows.
     std::array<bool, 4> FLayersVisible{true, true, true, true};
+    // The picture is drawn with every decors object, hidden or not.
+    bool FAllDecors = false;
     TReducedFrames FReducedFrames;
     // Wheel travel and pan motion short of a whole step, in widget pixels.
     QPointF FScrollRest;
