@@ -218,6 +218,14 @@ void TMapView::SetGridVisible(bool Visible)
     ZonePaint();
 }
 
+bool TMapView::RefuseHidden(const TMapTool* Tool)
+{
+    if (!Tool || Shows(Tool))
+        return false;
+    emit StatusMessage(HiddenLayerText(Tool->Layer()));
+    return true;
+}
+
 void TMapView::SetLayerVisible(TMapLayer Layer, bool Visible)
 {
     if (Layer == TMapLayer::None || LayerVisible(Layer) == Visible)
@@ -368,7 +376,10 @@ bool TMapView::ZoneKeyDown(int Key, Qt::KeyboardModifiers Shift)
         return Key == Qt::Key_Escape || arrowOrDelete;
     }
     TMapTool* tool = FTool;
-    if (!step.isNull() && Shows(tool)) {
+    // A hidden kind is not moved or deleted from the map either.
+    if (arrowOrDelete && RefuseHidden(tool))
+        return true;
+    if (!step.isNull() && tool) {
         // Each press is an edit of its own.
         FDocument.BeginGesture();
         const QPoint last = FViewport.MapToStep(
@@ -627,7 +638,7 @@ void TMapView::ZoneMouseDown(QObject*, Qt::MouseButton Button, TShiftState Shift
     TMapTool* tool = FTool;
     if (tool && !Shows(tool)) {
         if (Button != Qt::MiddleButton)
-            emit StatusMessage(HiddenLayerText(tool->Layer()));
+            RefuseHidden(tool);
         tool = nullptr;
     }
     if (tool) {

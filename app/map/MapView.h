@@ -70,11 +70,15 @@ public:
     void SetGridVisible(bool Visible);
     // Shows or hides a kind of item on the map. A hidden kind is not drawn
     // (hidden decors objects leave the terrain alone in the picture) and the
-    // tool of its page takes no press, drop or arrow key; the overview and
-    // the export of the whole scene still show everything, and the export of
-    // the view its decors objects (ViewPicture).
+    // tool of its page takes no press, drop, arrow key or Delete; the
+    // overview and the export of the whole scene still show everything, and
+    // the export of the view its decors objects (ViewPicture).
     void SetLayerVisible(TMapLayer Layer, bool Visible);
     bool LayerVisible(TMapLayer Layer) const { return FLayersVisible[size_t(Layer)]; }
+    // False when the view shows the kind of item Tool works on (or Tool
+    // works on none); otherwise the status bar is told why Tool does
+    // nothing, and true.
+    bool RefuseHidden(const TMapTool* Tool);
     // Whether the active tool is dragging, and the end of that drag.
     bool Dragging() const;
     void EndDrag();
@@ -123,7 +127,8 @@ public:
     void UpdateReadout();
     // A key over the map: the arrows move the tool's selected item one step
     // (ten with Shift), each press an edit of its own; Delete deletes it as
-    // its list's Delete does; Escape cancels a drag, or else drops what the
+    // its list's Delete does; both do nothing but tell why while the view
+    // hides the tool's kind. Escape cancels a drag, or else drops what the
     // tool holds, or else asks for the page's selection to be cleared;
     // other keys go to the tool. True when it was used.
     bool ZoneKeyDown(int Key, Qt::KeyboardModifiers Shift);
