@@ -157,6 +157,11 @@ bool TClipboardCommands::OnSurfacePage() const
     return FPages.CurrentPage() == FPages.Page(TToolPage::Surface);
 }
 
+bool TClipboardCommands::PageHidden()
+{
+    return FMapView.RefuseHidden(FPages.CurrentPage()->Tool());
+}
+
 TSceneItems TClipboardCommands::PageItems() const
 {
     const TObjetScene* scene = FDocument.CurrentScene();
@@ -215,7 +220,7 @@ void TClipboardCommands::MenuCouperClick()
 {
     TObjetScene* scene = FDocument.CurrentScene();
     TSceneFragment fragment;
-    if (!scene || !CopySelection(fragment))
+    if (!scene || PageHidden() || !CopySelection(fragment))
         return;
     DropPreview();
     FMapView.EndDrag();
@@ -276,7 +281,7 @@ void TClipboardCommands::MenuDupliquerClick()
 void TClipboardCommands::MenuSupprimerClick()
 {
     TObjetScene* scene = FDocument.CurrentScene();
-    if (!scene || FMapView.Dragging())
+    if (!scene || FMapView.Dragging() || PageHidden())
         return;
     DropPreview();
     FDocument.BeginGesture();

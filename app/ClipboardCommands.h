@@ -34,7 +34,8 @@ public:
     // The same items as buttons at the end of Bar.
     void AddButtons(QToolBar* Bar);
 
-    // Copier, then the selection deleted (cells emptied), as one command "Couper".
+    // Copier, then the selection deleted (cells emptied), as one command
+    // "Couper"; nothing while the view hides the page's kind.
     void MenuCouperClick();
     // The selection as a scene fragment on the clipboard; on the surface
     // page the cells copied are also the pencil's stamp.
@@ -48,7 +49,8 @@ public:
     // cells), leaving the clipboard as it is.
     void MenuDupliquerClick();
     // The selection deleted: the selected cells emptied with what stands in
-    // them, or the page's selected items as Delete in its list deletes them.
+    // them, or the page's selected items as Delete in its list deletes them;
+    // nothing while the view hides the page's kind.
     void MenuSupprimerClick();
 
     // What the page shown has selected, as a fragment; false when nothing is.
@@ -67,6 +69,9 @@ signals:
 
 private:
     bool OnSurfacePage() const;
+    // Whether the view hides the kind of item of the page shown, which is
+    // then neither cut nor deleted; the status bar is told why.
+    bool PageHidden();
     // The items the page shown has selected (on the decors page, those of the
     // selected group), none on the surface page.
     TSceneItems PageItems() const;

@@ -652,7 +652,7 @@ void TFenetreScenario::MenuExporterImageClick()
 {
     FMapView->EndDrag();
     if (const TObjetScene* scene = FDocument->CurrentScene())
-        FenetreExportImage->ExportPicture(*scene, *Zone);
+        FenetreExportImage->ExportPicture(*scene, [this] { return FMapView->ViewPicture(); });
 }
 
 void TFenetreScenario::dragEnterEvent(QDragEnterEvent* Event)

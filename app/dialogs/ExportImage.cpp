@@ -86,7 +86,7 @@ TFenetreExportImage::TFenetreExportImage(QWidget* Parent) : QDialog(Parent)
     FenetreExporter.Filter = QStringLiteral("Image PNG|*.png");
 }
 
-void TFenetreExportImage::ExportPicture(const TObjetScene& Scene, QWidget& View)
+void TFenetreExportImage::ExportPicture(const TObjetScene& Scene, const std::function<QImage()>& ViewPicture)
 {
     if (UserDialogs().ExecDialog(*this) != TModalResult::Ok)
         return;
@@ -97,7 +97,7 @@ void TFenetreExportImage::ExportPicture(const TObjetScene& Scene, QWidget& View)
     if (whole)
         ExportScenePicture(parentWidget(), Scene, FenetreExporter.FileName);
     else
-        ExportViewPicture(View.grab().toImage(), FenetreExporter.FileName);
+        ExportViewPicture(ViewPicture(), FenetreExporter.FileName);
 }
 
 bool ExportScenePicture(QWidget* Parent, const TObjetScene& Scene, const QString& FileName)

@@ -2,11 +2,13 @@
 // "Exporter l'image...": the dialog that chooses what to export, and the
 // writing of the picture as a PNG file. The whole scene is rendered and
 // written band by band, with a progress box and its "Annuler" for scenes that
-// take more than half a second; the view is written as shown. A file is
-// replaced only once it is complete: a failed or cancelled export leaves
-// whatever the name held.
+// take more than half a second; the view is written as shown, with every
+// decors object even while the view hides them. A file is replaced only
+// once it is complete: a failed or cancelled export leaves whatever the name
+// held.
 
 #include <QDialog>
+#include <functional>
 
 #include "dialogs/Dialogs.h"
 
@@ -20,8 +22,8 @@ public:
     explicit TFenetreExportImage(QWidget* Parent);
 
     // The command: asks what to export and where, then writes the whole of
-    // Scene, or View as it is shown.
-    void ExportPicture(const TObjetScene& Scene, QWidget& View);
+    // Scene, or the picture of the view that ViewPicture draws.
+    void ExportPicture(const TObjetScene& Scene, const std::function<QImage()>& ViewPicture);
 
     QRadioButton* SceneEntiere;
     QRadioButton* VueAffichee;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "document/TScenarioDocument.h"
+#include "document/TDocumentState.h"
 #include "UnitDecors.h"
 #include "UnitScene.h"
 
@@ -27,32 +27,32 @@ struct TItemKind;
 template <>
 struct TItemKind<TAction> {
     static std::vector<std::unique_ptr<TAction>>& List(TObjetScene& Scene) { return Scene.Actions; }
-    static void Inserted(TScenarioDocument& D, TObjetScene* S, int Index, TAction* Item)
+    static void Inserted(TDocumentState& D, TObjetScene* S, int Index, TAction* Item)
     {
         emit D.ActionInserted(S, Index, Item);
     }
-    static void Removed(TScenarioDocument& D, TObjetScene* S, int Index, TAction* Item)
+    static void Removed(TDocumentState& D, TObjetScene* S, int Index, TAction* Item)
     {
         D.Deselect(Item);
         emit D.ActionRemoved(S, Index, Item);
     }
-    static void Changed(TScenarioDocument& D, TObjetScene* S, TAction* Item) { emit D.ActionChanged(S, Item); }
+    static void Changed(TDocumentState& D, TObjetScene* S, TAction* Item) { emit D.ActionChanged(S, Item); }
     static size_t Bytes(const TAction& A) { return TextBytes(A.Code) + TextBytes(A.Caption) + TextBytes(A.ObjectCode); }
 };
 
 template <>
 struct TItemKind<TBruitage> {
     static std::vector<std::unique_ptr<TBruitage>>& List(TObjetScene& Scene) { return Scene.Bruitages; }
-    static void Inserted(TScenarioDocument& D, TObjetScene* S, int, TBruitage* Item)
+    static void Inserted(TDocumentState& D, TObjetScene* S, int, TBruitage* Item)
     {
         emit D.SoundInserted(S, Item);
     }
-    static void Removed(TScenarioDocument& D, TObjetScene* S, int, TBruitage* Item)
+    static void Removed(TDocumentState& D, TObjetScene* S, int, TBruitage* Item)
     {
         D.Deselect(Item);
         emit D.SoundRemoved(S, Item);
     }
-    static void Changed(TScenarioDocument& D, TObjetScene* S, TBruitage* Item) { emit D.SoundChanged(S, Item); }
+    static void Changed(TDocumentState& D, TObjetScene* S, TBruitage* Item) { emit D.SoundChanged(S, Item); }
     static size_t Bytes(const TBruitage& B) { return TextBytes(B.Code) + TextBytes(B.FileName) + TextBytes(B.Group); }
 };
 
@@ -63,17 +63,17 @@ QRect CellsOf(const TCellRect& Rect)
     return Rect.Empty() ? QRect() : QRect(Rect.Left, Rect.Top, Rect.Right - Rect.Left + 1, Rect.Bottom - Rect.Top + 1);
 }
 
-void AnnounceChange(TScenarioDocument& Document, TObjetScene* Scene, TAction* Action)
+void AnnounceChange(TDocumentState& Document, TObjetScene* Scene, TAction* Action)
 {
     TItemKind<TAction>::Changed(Document, Scene, Action);
 }
 
-void AnnounceChange(TScenarioDocument& Document, TObjetScene* Scene, TBruitage* Sound)
+void AnnounceChange(TDocumentState& Document, TObjetScene* Scene, TBruitage* Sound)
 {
     TItemKind<TBruitage>::Changed(Document, Scene, Sound);
 }
 
-void AnnounceMoved(TScenarioDocument& Document, TObjetScene& Scene, const TSceneItems& Items)
+void AnnounceMoved(TDocumentState& Document, TObjetScene& Scene, const TSceneItems& Items)
 {
     if (!Items.DecorsObjects.empty())
         emit Document.DecorsObjectsChanged(&Scene, Items.DecorsObjects, TDecorsChange::Position);
@@ -85,14 +85,14 @@ void AnnounceMoved(TScenarioDocument& Document, TObjetScene& Scene, const TScene
 
 // --- TDocumentCommand
 
-TDocumentCommand::TDocumentCommand(TScenarioDocument& Document, TObjetScene* Scene, const QString& Text)
+TDocumentCommand::TDocumentCommand(TDocumentState& Document, TObjetScene* Scene, const QString& Text)
     : QUndoCommand(Text), FDocument(Document), FScene(Scene), FGesture(Document.Gesture())
 {
 }
 
 TDocumentCommand::~TDocumentCommand()
 {
-    FDocument.FRecordedBytes -= FAccounted;
+    FDocument.Recount(FAccounted, 0);
 }
 
 void TDocumentCommand::redo()
@@ -144,7 +144,7 @@ bool TDocumentCommand::SameGesture(const QUndoCommand* Other) const
 
 // --- TPaintCellsCommand
 
-TPaintCellsCommand::TPaintCellsCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
+TPaintCellsCommand::TPaintCellsCommand(TDocumentState& Document, TObjetScene& Scene, const QString& Text,
                                        TCellPatch Patch, bool Mergeable, uint64_t Seed)
     : TDocumentCommand(Document, &Scene, Text), FPatch(std::move(Patch)), FCells(CellsOf(FPatch.Bounds(Scene.Width))),
       FMergeable(Mergeable), FSeed(Seed)
@@ -203,7 +203,7 @@ void TPaintCellsCommand::Release()
 
 // --- TMoveDecorsCommand
 
-TMoveDecorsCommand::TMoveDecorsCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
+TMoveDecorsCommand::TMoveDecorsCommand(TDocumentState& Document, TObjetScene& Scene, const QString& Text,
                                        TPlaces Before, TDecorsOrder OrderBefore)
     : TDocumentCommand(Document, &Scene, Text), FBefore(std::move(Before)), FOrderBefore(std::move(OrderBefore))
 {
@@ -283,7 +283,7 @@ void TMoveDecorsCommand::Release()
 
 // --- TMoveItemsCommand
 
-TMoveItemsCommand::TMoveItemsCommand(TScenarioDocument& Document, TObjetScene& Scene, TItemPlaces Before)
+TMoveItemsCommand::TMoveItemsCommand(TDocumentState& Document, TObjetScene& Scene, TItemPlaces Before)
     : TDocumentCommand(Document, &Scene, QStringLiteral("Déplacer")), FBefore(std::move(Before)),
       FAfter(TItemPlaces::Of(Scene, FBefore.Items()))
 {
@@ -356,7 +356,7 @@ std::vector<std::pair<int, TAction*>> ActionIndices(const TObjetScene& Scene, co
 
 } // namespace
 
-TRegionEditCommand::TRegionEditCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
+TRegionEditCommand::TRegionEditCommand(TDocumentState& Document, TObjetScene& Scene, const QString& Text,
                                        TRegionEdit Edit)
     : TDocumentCommand(Document, &Scene, Text), FEdit(std::move(Edit)), FCells(CellsOf(FEdit.Cells.Bounds(Scene.Width)))
 {
@@ -414,7 +414,7 @@ TEditDecorsCommand::TFields TEditDecorsCommand::FieldsOf(const TObjetDecors& Obj
     return {Obj.DecorsCode, Obj.Code, Obj.Group, Obj.Reversed};
 }
 
-TEditDecorsCommand::TEditDecorsCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
+TEditDecorsCommand::TEditDecorsCommand(TDocumentState& Document, TObjetScene& Scene, const QString& Text,
                                        std::vector<TObjetDecors*> Objects, std::vector<TFields> Before,
                                        TDecorsChange What)
     : TDocumentCommand(Document, &Scene, Text), FObjects(std::move(Objects)), FBefore(std::move(Before)), FWhat(What)
@@ -469,7 +469,7 @@ void TEditDecorsCommand::Undo()
 
 // --- TEmptyGroupCommand
 
-TEmptyGroupCommand::TEmptyGroupCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
+TEmptyGroupCommand::TEmptyGroupCommand(TDocumentState& Document, TObjetScene& Scene, const QString& Text,
                                        TTree Tree, std::string Name, bool Added)
     : TDocumentCommand(Document, &Scene, Text), FTree(Tree), FName(std::move(Name)), FAdded(Added)
 {
@@ -493,7 +493,7 @@ void TEmptyGroupCommand::Show(bool Present)
 
 // --- TDecorsPresenceCommand
 
-TDecorsPresenceCommand::TDecorsPresenceCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
+TDecorsPresenceCommand::TDecorsPresenceCommand(TDocumentState& Document, TObjetScene& Scene, const QString& Text,
                                                std::vector<TObjetDecors*> Objects, bool Inserted,
                                                TDecorsOrder OrderWithout)
     : TDocumentCommand(Document, &Scene, Text), FObjects(std::move(Objects)), FInserted(Inserted),
@@ -566,7 +566,7 @@ void TDecorsPresenceCommand::Release()
 // --- TItemPresenceCommand
 
 template <class T>
-TItemPresenceCommand<T>::TItemPresenceCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
+TItemPresenceCommand<T>::TItemPresenceCommand(TDocumentState& Document, TObjetScene& Scene, const QString& Text,
                                               T* Item, bool Inserted, int MergeId)
     : TDocumentCommand(Document, &Scene, Text), FItem(Item), FInserted(Inserted),
       FIndex(IndexOfItem(TItemKind<T>::List(Scene), Item)), FMergeId(MergeId)
@@ -634,7 +634,7 @@ template class TItemPresenceCommand<TBruitage>;
 // --- TChangeItemCommand
 
 template <class T>
-TChangeItemCommand<T>::TChangeItemCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
+TChangeItemCommand<T>::TChangeItemCommand(TDocumentState& Document, TObjetScene& Scene, const QString& Text,
                                           T& Item, T Before, int MergeId)
     : TDocumentCommand(Document, &Scene, Text), FItem(&Item), FBefore(std::move(Before)), FAfter(Item),
       FMergeId(MergeId)
@@ -681,7 +681,7 @@ template class TChangeItemCommand<TBruitage>;
 
 // --- TScenePresenceCommand
 
-TScenePresenceCommand::TScenePresenceCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
+TScenePresenceCommand::TScenePresenceCommand(TDocumentState& Document, TObjetScene& Scene, const QString& Text,
                                              bool Inserted, TObjetScene* CurrentBefore)
     : TDocumentCommand(Document, nullptr, Text), FTarget(&Scene), FInserted(Inserted),
       FIndex(Document.Scenario().IndexOfScene(&Scene)), FCurrentBefore(CurrentBefore),
@@ -757,7 +757,7 @@ void TScenePresenceCommand::Release()
 
 // --- TEditSceneCommand
 
-TEditSceneCommand::TEditSceneCommand(TScenarioDocument& Document, TObjetScene& Scene, TSceneProperties Before,
+TEditSceneCommand::TEditSceneCommand(TDocumentState& Document, TObjetScene& Scene, TSceneProperties Before,
                                      std::unique_ptr<TSceneGrid> GridBefore)
     : TDocumentCommand(Document, &Scene, QStringLiteral("Modification d'une scène")), FBefore(std::move(Before)),
       FAfter(PropertiesOf(Scene)), FGridBefore(std::move(GridBefore))
@@ -805,7 +805,7 @@ void TEditSceneCommand::Release()
 
 // --- TAttachLibraryCommand
 
-TAttachLibraryCommand::TAttachLibraryCommand(TScenarioDocument& Document, TObjetScene& Scene, std::string FileBefore,
+TAttachLibraryCommand::TAttachLibraryCommand(TDocumentState& Document, TObjetScene& Scene, std::string FileBefore,
                                              std::vector<std::string> NamesBefore, TDecorsOrder OrderBefore)
     : TDocumentCommand(Document, &Scene, QStringLiteral("Choix des décors")), FFileBefore(std::move(FileBefore)),
       FFileAfter(Scene.DecorsFile), FNamesBefore(std::move(NamesBefore)), FNamesAfter(Scene.TextureNames),
@@ -855,7 +855,7 @@ void TAttachLibraryCommand::Release()
 
 // --- TScenarioPropertiesCommand
 
-TScenarioPropertiesCommand::TScenarioPropertiesCommand(TScenarioDocument& Document, std::string TitleBefore,
+TScenarioPropertiesCommand::TScenarioPropertiesCommand(TDocumentState& Document, std::string TitleBefore,
                                                        std::string MusicBefore)
     : TDocumentCommand(Document, nullptr, QStringLiteral("Propriétés du scénario")),
       FTitleBefore(std::move(TitleBefore)), FMusicBefore(std::move(MusicBefore)),

@@ -15,22 +15,22 @@
 #include "FragmentEdits.h"
 #include "SceneEdits.h"
 #include "SceneItems.h"
-#include "document/TScenarioDocument.h"
+#include "document/TDocumentState.h"
 
 
 // A rectangle of cells as the signals carry it.
 QRect CellsOf(const TCellRect& Rect);
 // Emits the document's signal that an action or a sound changed.
-void AnnounceChange(TScenarioDocument& Document, TObjetScene* Scene, TAction* Action);
-void AnnounceChange(TScenarioDocument& Document, TObjetScene* Scene, TBruitage* Sound);
+void AnnounceChange(TDocumentState& Document, TObjetScene* Scene, TAction* Action);
+void AnnounceChange(TDocumentState& Document, TObjetScene* Scene, TBruitage* Sound);
 // Emits the document's signals that the items moved.
-void AnnounceMoved(TScenarioDocument& Document, TObjetScene& Scene, const TSceneItems& Items);
+void AnnounceMoved(TDocumentState& Document, TObjetScene& Scene, const TSceneItems& Items);
 
 class TDocumentCommand : public QUndoCommand {
 public:
     // Scene is the scene the edit is made in, made current again whenever
     // the command is undone or redone; nullptr for the scenario as a whole.
-    TDocumentCommand(TScenarioDocument& Document, TObjetScene* Scene, const QString& Text);
+    TDocumentCommand(TDocumentState& Document, TObjetScene* Scene, const QString& Text);
     ~TDocumentCommand() override;
 
     void redo() final;
@@ -57,7 +57,7 @@ protected:
     // The gesture of a mergeable command: only commands of one gesture merge.
     bool SameGesture(const QUndoCommand* Other) const;
 
-    TScenarioDocument& FDocument;
+    TDocumentState& FDocument;
     TObjetScene* FScene;
     int FGesture;
 
@@ -81,7 +81,7 @@ enum TMergeId { miPaint = 1, miMoveDecors, miChangeAction, miMoveSound, miMoveIt
 // surfaces with (0 for one surface), kept with what it painted.
 class TPaintCellsCommand : public TDocumentCommand {
 public:
-    TPaintCellsCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text, TCellPatch Patch,
+    TPaintCellsCommand(TDocumentState& Document, TObjetScene& Scene, const QString& Text, TCellPatch Patch,
                        bool Mergeable, uint64_t Seed = 0);
     int id() const override { return FMergeable ? miPaint : -1; }
     uint64_t Seed() const { return FSeed; }
@@ -115,7 +115,7 @@ public:
     };
     using TPlaces = std::vector<TPlace>;
 
-    TMoveDecorsCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text, TPlaces Before,
+    TMoveDecorsCommand(TDocumentState& Document, TObjetScene& Scene, const QString& Text, TPlaces Before,
                        TDecorsOrder OrderBefore);
     int id() const override { return miMoveDecors; }
     bool mergeWith(const QUndoCommand* Other) override;
@@ -141,7 +141,7 @@ private:
 class TMoveItemsCommand : public TDocumentCommand {
 public:
     // The items stood at Before; they stand where they are now.
-    TMoveItemsCommand(TScenarioDocument& Document, TObjetScene& Scene, TItemPlaces Before);
+    TMoveItemsCommand(TDocumentState& Document, TObjetScene& Scene, TItemPlaces Before);
     int id() const override { return miMoveItems; }
     // The steps of one drag of the same items.
     bool mergeWith(const QUndoCommand* Other) override;
@@ -163,7 +163,7 @@ private:
 // duplicate. The edit is carried out when the command is pushed.
 class TRegionEditCommand : public TDocumentCommand {
 public:
-    TRegionEditCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text, TRegionEdit Edit);
+    TRegionEditCommand(TDocumentState& Document, TObjetScene& Scene, const QString& Text, TRegionEdit Edit);
     size_t RecordedBytes() const override;
 
 protected:
@@ -191,7 +191,7 @@ public:
     static TFields FieldsOf(const TObjetDecors& Obj);
 
     // The objects with their fields before; the fields after are theirs now.
-    TEditDecorsCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
+    TEditDecorsCommand(TDocumentState& Document, TObjetScene& Scene, const QString& Text,
                        std::vector<TObjetDecors*> Objects, std::vector<TFields> Before, TDecorsChange What);
     // A group renamed: the views rename its node.
     void SetGroupRename(std::string From, std::string To);
@@ -218,7 +218,7 @@ class TEmptyGroupCommand : public TDocumentCommand {
 public:
     enum TTree { gtDecors, gtSounds };
     // Added: the edit showed the node, otherwise it took it away.
-    TEmptyGroupCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text, TTree Tree,
+    TEmptyGroupCommand(TDocumentState& Document, TObjetScene& Scene, const QString& Text, TTree Tree,
                        std::string Name, bool Added);
 
 protected:
@@ -240,7 +240,7 @@ public:
     // Objects that are in the scene now: Inserted when the edit put them
     // there, OrderWithout being the order before it; otherwise the push takes
     // them out.
-    TDecorsPresenceCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
+    TDecorsPresenceCommand(TDocumentState& Document, TObjetScene& Scene, const QString& Text,
                            std::vector<TObjetDecors*> Objects, bool Inserted, TDecorsOrder OrderWithout = {});
     size_t RecordedBytes() const override;
 
@@ -267,7 +267,7 @@ class TItemPresenceCommand : public TDocumentCommand {
 public:
     // Item is in the scene now: Inserted when the edit put it there, otherwise
     // the push takes it out.
-    TItemPresenceCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text, T* Item,
+    TItemPresenceCommand(TDocumentState& Document, TObjetScene& Scene, const QString& Text, T* Item,
                          bool Inserted, int MergeId);
     int id() const override { return FMergeId; }
     // A new zone absorbs the resizes of the gesture that draws it.
@@ -295,7 +295,7 @@ template <class T>
 class TChangeItemCommand : public TDocumentCommand {
 public:
     // Item holds its new values already.
-    TChangeItemCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text, T& Item, T Before,
+    TChangeItemCommand(TDocumentState& Document, TObjetScene& Scene, const QString& Text, T& Item, T Before,
                        int MergeId);
     int id() const override { return FMergeId; }
     bool mergeWith(const QUndoCommand* Other) override;
@@ -320,7 +320,7 @@ public:
     // Scene is in the scenario now: Inserted when the edit added it (and made
     // it current; CurrentBefore was current before), otherwise the push
     // deletes it, and the scene of the row taking its place becomes current.
-    TScenePresenceCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text, bool Inserted,
+    TScenePresenceCommand(TDocumentState& Document, TObjetScene& Scene, const QString& Text, bool Inserted,
                           TObjetScene* CurrentBefore = nullptr);
     size_t RecordedBytes() const override;
 
@@ -345,7 +345,7 @@ private:
 // A scene's properties and grid from the scene dialog.
 class TEditSceneCommand : public TDocumentCommand {
 public:
-    TEditSceneCommand(TScenarioDocument& Document, TObjetScene& Scene, TSceneProperties Before,
+    TEditSceneCommand(TDocumentState& Document, TObjetScene& Scene, TSceneProperties Before,
                       std::unique_ptr<TSceneGrid> GridBefore);
     size_t RecordedBytes() const override;
 
@@ -365,7 +365,7 @@ private:
 // The decors library file of a scene, with the drawing order its reload gave.
 class TAttachLibraryCommand : public TDocumentCommand {
 public:
-    TAttachLibraryCommand(TScenarioDocument& Document, TObjetScene& Scene, std::string FileBefore,
+    TAttachLibraryCommand(TDocumentState& Document, TObjetScene& Scene, std::string FileBefore,
                           std::vector<std::string> NamesBefore, TDecorsOrder OrderBefore);
     size_t RecordedBytes() const override;
 
@@ -387,7 +387,7 @@ private:
 // The scenario's title and main music.
 class TScenarioPropertiesCommand : public TDocumentCommand {
 public:
-    TScenarioPropertiesCommand(TScenarioDocument& Document, std::string TitleBefore, std::string MusicBefore);
+    TScenarioPropertiesCommand(TDocumentState& Document, std::string TitleBefore, std::string MusicBefore);
 
 protected:
     void Redo() override;

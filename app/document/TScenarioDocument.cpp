@@ -1,9 +1,7 @@
 #include "document/TScenarioDocument.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
-#include <unordered_set>
 
 #include "DecorsGroupMove.h"
 #include "FragmentEdits.h"
@@ -60,7 +58,7 @@ bool InList(const std::vector<std::unique_ptr<T>>& List, const T& Item)
 } // namespace
 
 TScenarioDocument::TScenarioDocument(QObject* Parent)
-    : QObject(Parent), FScenario(std::make_unique<TObjetScenario>())
+    : TDocumentState(Parent)
 {
     FHistory.setUndoLimit(HistoryCommandLimit);
     connect(&FHistory, &QUndoStack::indexChanged, this, &TScenarioDocument::HistoryStepDone);
@@ -92,19 +90,7 @@ void TScenarioDocument::Reset()
     FHolding = false;
     FHeld.clear();
     FHistory.clear();
-    if (FScene) {
-        FScene = nullptr;
-        emit CurrentSceneChanged(nullptr);
-    }
-    FSelection = {};
-    PutCellSelection({});
-    FOrdersLeft.clear();
-    FLibraryFound = false;
-    FLibraryError.reset();
-    FLibraryFile.clear();
-    FLibraryState = {};
-    FScenario->Clear();
-    FDeferredError = nullptr;
+    ClearState();
     SetFileName(QString());
     emit ScenarioReset();
     emit SelectionChanged();
@@ -119,13 +105,14 @@ void TScenarioDocument::New()
 void TScenarioDocument::Adopt(TObjetScenario& Loaded, QString FileName)
 {
     Reset();
-    FScenario->Scenes = std::move(Loaded.Scenes);
-    for (const auto& scene : FScenario->Scenes)
-        scene->Scenario = FScenario.get();
-    FScenario->Title = std::move(Loaded.Title);
-    FScenario->MainMusic = std::move(Loaded.MainMusic);
-    FScenario->FileName = NativePath(FileName);
-    FScenario->Modified = false;
+    TObjetScenario& scenario = Scenario();
+    scenario.Scenes = std::move(Loaded.Scenes);
+    for (const auto& scene : scenario.Scenes)
+        scene->Scenario = &scenario;
+    scenario.Title = std::move(Loaded.Title);
+    scenario.MainMusic = std::move(Loaded.MainMusic);
+    scenario.FileName = NativePath(FileName);
+    scenario.Modified = false;
     SetFileName(FileName);
     emit ScenarioReset();
     HistoryStepDone();
@@ -183,7 +170,7 @@ void TScenarioDocument::Save()
     // save leaves the file and its ".bak" as they were.
     PushHeld();
     const std::string path = NativePath(FFileName);
-    if (!FScenario->SaveWithBackup(path))
+    if (!Scenario().SaveWithBackup(path))
         throw EInOutError("Cannot save \"" + path + "\": a record file is already open", TErrorKind::InputOutput, path);
     SetClean();
     TakeFileState(ReadDiskState(FFileName));
@@ -191,7 +178,7 @@ void TScenarioDocument::Save()
 
 bool TScenarioDocument::IsModified() const
 {
-    return !FHeld.empty() || !FHistory.isClean() || FScenario->IsModified();
+    return !FHeld.empty() || !FHistory.isClean() || Scenario().IsModified();
 }
 
 void TScenarioDocument::SetClean()
@@ -205,11 +192,11 @@ void TScenarioDocument::SetClean()
 void TScenarioDocument::SyncModified()
 {
     if (FHistory.isClean() && FHeld.empty()) {
-        FScenario->Modified = false;
-        for (const auto& scene : FScenario->Scenes)
+        Scenario().Modified = false;
+        for (const auto& scene : Scenario().Scenes)
             scene->Modified = false;
     } else {
-        FScenario->Modified = true;
+        Scenario().Modified = true;
     }
 }
 
@@ -222,288 +209,6 @@ void TScenarioDocument::HistoryStepDone()
         emit ModifiedChanged(modified);
     }
     emit HistoryChanged();
-}
-
-// --- Current scene and selection
-
-void TScenarioDocument::SetCurrentScene(TObjetScene* Scene)
-{
-    if (Scene == FScene)
-        return;
-    if (FScene) {
-        FOrdersLeft[FScene] = DecorsOrder(*FScene);
-        FScene->FreeDecorsLibrary();
-    }
-    FScene = Scene;
-    FSelection = {};
-    emit SelectionChanged();
-    PutCellSelection(FScene ? TCellSelection(FScene->Width, FScene->Height) : TCellSelection());
-    std::exception_ptr error;
-    FLibraryFound = false;
-    FLibraryError.reset();
-    FLibraryFile.clear();
-    FLibraryState = {};
-    if (FScene) {
-        try {
-            LoadCurrentLibrary();
-        } catch (...) {
-            error = std::current_exception();
-        }
-        // The first load sorts the objects for the library. The sort is not
-        // idempotent: sorting again on every return would reorder a scene
-        // that nobody edited, and undo could not put the order back.
-        const auto left = FOrdersLeft.find(FScene);
-        if (left != FOrdersLeft.end()) {
-            RestoreDecorsOrder(*FScene, left->second);
-            FOrdersLeft.erase(left);
-        }
-    }
-    emit CurrentSceneChanged(FScene);
-    if (error)
-        std::rethrow_exception(error);
-}
-
-void TScenarioDocument::ShowScene(TObjetScene* Scene)
-{
-    try {
-        SetCurrentScene(Scene);
-    } catch (...) {
-        if (!FDeferredError)
-            FDeferredError = std::current_exception();
-    }
-}
-
-void TScenarioDocument::LoadCurrentLibrary()
-{
-    FLibraryFound = false;
-    FLibraryError.reset();
-    const std::string path = FScene->DecorsLibraryPath();
-    FLibraryFile = path.empty() ? QString() : QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).absoluteFilePath();
-    // The state before the load; its hash only when the file is the same after it.
-    FLibraryState = StatOnDisk(FLibraryFile);
-    // The hash is kept only when the file is still the one loaded.
-    auto keepHash = [this]() noexcept {
-        try {
-            const TDiskState after = ReadDiskState(FLibraryFile);
-            if (after.SameStat(FLibraryState))
-                FLibraryState.Hash = after.Hash;
-        } catch (...) {
-            // Without a hash, the next look at the file reads it again.
-        }
-    };
-    try {
-        FLibraryFound = FScene->LoadDecorsLibrary();
-    } catch (const ERecordError& e) {
-        FLibraryError = e.Kind();
-        keepHash();
-        throw;
-    } catch (...) {
-        FLibraryError = TErrorKind::OutOfMemory;
-        keepHash();
-        throw;
-    }
-    keepHash();
-}
-
-void TScenarioDocument::ReloadLibrary()
-{
-    if (!FScene)
-        return;
-    try {
-        LoadCurrentLibrary();
-    } catch (...) {
-        if (!FDeferredError)
-            FDeferredError = std::current_exception();
-    }
-    emit LibraryLoaded(FScene);
-}
-
-void TScenarioDocument::ReloadLibraryFromDisk()
-{
-    if (!FScene)
-        return;
-    // The load sorts the objects for the library; the order they had stays,
-    // so that the history's records of it still hold.
-    const TDecorsOrder order = DecorsOrder(*FScene);
-    std::exception_ptr error;
-    try {
-        LoadCurrentLibrary();
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (RestoreDecorsOrder(*FScene, order))
-        emit DecorsObjectsChanged(FScene, order, TDecorsChange::Position);
-    emit LibraryLoaded(FScene);
-    if (error)
-        std::rethrow_exception(error);
-}
-
-void TScenarioDocument::Relink(const std::vector<TObjetDecors*>& Objects) const
-{
-    for (TObjetDecors* obj : Objects)
-        obj->Decors = obj->Scene == FScene && FScene->DecorsLibrary ? FScene->DecorsLibrary->FindDecors(obj->DecorsCode)
-                                                                    : nullptr;
-}
-
-namespace {
-
-// The items given, each once, in their order, without null ones.
-template <class T>
-std::vector<T*> Distinct(std::vector<T*> Items)
-{
-    std::unordered_set<const T*> seen;
-    std::erase_if(Items, [&](T* Item) { return !Item || !seen.insert(Item).second; });
-    return Items;
-}
-
-// The items given less the leaving ones; false when none of them left.
-template <class T>
-bool Without(std::vector<T*>& Items, const std::vector<T*>& Leaving)
-{
-    if (Items.empty() || Leaving.empty())
-        return false;
-    const std::unordered_set<const T*> leaving(Leaving.begin(), Leaving.end());
-    return std::erase_if(Items, [&](T* Item) { return leaving.count(Item) != 0; }) != 0;
-}
-
-} // namespace
-
-void TScenarioDocument::SelectDecorsObject(TObjetDecors* Obj)
-{
-    SelectDecorsObjects({Obj});
-}
-
-void TScenarioDocument::SelectDecorsObjects(std::vector<TObjetDecors*> Objects)
-{
-    Objects = Distinct(std::move(Objects));
-    if (FSelection.Items.DecorsObjects == Objects && !FSelection.DecorsGroupSelected)
-        return;
-    FSelection.Items.DecorsObjects = std::move(Objects);
-    FSelection.DecorsGroupSelected = false;
-    FSelection.DecorsGroup.clear();
-    emit SelectionChanged();
-}
-
-void TScenarioDocument::SelectDecorsGroup(const std::string& Group)
-{
-    if (FSelection.DecorsGroupSelected && FSelection.DecorsGroup == Group)
-        return;
-    FSelection.Items.DecorsObjects.clear();
-    FSelection.DecorsGroupSelected = true;
-    FSelection.DecorsGroup = Group;
-    emit SelectionChanged();
-}
-
-void TScenarioDocument::ClearDecorsSelection()
-{
-    SelectDecorsObjects({});
-}
-
-void TScenarioDocument::SelectAction(TAction* Action)
-{
-    SelectActions({Action});
-}
-
-void TScenarioDocument::SelectActions(std::vector<TAction*> Actions)
-{
-    Actions = Distinct(std::move(Actions));
-    if (FSelection.Items.Actions == Actions)
-        return;
-    FSelection.Items.Actions = std::move(Actions);
-    emit SelectionChanged();
-}
-
-void TScenarioDocument::SelectSound(TBruitage* Sound)
-{
-    SelectSounds({Sound});
-}
-
-void TScenarioDocument::SelectSounds(std::vector<TBruitage*> Sounds)
-{
-    Sounds = Distinct(std::move(Sounds));
-    if (FSelection.Items.Bruitages == Sounds)
-        return;
-    FSelection.Items.Bruitages = std::move(Sounds);
-    emit SelectionChanged();
-}
-
-void TScenarioDocument::SelectItems(const TSceneItems& Items)
-{
-    TDocumentSelection selection;
-    selection.Items = {Distinct(Items.DecorsObjects), Distinct(Items.Actions), Distinct(Items.Bruitages)};
-    if (selection.Items == FSelection.Items && !FSelection.DecorsGroupSelected)
-        return;
-    FSelection = std::move(selection);
-    emit SelectionChanged();
-}
-
-TSceneItems TScenarioDocument::SelectedItems() const
-{
-    return FScene ? ItemsInScene(*FScene, FSelection.Items) : TSceneItems();
-}
-
-void TScenarioDocument::SetCellSelection(TCellSelection Selection)
-{
-    if (!FScene)
-        return;
-    Selection.Resize(FScene->Width, FScene->Height);
-    PutCellSelection(std::move(Selection));
-}
-
-void TScenarioDocument::ClearCellSelection()
-{
-    if (FScene)
-        PutCellSelection(TCellSelection(FScene->Width, FScene->Height));
-}
-
-void TScenarioDocument::FitCellSelection(const TObjetScene& Scene)
-{
-    if (&Scene != FScene)
-        return;
-    TCellSelection fitted = FCellSelection;
-    fitted.Resize(Scene.Width, Scene.Height);
-    PutCellSelection(std::move(fitted));
-}
-
-void TScenarioDocument::PutCellSelection(TCellSelection Selection)
-{
-    if (Selection == FCellSelection)
-        return;
-    FCellSelection = std::move(Selection);
-    emit CellSelectionChanged(FScene);
-}
-
-void TScenarioDocument::Deselect(const std::vector<TObjetDecors*>& Objects)
-{
-    if (Without(FSelection.Items.DecorsObjects, Objects))
-        emit SelectionChanged();
-}
-
-void TScenarioDocument::Deselect(const TAction* Action)
-{
-    if (Without(FSelection.Items.Actions, {const_cast<TAction*>(Action)}))
-        emit SelectionChanged();
-}
-
-void TScenarioDocument::Deselect(const TBruitage* Sound)
-{
-    if (Without(FSelection.Items.Bruitages, {const_cast<TBruitage*>(Sound)}))
-        emit SelectionChanged();
-}
-
-void TScenarioDocument::Deselect(const TSceneItems& Items)
-{
-    bool changed = Without(FSelection.Items.DecorsObjects, Items.DecorsObjects);
-    changed = Without(FSelection.Items.Actions, Items.Actions) || changed;
-    changed = Without(FSelection.Items.Bruitages, Items.Bruitages) || changed;
-    if (changed)
-        emit SelectionChanged();
-}
-
-void TScenarioDocument::DeselectDecorsGroup(const std::string& Name)
-{
-    if (FSelection.DecorsGroupSelected && FSelection.DecorsGroup == Name)
-        ClearDecorsSelection();
 }
 
 // --- History
@@ -553,8 +258,7 @@ void TScenarioDocument::Undo()
     FHistory.undo();
     // What it holds changes with the side it stands on (a deletion undone gives its objects back).
     Account(*CommandAt(FHistory.index()));
-    if (FDeferredError)
-        std::rethrow_exception(std::exchange(FDeferredError, nullptr));
+    RaiseDeferredError();
 }
 
 void TScenarioDocument::Redo()
@@ -564,14 +268,13 @@ void TScenarioDocument::Redo()
         return;
     FHistory.redo();
     Account(*CommandAt(FHistory.index() - 1));
-    if (FDeferredError)
-        std::rethrow_exception(std::exchange(FDeferredError, nullptr));
+    RaiseDeferredError();
 }
 
 void TScenarioDocument::BeginGesture()
 {
     EndGesture();
-    ++FGesture;
+    NextGesture();
     // The newest command's merges are over: what it kept for them goes.
     if (FHistory.index() > FirstKeptCommand()) {
         TDocumentCommand* newest = CommandAt(FHistory.index() - 1);
@@ -607,13 +310,12 @@ void TScenarioDocument::CancelGesture()
     // with nothing above them to redo.
     while (FHistory.index() == FHistory.count() && FHistory.index() > FirstKeptCommand()) {
         TDocumentCommand* newest = CommandAt(FHistory.index() - 1);
-        if (newest->Gesture() != FGesture)
+        if (newest->Gesture() != Gesture())
             break;
         newest->FCancelled = true;
         FHistory.undo();
     }
-    if (FDeferredError)
-        std::rethrow_exception(std::exchange(FDeferredError, nullptr));
+    RaiseDeferredError();
 }
 
 void TScenarioDocument::SetHistoryLimits(int Commands, size_t Bytes)
@@ -624,22 +326,15 @@ void TScenarioDocument::SetHistoryLimits(int Commands, size_t Bytes)
     FByteLimit = Bytes;
 }
 
-size_t TScenarioDocument::RecordedBytes() const
-{
-    return FRecordedBytes;
-}
-
 void TScenarioDocument::Account(TDocumentCommand& Command)
 {
-    const size_t bytes = Command.RecordedBytes();
-    FRecordedBytes += bytes - Command.FAccounted;
-    Command.FAccounted = bytes;
+    Recount(Command.FAccounted, Command.RecordedBytes());
 }
 
 void TScenarioDocument::Push(TDocumentCommand* Command)
 {
     // An edit carried out by its push is never held: it is made at once.
-    if (FHolding && Command->Gesture() == FGesture && Command->FDone) {
+    if (FHolding && Command->Gesture() == Gesture() && Command->FDone) {
         Hold(Command);
         return;
     }
@@ -649,8 +344,7 @@ void TScenarioDocument::Push(TDocumentCommand* Command)
     if (FHistory.index() > 0)
         Account(*CommandAt(FHistory.index() - 1));
     TrimHistory();
-    if (FDeferredError)
-        std::rethrow_exception(std::exchange(FDeferredError, nullptr));
+    RaiseDeferredError();
 }
 
 void TScenarioDocument::Hold(TDocumentCommand* Command)
@@ -669,8 +363,7 @@ void TScenarioDocument::Hold(TDocumentCommand* Command)
     if (command)
         FHeld.push_back(std::move(command));
     HistoryStepDone();
-    if (FDeferredError)
-        std::rethrow_exception(std::exchange(FDeferredError, nullptr));
+    RaiseDeferredError();
 }
 
 void TScenarioDocument::PushHeld()
@@ -692,7 +385,7 @@ void TScenarioDocument::TrimHistory()
     // The newest command always stays, whatever it holds.
     int first = FirstKeptCommand();
     bool dropped = false;
-    while (FRecordedBytes > FByteLimit && first < FHistory.index() - 1) {
+    while (RecordedBytes() > FByteLimit && first < FHistory.index() - 1) {
         TDocumentCommand* oldest = CommandAt(first);
         oldest->Forget();
         Account(*oldest);
@@ -707,7 +400,7 @@ void TScenarioDocument::TrimHistory()
 
 const TCellSelection* TScenarioDocument::PaintLimit(const TObjetScene& Scene) const
 {
-    return &Scene == FScene && !FCellSelection.Empty() ? &FCellSelection : nullptr;
+    return &Scene == CurrentScene() && !CellSelection().Empty() ? &CellSelection() : nullptr;
 }
 
 int TScenarioDocument::PaintPatch(TObjetScene& Scene, TCellPatch Patch, const QString& Text, bool Mergeable,
@@ -913,13 +606,13 @@ void TScenarioDocument::ChangeItem(T& Item, const T& Values, const QString& Text
 {
     T before = Item;
     Item = Values;
-    AnnounceChange(*this, FScene, &Item);
-    Push(new TChangeItemCommand<T>(*this, *FScene, Text, Item, std::move(before), MergeId));
+    AnnounceChange(*this, CurrentScene(), &Item);
+    Push(new TChangeItemCommand<T>(*this, *CurrentScene(), Text, Item, std::move(before), MergeId));
 }
 
 bool TScenarioDocument::MoveAction(TAction& Action, int X, int Y)
 {
-    if (!FScene || !InList(FScene->Actions, Action) || X < 0 || Y < 0 || (X == Action.X && Y == Action.Y))
+    if (!CurrentScene() || !InList(CurrentScene()->Actions, Action) || X < 0 || Y < 0 || (X == Action.X && Y == Action.Y))
         return false;
     TAction moved = Action;
     moved.X = uint16_t(X);
@@ -930,7 +623,7 @@ bool TScenarioDocument::MoveAction(TAction& Action, int X, int Y)
 
 bool TScenarioDocument::ResizeAction(TAction& Action, int Width, int Height)
 {
-    if (!FScene || !InList(FScene->Actions, Action) || Width <= 0 || Height <= 0 ||
+    if (!CurrentScene() || !InList(CurrentScene()->Actions, Action) || Width <= 0 || Height <= 0 ||
         (Width == Action.Width && Height == Action.Height))
         return false;
     TAction resized = Action;
@@ -943,7 +636,7 @@ bool TScenarioDocument::ResizeAction(TAction& Action, int Width, int Height)
 void TScenarioDocument::EditAction(TAction& Action, const std::string& Code, const std::string& Caption,
                                    const std::string& ObjectCode, uint8_t Directions)
 {
-    if (!FScene || !InList(FScene->Actions, Action))
+    if (!CurrentScene() || !InList(CurrentScene()->Actions, Action))
         return;
     TAction edited = Action;
     edited.Code = Code;
@@ -955,9 +648,9 @@ void TScenarioDocument::EditAction(TAction& Action, const std::string& Code, con
 
 bool TScenarioDocument::DeleteAction(TAction& Action)
 {
-    if (!FScene || !InList(FScene->Actions, Action))
+    if (!CurrentScene() || !InList(CurrentScene()->Actions, Action))
         return false;
-    Push(new TItemPresenceCommand<TAction>(*this, *FScene, QStringLiteral("Suppression d'une action"), &Action,
+    Push(new TItemPresenceCommand<TAction>(*this, *CurrentScene(), QStringLiteral("Suppression d'une action"), &Action,
                                            false, -1));
     return true;
 }
@@ -976,7 +669,7 @@ TBruitage* TScenarioDocument::AddSound(TObjetScene& Scene, const TBruitage& Valu
 
 bool TScenarioDocument::MoveSound(TBruitage& Sound, int X, int Y)
 {
-    if (!FScene || !InList(FScene->Bruitages, Sound) || X < 0 || Y < 0 || (X == Sound.X && Y == Sound.Y))
+    if (!CurrentScene() || !InList(CurrentScene()->Bruitages, Sound) || X < 0 || Y < 0 || (X == Sound.X && Y == Sound.Y))
         return false;
     TBruitage moved = Sound;
     moved.X = uint16_t(X);
@@ -989,7 +682,7 @@ bool TScenarioDocument::EditSound(TBruitage& Sound, const TBruitage& Values)
 {
     const TBruitage& v = Values;
     const TBruitage& s = Sound;
-    if (!FScene || !InList(FScene->Bruitages, Sound) || (v.Code == s.Code && v.FileName == s.FileName && v.Group == s.Group && v.X == s.X && v.Y == s.Y &&
+    if (!CurrentScene() || !InList(CurrentScene()->Bruitages, Sound) || (v.Code == s.Code && v.FileName == s.FileName && v.Group == s.Group && v.X == s.X && v.Y == s.Y &&
                     v.Radius == s.Radius && v.Thickness == s.Thickness && v.Automatic == s.Automatic &&
                     v.Repeating == s.Repeating && v.WaitMin == s.WaitMin && v.WaitAmplitude == s.WaitAmplitude))
         return false;
@@ -999,9 +692,9 @@ bool TScenarioDocument::EditSound(TBruitage& Sound, const TBruitage& Values)
 
 bool TScenarioDocument::DeleteSound(TBruitage& Sound)
 {
-    if (!FScene || !InList(FScene->Bruitages, Sound))
+    if (!CurrentScene() || !InList(CurrentScene()->Bruitages, Sound))
         return false;
-    Push(new TItemPresenceCommand<TBruitage>(*this, *FScene, QStringLiteral("Suppression d'un bruitage"), &Sound,
+    Push(new TItemPresenceCommand<TBruitage>(*this, *CurrentScene(), QStringLiteral("Suppression d'un bruitage"), &Sound,
                                              false, -1));
     return true;
 }
@@ -1076,11 +769,11 @@ TPasteResult TScenarioDocument::PasteFragment(TObjetScene& Scene, const TSceneFr
 
 TObjetScene* TScenarioDocument::AddScene(const TSceneProperties& Properties, uint16_t Width, uint16_t Height)
 {
-    TObjetScene* before = FScene;
-    TObjetScene* scene = FScenario->AddScene(Properties.Code, Properties.Caption);
+    TObjetScene* before = CurrentScene();
+    TObjetScene* scene = Scenario().AddScene(Properties.Code, Properties.Caption);
     SetProperties(*scene, Properties);
     scene->SetSize(Width, Height);
-    emit SceneInserted(FScenario->SceneCount() - 1, scene);
+    emit SceneInserted(Scenario().SceneCount() - 1, scene);
     ShowScene(scene);
     Push(new TScenePresenceCommand(*this, *scene, QStringLiteral("Ajout d'une scène"), true, before));
     return scene;
@@ -1108,7 +801,7 @@ bool TScenarioDocument::EditScene(TObjetScene& Scene, const TSceneProperties& Pr
 
 void TScenarioDocument::DeleteScene(TObjetScene& Scene)
 {
-    if (FScenario->IndexOfScene(&Scene) < 0)
+    if (Scenario().IndexOfScene(&Scene) < 0)
         return;
     Push(new TScenePresenceCommand(*this, Scene, QStringLiteral("Suppression d'une scène"), false));
 }
@@ -1122,9 +815,9 @@ void TScenarioDocument::AttachDecorsLibrary(TObjetScene& Scene, const std::strin
     emit SceneChanged(&Scene, false);
     // Only the current scene has its library loaded.
     std::exception_ptr error;
-    if (&Scene == FScene) {
+    if (&Scene == CurrentScene()) {
         ReloadLibrary();
-        error = std::exchange(FDeferredError, nullptr);
+        error = TakeDeferredError();
     }
     Push(new TAttachLibraryCommand(*this, Scene, std::move(before), std::move(names), std::move(order)));
     if (error)
@@ -1133,12 +826,12 @@ void TScenarioDocument::AttachDecorsLibrary(TObjetScene& Scene, const std::strin
 
 bool TScenarioDocument::SetScenarioProperties(const std::string& Title, const std::string& MainMusic)
 {
-    if (Title == FScenario->Title && MainMusic == FScenario->MainMusic)
+    if (Title == Scenario().Title && MainMusic == Scenario().MainMusic)
         return false;
-    std::string title = FScenario->Title;
-    std::string music = FScenario->MainMusic;
-    FScenario->Title = Title;
-    FScenario->MainMusic = MainMusic;
+    std::string title = Scenario().Title;
+    std::string music = Scenario().MainMusic;
+    Scenario().Title = Title;
+    Scenario().MainMusic = MainMusic;
     emit ScenarioPropertiesChanged();
     Push(new TScenarioPropertiesCommand(*this, std::move(title), std::move(music)));
     return true;

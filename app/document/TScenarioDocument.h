@@ -2,27 +2,20 @@
 // The document the editor edits: the scenario with its file name, the
 // current scene, the selection and the history of edits. Every edit of the
 // model is a command on the history, and every change is announced by a
-// signal, so that each view redraws only what changed. The document knows no
-// widget: it works without a window.
+// signal, so that each view redraws only what changed. What it holds, and
+// what the commands change it through, is its TDocumentState; this class
+// adds the file, the history and the edit methods that make the commands.
+// The document knows no widget: it works without a window.
 
-#include <QObject>
-#include <QRect>
 #include <QString>
 #include <QUndoStack>
 #include <cstdint>
-#include <exception>
 #include <memory>
-#include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-#include "RecordErrors.h"
-#include "SceneEdits.h"
-#include "SceneItems.h"
-#include "TCellSelection.h"
-#include "UnitScene.h"
 #include "document/DiskState.h"
+#include "document/TDocumentState.h"
 
 class TDecors;
 class TDocumentCommand;
@@ -30,27 +23,6 @@ class TSurfaceBrush;
 struct TPastePlace;
 struct TSceneFragment;
 enum class TFillMatch;
-
-// What the author has selected on the tool pages, each page its own: the
-// decors page's objects or one group (by its name), the action page's
-// actions, the sound page's sounds. Each list holds an item once.
-struct TDocumentSelection {
-    TSceneItems Items;
-    bool DecorsGroupSelected = false;
-    std::string DecorsGroup;
-
-    // The one item of its kind selected; nullptr when none or several are.
-    TObjetDecors* DecorsObject() const { return One(Items.DecorsObjects); }
-    TAction* Action() const { return One(Items.Actions); }
-    TBruitage* Sound() const { return One(Items.Bruitages); }
-
-private:
-    template <class T>
-    static T* One(const std::vector<T*>& List)
-    {
-        return List.size() == 1 ? List.front() : nullptr;
-    }
-};
 
 // What a paste left out: the cells whose texture, and the decors objects
 // whose decors, the target's library lacks.
@@ -60,13 +32,10 @@ struct TPasteResult {
     int MissingObjects = 0;
 };
 
-// What changed in decors objects that are still in their scene.
-enum class TDecorsChange { Position, Name, Group, Mirror };
-
 // How a cell was painted, which names its command.
 enum class TCellPaint { Pencil, Eraser };
 
-class TScenarioDocument : public QObject {
+class TScenarioDocument : public TDocumentState {
     Q_OBJECT
 
 public:
@@ -76,25 +45,9 @@ public:
     explicit TScenarioDocument(QObject* Parent = nullptr);
     ~TScenarioDocument() override;
 
-    TObjetScenario& Scenario() { return *FScenario; }
-    const TObjetScenario& Scenario() const { return *FScenario; }
     // Full path of the scenario file; empty while untitled.
     const QString& FileName() const { return FFileName; }
     void SetFileName(const QString& FileName);
-    // The scene shown in the map view and the tool pages, or nullptr.
-    TObjetScene* CurrentScene() const { return FScene; }
-    const TDocumentSelection& Selection() const { return FSelection; }
-    // The cells selected in the current scene, a selection of its grid;
-    // empty, of no grid, while no scene is current.
-    const TCellSelection& CellSelection() const { return FCellSelection; }
-    // Whether the current scene's decors library file was found and read at its last load.
-    bool LibraryFound() const { return FLibraryFound; }
-    // The kind of the error its last load raised, if it raised one.
-    std::optional<TErrorKind> LibraryError() const { return FLibraryError; }
-    // The library file of the current scene's last load (absolute; empty
-    // with no scene or no library named) and its state then.
-    const QString& LibraryFile() const { return FLibraryFile; }
-    const TDiskState& LibraryState() const { return FLibraryState; }
     // The scenario file as the last Open, Reload, Save or Restore left it on
     // disk: what the disk is compared with. Not existing while untitled.
     const TDiskState& FileState() const { return FFileState; }
@@ -135,35 +88,6 @@ public:
     // Takes the present state as the one saved.
     void SetClean();
 
-    // --- Current scene and selection
-
-    // Makes Scene current: the previous one's decors library is freed, Scene's
-    // is loaded and its objects linked to it. Raises EReadError for a
-    // malformed library, which stays attached as far as it was read.
-    void SetCurrentScene(TObjetScene* Scene);
-    // Each selects the items given in place of those of their kind (none
-    // for a null one); the decors group selection goes with the objects'.
-    void SelectDecorsObject(TObjetDecors* Obj);
-    void SelectDecorsObjects(std::vector<TObjetDecors*> Objects);
-    void SelectDecorsGroup(const std::string& Group);
-    void ClearDecorsSelection();
-    void SelectAction(TAction* Action);
-    void SelectActions(std::vector<TAction*> Actions);
-    void SelectSound(TBruitage* Sound);
-    void SelectSounds(std::vector<TBruitage*> Sounds);
-    // Every kind at once: the items of a paste.
-    void SelectItems(const TSceneItems& Items);
-    // The selected items that the current scene holds, each list in the
-    // scene's order; none without a current scene.
-    TSceneItems SelectedItems() const;
-    // Selects the cells of Selection in the current scene, fitted to its grid
-    // (cells outside it left out); nothing while no scene is current. Like
-    // the item selection, not an edit of the history. The selection is
-    // cleared when another scene becomes current and by New and Open, and
-    // fitted to the grid when the scene's size changes.
-    void SetCellSelection(TCellSelection Selection);
-    void ClearCellSelection();
-
     // --- History
 
     QUndoStack& History() { return FHistory; }
@@ -184,7 +108,6 @@ public:
     void BeginDragGesture();
     // The drag is over: what it recorded goes on the history as its last step.
     void EndGesture();
-    int Gesture() const { return FGesture; }
     // Takes back what the gesture in progress recorded, as if it had not been
     // made: its commands leave the history, and what could be redone before
     // a drag began can still be redone.
@@ -192,8 +115,6 @@ public:
     // Bounds of the history: past either one, the oldest commands are dropped.
     // Applies to an empty history only (New and Open empty it).
     void SetHistoryLimits(int Commands, size_t Bytes);
-    // Memory the commands that can still be undone or redone hold, in bytes.
-    size_t RecordedBytes() const;
 
     // --- Edits. Each is one command; nothing is recorded when nothing changes.
 
@@ -291,30 +212,6 @@ public:
     void AttachDecorsLibrary(TObjetScene& Scene, const std::string& DecorsFile);
     bool SetScenarioProperties(const std::string& Title, const std::string& MainMusic);
 
-    // --- For the commands: the model changes they make, with their signals.
-
-    // Makes Scene current for a command that is undone or redone; an error
-    // loading its library waits until the history step is over.
-    void ShowScene(TObjetScene* Scene);
-    // Links objects back into the current library after they were out of it.
-    void Relink(const std::vector<TObjetDecors*>& Objects) const;
-    // Drops the selection of items that leave the scenario.
-    void Deselect(const std::vector<TObjetDecors*>& Objects);
-    void Deselect(const TAction* Action);
-    void Deselect(const TBruitage* Sound);
-    void Deselect(const TSceneItems& Items);
-    void DeselectDecorsGroup(const std::string& Name);
-    // Reloads the library of the current scene (after its file changed).
-    void ReloadLibrary();
-    // Reloads the current scene's library after another program changed its
-    // file: the objects are linked again in the drawing order they had, and
-    // the history stays, since it holds nothing of the library. Raises the
-    // load's error, the library then attached as far as it was read.
-    void ReloadLibraryFromDisk();
-    // Fits the cell selection to the grid of Scene after its size changed,
-    // when it is the current scene.
-    void FitCellSelection(const TObjetScene& Scene);
-
 signals:
     void FileNameChanged(const QString& FileName);
     // FileState() changed: the file was read or written.
@@ -324,38 +221,8 @@ signals:
     void HistoryChanged();
     // New or Open replaced the whole scenario.
     void ScenarioReset();
-    void ScenarioPropertiesChanged();
-    void SceneInserted(int Index, TObjetScene* Scene);
-    void SceneRemoved(int Index, TObjetScene* Scene);
-    // Properties or size of a scene; SizeChanged when its grid changed size.
-    void SceneChanged(TObjetScene* Scene, bool SizeChanged);
-    void CurrentSceneChanged(TObjetScene* Scene);
-    // The current scene's decors library was loaded again.
-    void LibraryLoaded(TObjetScene* Scene);
-    // Cells of a scene, a rectangle in cells.
-    void CellsChanged(TObjetScene* Scene, const QRect& Cells);
-    void DecorsObjectsInserted(TObjetScene* Scene, const TDecorsOrder& Objects);
-    void DecorsObjectsRemoved(TObjetScene* Scene, const TDecorsOrder& Objects);
-    void DecorsObjectsChanged(TObjetScene* Scene, const TDecorsOrder& Objects, TDecorsChange What);
-    void DecorsGroupAdded(TObjetScene* Scene, const std::string& Name);
-    void DecorsGroupRemoved(TObjetScene* Scene, const std::string& Name);
-    // A group node without sounds shown in the sound tree again, or taken away.
-    void SoundGroupAdded(TObjetScene* Scene, const std::string& Name);
-    void SoundGroupRemoved(TObjetScene* Scene, const std::string& Name);
-    void DecorsGroupRenamed(TObjetScene* Scene, const TDecorsOrder& Objects, const std::string& From,
-                            const std::string& To);
-    void ActionInserted(TObjetScene* Scene, int Index, TAction* Action);
-    void ActionRemoved(TObjetScene* Scene, int Index, TAction* Action);
-    void ActionChanged(TObjetScene* Scene, TAction* Action);
-    void SoundInserted(TObjetScene* Scene, TBruitage* Sound);
-    void SoundRemoved(TObjetScene* Scene, TBruitage* Sound);
-    void SoundChanged(TObjetScene* Scene, TBruitage* Sound);
-    void SelectionChanged();
-    // The cells selected in Scene, the current scene, changed.
-    void CellSelectionChanged(TObjetScene* Scene);
 
 private:
-    friend class TDocumentCommand;
     // Counts what the command holds now in the history's bytes.
     void Account(TDocumentCommand& Command);
     // Puts a command the document has already carried out on the history,
@@ -384,38 +251,17 @@ private:
     // The model's own flags follow the history, so that the scenario reports
     // what the document does.
     void SyncModified();
-    // Puts Selection in place of the cell selection, announcing a change.
-    void PutCellSelection(TCellSelection Selection);
     // Empties the document and takes the scenes and texts of Loaded, read
     // from a file, as the scenario named FileName.
     void Adopt(TObjetScenario& Loaded, QString FileName);
-    // Loads the current scene's library, keeping the file's state; raises the load's error.
-    void LoadCurrentLibrary();
 
-    std::unique_ptr<TObjetScenario> FScenario;
     QString FFileName;
-    TObjetScene* FScene = nullptr;
-    TDocumentSelection FSelection;
-    TCellSelection FCellSelection;
-    // The drawing order of the scenes that stopped being current, given back
-    // when they are current again.
-    std::unordered_map<const TObjetScene*, TDecorsOrder> FOrdersLeft;
-    bool FLibraryFound = false;
-    std::optional<TErrorKind> FLibraryError;
-    QString FLibraryFile;
-    TDiskState FLibraryState;
     TDiskState FFileState;
-    int FGesture = 0;
     // A drag gesture is in progress, and the commands it recorded so far.
     bool FHolding = false;
     std::vector<std::unique_ptr<TDocumentCommand>> FHeld;
     size_t FByteLimit = HistoryByteLimit;
-    // What the commands hold, as last counted; each command takes its part
-    // away when it goes.
-    size_t FRecordedBytes = 0;
     bool FModified = false;
-    // An error of a library load while a command was undone or redone.
-    std::exception_ptr FDeferredError;
     // Last: its commands go first when the document is destroyed.
     QUndoStack FHistory;
 };

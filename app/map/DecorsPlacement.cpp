@@ -21,11 +21,11 @@ TDecorsPlacement::TDecorsPlacement(TScenarioDocument& Document, const QTreeWidge
 
 bool TDecorsPlacement::AcceptsDrop(QObject* Source) const
 {
-    // The drag carries the node selected in its tree.
+    // The drag carries the nodes selected in its tree.
     if (Source == FArbreDecors)
         return NodeObject<TDecors>(SelectedNode(FArbreDecors)) != nullptr;
     if (Source == FArbreObjetDecors)
-        return FDocument.Selection().DecorsObject() != nullptr;
+        return !FDocument.SelectedItems().DecorsObjects.empty();
     return false;
 }
 
@@ -42,8 +42,18 @@ void TDecorsPlacement::Dropped(QObject* Source, QPoint Step)
             FDocument.SelectDecorsObject(FDocument.PlaceDecors(*scene, decors, Step.x(), Step.y(), group));
             FFocusTree();
         }
-    } else if (Source == FArbreObjetDecors && selection.DecorsObject()) {
-        FDocument.MoveDecorsObject(*selection.DecorsObject(), Step.x(), Step.y());
+    } else if (Source == FArbreObjetDecors) {
+        const std::vector<TObjetDecors*> objects = FDocument.SelectedItems().DecorsObjects;
+        if (objects.size() == 1) {
+            FDocument.MoveDecorsObject(*objects.front(), Step.x(), Step.y());
+        } else if (!objects.empty()) {
+            // The node the drag started from is the tree's current one; the
+            // others keep their offsets to its object.
+            const TObjetDecors* current = NodeObject<TObjetDecors>(FArbreObjetDecors->currentItem());
+            const TObjetDecors* dragged =
+                std::find(objects.begin(), objects.end(), current) != objects.end() ? current : objects.front();
+            FDocument.MoveItems(*scene, {objects, {}, {}}, Step.x() - dragged->X, Step.y() - dragged->Y);
+        }
     }
 }
 

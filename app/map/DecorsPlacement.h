@@ -5,7 +5,8 @@
 // and drags it by whole steps. What is grabbed is the document's selection.
 // A left drag from a step where no object stands draws a rubber band that
 // selects the objects in it; Ctrl+click adds or removes one object, and a
-// press on one of several selected objects drags them all.
+// press on one of several selected objects, on the map or in the object
+// tree, drags them all.
 
 #include <QPoint>
 #include <cstdint>
@@ -27,7 +28,10 @@ public:
     // A library decors from ArbreDecors or a decors object from ArbreObjetDecors.
     bool AcceptsDrop(QObject* Source) const override;
     // A library decors is placed on the step (in the selected group, if any),
-    // an object is moved there.
+    // an object is moved there; of several selected objects, the one whose
+    // node the drag started from goes there and the others keep their
+    // offsets to it, all as one piece (none moves when one would leave the
+    // grid).
     void Dropped(QObject* Source, QPoint Step) override;
     void MousePressed(const TMapMouseEvent& Event) override;
     void MouseMoved(const TMapMouseEvent& Event) override { DecorsDragMove(Event); }

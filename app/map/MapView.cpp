@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -217,6 +218,14 @@ void TMapView::SetGridVisible(bool Visible)
     ZonePaint();
 }
 
+bool TMapView::RefuseHidden(const TMapTool* Tool)
+{
+    if (!Tool || Shows(Tool))
+        return false;
+    emit StatusMessage(HiddenLayerText(Tool->Layer()));
+    return true;
+}
+
 void TMapView::SetLayerVisible(TMapLayer Layer, bool Visible)
 {
     if (Layer == TMapLayer::None || LayerVisible(Layer) == Visible)
@@ -367,7 +376,10 @@ bool TMapView::ZoneKeyDown(int Key, Qt::KeyboardModifiers Shift)
         return Key == Qt::Key_Escape || arrowOrDelete;
     }
     TMapTool* tool = FTool;
-    if (!step.isNull() && Shows(tool)) {
+    // A hidden kind is not moved or deleted from the map either.
+    if (arrowOrDelete && RefuseHidden(tool))
+        return true;
+    if (!step.isNull() && tool) {
         // Each press is an edit of its own.
         FDocument.BeginGesture();
         const QPoint last = FViewport.MapToStep(
@@ -471,7 +483,7 @@ void TMapView::ZonePaint(QPainter& Canvas)
     FMapBuffer.SetSize(std::clamp(plan.Buffer.width(), 0, 0xFFFF), std::clamp(plan.Buffer.height(), 0, 0xFFFF));
     TBitmap& buffer = FMapBuffer.Bitmap;
     const TSceneLayers layers =
-        LayerVisible(TMapLayer::DecorsObjects) ? TSceneLayers::All : TSceneLayers::TerrainOnly;
+        FAllDecors || LayerVisible(TMapLayer::DecorsObjects) ? TSceneLayers::All : TSceneLayers::TerrainOnly;
     if (plan.Reduction == 1) {
         FMapBuffer.Render(*scene, -plan.Offset.x(), -plan.Offset.y(), layers);
     } else if (scene->DecorsLibrary) {
@@ -501,6 +513,12 @@ void TMapView::ZonePaint(QPainter& Canvas)
     }
     if (FGridVisible)
         DrawGrid(Canvas, FTool && FTool->WorksOnCells(), FViewport, FZone->width(), FZone->height());
+}
+
+QImage TMapView::ViewPicture()
+{
+    const QScopedValueRollback<bool> allDecors(FAllDecors, true);
+    return FZone->grab().toImage();
 }
 
 void TMapView::UpdateScrollRanges()
@@ -620,7 +638,7 @@ void TMapView::ZoneMouseDown(QObject*, Qt::MouseButton Button, TShiftState Shift
     TMapTool* tool = FTool;
     if (tool && !Shows(tool)) {
         if (Button != Qt::MiddleButton)
-            emit StatusMessage(HiddenLayerText(tool->Layer()));
+            RefuseHidden(tool);
         tool = nullptr;
     }
     if (tool) {

@@ -19,6 +19,7 @@
 #include "map/TMapViewport.h"
 #include "widgets/TZone.h"
 
+class QImage;
 class QLabel;
 class QPainter;
 class QScrollBar;
@@ -69,10 +70,15 @@ public:
     void SetGridVisible(bool Visible);
     // Shows or hides a kind of item on the map. A hidden kind is not drawn
     // (hidden decors objects leave the terrain alone in the picture) and the
-    // tool of its page takes no press, drop or arrow key; the overview and
-    // the export of the whole scene still show everything.
+    // tool of its page takes no press, drop, arrow key or Delete; the
+    // overview and the export of the whole scene still show everything, and
+    // the export of the view its decors objects (ViewPicture).
     void SetLayerVisible(TMapLayer Layer, bool Visible);
     bool LayerVisible(TMapLayer Layer) const { return FLayersVisible[size_t(Layer)]; }
+    // False when the view shows the kind of item Tool works on (or Tool
+    // works on none); otherwise the status bar is told why Tool does
+    // nothing, and true.
+    bool RefuseHidden(const TMapTool* Tool);
     // Whether the active tool is dragging, and the end of that drag.
     bool Dragging() const;
     void EndDrag();
@@ -102,6 +108,10 @@ public:
     // Repaints the whole map from the model.
     void ZonePaint();
     void ZonePaint(QPainter& Canvas);
+    // The view as it is shown, in device pixels, but with every decors
+    // object drawn whatever "&Affichage" hides: the export of the view. The
+    // marks over the map are those the view shows.
+    QImage ViewPicture();
     // Fits the back buffer and the scroll ranges to the map's size.
     void PanelZoneResize();
     void ScrollHorizontalChange();
@@ -117,7 +127,8 @@ public:
     void UpdateReadout();
     // A key over the map: the arrows move the tool's selected item one step
     // (ten with Shift), each press an edit of its own; Delete deletes it as
-    // its list's Delete does; Escape cancels a drag, or else drops what the
+    // its list's Delete does; both do nothing but tell why while the view
+    // hides the tool's kind. Escape cancels a drag, or else drops what the
     // tool holds, or else asks for the page's selection to be cleared;
     // other keys go to the tool. True when it was used.
     bool ZoneKeyDown(int Key, Qt::KeyboardModifiers Shift);
@@ -195,6 +206,8 @@ private:
     bool FGridVisible = false;
     // By TMapLayer: the terrain always shows.
     std::array<bool, 4> FLayersVisible{true, true, true, true};
+    // The picture is drawn with every decors object, hidden or not.
+    bool FAllDecors = false;
     TReducedFrames FReducedFrames;
     // Wheel travel and pan motion short of a whole step, in widget pixels.
     QPointF FScrollRest;

@@ -79,7 +79,7 @@ public:
     // the readout tells the cell under the pointer; otherwise steps.
     virtual bool WorksOnCells() const { return false; }
     // The kind of item the tool places and grabs: while the view hides it,
-    // the tool draws nothing and takes no press, drop or arrow key.
+    // the tool draws nothing and takes no press, drop, arrow key or Delete.
     virtual TMapLayer Layer() const { return TMapLayer::None; }
 
     bool Dragging() const { return FDragging; }

@@ -57,7 +57,8 @@ void TDecorsPage::CreateWidgets()
     ArbreObjetDecors = new TTreeView(objects);
     ArbreObjetDecors->setObjectName(QStringLiteral("ArbreObjetDecors"));
     ArbreObjetDecors->setToolTip(QStringLiteral("Double-clic : miroir de l'objet ; F2 : renommer l'objet ou le groupe ; "
-                                                "glisser sur un groupe : l'y ranger ; Suppr : supprimer"));
+                                                "glisser sur un groupe : l'y ranger ; glisser sur la carte : y "
+                                                "déplacer l'objet ou ceux choisis ; Suppr : supprimer"));
     FObjectFilter = new TListFilter(ArbreObjetDecors, ObjectFilterKey, "FiltreObjetDecors", objects);
     objectsLayout->addWidget(FObjectFilter->Field());
     objectsLayout->addWidget(ArbreObjetDecors, 1);

@@ -2,6 +2,8 @@
 // rendered scene, tool dispatch, drag plumbing and the animation timer.
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDockWidget>
 #include <QImage>
 #include <QLabel>
@@ -10,12 +12,14 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <functional>
 
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "UnitDecors.h"
 #include "UnitFenetreScenario.h"
 #include "UnitScene.h"
+#include "document/SceneClipboard.h"
 #include "document/TScenarioDocument.h"
 #include "map/MapView.h"
 #include "panels/MapPage.h"
@@ -648,12 +652,13 @@ void MapViewTest::hiddenKindsAreNeitherDrawnNorHit_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QPoint>("onItem");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("list");
     QTest::newRow("decors objects") << int(TToolPage::Decors) << "MenuAfficherObjetsDecors" << QPoint(3 * 24 + 5, 53)
-                                    << "Les objets de décors sont masqués (menu Affichage).";
+                                    << "Les objets de décors sont masqués (menu Affichage)." << "ArbreObjetDecors";
     QTest::newRow("action zones") << int(TToolPage::Action) << "MenuAfficherZonesAction" << QPoint(6 * 24 + 5, 29)
-                                  << "Les zones d'action sont masquées (menu Affichage).";
+                                  << "Les zones d'action sont masquées (menu Affichage)." << "ListeAction";
     QTest::newRow("sounds") << int(TToolPage::Sound) << "MenuAfficherBruitages" << QPoint(10 * 24 + 5, 173)
-                            << "Les bruitages sont masqués (menu Affichage).";
+                            << "Les bruitages sont masqués (menu Affichage)." << "ArbreBruitage";
 }
 
 void MapViewTest::hiddenKindsAreNeitherDrawnNorHit()
@@ -662,6 +667,7 @@ void MapViewTest::hiddenKindsAreNeitherDrawnNorHit()
     QFETCH(QString, item);
     QFETCH(QPoint, onItem);
     QFETCH(QString, message);
+    QFETCH(QString, list);
     ClearUserSettings();
     {
         TFixture f;
@@ -699,12 +705,39 @@ void MapViewTest::hiddenKindsAreNeitherDrawnNorHit()
         QCOMPARE(Named<QStatusBar>(f.Window, "StatusBar")->currentMessage(), message);
         QVERIFY(!d.CanUndo());
         QVERIFY(!f.MapView.ZoneDragOver(Named<QTreeWidget>(f.Window, "ArbreDecors"), onItem.x(), onItem.y()));
-        // Selected in its list, it does not move with the arrows over the map either.
+        // Selected in its list, it is neither moved nor deleted by the keys
+        // over the map or in the list, nor cut or deleted from the menu, and
+        // the status bar says why; it can still be copied.
         d.SelectDecorsObject(f.Scene->GetDecorsObject(0));
         d.SelectAction(f.Scene->GetAction(0));
         d.SelectSound(f.Scene->GetBruitage(0));
-        QVERIFY(!f.MapView.ZoneKeyDown(Qt::Key_Right, {}));
-        QVERIFY(!d.CanUndo());
+        QStatusBar* status = Named<QStatusBar>(f.Window, "StatusBar");
+        QWidget* listWidget = Named<QWidget>(f.Window, list);
+        const std::function<void()> refused[] = {
+            [&] { QVERIFY(f.MapView.ZoneKeyDown(Qt::Key_Right, {})); },
+            [&] { QVERIFY(f.MapView.ZoneKeyDown(Qt::Key_Delete, {})); },
+            [&] {
+                f.Zone->setFocus();
+                QTest::keyClick(f.Zone, Qt::Key_Delete);
+            },
+            [&] {
+                listWidget->setFocus();
+                QTest::keyClick(listWidget, Qt::Key_Delete);
+            },
+            [&] { Named<QAction>(f.Window, "MenuCouper")->trigger(); },
+            [&] { Named<QAction>(f.Window, "MenuSupprimer")->trigger(); },
+        };
+        QGuiApplication::clipboard()->clear();
+        for (const auto& press : refused) {
+            status->clearMessage();
+            press();
+            QCOMPARE(status->currentMessage(), message);
+            QCOMPARE(items(), before);
+            QVERIFY(!d.CanUndo());
+        }
+        QVERIFY(!MayHoldFragment(QGuiApplication::clipboard()->mimeData()));
+        Named<QAction>(f.Window, "MenuCopier")->trigger();
+        QVERIFY(MayHoldFragment(QGuiApplication::clipboard()->mimeData()));
         QVERIFY(f.Dialogs.AllUsed());
     }
     // The user finds the map as it was left, and the kind back on the map with its tick.
@@ -717,6 +750,9 @@ void MapViewTest::hiddenKindsAreNeitherDrawnNorHit()
         QTest::mouseClick(f.Zone, Qt::LeftButton, {}, onItem);
         const TDocumentSelection& selection = f.Window.Document().Selection();
         QVERIFY(selection.DecorsObject() || selection.Action() || selection.Sound());
+        const size_t items = f.Scene->DecorsObjects.size() + f.Scene->Actions.size() + f.Scene->Bruitages.size();
+        Named<QAction>(f.Window, "MenuSupprimer")->trigger();
+        QCOMPARE(f.Scene->DecorsObjects.size() + f.Scene->Actions.size() + f.Scene->Bruitages.size(), items - 1);
     }
     ClearUserSettings();
 }

@@ -191,6 +191,7 @@ private slots:
     void dropLibraryDecors_data();
     void dropLibraryDecors();
     void dropObjectNode();
+    void dropSeveralObjectNodes();
     void dropAtOriginShowsMarkerOnly();
     void pressAndDragObject();
     void pressTakesDrawingOrder();
@@ -291,6 +292,55 @@ void PlacementTest::dropObjectNode()
     QCOMPARE(At(obj), QPoint(10, 10));
     QCOMPARE(f.Scene->DecorsObjectCount(), 1);
     QVERIFY(f.Modified());
+}
+
+void PlacementTest::dropSeveralObjectNodes()
+{
+    TFixture f(TToolPage::Decors);
+    TScenarioDocument& d = f.Window.Document();
+    TObjetDecors* arbre = f.AddObject("Arbre", "Foret", 3, 3);
+    TObjetDecors* rocher = f.AddObject("Rocher", "", 5, 4);
+    TObjetDecors* dalle = f.AddObject("Dalle", "", 2, 8);
+    // The node pressed among those selected leads the drop; a drop that
+    // would take one past the left edge moves none.
+    const struct {
+        const char* Pressed;
+        QPoint Drop;
+        QPoint Arbre, Rocher;
+    } cases[] = {
+        {"Rocher", {10, 10}, {8, 9}, {10, 10}},
+        {"Arbre", {10, 10}, {10, 10}, {12, 11}},
+        {"Rocher", {1, 10}, {3, 3}, {5, 4}},
+    };
+    for (const auto& c : cases) {
+        f.ArbreObjetDecors->clearSelection();
+        f.ArbreObjetDecors->setCurrentItem(f.ObjectTreeNode("Arbre"), 0, QItemSelectionModel::Select);
+        f.ArbreObjetDecors->setCurrentItem(f.ObjectTreeNode("Rocher"), 0, QItemSelectionModel::Select);
+        // A press on a selected node keeps the others selected for the drag.
+        QTreeWidgetItem* pressed = f.ObjectTreeNode(c.Pressed);
+        QTest::mousePress(f.ArbreObjetDecors->viewport(), Qt::LeftButton, {},
+                          f.ArbreObjetDecors->visualItemRect(pressed).center());
+        QCOMPARE(f.ArbreObjetDecors->currentItem(), pressed);
+        QCOMPARE(d.SelectedItems().DecorsObjects.size(), size_t(2));
+        QVERIFY(f.MapView.ZoneDragOver(f.ArbreObjetDecors, 50, 50));
+
+        const int steps = d.History().index();
+        f.MapView.ZoneDragDrop(f.ArbreObjetDecors, c.Drop.x() * 24 + 5, c.Drop.y() * 12 + 5);
+        QCOMPARE(At(arbre), c.Arbre);
+        QCOMPARE(At(rocher), c.Rocher);
+        QCOMPARE(At(dalle), QPoint(2, 8));
+        if (c.Arbre == QPoint(3, 3)) {
+            QCOMPARE(d.History().index(), steps);
+            continue;
+        }
+        // One step of the history, which puts both back.
+        QCOMPARE(d.History().index(), steps + 1);
+        QCOMPARE(d.UndoText(), QStringLiteral("Déplacer"));
+        QCOMPARE(d.SelectedItems().DecorsObjects.size(), size_t(2));
+        d.Undo();
+        QCOMPARE(At(arbre), QPoint(3, 3));
+        QCOMPARE(At(rocher), QPoint(5, 4));
+    }
 }
 
 void PlacementTest::dropAtOriginShowsMarkerOnly()

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "SampleWindow.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "UnitDecors.h"
@@ -159,6 +160,7 @@ private slots:
     void wheelAndPanning();
     void overview();
     void exportEqualsRender();
+    void viewExportDrawsHiddenDecors();
     void failedExportLeavesTheFile();
     void cancelledExportLeavesTheFile();
     void selectionShown();
@@ -566,6 +568,55 @@ void ZoomTest::exportEqualsRender()
         QCOMPARE(QImage(Q(dir.File("pattern.png"))).convertToFormat(QImage::Format_RGB32),
                  pattern.convertToFormat(QImage::Format_RGB32));
     }
+}
+
+void ZoomTest::viewExportDrawsHiddenDecors()
+{
+    // The village of the sample with "Objets de décors" unticked: the view
+    // leaves its decors out, the export of the view draws them all the same,
+    // with the marks the view shows.
+    ClearUserSettings();
+    TSampleWindow f;
+    TFenetreScenario& w = f.Window;
+    TObjetScene* scene = &f.Village();
+    TMapView& map = Only<TMapView>(w);
+    QTabWidget* pages = Named<QTabWidget>(w, "Onglet");
+    QVERIFY(scene->ActionCount() > 0 && !scene->DecorsObjects.empty());
+    map.CenterOn(QPoint(scene->GetAction(0)->X * 24, scene->GetAction(0)->Y * 12));
+    // Every picture at the same moment of the animation.
+    const int32_t tick = map.FMapBuffer.Tick;
+    auto shot = [&] {
+        map.FMapBuffer.Tick = tick;
+        return Named<TZone>(w, "Zone")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    auto exportView = [&](const char* Name) {
+        f.Dialogs.DialogAnswers.push_back([](QDialog& d) {
+            static_cast<TFenetreExportImage&>(d).VueAffichee->setChecked(true);
+            return TModalResult::Ok;
+        });
+        f.Dialogs.FileAnswers.push_back(Q(f.Dir.File(Name)));
+        map.FMapBuffer.Tick = tick;
+        Named<QAction>(w, "MenuExporterImage")->trigger();
+        return QImage(Q(f.Dir.File(Name))).convertToFormat(QImage::Format_RGB32);
+    };
+    // The view with its decors, without marks (the surface page) and with
+    // the action zones' marks.
+    pages->setCurrentIndex(int(TToolPage::Surface));
+    const QImage plain = shot();
+    pages->setCurrentIndex(int(TToolPage::Action));
+    const QImage zones = shot();
+    QVERIFY(zones != plain);
+
+    Named<QAction>(w, "MenuAfficherObjetsDecors")->trigger();
+    QVERIFY(shot() != zones);
+    QCOMPARE(exportView("zones.png"), zones);
+    // On the decors page the objects' markers go with the objects the view hides.
+    pages->setCurrentIndex(int(TToolPage::Decors));
+    QCOMPARE(exportView("decors.png"), plain);
+    pages->setCurrentIndex(int(TToolPage::Surface));
+    QVERIFY(shot() != plain);
+    QVERIFY(f.Dialogs.AllUsed());
+    ClearUserSettings();
 }
 
 void ZoomTest::failedExportLeavesTheFile()
