@@ -15,14 +15,15 @@ void TObjetDecors::SaveToRecordFile() const
 
 void TObjetDecors::LoadFromRecordFile()
 {
-    std::string name;
-    ReadSection(name);
-    ReadString("C", Code);
-    ReadString("GR", Group);
-    ReadString("CD", DecorsCode);
-    ReadWord("X", X);
-    ReadWord("Y", Y);
-    ReadBoolean("RV", Reversed);
+    static constexpr TFieldNames<6> names{"C", "GR", "CD", "X", "Y", "RV"};
+    std::array<TRecordField, 6> fields;
+    ReadSectionFields(names, fields);
+    fields[0].ReadString(Code);
+    fields[1].ReadString(Group);
+    fields[2].ReadString(DecorsCode);
+    fields[3].ReadWord(X);
+    fields[4].ReadWord(Y);
+    fields[5].ReadBoolean(Reversed);
 }
 
 void TAction::SaveToRecordFile() const
@@ -40,16 +41,17 @@ void TAction::SaveToRecordFile() const
 
 void TAction::LoadFromRecordFile()
 {
-    std::string name;
-    ReadSection(name);
-    ReadString("LIB", Caption);
-    ReadString("CD", Code);
-    ReadWord("X", X);
-    ReadWord("Y", Y);
-    ReadWord("L", Width);
-    ReadWord("H", Height);
-    ReadByte("D", Directions);
-    ReadString("OB", ObjectCode);
+    static constexpr TFieldNames<8> names{"LIB", "CD", "X", "Y", "L", "H", "D", "OB"};
+    std::array<TRecordField, 8> fields;
+    ReadSectionFields(names, fields);
+    fields[0].ReadString(Caption);
+    fields[1].ReadString(Code);
+    fields[2].ReadWord(X);
+    fields[3].ReadWord(Y);
+    fields[4].ReadWord(Width);
+    fields[5].ReadWord(Height);
+    fields[6].ReadByte(Directions);
+    fields[7].ReadString(ObjectCode);
 }
 
 void TBruitage::SaveToRecordFile() const
@@ -70,17 +72,18 @@ void TBruitage::SaveToRecordFile() const
 
 void TBruitage::LoadFromRecordFile()
 {
-    std::string name;
-    ReadSection(name);
-    ReadString("C", Code);
-    ReadString("GR", Group);
-    ReadString("FILE", FileName);
-    ReadWord("X", X);
-    ReadWord("Y", Y);
-    ReadByte("RY", Radius);
-    ReadByte("EP", Thickness);
-    ReadBoolean("A", Automatic);
-    ReadBoolean("R", Repeating);
-    ReadWord("AM", WaitMin);
-    ReadWord("AA", WaitAmplitude);
+    static constexpr TFieldNames<11> names{"C", "GR", "FILE", "X", "Y", "RY", "EP", "A", "R", "AM", "AA"};
+    std::array<TRecordField, 11> fields;
+    ReadSectionFields(names, fields);
+    fields[0].ReadString(Code);
+    fields[1].ReadString(Group);
+    fields[2].ReadString(FileName);
+    fields[3].ReadWord(X);
+    fields[4].ReadWord(Y);
+    fields[5].ReadByte(Radius);
+    fields[6].ReadByte(Thickness);
+    fields[7].ReadBoolean(Automatic);
+    fields[8].ReadBoolean(Repeating);
+    fields[9].ReadWord(WaitMin);
+    fields[10].ReadWord(WaitAmplitude);
 }

@@ -1,5 +1,6 @@
 #include "UnitDivers.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -55,7 +56,8 @@ struct TRecordModule {
     std::vector<TFieldEntry> Fields;
     std::vector<uint32_t> Index;         // open addressing: 1 + position in Fields, 0 = free
     uint64_t FieldsSection = UINT64_MAX; // SectionStart the fields belong to
-    uint64_t FieldsEnd = 0;              // the record after the section's fields
+    uint64_t FieldsEnd = 0;              // the record after the fields of the section at EndSection
+    uint64_t EndSection = UINT64_MAX;    // SectionStart of the last section scanned or walked
     bool FieldsCut = false;              // the record at FieldsEnd is a field cut short
     size_t FieldsCursor = 0;             // after the last field found, where the next search starts
     // How far the records from the start are known to be whole (as the
@@ -87,6 +89,7 @@ void ForgetFields() noexcept
 {
     Module.Fields.clear();
     Module.FieldsSection = UINT64_MAX;
+    Module.EndSection = UINT64_MAX;
 }
 
 void ResetModule() noexcept
@@ -216,34 +219,60 @@ uint64_t NameHash(const uint8_t* Name, size_t Length)
     return h ^ (h >> 29);
 }
 
-uint32_t LittleEndian32(const uint8_t* p)
+// The unsigned integer of type T stored at p, lowest byte first: one load on
+// a little-endian host.
+template <typename T>
+T LittleEndian(const uint8_t* p)
 {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    T v;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, p, sizeof v);
+    } else {
+        v = 0;
+        for (size_t i = 0; i < sizeof v; ++i)
+            v = T(v | T(p[i]) << (8 * i));
+    }
+    return v;
 }
 
-[[noreturn, gnu::noinline, gnu::cold]] void RaiseCutField(TMemoryStream& s, const TFieldEntry& field, std::string_view Name)
+uint32_t LittleEndian32(const uint8_t* p)
 {
-    s.Seek(field.DataLength);
+    return LittleEndian<uint32_t>(p);
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void RaiseCutField(TMemoryStream& s, uint64_t DataLength, std::string_view Name)
+{
+    s.Seek(DataLength);
     s.ReadUInt32();
     throw EReadError("Field \"" + std::string(Name) + "\" of \"" + s.Name() + "\" at offset " +
-                         std::to_string(field.DataLength) + " runs past the end of the data",
+                         std::to_string(DataLength) + " runs past the end of the data",
                      TErrorKind::CutShort, s.Name());
 }
 
-// Positions the stream at the data of a found field and returns its length.
-inline uint32_t EnterField(TMemoryStream& s, const TFieldEntry& field, std::string_view Name)
+// Sets Field to the data of a found field whose 32-bit data length stands at
+// DataLength, once it is known to lie within the stream.
+inline void SetFieldData(TRecordField& Field, TMemoryStream& s, uint64_t DataLength, std::string_view Name)
 {
-    const uint64_t at = field.DataLength, size = s.Size();
-    if (at > size || size - at < 4)
-        RaiseCutField(s, field, Name);
-    const uint32_t d = LittleEndian32(s.Memory() + at);
-    if (d > size - at - 4)
-        RaiseCutField(s, field, Name);
-    s.Seek(at + 4);
-    return d;
+    const uint64_t size = s.Size();
+    if (DataLength > size || size - DataLength < 4)
+        RaiseCutField(s, DataLength, Name);
+    const uint8_t* const p = s.Memory() + DataLength;
+    const uint32_t d = LittleEndian32(p);
+    if (d > size - DataLength - 4)
+        RaiseCutField(s, DataLength, Name);
+    Field.Data = p + 4;
+    Field.Size = d;
+    Field.Found = true;
 }
 
-constexpr int64_t NotFound = -1;
+// Positions the stream at the data of a found field and returns the field.
+inline TRecordField EnterField(TMemoryStream& s, const TFieldEntry& field, std::string_view Name)
+{
+    TRecordField found;
+    SetFieldData(found, s, field.DataLength, Name);
+    s.Seek(field.DataLength + 4);
+    return found;
+}
 
 // Raises the stream's read error for a field record at P whose header or
 // name runs past the end of the data.
@@ -286,6 +315,7 @@ void ScanSection()
         p = next;
     }
     Module.FieldsEnd = p;
+    Module.EndSection = Module.SectionStart;
     if (p > Module.WalkedEnd)
         Module.WalkedEnd = p;
 
@@ -332,12 +362,11 @@ void ScanSection()
 }
 
 // Looks Name up in the current section: the first field of that name. On
-// success the stream stands at the field's data and the data length is
-// returned; NotFound otherwise.
-int64_t FindField(std::string_view Name)
+// success the stream stands at the field's data; a field not found otherwise.
+TRecordField FindField(std::string_view Name)
 {
     if (!Module.Open || !Module.Stream)
-        return NotFound;
+        return {};
     TMemoryStream& s = *Module.Stream;
     if (Module.FieldsSection != Module.SectionStart)
         ScanSection();
@@ -367,19 +396,124 @@ int64_t FindField(std::string_view Name)
     // A walk through the section would have run into the cut record.
     if (Module.FieldsCut)
         RaiseCutRecord(s, Module.FieldsEnd);
-    return NotFound;
+    return {};
 }
 
-// Copies the found field's data into a target of fixed width, first byte first.
-bool ReadFixed(std::string_view Name, void* target, size_t width)
+// Makes the next section current: the records after the current section's
+// fields are skipped up to a section header. Returns its name, which the
+// stream stands after; EReadError past the end.
+std::string_view NextSection()
+{
+    TMemoryStream& s = *Module.Stream;
+    // The records the field scan or walk of this section passed are fields;
+    // the next section can only start after them.
+    uint64_t start = Module.EndSection == Module.SectionStart ? Module.FieldsEnd : Module.SectionStart;
+    const uint64_t size = s.Size();
+    if (start < size && size - start >= 2 && s.Memory()[start] == 0 && size - start - 2 >= s.Memory()[start + 1]) {
+        // The fields end at a whole section header, as in every file written whole.
+        const uint8_t n = s.Memory()[start + 1];
+        Module.SectionStart = start + 2 + n;
+        if (Module.SectionStart > Module.WalkedEnd)
+            Module.WalkedEnd = Module.SectionStart;
+        s.Seek(Module.SectionStart);
+        return {reinterpret_cast<const char*>(s.Memory() + start + 2), n};
+    }
+    for (;;) {
+        s.Seek(start);
+        if (s.ReadUInt8() == 0) {
+            const uint8_t n = s.ReadUInt8();
+            const uint8_t* name = s.Take(n);
+            Module.SectionStart = start + 2 + n;
+            if (Module.SectionStart > Module.WalkedEnd)
+                Module.WalkedEnd = Module.SectionStart;
+            return {reinterpret_cast<const char*>(name), n};
+        }
+        start += uint64_t(s.ReadUInt32()) + 5;
+    }
+}
+
+// The index in Names of the name of N bytes at Name, letter case ignored, or
+// Count.
+size_t FindName(const std::string_view* Names, size_t Count, const uint8_t* Name, size_t N)
+{
+    const std::string_view name(reinterpret_cast<const char*>(Name), N);
+    size_t k = 0;
+    while (k < Count && !SameName(reinterpret_cast<const uint8_t*>(Names[k].data()), Names[k].size(), name))
+        ++k;
+    return k;
+}
+
+// Where a walk through the fields of a section stopped.
+struct TFieldWalk {
+    uint64_t End;        // the first record that is not a field of the section
+    uint64_t PastEndAt;  // the field whose size runs past the end of the data, or UINT64_MAX
+    bool Cut;            // the walk stopped at a field whose name runs past the end
+    uint32_t Found;      // bit i: Names[i] found
+};
+
+// Walks the fields of the section whose first record is at P in the Size bytes
+// at Data, as a field scan lists them, and sets Fields[i] to the first field
+// of the name Names[i]. Loaders mostly read fields in the order they were
+// written, so each record is first compared with the name expected next as
+// written, and only when that fails looked up among all the names. It keeps
+// its state in locals: the module learns where the walk ended afterwards.
+[[gnu::noinline]] TFieldWalk WalkFields(const uint8_t* const Data, const uint64_t Size, uint64_t P,
+                                        const std::string_view* Names, const TStoredName* Stored, size_t Count,
+                                        TRecordField* Fields)
+{
+    for (size_t i = 0; i < Count; ++i)
+        Fields[i] = {};
+    uint64_t pastEndAt = UINT64_MAX;
+    uint32_t found = 0;
+    bool cut = false;
+    size_t expected = 0;
+    for (;;) {
+        if (P + 1 >= Size || Data[P] != 1)
+            break;
+        // Marker, 32-bit record size, name length, name, 32-bit data length.
+        const uint64_t left = Size - P;
+        if (left < 6 || left - 6 < Data[P + 5]) {
+            cut = true;
+            break;
+        }
+        const uint64_t n = Data[P + 5];
+        const uint64_t next = P + 5 + LittleEndian32(Data + P + 1);
+        if (next > Size)
+            pastEndAt = P; // the last field walked: the next test ends the walk
+        size_t k = expected;
+        if (left < 13 || (LittleEndian<uint64_t>(Data + P + 5) & Stored[k].Mask) != Stored[k].Bytes) {
+            k = FindName(Names, Count, Data + P + 6, n);
+            if (k >= Count) {
+                P = next;
+                continue;
+            }
+        }
+        const uint32_t bit = uint32_t(1) << k;
+        if (!(found & bit)) {
+            if (left < 10 + n || LittleEndian32(Data + P + 6 + n) > left - 10 - n)
+                RaiseCutField(*Module.Stream, P + 6 + n, Names[k]);
+            Fields[k].Data = Data + P + 10 + n;
+            Fields[k].Size = LittleEndian32(Data + P + 6 + n);
+            Fields[k].Found = true;
+            found |= bit;
+            expected = k + 1;
+        }
+        P = next;
+    }
+    return {P, pastEndAt, cut, found};
+}
+
+// Looks Name up and hands the field found to Read, then leaves the stream
+// after the Consumed first bytes of its data; false when it is not found.
+template <typename F>
+bool ReadFound(std::string_view Name, size_t Consumed, F&& Read)
 {
     return Guarded([&] {
-        const int64_t found = FindField(Name);
-        if (found == NotFound)
+        const TRecordField field = FindField(Name);
+        if (!field.Found)
             return false;
-        const uint32_t d = uint32_t(found);
-        const size_t count = d < width ? d : width;
-        Module.Stream->ReadBuffer(target, count);
+        Read(field);
+        Module.Stream->Skip(Consumed < field.Size ? Consumed : field.Size);
         return true;
     });
 }
@@ -415,6 +549,20 @@ void Commit(TWriteTarget& w)
     }
     w.TempName.clear();
     RemoveStaleTemporaries(w.Target);
+}
+
+// Makes Stream the open read file.
+bool OpenRecordStream(std::unique_ptr<TMemoryStream> Stream)
+{
+    if (Module.Open)
+        return false;
+    Module.Stream = std::move(Stream);
+    Module.SectionStart = 0;
+    Module.WalkedEnd = 0;
+    Module.PastEndAt = UINT64_MAX;
+    ForgetFields();
+    Module.Open = true;
+    return true;
 }
 
 } // namespace
@@ -503,7 +651,8 @@ bool OpenRecordFile(const std::string& FileName)
                 Guarded([&] { return ArchiveFallback(ArchiveFileName, FileName); });
             return entry && OpenRecordMemory(std::move(*entry), FileName);
         }
-        return OpenRecordMemory(file.ReadAll(), FileName);
+        TRegularFile::TContents contents = file.ReadContents();
+        return OpenRecordStream(std::make_unique<TMemoryStream>(std::move(contents.Bytes), contents.Read, FileName));
     } catch (...) {
         RethrowNamingFile<EReadError>(FileName);
     }
@@ -513,13 +662,7 @@ bool OpenRecordMemory(std::vector<uint8_t> Data, std::string_view Name)
 {
     if (Module.Open)
         return false;
-    Module.Stream = std::make_unique<TMemoryStream>(std::move(Data), std::string(Name));
-    Module.SectionStart = 0;
-    Module.WalkedEnd = 0;
-    Module.PastEndAt = UINT64_MAX;
-    ForgetFields();
-    Module.Open = true;
-    return true;
+    return OpenRecordStream(std::make_unique<TMemoryStream>(std::move(Data), std::string(Name)));
 }
 
 bool CloseRecordFile()
@@ -666,118 +809,74 @@ bool ReadSection(std::string& Name)
     if (!Module.Open || !Module.Stream)
         return false;
     return Guarded([&] {
-        TMemoryStream& s = *Module.Stream;
-        // The records the field scan of this section passed are fields; the
-        // next section can only start after them.
-        uint64_t start = Module.FieldsSection == Module.SectionStart ? Module.FieldsEnd : Module.SectionStart;
-        for (;;) {
-            s.Seek(start);
-            if (s.ReadUInt8() == 0) {
-                const uint8_t n = s.ReadUInt8();
-                const uint8_t* name = s.Take(n);
-                Name.assign(reinterpret_cast<const char*>(name), n);
-                Module.SectionStart = start + 2 + n;
-                if (Module.SectionStart > Module.WalkedEnd)
-                    Module.WalkedEnd = Module.SectionStart;
-                return true;
-            }
-            start += uint64_t(s.ReadUInt32()) + 5;
-        }
+        const std::string_view name = NextSection();
+        Name.assign(name.data(), name.size());
+        return true;
+    });
+}
+
+bool ReadSectionFields(const std::string_view* Names, const TStoredName* Stored, size_t Count, TRecordField* Fields)
+{
+    if (!Module.Open || !Module.Stream)
+        return false;
+    return Guarded([&] {
+        NextSection();
+        const TMemoryStream& s = *Module.Stream;
+        const TFieldWalk walk = WalkFields(s.Memory(), s.Size(), Module.SectionStart, Names, Stored, Count, Fields);
+        if (walk.PastEndAt != UINT64_MAX && Module.PastEndAt == UINT64_MAX)
+            Module.PastEndAt = walk.PastEndAt;
+        Module.FieldsEnd = walk.End;
+        Module.EndSection = Module.SectionStart;
+        if (walk.End > Module.WalkedEnd)
+            Module.WalkedEnd = walk.End;
+        // A lookup of a name not found would have run into the cut record.
+        if (walk.Cut && walk.Found != (Count >= 32 ? UINT32_MAX : (uint32_t(1) << Count) - 1))
+            RaiseCutRecord(*Module.Stream, walk.End);
+        return true;
     });
 }
 
 bool ReadBoolean(std::string_view Name, bool& Value)
 {
-    uint8_t b = Value ? 1 : 0;
-    if (!ReadFixed(Name, &b, 1))
-        return false;
-    Value = b != 0;
-    return true;
+    return ReadFound(Name, 1, [&](const TRecordField& field) { field.ReadBoolean(Value); });
 }
 
 bool ReadByte(std::string_view Name, uint8_t& Value)
 {
-    return ReadFixed(Name, &Value, 1);
-}
-
-// Multi-byte targets are filled in little-endian order, so a short field
-// sets the low bytes and keeps the high ones on any host.
-template <typename T>
-bool ReadLittleEndian(std::string_view Name, T& Value)
-{
-    using U = std::make_unsigned_t<T>;
-    return Guarded([&] {
-        const int64_t found = FindField(Name);
-        if (found == NotFound)
-            return false;
-        const size_t count = uint32_t(found) < sizeof(T) ? uint32_t(found) : sizeof(T);
-        const uint8_t* p = Module.Stream->Take(count);
-        U u = 0;
-        if (count == sizeof(T)) {
-            for (size_t i = 0; i < sizeof(T); ++i)
-                u = U(u | U(p[i]) << (8 * i));
-        } else {
-            u = U(Value);
-            for (size_t i = 0; i < count; ++i)
-                u = U((u & U(~(U(0xFF) << (8 * i)))) | U(p[i]) << (8 * i));
-        }
-        Value = T(u);
-        return true;
-    });
+    return ReadFound(Name, 1, [&](const TRecordField& field) { field.ReadByte(Value); });
 }
 
 bool ReadWord(std::string_view Name, uint16_t& Value)
 {
-    return ReadLittleEndian(Name, Value);
+    return ReadFound(Name, 2, [&](const TRecordField& field) { field.ReadWord(Value); });
 }
 
 bool ReadSmallInt(std::string_view Name, int16_t& Value)
 {
-    return ReadLittleEndian(Name, Value);
+    return ReadFound(Name, 2, [&](const TRecordField& field) { field.ReadLittleEndian(Value); });
 }
 
 bool ReadInteger(std::string_view Name, int32_t& Value)
 {
-    return ReadLittleEndian(Name, Value);
+    return ReadFound(Name, 4, [&](const TRecordField& field) { field.ReadLittleEndian(Value); });
 }
 
 bool ReadString(std::string_view Name, std::string& Value)
 {
-    return Guarded([&] {
-        const int64_t found = FindField(Name);
-        if (found == NotFound)
-            return false;
-        const uint32_t d = uint32_t(found);
-        const uint8_t* p = Module.Stream->Take(d);
-        Value.assign(reinterpret_cast<const char*>(p), d);
-        return true;
-    });
+    return ReadFound(Name, SIZE_MAX, [&](const TRecordField& field) { field.ReadString(Value); });
 }
 
 bool ReadBlock(std::string_view Name, void* Dest, int32_t Capacity, int32_t& Size)
 {
-    return Guarded([&] {
-        const int64_t found = FindField(Name);
-        if (found == NotFound)
-            return false;
-        const uint32_t d = uint32_t(found);
-        const uint8_t* p = Module.Stream->Take(d);
-        const size_t count = Capacity < 0 ? 0 : (d < uint32_t(Capacity) ? d : size_t(Capacity));
+    return ReadFound(Name, SIZE_MAX, [&](const TRecordField& field) {
+        const size_t count = Capacity < 0 ? 0 : (field.Size < uint32_t(Capacity) ? field.Size : size_t(Capacity));
         if (count)
-            std::memcpy(Dest, p, count);
-        Size = int32_t(d);
-        return true;
+            std::memcpy(Dest, field.Data, count);
+        Size = int32_t(field.Size);
     });
 }
 
 bool LocateField(std::string_view Name, int32_t& Size)
 {
-    return Guarded([&] {
-        const int64_t found = FindField(Name);
-        if (found == NotFound)
-            return false;
-        const uint32_t d = uint32_t(found);
-        Size = int32_t(d);
-        return true;
-    });
+    return ReadFound(Name, 0, [&](const TRecordField& field) { Size = int32_t(field.Size); });
 }
