@@ -2,6 +2,36 @@
 
 #include "UnitDivers.h"
 
+namespace {
+
+constexpr TFieldNames<6> DecorsFields{"C", "GR", "CD", "X", "Y", "RV"};
+constexpr TFieldNames<8> ActionFields{"LIB", "CD", "X", "Y", "L", "H", "D", "OB"};
+constexpr TFieldNames<11> BruitageFields{"C", "GR", "FILE", "X", "Y", "RY", "EP", "A", "R", "AM", "AA"};
+
+void ReadDecorsFields(TObjetDecors& Obj, const std::array<TRecordField, 6>& Fields)
+{
+    Fields[0].ReadString(Obj.Code);
+    Fields[1].ReadString(Obj.Group);
+    Fields[2].ReadString(Obj.DecorsCode);
+    Fields[3].ReadWord(Obj.X);
+    Fields[4].ReadWord(Obj.Y);
+    Fields[5].ReadBoolean(Obj.Reversed);
+}
+
+void ReadActionFields(TAction& Action, const std::array<TRecordField, 8>& Fields)
+{
+    Fields[0].ReadString(Action.Caption);
+    Fields[1].ReadString(Action.Code);
+    Fields[2].ReadWord(Action.X);
+    Fields[3].ReadWord(Action.Y);
+    Fields[4].ReadWord(Action.Width);
+    Fields[5].ReadWord(Action.Height);
+    Fields[6].ReadByte(Action.Directions);
+    Fields[7].ReadString(Action.ObjectCode);
+}
+
+} // namespace
+
 void TObjetDecors::SaveToRecordFile() const
 {
     WriteSection("DEC");
@@ -15,15 +45,18 @@ void TObjetDecors::SaveToRecordFile() const
 
 void TObjetDecors::LoadFromRecordFile()
 {
-    static constexpr TFieldNames<6> names{"C", "GR", "CD", "X", "Y", "RV"};
     std::array<TRecordField, 6> fields;
-    ReadSectionFields(names, fields);
-    fields[0].ReadString(Code);
-    fields[1].ReadString(Group);
-    fields[2].ReadString(DecorsCode);
-    fields[3].ReadWord(X);
-    fields[4].ReadWord(Y);
-    fields[5].ReadBoolean(Reversed);
+    ReadSectionFields(DecorsFields, fields);
+    ReadDecorsFields(*this, fields);
+}
+
+void LoadDecorsObjects(TObjetScene* Scene, size_t Count, std::vector<std::unique_ptr<TObjetDecors>>& List)
+{
+    ReadSectionsFields(DecorsFields, Count, [&](const std::array<TRecordField, 6>& fields) {
+        auto obj = std::make_unique<TObjetDecors>(Scene);
+        ReadDecorsFields(*obj, fields);
+        List.push_back(std::move(obj));
+    });
 }
 
 void TAction::SaveToRecordFile() const
@@ -41,17 +74,18 @@ void TAction::SaveToRecordFile() const
 
 void TAction::LoadFromRecordFile()
 {
-    static constexpr TFieldNames<8> names{"LIB", "CD", "X", "Y", "L", "H", "D", "OB"};
     std::array<TRecordField, 8> fields;
-    ReadSectionFields(names, fields);
-    fields[0].ReadString(Caption);
-    fields[1].ReadString(Code);
-    fields[2].ReadWord(X);
-    fields[3].ReadWord(Y);
-    fields[4].ReadWord(Width);
-    fields[5].ReadWord(Height);
-    fields[6].ReadByte(Directions);
-    fields[7].ReadString(ObjectCode);
+    ReadSectionFields(ActionFields, fields);
+    ReadActionFields(*this, fields);
+}
+
+void LoadActions(size_t Count, std::vector<std::unique_ptr<TAction>>& List)
+{
+    ReadSectionsFields(ActionFields, Count, [&](const std::array<TRecordField, 8>& fields) {
+        auto action = std::make_unique<TAction>();
+        ReadActionFields(*action, fields);
+        List.push_back(std::move(action));
+    });
 }
 
 void TBruitage::SaveToRecordFile() const
@@ -72,9 +106,8 @@ void TBruitage::SaveToRecordFile() const
 
 void TBruitage::LoadFromRecordFile()
 {
-    static constexpr TFieldNames<11> names{"C", "GR", "FILE", "X", "Y", "RY", "EP", "A", "R", "AM", "AA"};
     std::array<TRecordField, 11> fields;
-    ReadSectionFields(names, fields);
+    ReadSectionFields(BruitageFields, fields);
     fields[0].ReadString(Code);
     fields[1].ReadString(Group);
     fields[2].ReadString(FileName);

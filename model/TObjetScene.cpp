@@ -282,19 +282,11 @@ void TObjetScene::LoadFromRecordFile()
     uint16_t count = 0;
     ReadWord("NBRDEC", count);
     ReserveFor(DecorsObjects, count);
-    for (uint16_t i = 0; i < count; ++i) {
-        auto obj = std::make_unique<TObjetDecors>(this);
-        obj->LoadFromRecordFile();
-        DecorsObjects.push_back(std::move(obj));
-    }
+    LoadDecorsObjects(this, count, DecorsObjects);
     count = 0;
     ReadWord("NBRACT", count);
     ReserveFor(Actions, count);
-    for (uint16_t i = 0; i < count; ++i) {
-        auto action = std::make_unique<TAction>();
-        action->LoadFromRecordFile();
-        Actions.push_back(std::move(action));
-    }
+    LoadActions(count, Actions);
     count = 0;
     ReadWord("NBRBRUIT", count);
     ReserveFor(Bruitages, count);

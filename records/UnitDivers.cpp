@@ -65,6 +65,11 @@ struct TRecordModule {
     // the end, for CheckRecordLayout.
     uint64_t WalkedEnd = 0;
     uint64_t PastEndAt = UINT64_MAX;
+    // The record sizes of the fields last walked with the names at
+    // GuessesFor, which the next walk with them takes for granted until a
+    // record tells otherwise.
+    const TStoredName* GuessesFor = nullptr;
+    uint32_t Guesses[33] = {}; // one a name, and one read after the last
 };
 
 TRecordModule Module;
@@ -268,7 +273,7 @@ inline void SetFieldData(TRecordField& Field, TMemoryStream& s, uint64_t DataLen
 // Positions the stream at the data of a found field and returns the field.
 inline TRecordField EnterField(TMemoryStream& s, const TFieldEntry& field, std::string_view Name)
 {
-    TRecordField found;
+    TRecordField found{};
     SetFieldData(found, s, field.DataLength, Name);
     s.Seek(field.DataLength + 4);
     return found;
@@ -402,22 +407,32 @@ TRecordField FindField(std::string_view Name)
 // Makes the next section current: the records after the current section's
 // fields are skipped up to a section header. Returns its name, which the
 // stream stands after; EReadError past the end.
-std::string_view NextSection()
+[[gnu::noinline]] std::string_view SkipToSection(uint64_t start);
+
+inline std::string_view NextSection()
 {
     TMemoryStream& s = *Module.Stream;
     // The records the field scan or walk of this section passed are fields;
     // the next section can only start after them.
-    uint64_t start = Module.EndSection == Module.SectionStart ? Module.FieldsEnd : Module.SectionStart;
+    const uint64_t start = Module.EndSection == Module.SectionStart ? Module.FieldsEnd : Module.SectionStart;
+    const uint8_t* const data = s.Memory();
     const uint64_t size = s.Size();
-    if (start < size && size - start >= 2 && s.Memory()[start] == 0 && size - start - 2 >= s.Memory()[start + 1]) {
+    if (start < size && size - start >= 2 && data[start] == 0 && size - start - 2 >= data[start + 1]) {
         // The fields end at a whole section header, as in every file written whole.
-        const uint8_t n = s.Memory()[start + 1];
+        const uint8_t n = data[start + 1];
         Module.SectionStart = start + 2 + n;
         if (Module.SectionStart > Module.WalkedEnd)
             Module.WalkedEnd = Module.SectionStart;
         s.Seek(Module.SectionStart);
-        return {reinterpret_cast<const char*>(s.Memory() + start + 2), n};
+        return {reinterpret_cast<const char*>(data + start + 2), n};
     }
+    return SkipToSection(start);
+}
+
+// NextSection over the records at Start up to a section header.
+std::string_view SkipToSection(uint64_t start)
+{
+    TMemoryStream& s = *Module.Stream;
     for (;;) {
         s.Seek(start);
         if (s.ReadUInt8() == 0) {
@@ -443,64 +458,169 @@ size_t FindName(const std::string_view* Names, size_t Count, const uint8_t* Name
     return k;
 }
 
-// Where a walk through the fields of a section stopped.
+// A walk through the fields of a section: where it stands and what it found.
 struct TFieldWalk {
-    uint64_t End;        // the first record that is not a field of the section
-    uint64_t PastEndAt;  // the field whose size runs past the end of the data, or UINT64_MAX
-    bool Cut;            // the walk stopped at a field whose name runs past the end
-    uint32_t Found;      // bit i: Names[i] found
+    uint64_t At;                   // the record to look at next
+    uint64_t PastEndAt = UINT64_MAX; // the field whose size runs past the end of the data
+    size_t Expected = 0;           // the index of the name expected next
+    uint32_t Found = 0;            // bit i: Names[i] found
+    bool Cut = false;              // it stopped at a field whose name runs past the end
+    bool Over = false;             // it stopped: At is the first record that is no field of the section
 };
+
+// One step of a walk: the record at Walk.At, whatever it holds.
+[[gnu::noinline]] void WalkOneRecord(TFieldWalk& Walk, const uint8_t* const Data, const uint64_t Size,
+                                     const std::string_view* Names, const TStoredName* Stored, size_t Count,
+                                     TRecordField* Fields, uint32_t* Guess)
+{
+    const uint64_t p = Walk.At;
+    if (p + 1 >= Size || Data[p] != 1) {
+        Walk.Over = true;
+        return;
+    }
+    // Marker, 32-bit record size, name length, name, 32-bit data length.
+    const uint64_t left = Size - p;
+    if (left < 6 || left - 6 < Data[p + 5]) {
+        Walk.Cut = Walk.Over = true;
+        return;
+    }
+    const uint64_t n = Data[p + 5];
+    Walk.At = p + 5 + LittleEndian32(Data + p + 1);
+    if (Walk.At > Size)
+        Walk.PastEndAt = p; // the last field walked: the next step ends the walk
+    size_t k = Walk.Expected;
+    if (left < 13 || (LittleEndian<uint64_t>(Data + p + 5) & Stored[k].Mask) != Stored[k].Bytes)
+        k = FindName(Names, Count, Data + p + 6, n);
+    if (k >= Count || (Walk.Found & uint32_t(1) << k))
+        return;
+    if (left < 10 + n || LittleEndian32(Data + p + 6 + n) > left - 10 - n)
+        RaiseCutField(*Module.Stream, p + 6 + n, Names[k]);
+    Fields[k].Data = Data + p + 10 + n;
+    Fields[k].Size = LittleEndian32(Data + p + 6 + n);
+    Fields[k].Found = true;
+    Walk.Found |= uint32_t(1) << k;
+    Walk.Expected = k + 1;
+    Guess[k] = LittleEndian32(Data + p + 1);
+}
+
+// Where TakeFieldsInOrder stopped: the record it did not take, the index of
+// the name expected there and the names found so far (bit i: Names[i]).
+struct TFieldsInOrder {
+    const uint8_t* At;
+    uint32_t Expected;
+    uint32_t Found;
+};
+
+// Takes the records from At on while each is a whole field of the name
+// expected next, written as TFieldNames holds it, not found before and of a
+// record size that its name and data length make up; stops at the first
+// other record, or 17 bytes before End.
+//
+// Each record's size says where the next one starts, so a walk that waited
+// for it would take a memory read's time a record. This loop assumes instead
+// that a field has the record size in Guess (that of the field of the same
+// name last walked) and moves on at once; the size read confirms the guess or
+// corrects the walk, so the guess changes its speed only.
+[[gnu::noinline]] TFieldsInOrder TakeFieldsInOrder(const uint8_t* At, const uint8_t* const End, uint32_t Expected,
+                                                   uint32_t Found, const TStoredName* Stored, TRecordField* Fields,
+                                                   uint32_t* Guess)
+{
+    // Names from the one expected on that were found already (out of order)
+    // are left to the general walk, so none of those this loop takes is.
+    if (End - At < 17 || (uint64_t(Found) >> Expected) != 0)
+        return {At, Expected, Found};
+    // At least 17 bytes: the record's header, its name of at most 7 bytes and
+    // its data length can be read before they are checked.
+    const uint8_t* const last = End - 17;
+    const TStoredName* name = Stored + Expected;
+    TRecordField* field = Fields + Expected;
+    uint32_t* guess = Guess + Expected;
+    while (At <= last && At[0] == 1) {
+        const uint8_t* next = At + 5 + *guess;
+        // The compiler must not see that next is At + 5 + size once the
+        // guess holds: the next record's position would wait for size.
+        asm("" : "+r"(next));
+        const uint64_t stored = LittleEndian<uint64_t>(At + 5);
+        if ((stored & name->Mask) != name->Bytes)
+            break;
+        const uint64_t n = stored & 0xFF;
+        const uint32_t size = LittleEndian32(At + 1), d = LittleEndian32(At + 6 + n);
+        // A whole field: its size covers its name and data exactly and ends
+        // within the data.
+        if (size != n + d + 5 || size + uint64_t(5) > uint64_t(End - At))
+            break;
+        field->Data = At + 10 + n;
+        field->Size = d;
+        field->Found = true;
+        if (size != *guess) {
+            *guess = size;
+            next = At + 5 + size;
+        }
+        At = next;
+        ++name;
+        ++field;
+        ++guess;
+    }
+    const uint32_t taken = uint32_t(name - Stored);
+    // The names from Expected to taken, each a bit.
+    const uint64_t bits = ((uint64_t(1) << taken) - 1) & ~((uint64_t(1) << Expected) - 1);
+    return {At, taken, Found | uint32_t(bits)};
+}
 
 // Walks the fields of the section whose first record is at P in the Size bytes
 // at Data, as a field scan lists them, and sets Fields[i] to the first field
-// of the name Names[i]. Loaders mostly read fields in the order they were
-// written, so each record is first compared with the name expected next as
-// written, and only when that fails looked up among all the names. It keeps
-// its state in locals: the module learns where the walk ended afterwards.
-[[gnu::noinline]] TFieldWalk WalkFields(const uint8_t* const Data, const uint64_t Size, uint64_t P,
-                                        const std::string_view* Names, const TStoredName* Stored, size_t Count,
-                                        TRecordField* Fields)
+// of the name Names[i] (only those found). Loaders mostly read fields in the
+// order they were written, which TakeFieldsInOrder takes; any other record
+// takes one step of the general walk.
+TFieldWalk WalkFields(const uint8_t* const Data, const uint64_t Size, const uint64_t P,
+                      const std::string_view* Names, const TStoredName* Stored, size_t Count, TRecordField* Fields,
+                      uint32_t* Guess)
 {
-    for (size_t i = 0; i < Count; ++i)
-        Fields[i] = {};
-    uint64_t pastEndAt = UINT64_MAX;
-    uint32_t found = 0;
-    bool cut = false;
-    size_t expected = 0;
+    TFieldWalk walk{P};
     for (;;) {
-        if (P + 1 >= Size || Data[P] != 1)
-            break;
-        // Marker, 32-bit record size, name length, name, 32-bit data length.
-        const uint64_t left = Size - P;
-        if (left < 6 || left - 6 < Data[P + 5]) {
-            cut = true;
-            break;
-        }
-        const uint64_t n = Data[P + 5];
-        const uint64_t next = P + 5 + LittleEndian32(Data + P + 1);
-        if (next > Size)
-            pastEndAt = P; // the last field walked: the next test ends the walk
-        size_t k = expected;
-        if (left < 13 || (LittleEndian<uint64_t>(Data + P + 5) & Stored[k].Mask) != Stored[k].Bytes) {
-            k = FindName(Names, Count, Data + P + 6, n);
-            if (k >= Count) {
-                P = next;
-                continue;
+        if (walk.At < Size) {
+            const TFieldsInOrder run = TakeFieldsInOrder(Data + walk.At, Data + Size, uint32_t(walk.Expected),
+                                                         walk.Found, Stored, Fields, Guess);
+            walk.At = uint64_t(run.At - Data);
+            walk.Expected = run.Expected;
+            walk.Found = run.Found;
+            if (walk.At < Size && Data[walk.At] == 0) {
+                // A section header, where the sections of a whole file end.
+                walk.Over = true;
+                return walk;
             }
         }
-        const uint32_t bit = uint32_t(1) << k;
-        if (!(found & bit)) {
-            if (left < 10 + n || LittleEndian32(Data + P + 6 + n) > left - 10 - n)
-                RaiseCutField(*Module.Stream, P + 6 + n, Names[k]);
-            Fields[k].Data = Data + P + 10 + n;
-            Fields[k].Size = LittleEndian32(Data + P + 6 + n);
-            Fields[k].Found = true;
-            found |= bit;
-            expected = k + 1;
-        }
-        P = next;
+        WalkOneRecord(walk, Data, Size, Names, Stored, Count, Fields, Guess);
+        if (walk.Over)
+            return walk;
     }
-    return {P, pastEndAt, cut, found};
+}
+
+// ReadSectionFields, the module being open.
+inline void ReadOpenSectionFields(const std::string_view* Names, const TStoredName* Stored, size_t Count,
+                                  TRecordField* Fields)
+{
+    const uint32_t all = Count >= 32 ? UINT32_MAX : (uint32_t(1) << Count) - 1;
+    NextSection();
+    const TMemoryStream& s = *Module.Stream;
+    if (Module.GuessesFor != Stored) {
+        Module.GuessesFor = Stored;
+        std::fill(std::begin(Module.Guesses), std::end(Module.Guesses), 0);
+    }
+    const TFieldWalk walk =
+        WalkFields(s.Memory(), s.Size(), Module.SectionStart, Names, Stored, Count, Fields, Module.Guesses);
+    // The walk set the fields it found only.
+    for (uint32_t missing = all & ~walk.Found; missing != 0; missing &= missing - 1)
+        Fields[std::countr_zero(missing)] = {};
+    if (walk.PastEndAt != UINT64_MAX && Module.PastEndAt == UINT64_MAX)
+        Module.PastEndAt = walk.PastEndAt;
+    Module.FieldsEnd = walk.At;
+    Module.EndSection = Module.SectionStart;
+    if (walk.At > Module.WalkedEnd)
+        Module.WalkedEnd = walk.At;
+    // A lookup of a name not found would have run into the cut record.
+    if (walk.Cut && walk.Found != all)
+        RaiseCutRecord(*Module.Stream, walk.At);
 }
 
 // Looks Name up and hands the field found to Read, then leaves the stream
@@ -817,21 +937,32 @@ bool ReadSection(std::string& Name)
 
 bool ReadSectionFields(const std::string_view* Names, const TStoredName* Stored, size_t Count, TRecordField* Fields)
 {
-    if (!Module.Open || !Module.Stream)
+    if (!Module.Open || !Module.Stream) {
+        for (size_t i = 0; i < Count; ++i)
+            Fields[i] = {};
         return false;
+    }
     return Guarded([&] {
-        NextSection();
-        const TMemoryStream& s = *Module.Stream;
-        const TFieldWalk walk = WalkFields(s.Memory(), s.Size(), Module.SectionStart, Names, Stored, Count, Fields);
-        if (walk.PastEndAt != UINT64_MAX && Module.PastEndAt == UINT64_MAX)
-            Module.PastEndAt = walk.PastEndAt;
-        Module.FieldsEnd = walk.End;
-        Module.EndSection = Module.SectionStart;
-        if (walk.End > Module.WalkedEnd)
-            Module.WalkedEnd = walk.End;
-        // A lookup of a name not found would have run into the cut record.
-        if (walk.Cut && walk.Found != (Count >= 32 ? UINT32_MAX : (uint32_t(1) << Count) - 1))
-            RaiseCutRecord(*Module.Stream, walk.End);
+        ReadOpenSectionFields(Names, Stored, Count, Fields);
+        return true;
+    });
+}
+
+bool ReadSectionsFields(const std::string_view* Names, const TStoredName* Stored, size_t Count, TRecordField* Fields,
+                        size_t Sections, void (*Take)(void*), void* Context)
+{
+    if (!Module.Open || !Module.Stream) {
+        for (size_t i = 0; i < Count; ++i)
+            Fields[i] = {};
+        for (size_t i = 0; i < Sections; ++i)
+            Take(Context);
+        return false;
+    }
+    return Guarded([&] {
+        for (size_t i = 0; i < Sections; ++i) {
+            ReadOpenSectionFields(Names, Stored, Count, Fields);
+            Take(Context);
+        }
         return true;
     });
 }

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "TMemoryStream.h"
@@ -94,11 +95,11 @@ bool ReadInteger(std::string_view Name, int32_t& Value);
 bool ReadString(std::string_view Name, std::string& Value);
 // A field's data as a lookup finds it, checked to lie within the file. Its
 // readers fill a target as the typed readers above do; a field not found
-// leaves the target as it was.
+// leaves the target as it was. TRecordField{} is a field not found.
 struct TRecordField {
-    const uint8_t* Data = nullptr;
-    uint32_t Size = 0;
-    bool Found = false;
+    const uint8_t* Data;
+    uint32_t Size;
+    bool Found;
 
     void ReadBoolean(bool& Value) const
     {
@@ -178,12 +179,34 @@ private:
 // what a lookup of Names[i] would find (the first field of that name, letter
 // case ignored), or not found. The walk raises EReadError where the lookups
 // of every name would: a found field whose data runs past the end, or a field
-// record cut short before a name was found. False when no file is open.
+// record cut short before a name was found. False, every field not found,
+// when no file is open.
 bool ReadSectionFields(const std::string_view* Names, const TStoredName* Stored, size_t Count, TRecordField* Fields);
 template <size_t N>
 bool ReadSectionFields(const TFieldNames<N>& Names, std::array<TRecordField, N>& Fields)
 {
     return ReadSectionFields(Names.Names(), Names.Stored(), N, Fields.data());
+}
+
+// Reads the next Sections sections as ReadSectionFields does, one after the
+// other, and calls Take(Fields) with the fields of each before the next is
+// read: a loader of a list of objects reads it so in one call.
+bool ReadSectionsFields(const std::string_view* Names, const TStoredName* Stored, size_t Count, TRecordField* Fields,
+                        size_t Sections, void (*Take)(void*), void* Context);
+template <size_t N, typename F>
+bool ReadSectionsFields(const TFieldNames<N>& Names, size_t Sections, F&& Take)
+{
+    struct TContext {
+        F& Take;
+        std::array<TRecordField, N> Fields;
+    } context{Take, {}};
+    return ReadSectionsFields(
+        Names.Names(), Names.Stored(), N, context.Fields.data(), Sections,
+        [](void* c) {
+            TContext& given = *static_cast<TContext*>(c);
+            given.Take(std::as_const(given.Fields));
+        },
+        &context);
 }
 
 // Copies at most Capacity of the field's d data bytes to Dest and returns d
