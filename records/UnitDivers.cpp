@@ -597,16 +597,23 @@ TFieldWalk WalkFields(const uint8_t* const Data, const uint64_t Size, const uint
 }
 
 // ReadSectionFields, the module being open.
+// The record sizes guessed for the fields of the names at Stored.
+uint32_t* GuessesFor(const TStoredName* Stored)
+{
+    if (Module.GuessesFor != Stored) {
+        Module.GuessesFor = Stored;
+        std::fill(std::begin(Module.Guesses), std::end(Module.Guesses), 0);
+    }
+    return Module.Guesses;
+}
+
 inline void ReadOpenSectionFields(const std::string_view* Names, const TStoredName* Stored, size_t Count,
                                   TRecordField* Fields)
 {
     const uint32_t all = Count >= 32 ? UINT32_MAX : (uint32_t(1) << Count) - 1;
     NextSection();
     const TMemoryStream& s = *Module.Stream;
-    if (Module.GuessesFor != Stored) {
-        Module.GuessesFor = Stored;
-        std::fill(std::begin(Module.Guesses), std::end(Module.Guesses), 0);
-    }
+    GuessesFor(Stored);
     const TFieldWalk walk =
         WalkFields(s.Memory(), s.Size(), Module.SectionStart, Names, Stored, Count, Fields, Module.Guesses);
     // The walk set the fields it found only.
@@ -621,6 +628,72 @@ inline void ReadOpenSectionFields(const std::string_view* Names, const TStoredNa
     // A lookup of a name not found would have run into the cut record.
     if (walk.Cut && walk.Found != all)
         RaiseCutRecord(*Module.Stream, walk.At);
+}
+
+// ReadSectionsFields, the module being open, for the sections from the
+// current one on that are as a whole file holds them: a section header, then
+// whole fields of all the names in their order, then the next section header
+// or the end of the data. Such a section is what the general walk would make
+// of it, and the loop through them keeps its place in registers; it stops
+// before the first other section, which the general walk then reads. Returns
+// how many sections it read, Take called after each.
+size_t TakeSectionsInOrder(size_t Sections, const TStoredName* Stored, size_t Count, TRecordField* Fields,
+                           void (*Take)(void*), void* Context)
+{
+    TMemoryStream& s = *Module.Stream;
+    const uint8_t* const data = s.Memory();
+    const uint64_t size = s.Size();
+    if (size < 17)
+        return 0;
+    // A field of at most 7 bytes of name starting at most here has its
+    // header, its name and its data length within the data.
+    const uint8_t* const last = data + size - 17;
+    uint32_t* const guesses = GuessesFor(Stored);
+    uint64_t start = Module.EndSection == Module.SectionStart ? Module.FieldsEnd : Module.SectionStart;
+    size_t done = 0;
+    while (done < Sections) {
+        if (start >= size || size - start < 2 || data[start] != 0 || size - start - 2 < data[start + 1])
+            break;
+        const uint64_t sectionStart = start + 2 + data[start + 1];
+        const uint8_t* at = data + sectionStart;
+        size_t k = 0;
+        for (; k < Count; ++k) {
+            if (at > last || at[0] != 1)
+                break;
+            const uint8_t* next = at + 5 + guesses[k];
+            // The compiler must not see that next is at + 5 + size once the
+            // guess holds: the next record's position would wait for size.
+            asm("" : "+r"(next));
+            const uint64_t stored = LittleEndian<uint64_t>(at + 5);
+            if ((stored & Stored[k].Mask) != Stored[k].Bytes)
+                break;
+            const uint64_t n = stored & 0xFF;
+            const uint32_t recordSize = LittleEndian32(at + 1), d = LittleEndian32(at + 6 + n);
+            if (recordSize != n + d + 5 || recordSize + uint64_t(5) > uint64_t(data + size - at))
+                break;
+            Fields[k].Data = at + 10 + n;
+            Fields[k].Size = d;
+            Fields[k].Found = true;
+            if (recordSize != guesses[k]) {
+                guesses[k] = recordSize;
+                next = at + 5 + recordSize;
+            }
+            at = next;
+        }
+        const uint64_t end = uint64_t(at - data);
+        if (k < Count || !(end == size || (end < size && data[end] == 0)))
+            break;
+        Module.SectionStart = sectionStart;
+        Module.FieldsEnd = end;
+        Module.EndSection = sectionStart;
+        if (end > Module.WalkedEnd)
+            Module.WalkedEnd = end;
+        s.Seek(sectionStart);
+        start = end;
+        ++done;
+        Take(Context);
+    }
+    return done;
 }
 
 // Looks Name up and hands the field found to Read, then leaves the stream
@@ -960,6 +1033,9 @@ bool ReadSectionsFields(const std::string_view* Names, const TStoredName* Stored
     }
     return Guarded([&] {
         for (size_t i = 0; i < Sections; ++i) {
+            i += TakeSectionsInOrder(Sections - i, Stored, Count, Fields, Take, Context);
+            if (i == Sections)
+                break;
             ReadOpenSectionFields(Names, Stored, Count, Fields);
             Take(Context);
         }

@@ -190,7 +190,8 @@ bool ReadSectionFields(const TFieldNames<N>& Names, std::array<TRecordField, N>&
 
 // Reads the next Sections sections as ReadSectionFields does, one after the
 // other, and calls Take(Fields) with the fields of each before the next is
-// read: a loader of a list of objects reads it so in one call.
+// read: a loader of a list of objects reads it so in one call. Take may not
+// use the record module.
 bool ReadSectionsFields(const std::string_view* Names, const TStoredName* Stored, size_t Count, TRecordField* Fields,
                         size_t Sections, void (*Take)(void*), void* Context);
 template <size_t N, typename F>

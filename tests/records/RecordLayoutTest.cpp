@@ -228,4 +228,78 @@ TEST_F(RecordLayout, AWalkThroughASectionFindsWhatLookupsOfEachNameFind)
     }
 }
 
+// A list of sections read in one call, sections as a whole file holds them
+// among others, gives what lookups of each name in each section give.
+TEST_F(RecordLayout, AListOfSectionsReadInOneCallGivesWhatLookupsGive)
+{
+    static constexpr TFieldNames<6> names{"C", "GR", "CD", "X", "RV", "SEVENCH"};
+    const std::vector<std::string> pool = {"C", "GR", "CD", "X", "RV", "SEVENCH", "SEVENCX", "", "CX", "c", "Gr"};
+    std::mt19937 rng(777);
+    for (int round = 0; round < 2000; ++round) {
+        SCOPED_TRACE(round);
+        const int sections = 1 + int(rng() % 5);
+        TRecordBytes r;
+        r.Text("C", "lead");
+        for (int i = 0; i < sections + int(rng() % 2); ++i) {
+            r.Section(i % 2 ? "DEC" : "D");
+            if (rng() % 3 != 0) {
+                // As the writer makes it: every name once, in order.
+                for (std::string_view name : {"C", "GR", "CD", "X", "RV", "SEVENCH"})
+                    r.Text(std::string(name), std::string(rng() % 12, char('a' + rng() % 26)));
+            } else {
+                for (int j = int(rng() % 9); j > 0; --j)
+                    r.Text(pool[rng() % pool.size()], std::string(rng() % 4, 'z'));
+            }
+        }
+        std::vector<uint8_t> bytes = r.Bytes();
+        switch (rng() % 4) {
+        case 0:
+            bytes.resize(rng() % (bytes.size() + 1));
+            break;
+        case 1:
+            bytes[rng() % bytes.size()] = uint8_t(rng());
+            break;
+        default:
+            break;
+        }
+        auto reading = [&](bool inOneCall) {
+            std::vector<std::string> seen;
+            EXPECT_TRUE(OpenRecordMemory(bytes, "list.rec"));
+            try {
+                if (inOneCall) {
+                    ReadSectionsFields(names, size_t(sections), [&](const std::array<TRecordField, 6>& fields) {
+                        for (const TRecordField& field : fields)
+                            seen.push_back(Shown(field));
+                    });
+                } else {
+                    for (int i = 0; i < sections; ++i) {
+                        std::string name;
+                        ReadSection(name);
+                        std::vector<std::string> fields;
+                        for (size_t j = 0; j < 6; ++j) {
+                            int32_t size = 0;
+                            const TMemoryStream& s = *RecordStream();
+                            fields.push_back(LocateField(names.Names()[j], size)
+                                                 ? std::to_string(size) + ":" +
+                                                       std::string(reinterpret_cast<const char*>(s.Memory() +
+                                                                                                 s.Position()),
+                                                                   size_t(size))
+                                                 : "-");
+                        }
+                        seen.insert(seen.end(), fields.begin(), fields.end());
+                    }
+                }
+                CheckRecordLayout();
+                seen.push_back("whole");
+            } catch (const EReadError& e) {
+                EXPECT_EQ(e.Kind(), TErrorKind::CutShort);
+                seen.push_back("raised");
+            }
+            AbandonRecordFile();
+            return seen;
+        };
+        EXPECT_EQ(reading(true), reading(false));
+    }
+}
+
 } // namespace
