@@ -511,57 +511,59 @@ struct TFieldsInOrder {
     uint32_t Found;
 };
 
-// Takes the records from At on while each is a whole field of the name
-// expected next, written as TFieldNames holds it, not found before and of a
-// record size that its name and data length make up; stops at the first
-// other record, or 17 bytes before End.
+// Takes the record at At when it is a whole field of the name Name as
+// TFieldNames holds it (upper case, at most 7 bytes), of a record size that
+// its name and data length make up: Field gets its data and At moves to the
+// next record. At must be at least 17 bytes before End, so that the record's
+// header, its name and its data length can be read before they are checked.
 //
 // Each record's size says where the next one starts, so a walk that waited
-// for it would take a memory read's time a record. This loop assumes instead
-// that a field has the record size in Guess (that of the field of the same
-// name last walked) and moves on at once; the size read confirms the guess or
-// corrects the walk, so the guess changes its speed only.
+// for it would take a memory read's time a record. The record is assumed to
+// have the size Guess (that of the field of the same name last walked) and
+// the walk moves on at once; the size read confirms the guess or corrects
+// the walk, so the guess changes its speed only.
+inline bool TakeFieldInOrder(const uint8_t*& At, const uint8_t* const End, const TStoredName& Name,
+                             TRecordField& Field, uint32_t& Guess)
+{
+    const uint8_t* next = At + 5 + Guess;
+    // The compiler must not see that next is At + 5 + size once the guess
+    // holds: the next record's position would wait for size.
+    asm("" : "+r"(next));
+    const uint64_t stored = LittleEndian<uint64_t>(At + 5);
+    if (At[0] != 1 || (stored & Name.Mask) != Name.Bytes)
+        return false;
+    const uint64_t n = stored & 0xFF;
+    const uint32_t size = LittleEndian32(At + 1), d = LittleEndian32(At + 6 + n);
+    // A whole field: its size covers its name and data exactly and ends
+    // within the data.
+    if (size != n + d + 5 || size + uint64_t(5) > uint64_t(End - At))
+        return false;
+    Field.Data = At + 10 + n;
+    Field.Size = d;
+    Field.Found = true;
+    if (size != Guess) [[unlikely]] {
+        Guess = size;
+        next = At + 5 + size;
+    }
+    At = next;
+    return true;
+}
+
+// Takes the records from At on while each is a whole field of the name
+// expected next (TakeFieldInOrder) not found before; stops at the first other
+// record, or 17 bytes before End.
 [[gnu::noinline]] TFieldsInOrder TakeFieldsInOrder(const uint8_t* At, const uint8_t* const End, uint32_t Expected,
-                                                   uint32_t Found, const TStoredName* Stored, TRecordField* Fields,
-                                                   uint32_t* Guess)
+                                                   uint32_t Found, const TStoredName* Stored, size_t Count,
+                                                   TRecordField* Fields, uint32_t* Guess)
 {
     // Names from the one expected on that were found already (out of order)
     // are left to the general walk, so none of those this loop takes is.
     if (End - At < 17 || (uint64_t(Found) >> Expected) != 0)
         return {At, Expected, Found};
-    // At least 17 bytes: the record's header, its name of at most 7 bytes and
-    // its data length can be read before they are checked.
     const uint8_t* const last = End - 17;
-    const TStoredName* name = Stored + Expected;
-    TRecordField* field = Fields + Expected;
-    uint32_t* guess = Guess + Expected;
-    while (At <= last && At[0] == 1) {
-        const uint8_t* next = At + 5 + *guess;
-        // The compiler must not see that next is At + 5 + size once the
-        // guess holds: the next record's position would wait for size.
-        asm("" : "+r"(next));
-        const uint64_t stored = LittleEndian<uint64_t>(At + 5);
-        if ((stored & name->Mask) != name->Bytes)
-            break;
-        const uint64_t n = stored & 0xFF;
-        const uint32_t size = LittleEndian32(At + 1), d = LittleEndian32(At + 6 + n);
-        // A whole field: its size covers its name and data exactly and ends
-        // within the data.
-        if (size != n + d + 5 || size + uint64_t(5) > uint64_t(End - At))
-            break;
-        field->Data = At + 10 + n;
-        field->Size = d;
-        field->Found = true;
-        if (size != *guess) {
-            *guess = size;
-            next = At + 5 + size;
-        }
-        At = next;
-        ++name;
-        ++field;
-        ++guess;
-    }
-    const uint32_t taken = uint32_t(name - Stored);
+    uint32_t taken = Expected;
+    while (taken < Count && At <= last && TakeFieldInOrder(At, End, Stored[taken], Fields[taken], Guess[taken]))
+        ++taken;
     // The names from Expected to taken, each a bit.
     const uint64_t bits = ((uint64_t(1) << taken) - 1) & ~((uint64_t(1) << Expected) - 1);
     return {At, taken, Found | uint32_t(bits)};
@@ -580,7 +582,7 @@ TFieldWalk WalkFields(const uint8_t* const Data, const uint64_t Size, const uint
     for (;;) {
         if (walk.At < Size) {
             const TFieldsInOrder run = TakeFieldsInOrder(Data + walk.At, Data + Size, uint32_t(walk.Expected),
-                                                         walk.Found, Stored, Fields, Guess);
+                                                         walk.Found, Stored, Count, Fields, Guess);
             walk.At = uint64_t(run.At - Data);
             walk.Expected = run.Expected;
             walk.Found = run.Found;
@@ -630,6 +632,19 @@ inline void ReadOpenSectionFields(const std::string_view* Names, const TStoredNa
         RaiseCutRecord(*Module.Stream, walk.At);
 }
 
+// The record after the Count fields from At on when TakeFieldInOrder takes
+// them all, in the order of their names; nullptr otherwise.
+[[gnu::noinline]] const uint8_t* TakeAllFieldsInOrder(const uint8_t* At, const uint8_t* const End,
+                                                      const TStoredName* Stored, size_t Count, TRecordField* Fields,
+                                                      uint32_t* Guess)
+{
+    const uint8_t* const last = End - 17;
+    for (size_t k = 0; k < Count; ++k)
+        if (At > last || !TakeFieldInOrder(At, End, Stored[k], Fields[k], Guess[k]))
+            return nullptr;
+    return At;
+}
+
 // ReadSectionsFields, the module being open, for the sections from the
 // current one on that are as a whole file holds them: a section header, then
 // whole fields of all the names in their order, then the next section header
@@ -645,9 +660,6 @@ size_t TakeSectionsInOrder(size_t Sections, const TStoredName* Stored, size_t Co
     const uint64_t size = s.Size();
     if (size < 17)
         return 0;
-    // A field of at most 7 bytes of name starting at most here has its
-    // header, its name and its data length within the data.
-    const uint8_t* const last = data + size - 17;
     uint32_t* const guesses = GuessesFor(Stored);
     uint64_t start = Module.EndSection == Module.SectionStart ? Module.FieldsEnd : Module.SectionStart;
     size_t done = 0;
@@ -655,33 +667,9 @@ size_t TakeSectionsInOrder(size_t Sections, const TStoredName* Stored, size_t Co
         if (start >= size || size - start < 2 || data[start] != 0 || size - start - 2 < data[start + 1])
             break;
         const uint64_t sectionStart = start + 2 + data[start + 1];
-        const uint8_t* at = data + sectionStart;
-        size_t k = 0;
-        for (; k < Count; ++k) {
-            if (at > last || at[0] != 1)
-                break;
-            const uint8_t* next = at + 5 + guesses[k];
-            // The compiler must not see that next is at + 5 + size once the
-            // guess holds: the next record's position would wait for size.
-            asm("" : "+r"(next));
-            const uint64_t stored = LittleEndian<uint64_t>(at + 5);
-            if ((stored & Stored[k].Mask) != Stored[k].Bytes)
-                break;
-            const uint64_t n = stored & 0xFF;
-            const uint32_t recordSize = LittleEndian32(at + 1), d = LittleEndian32(at + 6 + n);
-            if (recordSize != n + d + 5 || recordSize + uint64_t(5) > uint64_t(data + size - at))
-                break;
-            Fields[k].Data = at + 10 + n;
-            Fields[k].Size = d;
-            Fields[k].Found = true;
-            if (recordSize != guesses[k]) {
-                guesses[k] = recordSize;
-                next = at + 5 + recordSize;
-            }
-            at = next;
-        }
-        const uint64_t end = uint64_t(at - data);
-        if (k < Count || !(end == size || (end < size && data[end] == 0)))
+        const uint8_t* const at = TakeAllFieldsInOrder(data + sectionStart, data + size, Stored, Count, Fields, guesses);
+        const uint64_t end = at ? uint64_t(at - data) : 0;
+        if (!at || !(end == size || (end < size && data[end] == 0)))
             break;
         Module.SectionStart = sectionStart;
         Module.FieldsEnd = end;

@@ -119,10 +119,15 @@ struct TRecordField {
         using U = std::make_unsigned_t<T>;
         if (!Found)
             return;
-        const size_t count = Size < sizeof(T) ? Size : sizeof(T);
-        U u = count == sizeof(T) ? U(0) : U(Value);
-        for (size_t i = 0; i < count; ++i)
-            u = U((u & U(~(U(0xFF) << (8 * i)))) | U(Data[i]) << (8 * i));
+        U u = 0;
+        if (Size >= sizeof(T)) {
+            for (size_t i = 0; i < sizeof(T); ++i)
+                u = U(u | U(Data[i]) << (8 * i));
+        } else {
+            u = U(Value);
+            for (size_t i = 0; i < Size; ++i)
+                u = U((u & U(~(U(0xFF) << (8 * i)))) | U(Data[i]) << (8 * i));
+        }
         Value = T(u);
     }
     void ReadWord(uint16_t& Value) const { ReadLittleEndian(Value); }

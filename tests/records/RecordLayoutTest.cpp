@@ -171,6 +171,32 @@ std::string Shown(const TRecordField& Field)
     return std::to_string(Field.Size) + ":" + std::string(reinterpret_cast<const char*>(Field.Data), Field.Size);
 }
 
+// A lookup of Name in the current section, shown as Shown shows a field.
+std::string LookedUp(std::string_view Name)
+{
+    int32_t size = 0;
+    if (!LocateField(Name, size))
+        return "-";
+    const TMemoryStream& s = *RecordStream();
+    return std::to_string(size) + ":" +
+           std::string(reinterpret_cast<const char*>(s.Memory() + s.Position()), size_t(size));
+}
+
+// Cuts Bytes short or changes one of them, or neither, as Rng says.
+void Damage(std::vector<uint8_t>& Bytes, std::mt19937& Rng)
+{
+    switch (Rng() % 4) {
+    case 0:
+        Bytes.resize(Rng() % (Bytes.size() + 1));
+        break;
+    case 1:
+        Bytes[Rng() % Bytes.size()] = uint8_t(Rng());
+        break;
+    default:
+        break;
+    }
+}
+
 TEST_F(RecordLayout, AWalkThroughASectionFindsWhatLookupsOfEachNameFind)
 {
     static constexpr TFieldNames<7> names{"C", "GR", "CD", "X", "RV", "SEVENCH", "LONGNAME"};
@@ -193,29 +219,12 @@ TEST_F(RecordLayout, AWalkThroughASectionFindsWhatLookupsOfEachNameFind)
         if (rng() % 2)
             r.Section("NEXT").Text("F", "next");
         std::vector<uint8_t> bytes = r.Bytes();
-        switch (rng() % 4) {
-        case 0:
-            bytes.resize(rng() % (bytes.size() + 1));
-            break;
-        case 1:
-            bytes[rng() % bytes.size()] = uint8_t(rng());
-            break;
-        default:
-            break;
-        }
+        Damage(bytes, rng);
         const auto lookups = [&](std::vector<std::string>& fields) {
             std::string name;
             ReadSection(name);
-            for (size_t i = 0; i < 7; ++i) {
-                int32_t size = 0;
-                if (!LocateField(names.Names()[i], size)) {
-                    fields.push_back("-");
-                    continue;
-                }
-                const TMemoryStream& s = *RecordStream();
-                fields.push_back(std::to_string(size) + ":" +
-                                 std::string(reinterpret_cast<const char*>(s.Memory() + s.Position()), size_t(size)));
-            }
+            for (size_t i = 0; i < 7; ++i)
+                fields.push_back(LookedUp(names.Names()[i]));
         };
         const auto walk = [&](std::vector<std::string>& fields) {
             std::array<TRecordField, 7> found;
@@ -252,16 +261,7 @@ TEST_F(RecordLayout, AListOfSectionsReadInOneCallGivesWhatLookupsGive)
             }
         }
         std::vector<uint8_t> bytes = r.Bytes();
-        switch (rng() % 4) {
-        case 0:
-            bytes.resize(rng() % (bytes.size() + 1));
-            break;
-        case 1:
-            bytes[rng() % bytes.size()] = uint8_t(rng());
-            break;
-        default:
-            break;
-        }
+        Damage(bytes, rng);
         auto reading = [&](bool inOneCall) {
             std::vector<std::string> seen;
             EXPECT_TRUE(OpenRecordMemory(bytes, "list.rec"));
@@ -276,16 +276,8 @@ TEST_F(RecordLayout, AListOfSectionsReadInOneCallGivesWhatLookupsGive)
                         std::string name;
                         ReadSection(name);
                         std::vector<std::string> fields;
-                        for (size_t j = 0; j < 6; ++j) {
-                            int32_t size = 0;
-                            const TMemoryStream& s = *RecordStream();
-                            fields.push_back(LocateField(names.Names()[j], size)
-                                                 ? std::to_string(size) + ":" +
-                                                       std::string(reinterpret_cast<const char*>(s.Memory() +
-                                                                                                 s.Position()),
-                                                                   size_t(size))
-                                                 : "-");
-                        }
+                        for (size_t j = 0; j < 6; ++j)
+                            fields.push_back(LookedUp(names.Names()[j]));
                         seen.insert(seen.end(), fields.begin(), fields.end());
                     }
                 }
