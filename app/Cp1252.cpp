@@ -1,6 +1,7 @@
 #include "Cp1252.h"
 
 #include "CodePage1252.h"
+#include "ScenarioSearch.h"
 
 QString FromCp1252(const std::string& Text)
 {
@@ -24,4 +25,21 @@ std::string ToCp1252(const QString& Text)
         result.push_back(c.isSurrogate() ? '?' : UnicodeToCp1252(c.unicode()).value_or('?'));
     }
     return result;
+}
+
+std::optional<std::string> SearchKeyOf(const QString& Text)
+{
+    // Accents typed as combining marks, or on letters the code page lacks, go first.
+    const QString decomposed = Text.normalized(QString::NormalizationForm_KD);
+    std::string bytes;
+    bytes.reserve(size_t(decomposed.size()));
+    for (const QChar c : decomposed) {
+        if (c.category() == QChar::Mark_NonSpacing)
+            continue;
+        const std::optional<char> b = c.isSurrogate() ? std::nullopt : UnicodeToCp1252(c.unicode());
+        if (!b)
+            return std::nullopt;
+        bytes.push_back(*b);
+    }
+    return SearchKey(bytes);
 }

@@ -4,6 +4,7 @@
 // Only the user interface converts.
 
 #include <QString>
+#include <optional>
 #include <string>
 
 // Every byte maps to one character; the five bytes that code page 1252 leaves
@@ -12,3 +13,8 @@
 QString FromCp1252(const std::string& Text);
 // Characters that code page 1252 cannot hold become '?'.
 std::string ToCp1252(const QString& Text);
+
+// The search key (ScenarioSearch.h) of typed text, its accents dropped
+// first; nothing when it holds a character that no text of the code page
+// can hold, which then matches nothing.
+std::optional<std::string> SearchKeyOf(const QString& Text);

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 #include "TEditorApplication.h"
 #include "UnitFenetreScenario.h"
@@ -83,6 +84,9 @@ QString EditorHelpText()
         "The recent files are read from ./rpg.ini (section EDITEUR, keys FILE0 to\n"
         "FILE4), which the editor never writes. A scene's decors library is looked\n"
         "up in the current folder, then in the folder of the scenario file.\n"
+        "Unsaved work is copied every minute, and when the editor is ended by\n"
+        "SIGTERM, SIGHUP or SIGINT, to ~/.local/share/rpg-editor/recovery/; the\n"
+        "next start offers to restore it.\n"
         "\n"
         "Exit status:\n"
         "  0  the editor was quit (or --help, --version)\n"
@@ -98,10 +102,11 @@ void OpenFromCommandLine(TFenetreScenario& Window, const TEditorCommandLine& Com
         Window.OpenScenario(CommandLine.FileName);
         opened = true;
     });
-    // A load that failed has already said so.
-    if (!opened || !CommandLine.HasScene)
-        return;
+    // A file that could not be opened, missing or not a scenario, leaves the
+    // document untitled and has already been told: its scenes are not.
     TScenarioDocument& document = Window.Document();
+    if (!opened || document.FileName().isEmpty() || !CommandLine.HasScene)
+        return;
     const int count = document.Scenario().SceneCount();
     if (CommandLine.Scene < 0 || CommandLine.Scene >= count) {
         const QString name = ExtractFileName(CommandLine.FileName);
@@ -120,12 +125,21 @@ void OpenFromCommandLine(TFenetreScenario& Window, const TEditorCommandLine& Com
     RunGuarded([&] { document.SetCurrentScene(document.Scenario().GetScene(CommandLine.Scene)); });
 }
 
+QSize FirstStartSize(QSize Available)
+{
+    // What the window's frame takes beyond its size, about.
+    const QSize frame(24, 40);
+    const QSize least(1000, 660);
+    return {std::max(Available.width() * 4 / 5, std::min(Available.width() - frame.width(), least.width())),
+            std::max(Available.height() * 4 / 5, std::min(Available.height() - frame.height(), least.height()))};
+}
+
 void SizeForFirstStart(QWidget& Window)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    Window.resize(available.width() * 4 / 5, available.height() * 4 / 5);
+    Window.resize(FirstStartSize(available.size()));
     Window.move(available.center() - Window.rect().center());
 }

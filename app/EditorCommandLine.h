@@ -4,6 +4,7 @@
 // help and the version answer without a display.
 
 #include <QString>
+#include <QSize>
 #include <QStringList>
 
 class QWidget;
@@ -30,5 +31,10 @@ QString EditorUsageLine();
 // in a message box; the scenario stays open with no scene current.
 void OpenFromCommandLine(TFenetreScenario& Window, const TEditorCommandLine& CommandLine);
 
-// Gives the main window of a new start about 80 % of the screen, centred.
+// The size of the main window at a new start on a screen whose available
+// part is Available: 80 % of it, but at least 1000 x 660 where the screen
+// has room for that and the window's frame, so that a small screen leaves
+// the map half the window with every tool page's tab in full.
+QSize FirstStartSize(QSize Available);
+// Gives the main window of a new start that size, centred.
 void SizeForFirstStart(QWidget& Window);

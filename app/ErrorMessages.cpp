@@ -5,9 +5,7 @@
 
 #include "RecordErrors.h"
 
-namespace {
-
-QString Reason(TErrorKind Kind)
+QString ErrorReason(TErrorKind Kind)
 {
     switch (Kind) {
     case TErrorKind::DiskFull:
@@ -32,15 +30,13 @@ QString Reason(TErrorKind Kind)
     return QStringLiteral("erreur d'entrée/sortie.");
 }
 
-} // namespace
-
 TErrorMessage ErrorMessage(const std::exception& E)
 {
     const QString technical = QString::fromLocal8Bit(E.what());
     if (const auto* error = dynamic_cast<const ERecordError*>(&E)) {
         const bool writing = dynamic_cast<const EInOutError*>(error) != nullptr;
         const QString file = QFile::decodeName(QByteArray::fromStdString(error->FileName()));
-        const QString why = Reason(error->Kind());
+        const QString why = ErrorReason(error->Kind());
         if (file.isEmpty())
             return {(writing ? QStringLiteral("Impossible d'enregistrer : %1") : QStringLiteral("Impossible de lire : %1"))
                         .arg(why),

@@ -5,7 +5,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QUrl>
+#include <algorithm>
 
+#include "Recovery.h"
 #include "TIniFile.h"
 #include "UserSettings.h"
 #include "document/TScenarioDocument.h"
@@ -29,11 +31,51 @@ QString MenuCaption(const QString& Text)
     return caption;
 }
 
+// The captions of the recent files at Paths (either separator): each file's
+// name and, for a name that files of several folders share, as many of its
+// last folders as tell them apart: "un.sco (jeux)", "un.sco (a/jeux)".
+QStringList RecentCaptions(const QStringList& Paths)
+{
+    QList<QStringList> parts;
+    for (const QString& path : Paths)
+        parts << LocalPath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QStringList captions;
+    for (qsizetype i = 0; i < Paths.size(); ++i) {
+        const QStringList& mine = parts[i];
+        const QString name = mine.value(mine.size() - 1);
+        // The other files of that name, each path once.
+        QList<QStringList> others;
+        for (qsizetype j = 0; j < Paths.size(); ++j)
+            if (parts[j] != mine && parts[j].value(parts[j].size() - 1) == name && !others.contains(parts[j]))
+                others << parts[j];
+        QString caption = name;
+        if (!others.isEmpty()) {
+            const qsizetype folders = mine.size() - 1;
+            const auto tail = [](const QStringList& Parts, qsizetype Count) {
+                return Parts.mid(std::max<qsizetype>(0, Parts.size() - 1 - Count), std::min(Count, Parts.size() - 1));
+            };
+            qsizetype depth = 1;
+            for (; depth < folders; ++depth) {
+                bool apart = true;
+                for (const QStringList& other : others)
+                    apart = apart && tail(other, depth) != tail(mine, depth);
+                if (apart)
+                    break;
+            }
+            if (folders > 0)
+                caption += QStringLiteral(" (%1)").arg(tail(mine, depth).join(QLatin1Char('/')));
+        }
+        captions << MenuCaption(caption);
+    }
+    return captions;
+}
+
 } // namespace
 
 TFileCommands::TFileCommands(TScenarioDocument& Document, QWidget* Window, TFileDialog& OpenDialog,
-                             std::function<void()> EndDrag)
-    : QObject(Window), FDocument(Document), FWindow(Window), FenetreOuvrir(OpenDialog), FEndDrag(std::move(EndDrag))
+                             std::function<void()> EndDrag, TRecoveryKeeper& Recovery)
+    : QObject(Window), FDocument(Document), FWindow(Window), FenetreOuvrir(OpenDialog), FEndDrag(std::move(EndDrag)),
+      FRecovery(Recovery)
 {
     FenetreOuvrir.Kind = TFileDialog::fdOpen;
     FenetreOuvrir.Title = QStringLiteral("Ouvrir un fichier scénario");
@@ -74,8 +116,8 @@ void TFileCommands::AddRecentItems(QMenu* Menu)
         FRecentFiles[size_t(i)] = path;
         QAction* item = MenuFile[size_t(i)];
         item->setData(i);
-        item->setText(MenuCaption(ExtractFileName(path)));
-        // The caption shows no folder: the status bar tells the path.
+        // The status bar tells the path, which the caption shows only as
+        // far as it tells files of one name apart.
         item->setStatusTip(path);
         item->setVisible(true);
         separator->setVisible(true);
@@ -110,11 +152,20 @@ void TFileCommands::CloseScenario()
 
 void TFileCommands::OpenScenario(const QString& FileName)
 {
-    if (AskSaveChanges() != TModalResult::Yes)
+    if (AskSaveChanges() == TModalResult::Yes)
+        LoadScenario(FileName);
+}
+
+void TFileCommands::LoadScenario(const QString& FileName)
+{
+    FEndDrag();
+    if (FRecovery.OfferRecovered(FWindow, FileName)) {
+        RememberFile(FileName);
         return;
-    CloseScenario();
-    // A file that is not a scenario, or that breaks off, leaves the window
-    // empty and untitled, so that a later save cannot write over it.
+    }
+    // A file that is not a scenario, or that breaks off, is told and leaves
+    // the scenario open before as it was (a later save cannot write over
+    // the file).
     if (!FDocument.Open(FileName)) {
         const QString message = QFileInfo::exists(FileName)
                                     ? QStringLiteral("Le fichier \"%1\" n'est pas un fichier scénario.")
@@ -139,8 +190,7 @@ void TFileCommands::MenuChargerClick()
     FenetreOuvrir.FileName.clear();
     if (!FenetreOuvrir.Execute(FWindow))
         return;
-    CloseScenario();
-    OpenScenario(FenetreOuvrir.FileName);
+    LoadScenario(FenetreOuvrir.FileName);
 }
 
 void TFileCommands::MenuFile1Click(QAction* Sender)
@@ -153,6 +203,7 @@ void TFileCommands::MenuFile1Click(QAction* Sender)
         OpenScenario(path);
     else
         Sender->setVisible(false);
+    UpdateRecentCaptions();
 }
 
 void TFileCommands::MenuRecentClick(QAction* Sender)
@@ -177,10 +228,30 @@ void TFileCommands::UpdateUserRecentMenu()
         const bool listed = i < files.size();
         item->setVisible(listed);
         item->setData(listed ? files[i] : QString());
-        item->setText(listed ? MenuCaption(ExtractFileName(files[i])) : QString());
         item->setStatusTip(listed ? QDir::toNativeSeparators(files[i]) : QString());
     }
     SeparateurRecents->setVisible(!files.isEmpty());
+    UpdateRecentCaptions();
+}
+
+void TFileCommands::UpdateRecentCaptions()
+{
+    // Files of one name are told apart wherever they are listed.
+    QList<QAction*> items;
+    QStringList paths;
+    for (size_t i = 0; i < MenuFile.size(); ++i)
+        if (MenuFile[i]->isVisible()) {
+            items << MenuFile[i];
+            paths << FRecentFiles[size_t(MenuFile[i]->data().toInt())];
+        }
+    for (QAction* item : MenuRecent)
+        if (item->isVisible()) {
+            items << item;
+            paths << item->data().toString();
+        }
+    const QStringList captions = RecentCaptions(paths);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        items[i]->setText(captions[i]);
 }
 
 void TFileCommands::RememberFile(const QString& FileName)
@@ -195,6 +266,26 @@ void TFileCommands::MenuEnregistrerClick()
         MenuEnregistrerSousClick();
         return;
     }
+    if (!MayOverwrite())
+        return;
+    WriteScenario();
+}
+
+bool TFileCommands::MayOverwrite()
+{
+    // Looked at again now, whatever the watch said: another program may have
+    // written the file a moment ago.
+    TDiskState now;
+    if (CompareWithDisk(FDocument.FileName(), FDocument.FileState(), now, true) != TDiskChange::Changed)
+        return true;
+    const QString text = QStringLiteral("Le fichier « %1 » a été modifié par un autre programme depuis qu'il a été "
+                                        "ouvert ou enregistré. Le remplacer par votre version ?")
+                             .arg(ExtractFileName(FDocument.FileName()));
+    return UserDialogs().Confirm(FWindow, text, TConfirmButtons::ReplaceCancel) == TModalResult::Yes;
+}
+
+void TFileCommands::WriteScenario()
+{
     FDocument.Save();
     RememberFile(FDocument.FileName());
 }
@@ -204,8 +295,9 @@ void TFileCommands::MenuEnregistrerSousClick()
     FenetreSauver.FileName = FDocument.FileName();
     if (!FenetreSauver.Execute(FWindow))
         return;
+    // The file dialog asked before a file was chosen over another.
     FDocument.SetFileName(FenetreSauver.FileName);
-    MenuEnregistrerClick();
+    WriteScenario();
 }
 
 QString TFileCommands::DroppedScenario(const QMimeData* Data)
@@ -220,8 +312,5 @@ QString TFileCommands::DroppedScenario(const QMimeData* Data)
 
 void TFileCommands::DropScenario(const QString& FileName)
 {
-    if (AskSaveChanges() != TModalResult::Yes)
-        return;
-    CloseScenario();
     OpenScenario(FileName);
 }

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QSplitter>
+#include <QTabBar>
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "map/MapPanel.h"
@@ -54,5 +56,12 @@ TMapEditorPanel::TMapEditorPanel(TScenarioDocument& Document, const TListeIcone&
     pagesLayout->addWidget(Onglet);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
-    splitter->setSizes({300, 246});
+    splitter->setSizes({300, ToolPanelWidth()});
+}
+
+int TMapEditorPanel::ToolPanelWidth() const
+{
+    // The panel's margins and the pages' frame around the tabs.
+    constexpr int Around = 20;
+    return std::max(246, Onglet->tabBar()->sizeHint().width() + Around);
 }

@@ -26,6 +26,9 @@ public:
     TMapView& MapView() const { return *FMapView; }
     TZone* Zone() const { return FZone; }
     TToolPages* Pages() const { return Onglet; }
+    // The tool panel's width as designed, or as its tabs need to show whole;
+    // it can shrink further, its tabs' captions shortened.
+    int ToolPanelWidth() const;
 
 private:
     QLabel* TitreEditeurTerrain = nullptr;

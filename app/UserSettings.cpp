@@ -66,6 +66,16 @@ QStringList RemoveUserRecentFile(const QString& Path)
     return StoreRecentFiles(files);
 }
 
+bool UserViewOption(const QString& Name, bool Default)
+{
+    return TUserSettings().value(QStringLiteral("Affichage/") + Name, Default).toBool();
+}
+
+void SetUserViewOption(const QString& Name, bool Ticked)
+{
+    TUserSettings().setValue(QStringLiteral("Affichage/") + Name, Ticked);
+}
+
 void SaveWindowSettings(const QMainWindow& Window)
 {
     TUserSettings settings;

@@ -1,7 +1,7 @@
 #pragma once
 // The editor's settings of each user, in Qt's user scope (an INI file in the
 // user's configuration folder): the main window's geometry and layout, and
-// the last files opened or saved. "./rpg.ini" is only ever read.
+// the last files opened or saved, and what the map shows. "./rpg.ini" is only ever read.
 
 #include <QSettings>
 #include <QString>
@@ -22,6 +22,11 @@ QStringList UserRecentFiles();
 QStringList AddUserRecentFile(const QString& Path);
 // Takes the file at Path out of the list; the list.
 QStringList RemoveUserRecentFile(const QString& Path);
+
+// Whether the checkable item Name of the "&Affichage" menu (the grid, a kind
+// of item on the map) was ticked when the user left it; Default before any choice.
+bool UserViewOption(const QString& Name, bool Default);
+void SetUserViewOption(const QString& Name, bool Ticked);
 
 // Writes the window's geometry, the state of its toolbars and docks, its
 // splitter positions and its active page (the splitters and the tab widget

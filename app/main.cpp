@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "EditorCommandLine.h"
+#include "QuitSignals.h"
 #include "TEditorApplication.h"
 #include "UnitFenetreScenario.h"
 #include "UserSettings.h"
@@ -67,7 +68,12 @@ int main(int argc, char** argv)
     window.show();
     // Opened once the loop runs, so that the window is on screen under any
     // message the opening shows.
+    // Ended from outside, the editor keeps its unsaved work first.
+    TQuitSignals quitSignals;
+    QObject::connect(&quitSignals, &TQuitSignals::Caught, &window, [&window](int Signal) { window.LeaveBySignal(Signal); });
     QTimer::singleShot(0, &window, [&] {
+        if (commandLine.FileName.isEmpty())
+            RunGuarded([&] { window.OfferRecoveredWork(); });
         OpenFromCommandLine(window, commandLine);
         if (!restored)
             window.ArrangeFirstStart();

@@ -347,8 +347,10 @@ TFolderWriteResult WriteLibraryFolder(const TLibrarySources& Sources, const std:
     const QString manifest = folder.filePath(ManifestFileName);
     QSaveFile file(manifest);
     const std::string text = m.Text();
+    // Flushed before the commit, which does not look at how the last
+    // buffered bytes were written: a full disk leaves no cut manifest.
     if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
-        !file.commit()) {
+        !file.flush() || !file.commit()) {
         result.Errors.push_back(manifest.toStdString() + ": cannot write: " + file.errorString().toStdString());
         return result;
     }

@@ -25,7 +25,9 @@ std::string WriteIndexedPng(const std::string& FileName, int Width, int Height, 
     QSaveFile file(QString::fromStdString(FileName));
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString().toStdString();
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit())
+    // commit() does not look at how the last buffered bytes were written:
+    // flushed first, so that a full disk leaves no cut picture in place.
+    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.flush() || !file.commit())
         return file.errorString().toStdString();
     return {};
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "DecorsFileWriter.h"
 #include "UnitScene.h"
@@ -45,3 +46,23 @@ inline void NameLibraryFile(TObjetScene& Scene, const std::string& LibraryFile)
     if (Scene.Scenario->FileName.empty())
         Scene.Scenario->FileName = (path.parent_path() / "bench.sco").string();
 }
+
+#ifdef RPG_SAMPLE_DIR
+// Makes a folder of the program's own, holding a copy of the sample made at
+// build time, the working folder, once: the editor's document opens
+// scenarios and libraries by name from the working folder.
+inline void EnterSampleFolder(const std::string& Program)
+{
+    static bool entered = false;
+    if (entered)
+        return;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rpg-bench-" + Program + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"sample.sco", "sample.dec"})
+        std::filesystem::copy_file(std::filesystem::path(RPG_SAMPLE_DIR) / name, folder / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::current_path(folder);
+    entered = true;
+}
+#endif

@@ -17,6 +17,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "BenchOffscreen.h"
 #include "BenchStats.h"
 #include "EditorCommandLine.h"
 #include "MapEditorPanel.h"
@@ -424,18 +425,11 @@ RPG_BENCH(BM_EditorRedoDeletion);
 int main(int argc, char** argv)
 {
     // The window is never on a screen; the user's settings are never touched.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatform();
     const std::string settings = (std::filesystem::temp_directory_path() /
                                   ("rpg-bench-editor-settings-" + std::to_string(::getpid()))).string();
     qputenv("XDG_CONFIG_HOME", settings.c_str());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(settings));
-    // The offscreen platform's word on every window shown says nothing here.
-    static const QtMessageHandler standard = qInstallMessageHandler(nullptr);
-    qInstallMessageHandler([](QtMsgType Type, const QMessageLogContext& Context, const QString& Text) {
-        if (!Text.contains(QLatin1String("propagateSizeHints")))
-            standard(Type, Context, Text);
-    });
     TEditorApplication application(argc, argv);
     TSilentDialogs dialogs;
     SetUserDialogs(&dialogs);

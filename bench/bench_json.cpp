@@ -7,10 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <random>
 
-#include <unistd.h>
 
+#include "BenchScenarios.h"
 #include "BenchStats.h"
 #include "JsonParser.h"
 #include "ScenarioJson.h"
@@ -22,56 +21,14 @@ namespace fs = std::filesystem;
 
 const fs::path& Folder()
 {
-    static const fs::path folder = [] {
-        fs::path f = fs::temp_directory_path() / ("rpg-bench-json-" + std::to_string(::getpid()));
-        fs::create_directories(f);
-        return f;
-    }();
-    return folder;
+    return BenchFolder("json");
 }
-
-struct TRemoveFolder {
-    ~TRemoveFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(Folder(), ec);
-    }
-} RemoveFolder;
 
 const std::string& ScenarioFile()
 {
     static const std::string file = [] {
-        std::mt19937 rng(11);
         TObjetScenario scenario;
-        scenario.Title = "Banc d'essai";
-        for (int s = 0; s < 10; ++s) {
-            TObjetScene* scene = scenario.AddScene("SCENE" + std::to_string(s), "Sc\xE8ne de test");
-            scene->DecorsFile = "lib.dec";
-            scene->SetSize(200, 200);
-            for (uint16_t& c : scene->Cells)
-                c = uint16_t(0xC000 | (rng() % 4) << 8 | (1 + rng() % 8));
-            scene->TextureNames = {"HERBE", "SABLE", "EAU", "PAVES"};
-            for (int i = 0; i < 500; ++i) {
-                auto o = std::make_unique<TObjetDecors>(scene);
-                o->Code = "Objet-" + std::to_string(i);
-                o->Group = "Groupe " + std::to_string(i % 20);
-                o->DecorsCode = "ARBRE";
-                o->X = uint16_t(rng() % 1180);
-                o->Y = uint16_t(rng() % 1200);
-                scene->DecorsObjects.push_back(std::move(o));
-            }
-            for (int i = 0; i < 100; ++i) {
-                TAction* a = scene->AddAction();
-                a->Code = std::to_string(i).insert(0, 1, 'A');
-                a->X = uint16_t(rng() % 1000);
-                a->Y = uint16_t(rng() % 1000);
-            }
-            for (int i = 0; i < 100; ++i) {
-                TBruitage* b = scene->AddBruitage();
-                b->Code = std::to_string(i).insert(0, 1, 'B');
-                b->FileName = "oiseaux.wav";
-            }
-        }
+        FillBenchScenario(scenario);
         const std::string name = (Folder() / "bench.sco").string();
         scenario.SaveToFile(name);
         return name;

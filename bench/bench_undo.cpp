@@ -2,8 +2,10 @@
 // whole 200 x 200 scene, against the fill itself. A pencil click and a drag
 // step at 1,000 objects made through the document, which records them, against
 // the same model edit made directly; each with the full-HD render the map
-// view makes after it, and without. The memory that 1,000 recorded edits of
-// the sample hold.
+// view makes after it, and without. A rectangle of random surfaces over the
+// whole scene and its undo, and a step of a stamp's drag (the stamps of one
+// drag merge into one command), through the document against the plan and
+// its writing alone. The memory that 1,000 recorded edits of the sample hold.
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +14,9 @@
 #include <random>
 #include <unistd.h>
 
+#include "BenchLibraries.h"
 #include "BenchStats.h"
+#include "FragmentEdits.h"
 #include "document/TScenarioDocument.h"
 #include "TerrainPainting.h"
 #include "UnitDecors.h"
@@ -26,23 +30,6 @@ constexpr int ViewHeight = 1080;
 constexpr int ViewX = 400;
 constexpr int ViewY = 500;
 
-// A working folder holding a copy of the sample, made once; the document
-// opens libraries by name from the working folder.
-void EnterSampleFolder()
-{
-    static bool entered = false;
-    if (entered)
-        return;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("rpg-bench-undo-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    for (const char* name : {"sample.sco", "sample.dec"})
-        std::filesystem::copy_file(std::filesystem::path(RPG_SAMPLE_DIR) / name, folder / name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::current_path(folder);
-    entered = true;
-}
-
 // A document whose current scene is a fully painted 200 x 200 scene of the
 // sample's textures with Objects objects of its decors spread around the view.
 struct TBenchDocument {
@@ -52,7 +39,7 @@ struct TBenchDocument {
 
     explicit TBenchDocument(int Objects, uint16_t Word = 0)
     {
-        EnterSampleFolder();
+        EnterSampleFolder("undo");
         std::mt19937 rng(7);
         Scene = Document.Scenario().AddScene("BENCH", "");
         Scene->DecorsFile = "sample.dec";
@@ -188,6 +175,99 @@ void BM_DragMoveRecorded(benchmark::State& state)
     DragStep(state, true, false);
 }
 
+// --- A rectangle of random surfaces over the whole scene, and its undo
+
+const std::vector<TGroupSurface> RandomGrass{{0, 1}, {0, 2}, {0, 3}};
+constexpr TCellRect WholeScene{0, 0, 199, 199};
+
+void BM_RectangleWholeScene(benchmark::State& state)
+{
+    TBenchDocument bench(0);
+    uint64_t seed = 1;
+    for (auto _ : state) {
+        TSurfaceBrush brush(RandomGrass, true, true, ++seed);
+        benchmark::DoNotOptimize(bench.Document.PaintRectangle(*bench.Scene, WholeScene, brush));
+    }
+}
+
+void BM_RectangleWholeScenePlan(benchmark::State& state)
+{
+    TBenchDocument bench(0);
+    uint64_t seed = 1;
+    for (auto _ : state) {
+        TSurfaceBrush brush(RandomGrass, true, true, ++seed);
+        PlanRectangle(*bench.Scene, WholeScene, brush, nullptr).Apply(*bench.Scene);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_UndoRectangleWholeScene(benchmark::State& state)
+{
+    TBenchDocument bench(0);
+    TSurfaceBrush brush(RandomGrass, true, true, 5);
+    bench.Document.PaintRectangle(*bench.Scene, WholeScene, brush);
+    for (auto _ : state) {
+        bench.Document.Undo();
+        state.PauseTiming();
+        bench.Document.Redo();
+        state.ResumeTiming();
+    }
+}
+
+void BM_RevertRectangleWholeScene(benchmark::State& state)
+{
+    TBenchDocument bench(0);
+    TSurfaceBrush brush(RandomGrass, true, true, 5);
+    const TCellPatch patch = PlanRectangle(*bench.Scene, WholeScene, brush, nullptr);
+    patch.Apply(*bench.Scene);
+    for (auto _ : state) {
+        patch.Revert(*bench.Scene);
+        state.PauseTiming();
+        patch.Apply(*bench.Scene);
+        state.ResumeTiming();
+    }
+}
+
+// --- A step of a stamp's drag: a square stamp of Side x Side cells laid
+// edge to edge along rows, one drag a row across the whole scene recorded
+// as one command; every other pass over the scene lays a second stamp, so
+// that every step changes every cell it covers.
+
+void StampDragStep(benchmark::State& state, bool Recorded)
+{
+    TBenchDocument bench(0, 0xC101);
+    const int side = int(state.range(0));
+    TSceneFragment stamps[2];
+    for (int i = 0; i < 2; ++i) {
+        stamps[i].TextureNames = SceneTextureNames(*bench.Scene);
+        stamps[i].Width = stamps[i].Height = side;
+        stamps[i].Cells.assign(size_t(side) * size_t(side), uint16_t(i == 0 ? 0xC202 : 0x4101));
+    }
+    const int across = 200 / side;
+    int step = 0;
+    for (auto _ : state) {
+        const int col = step % across * side, row = step / across % across * side;
+        const TSceneFragment& stamp = stamps[step / (across * across) % 2];
+        if (step % across == 0)
+            bench.Document.BeginGesture();
+        if (Recorded)
+            bench.Document.PaintStamp(*bench.Scene, stamp, col, row);
+        else
+            PlanStamp(*bench.Scene, stamp, col, row, nullptr).Apply(*bench.Scene);
+        benchmark::ClobberMemory();
+        ++step;
+    }
+}
+
+void BM_StampDragStep(benchmark::State& state)
+{
+    StampDragStep(state, true);
+}
+void BM_StampDragStepPlan(benchmark::State& state)
+{
+    StampDragStep(state, false);
+}
+
 // --- The memory of 1,000 recorded edits of the sample
 
 size_t HeapInUse()
@@ -198,7 +278,7 @@ size_t HeapInUse()
 void BM_ThousandEditsOfTheSample(benchmark::State& state)
 {
     for (auto _ : state) {
-        EnterSampleFolder();
+        EnterSampleFolder("undo");
         TScenarioDocument document;
         document.SetHistoryLimits(2000, size_t(1) << 30);
         if (!document.Open(QStringLiteral("sample.sco")))
@@ -264,6 +344,12 @@ BENCHMARK(BM_DragStep)->Arg(1000)->Unit(benchmark::kMillisecond)->ComputeStatist
 BENCHMARK(BM_DragStepRecorded)->Arg(1000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_DragMove)->Arg(1000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_DragMoveRecorded)->Arg(1000)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_RectangleWholeScene)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_RectangleWholeScenePlan)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_UndoRectangleWholeScene)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_RevertRectangleWholeScene)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_StampDragStep)->Arg(3)->Arg(16)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_StampDragStepPlan)->Arg(3)->Arg(16)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_ThousandEditsOfTheSample)->Iterations(1);
 
 int main(int argc, char** argv)
@@ -275,5 +361,9 @@ int main(int argc, char** argv)
         r.PrintRatio("drag step, render included (at most 1.05)", "BM_DragStepRecorded/1000", "BM_DragStep/1000");
         r.PrintRatio("drag step, move and sort alone", "BM_DragMoveRecorded/1000", "BM_DragMove/1000");
         r.PrintRatio("pencil cell alone", "BM_PencilCellRecorded/1000", "BM_PencilCell/1000");
+        r.PrintRatio("random rectangle of 200 x 200 cells", "BM_RectangleWholeScene", "BM_RectangleWholeScenePlan");
+        r.PrintRatio("its undo", "BM_UndoRectangleWholeScene", "BM_RevertRectangleWholeScene");
+        r.PrintRatio("stamp drag step, 3 x 3", "BM_StampDragStep/3", "BM_StampDragStepPlan/3");
+        r.PrintRatio("stamp drag step, 16 x 16", "BM_StampDragStep/16", "BM_StampDragStepPlan/16");
     });
 }

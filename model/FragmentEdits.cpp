@@ -6,14 +6,15 @@
 
 #include "SceneCodes.h"
 #include "TCellSelection.h"
+#include "TGridGeometry.h"
+#include "TObjetScenario.h"
 #include "TObjetScene.h"
 #include "UnitDecors.h"
 
 namespace {
 
-// The grid's metrics, those of every scenario: cells of 142 x 72 pixels,
-// steps of 24 x 12.
-constexpr int CellWidth = 142, CellHeight = 72, StepX = 24, StepY = 12;
+// The grid of every scenario, for the places that have no scene to ask.
+constexpr TGridGeometry Grid;
 
 // Bits of a cell word: the tile, the texture index, the two orientation bits.
 constexpr uint16_t TileBits = 0x00FF, TextureBits = 0x3F00, LeftToRightBit = 0x8000, TopToBottomBit = 0x4000;
@@ -32,12 +33,12 @@ int RoundedSteps(long long Pixels, int Step)
 }
 
 // Whether step (X, Y) lies in the scene, as the scene check counts its
-// steps: Width x 142 / 24 columns and Height x 72 / 12 rows, rounded up, on
-// steps a position can hold.
+// steps (those that cover its cells), on steps a position can hold.
 bool StepInScene(const TObjetScene& Scene, long long X, long long Y)
 {
-    const long long columns = (Scene.Width * CellWidth + StepX - 1) / StepX;
-    const long long rows = (Scene.Height * CellHeight + StepY - 1) / StepY;
+    const TGridGeometry grid = Scene.Scenario->Grid();
+    const long long columns = grid.StepColumns(Scene.Width);
+    const long long rows = grid.StepRows(Scene.Height);
     return X >= 0 && Y >= 0 && X < columns && Y < rows && X <= UINT16_MAX && Y <= UINT16_MAX;
 }
 
@@ -51,24 +52,6 @@ bool CellsComplete(const TSceneFragment& Fragment)
     return Fragment.Cells.size() >= count && (Fragment.Mask.empty() || Fragment.Mask.size() >= count);
 }
 
-// For each texture index of the fragment's cell words, the index of the
-// texture of the same name in the target, or -1 when it has none that a
-// cell word can hold.
-std::vector<int> TextureIndexes(const TSceneFragment& Fragment, const TObjetScene& Target)
-{
-    const std::vector<std::string> names = SceneTextureNames(Target);
-    TCodeMap<int> byName;
-    for (size_t i = 0; i < names.size() && i < 64; ++i)
-        byName.emplace(names[i], int(i));
-    std::vector<int> indexes(64, -1);
-    for (size_t i = 0; i < Fragment.TextureNames.size() && i < 64; ++i) {
-        const auto it = byName.find(Fragment.TextureNames[i]);
-        if (it != byName.end())
-            indexes[i] = it->second;
-    }
-    return indexes;
-}
-
 // The cell words of the fragment written with its top-left cell at (Col,
 // Row), inside the scene and, when Limit is given, inside it; the cells
 // whose texture the target lacks are counted in Missing.
@@ -78,7 +61,7 @@ TCellPatch PatchOfCells(const TObjetScene& Target, const TSceneFragment& Fragmen
     TCellPatch patch;
     if (!CellsComplete(Fragment))
         return patch;
-    const std::vector<int> indexes = TextureIndexes(Fragment, Target);
+    const std::vector<int> indexes = TextureIndexMap(Fragment, Target);
     const int width = Target.Width;
     const long long left = std::max(0LL, -(long long)Col), top = std::max(0LL, -(long long)Row);
     const long long right = std::min<long long>(Fragment.Width, (long long)width - Col);
@@ -92,15 +75,12 @@ TCellPatch PatchOfCells(const TObjetScene& Target, const TSceneFragment& Fragmen
             const int col = int(Col + c);
             if (Limit && !Limit->Contains(col, row))
                 continue;
-            uint16_t word = Fragment.Cells[from];
-            if ((word & TileBits) != 0) {
-                const int index = indexes[(word & TextureBits) >> 8];
-                if (index < 0) {
-                    ++Missing;
-                    continue;
-                }
-                word = uint16_t((word & ~TextureBits) | index << 8);
+            const int mapped = MappedCellWord(Fragment.Cells[from], indexes);
+            if (mapped < 0) {
+                ++Missing;
+                continue;
             }
+            const uint16_t word = uint16_t(mapped);
             const size_t to = size_t(col) + size_t(row) * size_t(width);
             if (Target.Cells[to] != word)
                 patch.RecordNew(uint32_t(to), Target.Cells[to], word);
@@ -144,6 +124,29 @@ void AddCopies(TSceneFragment& Fragment, const TSceneItems& Items)
 }
 
 } // namespace
+
+std::vector<int> TextureIndexMap(const TSceneFragment& Fragment, const TObjetScene& Target)
+{
+    const std::vector<std::string> names = SceneTextureNames(Target);
+    TCodeMap<int> byName;
+    for (size_t i = 0; i < names.size() && i < 64; ++i)
+        byName.emplace(names[i], int(i));
+    std::vector<int> indexes(64, -1);
+    for (size_t i = 0; i < Fragment.TextureNames.size() && i < 64; ++i) {
+        const auto it = byName.find(Fragment.TextureNames[i]);
+        if (it != byName.end())
+            indexes[i] = it->second;
+    }
+    return indexes;
+}
+
+int MappedCellWord(uint16_t Word, const std::vector<int>& Map)
+{
+    if ((Word & TileBits) == 0)
+        return Word;
+    const int index = Map[(Word & TextureBits) >> 8];
+    return index < 0 ? -1 : (Word & ~TextureBits) | index << 8;
+}
 
 std::vector<std::string> SceneTextureNames(const TObjetScene& Scene)
 {
@@ -202,15 +205,15 @@ TPastePlace PlaceInPlace(const TSceneFragment& Fragment)
 
 TPastePlace PlaceAtCell(const TSceneFragment& Fragment, int Col, int Row)
 {
-    return {Col, Row, RoundedSteps((long long)(Col - (long long)Fragment.Column) * CellWidth, StepX),
-            RoundedSteps((long long)(Row - (long long)Fragment.Row) * CellHeight, StepY)};
+    return {Col, Row, RoundedSteps((long long)(Col - (long long)Fragment.Column) * Grid.CellWidth(), Grid.StepX()),
+            RoundedSteps((long long)(Row - (long long)Fragment.Row) * Grid.CellHeight(), Grid.StepY())};
 }
 
 TPastePlace PlaceUnder(const TSceneFragment& Fragment, int X, int Y)
 {
     if (Fragment.HasCells())
-        return PlaceAtCell(Fragment, FloorDiv((long long)X * StepX + StepX / 2, CellWidth),
-                           FloorDiv((long long)Y * StepY + StepY / 2, CellHeight));
+        return PlaceAtCell(Fragment, FloorDiv((long long)X * Grid.StepX() + Grid.StepX() / 2, Grid.CellWidth()),
+                           FloorDiv((long long)Y * Grid.StepY() + Grid.StepY() / 2, Grid.CellHeight()));
     int left = INT_MAX, top = INT_MAX;
     auto take = [&](int ItemX, int ItemY) {
         left = std::min(left, ItemX);

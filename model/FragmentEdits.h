@@ -39,6 +39,16 @@ struct TRegionEdit {
     size_t Bytes() const { return Cells.Bytes() + Items.Bytes(); }
 };
 
+// For each of the 64 texture indexes a cell word holds, the index of the
+// texture that the fragment's TextureNames give it the name of (SameCode) in
+// the target (SceneTextureNames), or -1 when the target has none that a
+// cell word can hold: how a paste and a stamp map cell words.
+std::vector<int> TextureIndexMap(const TSceneFragment& Fragment, const TObjetScene& Target);
+// A cell word of the fragment as the map gives it in the target: its
+// texture index replaced, a cell of tile 0 as it is; -1 when the target
+// lacks its texture.
+int MappedCellWord(uint16_t Word, const std::vector<int>& Map);
+
 // Where a paste puts a fragment: the cell its top-left cell goes to, and
 // the steps its items move by.
 struct TPastePlace {

@@ -9,6 +9,7 @@
 #include "TObjetScenario.h"
 #include "TObjetScene.h"
 #include "TScaledRenderer.h"
+#include "TSprite.h"
 #include "UnitDecors.h"
 
 namespace {
@@ -136,7 +137,7 @@ int ReductionForScale(double Scale)
 }
 
 bool RenderSceneScaled(const TObjetScene& Scene, TBitmap& Bitmap, int Factor, int32_t OriginX, int32_t OriginY,
-                       int32_t Tick, TReducedFrames& Frames, const TPixelBox* Clip)
+                       int32_t Tick, TReducedFrames& Frames, const TPixelBox* Clip, TSceneLayers Layers)
 {
     if (!Scene.DecorsLibrary || Factor < MinReduction || Factor > MaxReduction ||
         !std::has_single_bit(unsigned(Factor)) || Bitmap.PixelFormat() != TPixelFormat::pf16bit)
@@ -147,20 +148,22 @@ bool RenderSceneScaled(const TObjetScene& Scene, TBitmap& Bitmap, int Factor, in
     if (!clip.Empty())
         DrawTerrainScaled(Scene, Bitmap, Factor, OriginX, OriginY, Frames, clip);
     // The animation moves on even when nothing is in view.
-    DrawDecorsScaled(Scene, Bitmap, Factor, OriginX, OriginY, Tick, Frames, clip);
+    if (Layers == TSceneLayers::All)
+        DrawDecorsScaled(Scene, Bitmap, Factor, OriginX, OriginY, Tick, Frames, clip);
     return true;
 }
 
-TPixelBox DecorsObjectExtent(const TObjetDecors& Obj)
+namespace {
+
+// The union of the frame boxes of a decors' atoms for an object anchored at
+// the map pixel (X, Y).
+TPixelBox AtomsBox(const TDecors& Decors, int X, int Y, bool Mirrored)
 {
-    int ax = 0, ay = 0;
     TPixelBox extent;
-    if (!ObjectAnchor(Obj, ax, ay))
-        return extent;
-    for (const auto& atom : Obj.Decors->FAtoms) {
+    for (const auto& atom : Decors.FAtoms) {
         if (!atom->FSprite)
             continue;
-        const TAtomPlacement p = PlaceAtom(*atom, ax, ay, Obj.Reversed);
+        const TAtomPlacement p = PlaceAtom(*atom, X, Y, Mirrored);
         const TPixelBox box{p.X, p.Y, p.X + p.Width, p.Y + p.Height};
         if (box.Empty())
             continue;
@@ -169,4 +172,75 @@ TPixelBox DecorsObjectExtent(const TObjetDecors& Obj)
                                             std::max(extent.Right, box.Right), std::max(extent.Bottom, box.Bottom)};
     }
     return extent;
+}
+
+// The frame an atom shows first: the start of its cycle, within it.
+int32_t FirstFrame(const TAtome& Atom)
+{
+    return std::max<int32_t>(Atom.FStartFrame, Atom.FFirstFrame);
+}
+
+} // namespace
+
+TPixelBox DecorsObjectExtent(const TObjetDecors& Obj)
+{
+    int ax = 0, ay = 0;
+    if (!ObjectAnchor(Obj, ax, ay))
+        return {};
+    return AtomsBox(*Obj.Decors, ax, ay, Obj.Reversed);
+}
+
+TPixelBox DecorsPictureBox(const TDecors& Decors)
+{
+    return AtomsBox(Decors, 0, 0, false);
+}
+
+int PictureReduction(const TPixelBox& Box, int Side)
+{
+    const int longest = std::max(Box.Right - Box.Left, Box.Bottom - Box.Top);
+    if (Side <= 0 || longest <= Side)
+        return 1;
+    int factor = MinReduction;
+    while (factor < MaxReduction && CeilDiv(longest, factor) > Side)
+        factor *= 2;
+    return factor;
+}
+
+bool DrawDecorsPicture(const TDecors& Decors, TBitmap& Bitmap, int Factor, int X, int Y, TReducedFrames& Frames)
+{
+    if (Bitmap.PixelFormat() != TPixelFormat::pf16bit ||
+        (Factor != 1 && (Factor < MinReduction || Factor > MaxReduction || !std::has_single_bit(unsigned(Factor)))))
+        return false;
+    const TPixelBox box = DecorsPictureBox(Decors);
+    if (box.Empty())
+        return false;
+    const TPixelBox clip{0, 0, Bitmap.Width(), Bitmap.Height()};
+    const TSmallRect smallClip{0, 0, int16_t(std::min(Bitmap.Width(), 32767)), int16_t(std::min(Bitmap.Height(), 32767))};
+    bool drawn = false;
+    for (const auto& atom : Decors.FAtoms) {
+        if (!atom->FSprite || atom->FTranslucency >= 128)
+            continue;
+        TSprite& sprite = *atom->FSprite;
+        const TAtomPlacement p = PlaceAtom(*atom, 0, 0, false);
+        const int32_t frame = FirstFrame(*atom);
+        if (Factor == 1) {
+            const int x = X + p.X - box.Left, y = Y + p.Y - box.Top;
+            if (x < INT16_MIN || x > INT16_MAX || y < INT16_MIN || y > INT16_MAX || frame > UINT16_MAX)
+                continue;
+            TDrawMode mode;
+            mode.Translucency = atom->FTranslucency;
+            mode.Flags = p.Flags;
+            mode.PaletteIndex = sprite.FPaletteIndex;
+            drawn = sprite.DrawEx(&Bitmap, int16_t(x), int16_t(y), uint16_t(frame), mode, &smallClip) == 0 || drawn;
+            continue;
+        }
+        // As the zoomed-out map places a sprite: on the reduced pixel nearest its corner.
+        const int x = X + FloorDiv(p.X - box.Left + Factor / 2, Factor);
+        const int y = Y + FloorDiv(p.Y - box.Top + Factor / 2, Factor);
+        if (const TReducedSprite* reduced = Frames.Sprite(sprite, frame, p.Flags, sprite.FPaletteIndex, Factor)) {
+            DrawReduced(Bitmap, x, y, *reduced, atom->FTranslucency, clip);
+            drawn = true;
+        }
+    }
+    return drawn;
 }

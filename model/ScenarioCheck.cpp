@@ -108,14 +108,21 @@ std::string Position(int X, int Y)
 
 enum class TFileState { Found, Missing, Unreadable, NotRegular };
 
+// "que 3", "qu'une": how many of a feminine noun (textures, images) there
+// are, after "n'en a".
+std::string Only(int Count)
+{
+    return Count == 1 ? std::string("qu'une") : "que " + std::to_string(Count);
+}
+
 // What a file name lookup tells the designer, after the subject's words.
 std::string Unfound(TFileState State)
 {
     if (State == TFileState::Unreadable)
-        return "illisible";
+        return "est illisible";
     if (State == TFileState::NotRegular)
-        return "illisible (pas un fichier ordinaire, mais un dossier, un tube ou un p\xE9riph\xE9rique)";
-    return "introuvable (ni dans le dossier courant, ni \xE0 c\xF4t\xE9 du sc\xE9nario)";
+        return "est illisible (pas un fichier ordinaire, mais un dossier, un tube ou un p\xE9riph\xE9rique)";
+    return "est introuvable (ni dans le dossier courant, ni \xE0 c\xF4t\xE9 du sc\xE9nario)";
 }
 
 enum class TLibraryState { Unnamed, Missing, Unreadable, NotRegular, Malformed, Loaded };
@@ -136,7 +143,7 @@ public:
 
     std::vector<TFinding> Run()
     {
-        CheckFile(TFindingKind::MissingMusic, -1, "Musique principale", FScenario.MainMusic);
+        CheckFile(TFindingKind::MissingMusic, -1, "La musique principale", FScenario.MainMusic);
         TCodeMap<int> sceneCodes;
         for (int i = 0; i < FScenario.SceneCount(); ++i) {
             const TObjetScene& scene = *FScenario.Scenes[size_t(i)];
@@ -347,8 +354,8 @@ private:
             Add(TFindingKind::LibraryWithFolder, Index,
                 "La " + library + " est nomm\xE9" "e avec un dossier, qui n'est pas suivi : seul " + Quoted(bare) +
                     " est cherch\xE9, dans le dossier courant puis \xE0 c\xF4t\xE9 du sc\xE9nario");
-        CheckFile(TFindingKind::MissingMusic, Index, "Musique", Scene.MusicFile);
-        CheckFile(TFindingKind::MissingAmbiance, Index, "Ambiance sonore", Scene.AmbianceFile);
+        CheckFile(TFindingKind::MissingMusic, Index, "La musique", Scene.MusicFile);
+        CheckFile(TFindingKind::MissingAmbiance, Index, "L'ambiance sonore", Scene.AmbianceFile);
 
         FColumns = FScenario.Grid().StepColumns(Scene.Width);
         FRows = FScenario.Grid().StepRows(Scene.Height);
@@ -398,12 +405,12 @@ private:
             if (lastTile[texture] < 0)
                 AddAt(TFindingKind::UnknownTexture, Index, TFindingUnit::Cell, c, r,
                       "La case nomme la texture n\xB0 " + std::to_string(texture) + ", la " + LibraryWord +
-                          (textures == 0 ? " n'a aucune texture" : " n'en a que " + std::to_string(textures)));
+                          (textures == 0 ? " n'a aucune texture" : " n'en a " + Only(textures)));
             else
                 AddAt(TFindingKind::UnknownTile, Index, TFindingUnit::Cell, c, r,
                       "La case nomme l'image " + std::to_string(tile) + " de la texture " +
-                          Quoted(Library.FTextures[size_t(texture)]->FName) + ", qui n'en a que " +
-                          std::to_string(lastTile[texture]));
+                          Quoted(Library.FTextures[size_t(texture)]->FName) + ", qui n'en a " +
+                          Only(lastTile[texture]));
         }
     }
 
@@ -435,7 +442,8 @@ private:
             // The messages are made only for the objects at fault.
             auto decors = [&o] { return "le " + DecorWord + " " + Quoted(o.DecorsCode); };
             auto label = [&o, &decors] {
-                return o.Code.empty() ? "L'objet du " + decors() : "L'objet " + Quoted(o.Code) + " (" + decors() + ")";
+                return o.Code.empty() ? "L'objet du " + DecorWord + " " + Quoted(o.DecorsCode)
+                                      : "L'objet " + Quoted(o.Code) + " (" + decors() + ")";
             };
             auto add = [&](TFindingKind Kind, const std::string& Message) {
                 AddFor(Kind, Index, o, int(i), Message);

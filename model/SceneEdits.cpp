@@ -69,17 +69,36 @@ void TCellPatch::Append(const TCellPatch& Later)
             Record(Later.FIndices[i], Later.FBefore[i], Later.FAfter[i]);
         return;
     }
-    std::unordered_map<uint32_t, size_t> recorded;
-    recorded.reserve(FIndices.size() + Later.FIndices.size());
-    for (size_t i = 0; i < FIndices.size(); ++i)
-        recorded.emplace(FIndices[i], i);
-    for (size_t i = 0; i < Later.FIndices.size(); ++i) {
-        const auto [it, added] = recorded.emplace(Later.FIndices[i], FIndices.size());
-        if (added)
-            RecordNew(Later.FIndices[i], Later.FBefore[i], Later.FAfter[i]);
-        else
-            FAfter[it->second] = Later.FAfter[i];
+    TCellPositions where;
+    Append(Later, where);
+}
+
+void TCellPatch::Append(const TCellPatch& Later, TCellPositions& Where)
+{
+    // Room for the highest cell of either patch, each cell at its position.
+    const auto fit = [&Where](const std::vector<uint32_t>& Indices) {
+        const auto highest = std::max_element(Indices.begin(), Indices.end());
+        if (highest != Indices.end() && *highest >= Where.At.size())
+            Where.At.resize(size_t(*highest) + 1, 0);
+    };
+    if (Where.Of != this || Where.Count != FIndices.size()) {
+        std::fill(Where.At.begin(), Where.At.end(), 0);
+        fit(FIndices);
+        for (size_t i = 0; i < FIndices.size(); ++i)
+            Where.At[FIndices[i]] = uint32_t(i + 1);
     }
+    fit(Later.FIndices);
+    for (size_t i = 0; i < Later.FIndices.size(); ++i) {
+        uint32_t& at = Where.At[Later.FIndices[i]];
+        if (at != 0) {
+            FAfter[at - 1] = Later.FAfter[i];
+        } else {
+            RecordNew(Later.FIndices[i], Later.FBefore[i], Later.FAfter[i]);
+            at = uint32_t(FIndices.size());
+        }
+    }
+    Where.Of = this;
+    Where.Count = FIndices.size();
 }
 
 TCellPatch TCellPatch::Between(const std::vector<uint16_t>& Before, const std::vector<uint16_t>& After)

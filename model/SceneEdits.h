@@ -86,6 +86,19 @@ struct TCellRect {
     bool operator==(const TCellRect&) const = default;
 };
 
+class TCellPatch;
+
+// Where each cell of a patch is recorded in it: At[Index] is one more than
+// its position, 0 for a cell not recorded, for the first Count cells of the
+// patch Of. As long as the grid's cells (4 bytes each).
+struct TCellPositions {
+    std::vector<uint32_t> At;
+    const TCellPatch* Of = nullptr;
+    size_t Count = 0;
+
+    size_t Bytes() const { return At.capacity() * sizeof(uint32_t); }
+};
+
 // The cell words that a paint changed: each cell's word before the first
 // change and after the last one, to put back or to write again.
 class TCellPatch {
@@ -99,6 +112,11 @@ public:
     // Adds the changes of a later paint: a cell both changed keeps its word
     // from before this one.
     void Append(const TCellPatch& Later);
+    // The same through Where, the positions of this patch's cells, kept by
+    // a patch that many paints are appended to (the steps of a drag) so that
+    // each one costs what it adds; made again when they are another patch's
+    // or this one has cells they lack.
+    void Append(const TCellPatch& Later, TCellPositions& Where);
     // The cells whose words differ between two grids of the same size.
     static TCellPatch Between(const std::vector<uint16_t>& Before, const std::vector<uint16_t>& After);
 
@@ -108,6 +126,10 @@ public:
 
     bool Empty() const { return FIndices.empty(); }
     size_t CellCount() const { return FIndices.size(); }
+    // The cells recorded (Col + Row x Width) in the order first recorded,
+    // and the word each holds after the change: what a preview shows.
+    const std::vector<uint32_t>& Indices() const { return FIndices; }
+    const std::vector<uint16_t>& WordsAfter() const { return FAfter; }
     // The smallest rectangle holding the recorded cells of a grid Width cells wide.
     TCellRect Bounds(int Width) const;
     // Memory the record holds, in bytes.

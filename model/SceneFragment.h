@@ -40,6 +40,10 @@ struct TSceneFragment {
     {
         if (Col < 0 || Row < 0 || Col >= Width || Row >= Height)
             return false;
-        return Mask.empty() || Mask[size_t(Col) + size_t(Row) * size_t(Width)] != 0;
+        if (Mask.empty())
+            return true;
+        // A mask shorter than the rectangle holds none of the cells it lacks.
+        const size_t index = size_t(Col) + size_t(Row) * size_t(Width);
+        return index < Mask.size() && Mask[index] != 0;
     }
 };

@@ -5,22 +5,21 @@
 #include "DecorsGroupMove.h"
 #include "SceneCodes.h"
 #include "TCellSelection.h"
+#include "TGridGeometry.h"
+#include "TObjetScenario.h"
 #include "TObjetScene.h"
 #include "UnitDecors.h"
 
 namespace {
 
-// The grid's metrics, those of every scenario: cells of 142 x 72 pixels,
-// steps of 24 x 12.
-constexpr int CellWidth = 142, CellHeight = 72, StepX = 24, StepY = 12;
-
 // Whether the cell holding the centre pixel of step (X, Y) is selected.
-bool StandsIn(const TCellSelection& Selection, int X, int Y)
+bool StandsIn(const TGridGeometry& Grid, const TCellSelection& Selection, int X, int Y)
 {
-    return Selection.Contains((X * StepX + StepX / 2) / CellWidth, (Y * StepY + StepY / 2) / CellHeight);
+    const TGridPoint cell = Grid.CellOfStep({X, Y});
+    return Selection.Contains(cell.X, cell.Y);
 }
 
-bool StandsIn(const TStepRect& Rect, int X, int Y)
+bool StandsIn(const TGridGeometry&, const TStepRect& Rect, int X, int Y)
 {
     return X >= Rect.Left && X <= Rect.Right && Y >= Rect.Top && Y <= Rect.Bottom;
 }
@@ -29,15 +28,16 @@ bool StandsIn(const TStepRect& Rect, int X, int Y)
 template <class TWhere>
 TSceneItems ItemsWhere(const TObjetScene& Scene, const TWhere& Where)
 {
+    const TGridGeometry grid = Scene.Scenario->Grid();
     TSceneItems items;
     for (const auto& obj : Scene.DecorsObjects)
-        if (StandsIn(Where, obj->X, obj->Y))
+        if (StandsIn(grid, Where, obj->X, obj->Y))
             items.DecorsObjects.push_back(obj.get());
     for (const auto& action : Scene.Actions)
-        if (StandsIn(Where, action->X, action->Y))
+        if (StandsIn(grid, Where, action->X, action->Y))
             items.Actions.push_back(action.get());
     for (const auto& sound : Scene.Bruitages)
-        if (StandsIn(Where, sound->X, sound->Y))
+        if (StandsIn(grid, Where, sound->X, sound->Y))
             items.Bruitages.push_back(sound.get());
     return items;
 }
@@ -46,6 +46,8 @@ TSceneItems ItemsWhere(const TObjetScene& Scene, const TWhere& Where)
 template <class T>
 std::vector<T*> InList(const std::vector<std::unique_ptr<T>>& List, const std::vector<T*>& Items)
 {
+    if (Items.empty())
+        return {};
     const std::unordered_set<const T*> wanted(Items.begin(), Items.end());
     std::vector<T*> found;
     found.reserve(wanted.size());
@@ -127,6 +129,12 @@ size_t TextBytes(const std::string& Text)
 }
 
 } // namespace
+
+TSceneItems ItemsInScene(const TObjetScene& Scene, const TSceneItems& Items)
+{
+    return {InList(Scene.DecorsObjects, Items.DecorsObjects), InList(Scene.Actions, Items.Actions),
+            InList(Scene.Bruitages, Items.Bruitages)};
+}
 
 TSceneItems ItemsInSteps(const TObjetScene& Scene, const TStepRect& Rect)
 {
@@ -220,8 +228,7 @@ TItemsPresence TItemsPresence::Leaving(const TObjetScene& Scene, const TSceneIte
 {
     TItemsPresence presence;
     presence.FInScene = true;
-    presence.FItems = {InList(Scene.DecorsObjects, Items.DecorsObjects), InList(Scene.Actions, Items.Actions),
-                       InList(Scene.Bruitages, Items.Bruitages)};
+    presence.FItems = ItemsInScene(Scene, Items);
     return presence;
 }
 

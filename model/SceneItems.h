@@ -32,6 +32,11 @@ struct TSceneItems {
 // A rectangle of steps, edges included; empty when Right < Left.
 using TStepRect = TCellRect;
 
+// The given items that the scene holds, each once, each list in the order
+// of the scene's own: a selection made in any order, without the items that
+// left the scene since.
+TSceneItems ItemsInScene(const TObjetScene& Scene, const TSceneItems& Items);
+
 // The items standing in Rect: decors objects and sound effects by their
 // step, actions by their top-left step.
 TSceneItems ItemsInSteps(const TObjetScene& Scene, const TStepRect& Rect);
@@ -54,6 +59,8 @@ public:
     static TItemPlaces Of(const TObjetScene& Scene, const TSceneItems& Items);
     // Puts every item back on its step, and the objects in their order.
     void Restore(TObjetScene& Scene) const;
+    // The items whose places these are.
+    const TSceneItems& Items() const { return FItems; }
     bool operator==(const TItemPlaces&) const = default;
     // Memory the record holds, in bytes.
     size_t Bytes() const;

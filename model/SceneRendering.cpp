@@ -11,12 +11,14 @@
 #include "TSceneRenderer.h"
 #include "UnitDecors.h"
 
-bool RenderScene(const TObjetScene& Scene, TBitmap& Bitmap, int32_t OriginX, int32_t OriginY, int32_t Tick)
+bool RenderScene(const TObjetScene& Scene, TBitmap& Bitmap, int32_t OriginX, int32_t OriginY, int32_t Tick,
+                 TSceneLayers Layers)
 {
     if (!Scene.DecorsLibrary)
         return false;
     Scene.DrawTerrain(Bitmap, OriginX, OriginY, 0, 0, Bitmap.Width(), Bitmap.Height());
-    Scene.DrawDecorsObjects(Bitmap, OriginX, OriginY, Tick);
+    if (Layers == TSceneLayers::All)
+        Scene.DrawDecorsObjects(Bitmap, OriginX, OriginY, Tick);
     return true;
 }
 
@@ -29,11 +31,11 @@ void TSceneBuffer::SetSize(int Width, int Height)
     Bitmap.SetSize(Width, Height);
 }
 
-bool TSceneBuffer::Render(const TObjetScene& Scene, int32_t OriginX, int32_t OriginY)
+bool TSceneBuffer::Render(const TObjetScene& Scene, int32_t OriginX, int32_t OriginY, TSceneLayers Layers)
 {
     if (!Scene.DecorsLibrary)
         return false;
-    return RenderScene(Scene, Bitmap, OriginX, OriginY, ++Tick);
+    return RenderScene(Scene, Bitmap, OriginX, OriginY, ++Tick, Layers);
 }
 
 namespace {

@@ -91,6 +91,17 @@ bool TObjetScenario::SaveWithBackup(const std::string& FileName)
     return Save(FileName, TReplaceMode::KeepBackup);
 }
 
+void TObjetScenario::WriteRecords()
+{
+    WriteString("VERS", "1.1");
+    WriteString("TYPE", "SCENARIO");
+    WriteString("LIB", Title);
+    WriteString("FM", MainMusic);
+    WriteWord("NBR", uint16_t(Scenes.size()));
+    for (const auto& scene : Scenes)
+        scene->SaveToRecordFile();
+}
+
 bool TObjetScenario::Save(const std::string& FileName, TReplaceMode Mode)
 {
     // The scenes clear their flags as they are written; a save that fails
@@ -106,13 +117,7 @@ bool TObjetScenario::Save(const std::string& FileName, TReplaceMode Mode)
         const TRecordFileGuard guard;
         if (!CreateRecordFile(FileName, Mode))
             return false;
-        WriteString("VERS", "1.1");
-        WriteString("TYPE", "SCENARIO");
-        WriteString("LIB", Title);
-        WriteString("FM", MainMusic);
-        WriteWord("NBR", uint16_t(Scenes.size()));
-        for (const auto& scene : Scenes)
-            scene->SaveToRecordFile();
+        WriteRecords();
         CloseRecordFile();
     } catch (...) {
         for (size_t i = 0; i < Scenes.size() && i < sceneFlags.size(); ++i)
@@ -124,10 +129,48 @@ bool TObjetScenario::Save(const std::string& FileName, TReplaceMode Mode)
     return true;
 }
 
+std::vector<uint8_t> TObjetScenario::SaveToBytes()
+{
+    std::vector<bool> sceneFlags;
+    std::vector<uint8_t> bytes;
+    auto putFlagsBack = [&] {
+        for (size_t i = 0; i < Scenes.size() && i < sceneFlags.size(); ++i)
+            Scenes[i]->Modified = sceneFlags[i];
+    };
+    try {
+        CheckCounts(*this);
+        sceneFlags.reserve(Scenes.size());
+        for (const auto& scene : Scenes)
+            sceneFlags.push_back(scene->Modified);
+        const TRecordFileGuard guard;
+        if (!CreateRecordBuffer())
+            throw EInOutError("Cannot write the scenario: a record file is already open");
+        WriteRecords();
+        bytes = CloseRecordBuffer();
+    } catch (...) {
+        putFlagsBack();
+        RethrowNamingFile<EInOutError>(FileName);
+    }
+    putFlagsBack();
+    return bytes;
+}
+
 bool TObjetScenario::LoadFromFile(const std::string& FileName)
 {
     try {
         return Load(FileName);
+    } catch (...) {
+        RethrowNamingFile<EReadError>(FileName);
+    }
+}
+
+bool TObjetScenario::LoadFromBytes(std::vector<uint8_t> Bytes, const std::string& FileName)
+{
+    try {
+        const TRecordFileGuard guard;
+        if (!OpenRecordMemory(std::move(Bytes), FileName))
+            return false;
+        return LoadOpened(FileName);
     } catch (...) {
         RethrowNamingFile<EReadError>(FileName);
     }
@@ -138,6 +181,11 @@ bool TObjetScenario::Load(const std::string& FileName)
     const TRecordFileGuard guard;
     if (!OpenRecordFile(FileName))
         return false;
+    return LoadOpened(FileName);
+}
+
+bool TObjetScenario::LoadOpened(const std::string& FileName)
+{
     this->FileName = FileName;
     struct TBudget {
         size_t& Budget;

@@ -42,6 +42,12 @@ public:
     // full before either file is touched; after a failure FileName and its
     // backup are as they were.
     bool SaveWithBackup(const std::string& FileName);
+    // The bytes SaveToFile would write, made in memory; the scenario keeps its
+    // file name and Modified flags. Raises EInOutError as SaveToFile does.
+    std::vector<uint8_t> SaveToBytes();
+    // Appends the scenes of a scenario file whose bytes were read already, as
+    // LoadFromFile does with the file FileName.
+    bool LoadFromBytes(std::vector<uint8_t> Bytes, const std::string& FileName);
     // Appends the scenes of a scenario file. False, reading nothing, when the
     // file cannot be opened or is not a scenario; EReadError on a malformed or
     // cut short file (the scenes read so far stay appended).
@@ -68,5 +74,9 @@ public:
 
 private:
     bool Save(const std::string& FileName, TReplaceMode Mode);
+    // The records of the scenario file, into the record file open for writing.
+    void WriteRecords();
     bool Load(const std::string& FileName);
+    // Reads the record file just opened for FileName.
+    bool LoadOpened(const std::string& FileName);
 };

@@ -9,11 +9,16 @@
 
 class TObjetScene;
 
+// What a render draws: the terrain and the decors objects over it, or the
+// terrain alone (a view that hides the objects).
+enum class TSceneLayers { All, TerrainOnly };
+
 // Draws Scene into Bitmap with the scene's map pixel (0, 0) at (OriginX,
 // OriginY) of the bitmap, the decors animated for Tick (atoms move once per
 // new tick). Draws nothing and returns false when the scene has no decors
 // library; pixels outside the scene keep what they held.
-bool RenderScene(const TObjetScene& Scene, TBitmap& Bitmap, int32_t OriginX, int32_t OriginY, int32_t Tick);
+bool RenderScene(const TObjetScene& Scene, TBitmap& Bitmap, int32_t OriginX, int32_t OriginY, int32_t Tick,
+                 TSceneLayers Layers = TSceneLayers::All);
 
 // A view's 16-bit back buffer with its own animation tick.
 class TSceneBuffer {
@@ -24,7 +29,7 @@ public:
     // Advances the tick and renders Scene with the scene's map pixel (0, 0) at
     // (OriginX, OriginY); without a decors library nothing is drawn and the
     // tick stays.
-    bool Render(const TObjetScene& Scene, int32_t OriginX, int32_t OriginY);
+    bool Render(const TObjetScene& Scene, int32_t OriginX, int32_t OriginY, TSceneLayers Layers = TSceneLayers::All);
 
     TBitmap Bitmap{TPixelFormat::pf16bit};
     // Counts the renders that drew something; the first draws with tick 1.

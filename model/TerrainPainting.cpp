@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <vector>
 
 #include "TCellSelection.h"
@@ -133,7 +134,8 @@ TSurfaceBrush::TSurfaceBrush(int Group, int Surface, bool LeftToRight, bool TopT
 }
 
 TSurfaceBrush::TSurfaceBrush(std::vector<TGroupSurface> Choices, bool LeftToRight, bool TopToBottom, uint64_t Seed)
-    : FOrientation(OrientationWord(LeftToRight, TopToBottom)), FRandom(true), FValid(!Choices.empty()), FDraw(Seed)
+    : FOrientation(OrientationWord(LeftToRight, TopToBottom)), FRandom(true), FValid(!Choices.empty()), FSeed(Seed),
+      FDraw(Seed)
 {
     for (const TGroupSurface& c : Choices) {
         FValid = FValid && IsStorableSurface(c.Group, c.Surface);
@@ -151,6 +153,30 @@ uint16_t TSurfaceBrush::NextSurface()
     if (!FRandom || FSurfaces.size() < 2)
         return FSurfaces.empty() ? 0 : FSurfaces[0];
     return FSurfaces[size_t(FDraw.Below(FSurfaces.size()))];
+}
+
+std::vector<TCellPoint> CellsAlong(TCellPoint From, TCellPoint To)
+{
+    // Bresenham's line: one cell a step along the longer axis.
+    std::vector<TCellPoint> cells;
+    const int dx = std::abs(To.Col - From.Col), dy = std::abs(To.Row - From.Row);
+    const int sx = To.Col > From.Col ? 1 : -1, sy = To.Row > From.Row ? 1 : -1;
+    cells.reserve(size_t(std::max(dx, dy)));
+    int error = dx - dy;
+    TCellPoint at = From;
+    while (!(at == To)) {
+        const int twice = 2 * error;
+        if (twice > -dy) {
+            error -= dy;
+            at.Col += sx;
+        }
+        if (twice < dx) {
+            error += dx;
+            at.Row += sy;
+        }
+        cells.push_back(at);
+    }
+    return cells;
 }
 
 TCellPatch PlanPencil(const TObjetScene& Scene, int Col, int Row, TSurfaceBrush& Brush, const TCellSelection* Limit)

@@ -22,6 +22,14 @@ bool IsStorableSurface(int Group, int Surface);
 // cell that already holds (Group, Surface). Returns the cells repainted.
 int FillArea(TObjetScene& Scene, int Col, int Row, int Group, int Surface);
 
+// A cell by column and row.
+struct TCellPoint {
+    int Col = 0;
+    int Row = 0;
+
+    bool operator==(const TCellPoint&) const = default;
+};
+
 // A surface to paint: group (texture index) and surface (tile number).
 struct TGroupSurface {
     int Group = 0;
@@ -59,6 +67,8 @@ public:
     // (IsStorableSurface); the tools paint nothing with another brush.
     bool Valid() const;
     bool Random() const { return FRandom; }
+    // The seed of the random mode's generator; 0 for one surface.
+    uint64_t Seed() const { return FSeed; }
     // Bits 0-13 of the word of the next cell painted: its group and surface,
     // drawn in the random mode.
     uint16_t NextSurface();
@@ -70,8 +80,14 @@ private:
     uint16_t FOrientation = 0;
     bool FRandom = false;
     bool FValid = false;
+    uint64_t FSeed = 0;
     TPaintRandom FDraw{0};
 };
+
+// The cells a stroke crosses from From to To, To included and From not,
+// each a neighbour of the one before (through a side or a corner): the
+// cells a drag paints between two positions of the pointer.
+std::vector<TCellPoint> CellsAlong(TCellPoint From, TCellPoint To);
 
 // The plans below paint nothing with a brush that is not valid; when Limit
 // is given and not empty, they paint only its cells. The scene is not

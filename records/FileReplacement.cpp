@@ -94,7 +94,7 @@ bool NoHardLinks(int Errno)
            Errno == ENOSYS;
 }
 
-void WriteAll(const TReplacement& R, int Fd, const uint8_t* Data, size_t Count)
+void WriteAll(const TReplacement& R, int Fd, const uint8_t* Data, size_t Count, const char* What = "write a copy of the old file")
 {
     while (Count > 0) {
         const ssize_t n = RecordSystemCalls.Write(Fd, Data, Count);
@@ -102,7 +102,7 @@ void WriteAll(const TReplacement& R, int Fd, const uint8_t* Data, size_t Count)
             const int e = errno;
             if (e == EINTR)
                 continue;
-            Raise(R, e, "write a copy of the old file");
+            Raise(R, e, What);
         }
         Data += n;
         Count -= size_t(n);
@@ -354,4 +354,40 @@ void ReplaceFile(TReplacement& R)
         sys.Unlink(aside.c_str());
     if (hadBackup && !hadTarget)
         sys.Unlink(backup.c_str());
+}
+
+void WriteFileWhole(const std::string& FileName, const void* Data, size_t Size, unsigned Mode)
+{
+    const TSystemCalls& sys = RecordSystemCalls;
+    TReplacement r{FileName, FileName, TemporaryPattern(FileName), false};
+    const int fd = sys.MakeTemp(r.Temporary.data());
+    if (fd < 0) {
+        const int e = errno;
+        throw EInOutError("Cannot create \"" + FileName + "\": " + std::strerror(e), ErrorKindOfErrno(e), FileName);
+    }
+    bool open = true;
+    try {
+        if (sys.Fchmod(fd, mode_t(Mode & 07777)) != 0) {
+            const int e = errno;
+            Raise(r, e, "set the permissions of \"" + r.Temporary + "\"");
+        }
+        WriteAll(r, fd, static_cast<const uint8_t*>(Data), Size, "write");
+        if (sys.Fsync(fd) != 0 && errno != EINVAL) {
+            const int e = errno;
+            Raise(r, e, "sync");
+        }
+        open = false;
+        if (sys.Close(fd) != 0) {
+            const int e = errno;
+            Raise(r, e, "close");
+        }
+        ReplaceFile(r);
+    } catch (...) {
+        if (open)
+            sys.Close(fd);
+        if (!r.Temporary.empty())
+            sys.Unlink(r.Temporary.c_str());
+        throw;
+    }
+    RemoveStaleTemporaries(FileName);
 }

@@ -40,3 +40,11 @@ struct TReplacement {
 // which a file system without hard links cannot put back once the old file
 // took its name (".bak" then holds the old file).
 void ReplaceFile(TReplacement& Replacement);
+
+// Makes Size bytes of Data the whole content of FileName (its symbolic links
+// not followed): written and synced under a temporary name beside it with the
+// permission bits Mode, then renamed over it, the folder synced. Raises
+// EInOutError naming FileName when a step fails, FileName then as it was and
+// no temporary file left. It keeps no state of its own, so it may run on any
+// thread while the record module serves another.
+void WriteFileWhole(const std::string& FileName, const void* Data, size_t Size, unsigned Mode);

@@ -1,5 +1,6 @@
 #include "UnitDivers.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdio>
@@ -32,6 +33,9 @@ struct TWriteTarget {
     std::string TempName; // empty once the temporary file is gone or in place
     TReplaceMode Mode = TReplaceMode::Overwrite;
     int Fd = -1;
+    // Written into memory (CreateRecordBuffer) rather than to a file: the
+    // buffer then grows to hold the whole file.
+    bool ToMemory = false;
     std::vector<uint8_t> Buffer;
     size_t Used = 0;
     uint64_t Written = 0;
@@ -151,10 +155,19 @@ void FlushBuffer()
     WriteAll(w.Buffer.data(), used);
 }
 
+// In memory, the buffer is the file: it grows instead of being flushed.
+void Grow(TWriteTarget& w, size_t size)
+{
+    if (w.Used + size > w.Buffer.size())
+        w.Buffer.resize(std::max(w.Buffer.size() * 2, w.Used + size));
+}
+
 void Emit(const void* data, size_t size)
 {
     TWriteTarget& w = *Module.Write;
-    if (w.Used + size > WriteBufferSize) {
+    if (w.ToMemory)
+        Grow(w, size);
+    else if (w.Used + size > WriteBufferSize) {
         FlushBuffer();
         if (size >= WriteBufferSize) {
             WriteAll(static_cast<const uint8_t*>(data), size);
@@ -170,7 +183,9 @@ void Emit(const void* data, size_t size)
 uint8_t* Reserve(size_t size)
 {
     TWriteTarget& w = *Module.Write;
-    if (w.Used + size > WriteBufferSize)
+    if (w.ToMemory)
+        Grow(w, size);
+    else if (w.Used + size > WriteBufferSize)
         FlushBuffer();
     uint8_t* p = w.Buffer.data() + w.Used;
     w.Used += size;
@@ -805,6 +820,29 @@ bool CreateRecordFile(const std::string& FileName, TReplaceMode Mode)
     return true;
 }
 
+bool CreateRecordBuffer()
+{
+    if (Module.Open)
+        return false;
+    TWriteTarget target;
+    target.ToMemory = true;
+    target.Buffer.resize(WriteBufferSize);
+    Module.Write = std::move(target);
+    Module.Open = true;
+    return true;
+}
+
+std::vector<uint8_t> CloseRecordBuffer()
+{
+    if (!Module.Open || !Module.Write || !Module.Write->ToMemory)
+        throw EInOutError("Cannot close a record buffer: none is open");
+    TWriteTarget& w = *Module.Write;
+    w.Buffer.resize(w.Used);
+    std::vector<uint8_t> bytes = std::move(w.Buffer);
+    ResetModule();
+    return bytes;
+}
+
 // The files whose bytes were given rather than read from disk.
 static std::map<std::string, std::vector<uint8_t>>& GivenFiles()
 {
@@ -850,7 +888,7 @@ bool CloseRecordFile()
 {
     if (!Module.Open)
         return false;
-    if (Module.Write) {
+    if (Module.Write && !Module.Write->ToMemory) {
         Guarded([] {
             FlushBuffer();
             TWriteTarget& w = *Module.Write;

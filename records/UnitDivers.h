@@ -66,6 +66,13 @@ struct TRecordFileGuard {
     TRecordFileGuard& operator=(const TRecordFileGuard&) = delete;
     ~TRecordFileGuard() { AbandonRecordFile(); }
 };
+// Opens a record file written into memory: the records are kept, not
+// written anywhere, until CloseRecordBuffer hands them over (CloseRecordFile
+// and AbandonRecordFile drop them). False when a record file is already open.
+bool CreateRecordBuffer();
+// Closes the file CreateRecordBuffer opened and returns its bytes; raises
+// EInOutError when no such file is open.
+std::vector<uint8_t> CloseRecordBuffer();
 // True while a record file is open in either mode.
 bool RecordFileOpen();
 

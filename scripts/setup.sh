@@ -5,7 +5,8 @@
 #
 # usage: scripts/setup.sh USE...   (with no USE: all of them)
 #   run    build and start the editor, rpg-tool and the sample (scripts/run.sh)
-#   test   build and run the tests and benchmarks (scripts/test.sh)
+#   test   build and run the tests and benchmarks (scripts/test.sh), and the
+#          French locale the editor's tests also run in
 #   fuzz   build and run the fuzzers with clang (scripts/fuzz.sh)
 set -euo pipefail
 
@@ -27,6 +28,8 @@ test=(
   # blitters and of rpg-tool pack; Python writes the independent files).
   libgtest-dev libbenchmark-dev libsdl2-dev pngquant
   python3
+  # The designers' locale, fr_FR.UTF-8, for the editor's tests (generated below).
+  locales
   # ZIP archives made by other tools for the ZIP reader's tests.
   zip p7zip-full
   # The install and package tests: desktop entry, MIME type, manual pages,
@@ -52,6 +55,12 @@ for use in "${uses[@]}"; do
   esac
 done
 
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO=sudo
+else
+  SUDO=
+fi
+
 missing=()
 for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -61,11 +70,14 @@ done
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  if [ "$(id -u)" -ne 0 ]; then
-    SUDO=sudo
-  else
-    SUDO=
-  fi
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The tests' French locale, kept in /etc/locale.gen so that locale-gen keeps it.
+if [[ " ${uses[*]} " == *" test "* ]] && ! locale -a 2>/dev/null | grep -qx 'fr_FR\.utf8'; then
+  echo "Generating the locale fr_FR.UTF-8"
+  $SUDO sed -i 's/^# *\(fr_FR\.UTF-8 UTF-8\)$/\1/' /etc/locale.gen
+  grep -qx 'fr_FR.UTF-8 UTF-8' /etc/locale.gen || echo 'fr_FR.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  $SUDO locale-gen >/dev/null
 fi

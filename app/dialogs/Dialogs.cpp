@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -11,15 +12,32 @@ class TStandardDialogs final : public TUserDialogs {
 public:
     TModalResult Confirm(QWidget* Parent, const QString& Text, TConfirmButtons Buttons) override
     {
-        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
-        if (Buttons == TConfirmButtons::YesNoCancel)
-            buttons |= QMessageBox::Cancel;
-        QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"), Text, buttons, Parent);
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Oui"));
-        box.button(QMessageBox::No)->setText(QStringLiteral("&Non"));
-        if (QAbstractButton* cancel = box.button(QMessageBox::Cancel))
-            cancel->setText(QStringLiteral("Annuler"));
-        box.setEscapeButton(Buttons == TConfirmButtons::YesNoCancel ? QMessageBox::Cancel : QMessageBox::No);
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"), Text, QMessageBox::NoButton, Parent);
+        switch (Buttons) {
+        case TConfirmButtons::YesNo:
+        case TConfirmButtons::YesNoCancel:
+            box.addButton(QMessageBox::Yes)->setText(QStringLiteral("&Oui"));
+            box.addButton(QMessageBox::No)->setText(QStringLiteral("&Non"));
+            if (Buttons == TConfirmButtons::YesNoCancel) {
+                box.addButton(QMessageBox::Cancel)->setText(QStringLiteral("Annuler"));
+                box.setEscapeButton(QMessageBox::Cancel);
+            } else {
+                box.setEscapeButton(QMessageBox::No);
+            }
+            break;
+        case TConfirmButtons::ReloadKeep:
+            box.addButton(QMessageBox::Yes)->setText(QStringLiteral("&Recharger"));
+            box.addButton(QMessageBox::No)->setText(QStringLiteral("&Garder ma version"));
+            box.setDefaultButton(QMessageBox::No);
+            box.setEscapeButton(QMessageBox::No);
+            break;
+        case TConfirmButtons::ReplaceCancel:
+            box.addButton(QMessageBox::Yes)->setText(QStringLiteral("&Remplacer"));
+            box.addButton(QMessageBox::Cancel)->setText(QStringLiteral("Annuler"));
+            box.setDefaultButton(QMessageBox::Cancel);
+            box.setEscapeButton(QMessageBox::Cancel);
+            break;
+        }
         switch (box.exec()) {
         case QMessageBox::Yes:
             return TModalResult::Yes;

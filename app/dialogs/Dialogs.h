@@ -8,7 +8,9 @@ class QDialog;
 class QWidget;
 
 enum class TModalResult { None, Ok, Cancel, Yes, No };
-enum class TConfirmButtons { YesNo, YesNoCancel };
+// The buttons of a confirmation box. Reload and Replace answer Yes, Keep
+// answers No ("Garder ma version"), Cancel ("Annuler") Cancel.
+enum class TConfirmButtons { YesNo, YesNoCancel, ReloadKeep, ReplaceCancel };
 
 // The settings of one file dialog, kept between uses; a command sets what it
 // needs before Execute.

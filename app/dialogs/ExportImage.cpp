@@ -47,7 +47,10 @@ void OpenOrRaise(QSaveFile& File, const QString& FileName)
 
 void CommitOrRaise(QSaveFile& File, const QString& FileName)
 {
-    if (!File.commit())
+    // commit() does not look at how the last buffered bytes were written:
+    // they are flushed first, so that a disk that fills up then fails the
+    // export instead of putting a cut picture in place of the old one.
+    if (!File.flush() || !File.commit())
         CannotWrite(File, FileName);
 }
 

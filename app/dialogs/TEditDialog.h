@@ -2,7 +2,7 @@
 // The base of the editor's edit dialogs: controls drawn in pixels at the
 // designed font and laid out again for any other (TDialogLayout), and a
 // Valider that closes the dialog only when every number field holds a
-// number. Otherwise the dialog stays open with everything typed in it, the
+// number (within its range, for a field of an up-down button). Otherwise the dialog stays open with everything typed in it, the
 // first bad field selected, and a box over the dialog says what is wrong.
 
 #include <QDialog>
@@ -13,6 +13,7 @@
 
 class QLineEdit;
 class TDialogLayout;
+class TUpDown;
 
 // A conversion of a text to a number that failed.
 class EConvertError : public std::exception {
@@ -45,12 +46,16 @@ public:
 
 protected:
     // A field that must hold a 32-bit integer; Caption names it in the box.
+    // The fields are checked in the order they are added.
     void AddIntegerField(QLineEdit* Field, const QString& Caption);
+    // A field that must hold an integer within the range of its up-down button.
+    void AddRangeField(QLineEdit* Field, const QString& Caption, const TUpDown* Range);
 
 private:
     struct TNumberField {
         QLineEdit* Edit;
         QString Caption;
+        const TUpDown* Range = nullptr;
     };
     TDialogLayout* FLayout;
     std::vector<TNumberField> FIntegerFields;

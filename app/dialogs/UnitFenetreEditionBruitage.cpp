@@ -23,14 +23,13 @@ QLineEdit* TextField(const char* Name, const QString& Caption, QPoint CaptionAt,
     return edit;
 }
 
-// A read-only labelled edit and the up-down button that changes it; its
-// caption may reach left down to From.
+// A labelled edit, typed into or changed by the up-down button beside it;
+// its caption may reach left down to From.
 TUpDown* NumberField(const char* EditName, const char* UpDownName, const QString& Caption, int Left, int Top, int From,
                      int Max, int Increment, TLabeledEdit*& Edit, TDialogLayout& Layout, QWidget* Parent)
 {
     Edit = new TLabeledEdit(Caption, Parent);
     Edit->setObjectName(QLatin1String(EditName));
-    Edit->setReadOnly(true);
     Layout.LabeledEdit(Edit, QRect(Left, Top, 41, 21), From);
     Edit->setText(QStringLiteral("1"));
     auto* upDown = new TUpDown(Parent);
@@ -78,6 +77,10 @@ TFenetreEditionBruitage::TFenetreEditionBruitage(QWidget* Parent) : TEditDialog(
     AttenteMax = NumberField("LabeledEdit2", "AttenteMax", QStringLiteral("Amplitude : "), 64, 40, 2, 100, 2,
                              LabeledEdit2, *inner, GroupeAttente);
     layout.Nested(GroupeAttente, QRect(136, 96, 127, 69), inner);
+    AddRangeField(CR, QStringLiteral("Rayon"), Rayon);
+    AddRangeField(LabeledEdit3, QStringLiteral("Dégradé sonore"), Epaisseur);
+    AddRangeField(LabeledEdit1, QStringLiteral("Minimum"), AttenteMin);
+    AddRangeField(LabeledEdit2, QStringLiteral("Amplitude"), AttenteMax);
 
     Button1 = new QPushButton(QStringLiteral("Valider"), this);
     Button1->setObjectName(QStringLiteral("Button1"));

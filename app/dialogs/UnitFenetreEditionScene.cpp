@@ -11,13 +11,13 @@
 
 namespace {
 
-// A read-only edit showing the position of its up-down button, and the button.
+// An edit showing the position of its up-down button, typed into or moved
+// with the button, and the button.
 TUpDown* SizeField(const char* Name, const char* UpDownName, int Left, int Top, QLineEdit*& Field,
                    TDialogLayout& Layout, QWidget* Parent)
 {
     Field = new QLineEdit(QStringLiteral("10"), Parent);
     Field->setObjectName(QLatin1String(Name));
-    Field->setReadOnly(true);
     Layout.Place(Field, QRect(Left, Top, 40, 21));
     auto* upDown = new TUpDown(Parent);
     upDown->setObjectName(QLatin1String(UpDownName));
@@ -79,6 +79,8 @@ TFenetreEditionScene::TFenetreEditionScene(QWidget* Parent) : TEditDialog(Parent
     Caption(QStringLiteral("Position Y"), 120, 160, PositionY, layout, this);
     Direction = NumberEdit("Direction", QRect(297, 157, 32, 21), layout, this);
     Caption(QStringLiteral("Direction"), 240, 160, Direction, layout, this);
+    AddRangeField(ChampLargeurTerrain, QStringLiteral("Largeur"), LargeurScene);
+    AddRangeField(ChampHauteurTerrain, QStringLiteral("Hauteur"), HauteurScene);
     AddIntegerField(PositionX, QStringLiteral("Position X"));
     AddIntegerField(PositionY, QStringLiteral("Position Y"));
     AddIntegerField(Direction, QStringLiteral("Direction"));

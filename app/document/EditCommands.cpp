@@ -73,6 +73,16 @@ void AnnounceChange(TScenarioDocument& Document, TObjetScene* Scene, TBruitage* 
     TItemKind<TBruitage>::Changed(Document, Scene, Sound);
 }
 
+void AnnounceMoved(TScenarioDocument& Document, TObjetScene& Scene, const TSceneItems& Items)
+{
+    if (!Items.DecorsObjects.empty())
+        emit Document.DecorsObjectsChanged(&Scene, Items.DecorsObjects, TDecorsChange::Position);
+    for (TAction* action : Items.Actions)
+        AnnounceChange(Document, &Scene, action);
+    for (TBruitage* sound : Items.Bruitages)
+        AnnounceChange(Document, &Scene, sound);
+}
+
 // --- TDocumentCommand
 
 TDocumentCommand::TDocumentCommand(TScenarioDocument& Document, TObjetScene* Scene, const QString& Text)
@@ -135,9 +145,9 @@ bool TDocumentCommand::SameGesture(const QUndoCommand* Other) const
 // --- TPaintCellsCommand
 
 TPaintCellsCommand::TPaintCellsCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
-                                       TCellPatch Patch, bool Mergeable)
+                                       TCellPatch Patch, bool Mergeable, uint64_t Seed)
     : TDocumentCommand(Document, &Scene, Text), FPatch(std::move(Patch)), FCells(CellsOf(FPatch.Bounds(Scene.Width))),
-      FMergeable(Mergeable)
+      FMergeable(Mergeable), FSeed(Seed)
 {
 }
 
@@ -146,14 +156,24 @@ bool TPaintCellsCommand::mergeWith(const QUndoCommand* Other)
     const auto* other = dynamic_cast<const TPaintCellsCommand*>(Other);
     if (!FMergeable || !other || !SameGesture(other) || other->text() != text())
         return false;
-    FPatch.Append(other->FPatch);
+    // A few cells are looked for in the patch; more, the stamps of a drag,
+    // through the positions kept for the gesture.
+    if (FPatch.CellCount() + other->FPatch.CellCount() <= 64)
+        FPatch.Append(other->FPatch);
+    else
+        FPatch.Append(other->FPatch, FWhere);
     FCells |= other->FCells;
     return true;
 }
 
 size_t TPaintCellsCommand::RecordedBytes() const
 {
-    return TDocumentCommand::RecordedBytes() + FPatch.Bytes();
+    return TDocumentCommand::RecordedBytes() + FPatch.Bytes() + FWhere.Bytes();
+}
+
+void TPaintCellsCommand::GestureEnded()
+{
+    FWhere = {};
 }
 
 void TPaintCellsCommand::Changed()
@@ -169,6 +189,8 @@ void TPaintCellsCommand::Redo()
 
 void TPaintCellsCommand::Undo()
 {
+    // Nothing merges into a command undone.
+    FWhere = {};
     FPatch.Revert(*FScene);
     Changed();
 }
@@ -176,6 +198,7 @@ void TPaintCellsCommand::Undo()
 void TPaintCellsCommand::Release()
 {
     FPatch = TCellPatch();
+    FWhere = {};
 }
 
 // --- TMoveDecorsCommand
@@ -256,6 +279,132 @@ void TMoveDecorsCommand::Release()
     FAfter = {};
     FOrderBefore = {};
     FOrderAfter = {};
+}
+
+// --- TMoveItemsCommand
+
+TMoveItemsCommand::TMoveItemsCommand(TScenarioDocument& Document, TObjetScene& Scene, TItemPlaces Before)
+    : TDocumentCommand(Document, &Scene, QStringLiteral("Déplacer")), FBefore(std::move(Before)),
+      FAfter(TItemPlaces::Of(Scene, FBefore.Items()))
+{
+}
+
+bool TMoveItemsCommand::mergeWith(const QUndoCommand* Other)
+{
+    const auto* other = dynamic_cast<const TMoveItemsCommand*>(Other);
+    if (!other || !SameGesture(other) || other->FBefore.Items() != FBefore.Items())
+        return false;
+    FAfter = other->FAfter;
+    // A drag that ends where it began, in the same order, changed nothing.
+    setObsolete(FAfter == FBefore);
+    return true;
+}
+
+size_t TMoveItemsCommand::RecordedBytes() const
+{
+    return TDocumentCommand::RecordedBytes() + FBefore.Bytes() + FAfter.Bytes();
+}
+
+void TMoveItemsCommand::Put(const TItemPlaces& Places)
+{
+    Places.Restore(*FScene);
+    AnnounceMoved(FDocument, *FScene, Places.Items());
+}
+
+void TMoveItemsCommand::Redo()
+{
+    Put(FAfter);
+}
+
+void TMoveItemsCommand::Undo()
+{
+    Put(FBefore);
+}
+
+void TMoveItemsCommand::Release()
+{
+    FBefore = {};
+    FAfter = {};
+}
+
+// --- TRegionEditCommand
+
+namespace {
+
+// Whether the items, which come and go together, are in the scene.
+bool ItemsIn(const TObjetScene& Scene, const TSceneItems& Items)
+{
+    if (!Items.DecorsObjects.empty())
+        return IndexOfItem(Scene.DecorsObjects, Items.DecorsObjects.front()) >= 0;
+    if (!Items.Actions.empty())
+        return IndexOfItem(Scene.Actions, Items.Actions.front()) >= 0;
+    return !Items.Bruitages.empty() && IndexOfItem(Scene.Bruitages, Items.Bruitages.front()) >= 0;
+}
+
+// The index of each of the given actions in the scene's list, ascending.
+std::vector<std::pair<int, TAction*>> ActionIndices(const TObjetScene& Scene, const std::vector<TAction*>& Actions)
+{
+    std::vector<std::pair<int, TAction*>> indices;
+    if (Actions.empty())
+        return indices;
+    const std::unordered_set<const TAction*> wanted(Actions.begin(), Actions.end());
+    for (size_t i = 0; i < Scene.Actions.size(); ++i)
+        if (wanted.count(Scene.Actions[i].get()))
+            indices.emplace_back(int(i), Scene.Actions[i].get());
+    return indices;
+}
+
+} // namespace
+
+TRegionEditCommand::TRegionEditCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text,
+                                       TRegionEdit Edit)
+    : TDocumentCommand(Document, &Scene, Text), FEdit(std::move(Edit)), FCells(CellsOf(FEdit.Cells.Bounds(Scene.Width)))
+{
+    RunOnPush();
+}
+
+size_t TRegionEditCommand::RecordedBytes() const
+{
+    return TDocumentCommand::RecordedBytes() + FEdit.Bytes();
+}
+
+void TRegionEditCommand::Run(bool Forward)
+{
+    TObjetScene& scene = *FScene;
+    const TSceneItems& items = FEdit.Items.Items();
+    const bool leaving = ItemsIn(scene, items);
+    // Rows of the action list go from the highest index down, so that each
+    // index still holds when its row goes.
+    std::vector<std::pair<int, TAction*>> actions = leaving ? ActionIndices(scene, items.Actions) : decltype(actions)();
+    if (Forward)
+        FEdit.Apply(scene);
+    else
+        FEdit.Revert(scene);
+    if (!FCells.isEmpty())
+        emit FDocument.CellsChanged(FScene, FCells);
+    if (items.Empty())
+        return;
+    if (leaving) {
+        FDocument.Deselect(items);
+        if (!items.DecorsObjects.empty())
+            emit FDocument.DecorsObjectsRemoved(FScene, items.DecorsObjects);
+        for (auto it = actions.rbegin(); it != actions.rend(); ++it)
+            emit FDocument.ActionRemoved(FScene, it->first, it->second);
+        for (TBruitage* sound : items.Bruitages)
+            emit FDocument.SoundRemoved(FScene, sound);
+        return;
+    }
+    if (!items.DecorsObjects.empty())
+        emit FDocument.DecorsObjectsInserted(FScene, items.DecorsObjects);
+    for (const auto& [index, action] : ActionIndices(scene, items.Actions))
+        emit FDocument.ActionInserted(FScene, index, action);
+    for (TBruitage* sound : items.Bruitages)
+        emit FDocument.SoundInserted(FScene, sound);
+}
+
+void TRegionEditCommand::Release()
+{
+    FEdit = TRegionEdit();
 }
 
 // --- TEditDecorsCommand

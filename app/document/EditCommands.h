@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "FragmentEdits.h"
 #include "SceneEdits.h"
+#include "SceneItems.h"
 #include "document/TScenarioDocument.h"
 
 
@@ -21,6 +23,8 @@ QRect CellsOf(const TCellRect& Rect);
 // Emits the document's signal that an action or a sound changed.
 void AnnounceChange(TScenarioDocument& Document, TObjetScene* Scene, TAction* Action);
 void AnnounceChange(TScenarioDocument& Document, TObjetScene* Scene, TBruitage* Sound);
+// Emits the document's signals that the items moved.
+void AnnounceMoved(TScenarioDocument& Document, TObjetScene& Scene, const TSceneItems& Items);
 
 class TDocumentCommand : public QUndoCommand {
 public:
@@ -40,6 +44,8 @@ public:
     bool Forgotten() const { return FForgotten; }
     // The gesture the command was recorded in.
     int Gesture() const { return FGesture; }
+    // Another gesture began: nothing merges into the command any more.
+    virtual void GestureEnded() {}
 
 protected:
     virtual void Redo() = 0;
@@ -68,16 +74,20 @@ private:
 
 // Ids of the commands that merge: the steps of one gesture. A zone drawn with
 // the right button shares its id with the resizes that stretch it.
-enum TMergeId { miPaint = 1, miMoveDecors, miChangeAction, miMoveSound };
+enum TMergeId { miPaint = 1, miMoveDecors, miChangeAction, miMoveSound, miMoveItems };
 
-// Cell words changed by the pencil, the right button or the bucket.
+// Cell words changed by a paint: the pencil, the right button, the bucket,
+// the rectangle, the stamp. Seed is the one the random mode drew its
+// surfaces with (0 for one surface), kept with what it painted.
 class TPaintCellsCommand : public TDocumentCommand {
 public:
     TPaintCellsCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text, TCellPatch Patch,
-                       bool Mergeable);
+                       bool Mergeable, uint64_t Seed = 0);
     int id() const override { return FMergeable ? miPaint : -1; }
+    uint64_t Seed() const { return FSeed; }
     bool mergeWith(const QUndoCommand* Other) override;
     size_t RecordedBytes() const override;
+    void GestureEnded() override;
 
 protected:
     void Redo() override;
@@ -91,6 +101,9 @@ private:
     // The rectangle of the cells the patch changes.
     QRect FCells;
     bool FMergeable;
+    uint64_t FSeed;
+    // Where the patch holds each cell, while the steps of its gesture merge.
+    TCellPositions FWhere;
 };
 
 // Decors objects moved, one or a group: positions and drawing order.
@@ -121,6 +134,51 @@ private:
 
     TPlaces FBefore, FAfter;
     TDecorsOrder FOrderBefore, FOrderAfter;
+};
+
+// Items of a page moved together, any of the three kinds: their steps and
+// the drawing order.
+class TMoveItemsCommand : public TDocumentCommand {
+public:
+    // The items stood at Before; they stand where they are now.
+    TMoveItemsCommand(TScenarioDocument& Document, TObjetScene& Scene, TItemPlaces Before);
+    int id() const override { return miMoveItems; }
+    // The steps of one drag of the same items.
+    bool mergeWith(const QUndoCommand* Other) override;
+    size_t RecordedBytes() const override;
+
+protected:
+    void Redo() override;
+    void Undo() override;
+    void Release() override;
+
+private:
+    void Put(const TItemPlaces& Places);
+
+    TItemPlaces FBefore, FAfter;
+};
+
+// Cells and items of a region edited at once: a deletion or a cut of many
+// items or of selected cells with what stands in them, a paste, a
+// duplicate. The edit is carried out when the command is pushed.
+class TRegionEditCommand : public TDocumentCommand {
+public:
+    TRegionEditCommand(TScenarioDocument& Document, TObjetScene& Scene, const QString& Text, TRegionEdit Edit);
+    size_t RecordedBytes() const override;
+
+protected:
+    void Redo() override { Run(true); }
+    void Undo() override { Run(false); }
+    void Release() override;
+
+private:
+    // Applies the edit, or reverts it, and announces the cells and the
+    // items that came in or went.
+    void Run(bool Forward);
+
+    TRegionEdit FEdit;
+    // The rectangle of the cells the edit changes.
+    QRect FCells;
 };
 
 // What the object tree edits of decors objects: codes, group, mirror.

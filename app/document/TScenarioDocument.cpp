@@ -1,9 +1,13 @@
 #include "document/TScenarioDocument.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
+#include <unordered_set>
 
 #include "DecorsGroupMove.h"
+#include "FragmentEdits.h"
+#include "TCellSelection.h"
 #include "document/EditCommands.h"
 #include "RecordErrors.h"
 #include "TerrainPainting.h"
@@ -34,6 +38,19 @@ bool InScene(const TObjetDecors& Obj)
     return Obj.Scene && IndexOfItem(Obj.Scene->DecorsObjects, &Obj) >= 0;
 }
 
+// The scenario in the file FileName, with the file's state as read; nullptr
+// when there is no such file or it is not a scenario. Raises the read's error.
+std::unique_ptr<TObjetScenario> ReadScenarioFile(const QString& FileName, TDiskState& State)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadWithState(FileName, bytes, State))
+        return nullptr;
+    auto scenario = std::make_unique<TObjetScenario>();
+    if (!scenario->LoadFromBytes(std::move(bytes), NativePath(FileName)))
+        return nullptr;
+    return scenario;
+}
+
 template <class T>
 bool InList(const std::vector<std::unique_ptr<T>>& List, const T& Item)
 {
@@ -53,6 +70,7 @@ TScenarioDocument::TScenarioDocument(QObject* Parent)
 TScenarioDocument::~TScenarioDocument()
 {
     // The commands hold pointers into the scenario: they go first.
+    FHeld.clear();
     FHistory.disconnect(this);
     FHistory.clear();
 }
@@ -63,12 +81,16 @@ void TScenarioDocument::SetFileName(const QString& FileName)
         return;
     FFileName = FileName;
     emit FileNameChanged(FFileName);
+    // Nothing is known yet of the file under the new name.
+    TakeFileState({});
 }
 
 // --- Files
 
 void TScenarioDocument::Reset()
 {
+    FHolding = false;
+    FHeld.clear();
     FHistory.clear();
     if (FScene) {
         FScene = nullptr;
@@ -77,6 +99,10 @@ void TScenarioDocument::Reset()
     FSelection = {};
     PutCellSelection({});
     FOrdersLeft.clear();
+    FLibraryFound = false;
+    FLibraryError.reset();
+    FLibraryFile.clear();
+    FLibraryState = {};
     FScenario->Clear();
     FDeferredError = nullptr;
     SetFileName(QString());
@@ -90,22 +116,62 @@ void TScenarioDocument::New()
     Reset();
 }
 
-bool TScenarioDocument::Open(const QString& FileName)
+void TScenarioDocument::Adopt(TObjetScenario& Loaded, QString FileName)
 {
     Reset();
-    bool loaded = false;
-    try {
-        loaded = FScenario->LoadFromFile(NativePath(FileName));
-    } catch (...) {
-        Reset();
-        throw;
-    }
-    if (!loaded) {
-        Reset();
-        return false;
-    }
+    FScenario->Scenes = std::move(Loaded.Scenes);
+    for (const auto& scene : FScenario->Scenes)
+        scene->Scenario = FScenario.get();
+    FScenario->Title = std::move(Loaded.Title);
+    FScenario->MainMusic = std::move(Loaded.MainMusic);
+    FScenario->FileName = NativePath(FileName);
+    FScenario->Modified = false;
     SetFileName(FileName);
     emit ScenarioReset();
+    HistoryStepDone();
+}
+
+void TScenarioDocument::TakeFileState(const TDiskState& State)
+{
+    FFileState = State;
+    emit FileStateChanged();
+}
+
+bool TScenarioDocument::Open(const QString& FileName)
+{
+    const QString name = FileName; // Reset empties the document's own name
+    // Read whole before anything changes: a file that fails leaves the
+    // document as it was.
+    TDiskState state;
+    const std::unique_ptr<TObjetScenario> loaded = ReadScenarioFile(name, state);
+    if (!loaded)
+        return false;
+    Adopt(*loaded, name);
+    TakeFileState(state);
+    return true;
+}
+
+bool TScenarioDocument::Reload()
+{
+    TDiskState state;
+    const std::unique_ptr<TObjetScenario> loaded = ReadScenarioFile(FFileName, state);
+    if (!loaded)
+        return false;
+    Adopt(*loaded, FFileName);
+    TakeFileState(state);
+    return true;
+}
+
+bool TScenarioDocument::Restore(const QString& RecoveryFile, const QString& FileName)
+{
+    TDiskState state;
+    const std::unique_ptr<TObjetScenario> loaded = ReadScenarioFile(RecoveryFile, state);
+    if (!loaded)
+        return false;
+    Adopt(*loaded, FileName);
+    TakeFileState(FileName.isEmpty() ? TDiskState() : ReadDiskState(FileName));
+    // Nothing to undo, and yet not the file on disk.
+    FHistory.resetClean();
     HistoryStepDone();
     return true;
 }
@@ -115,19 +181,22 @@ void TScenarioDocument::Save()
     // One backup generation: the file as it was before this save. The new
     // file is complete on disk before either file is touched, so a failed
     // save leaves the file and its ".bak" as they were.
+    PushHeld();
     const std::string path = NativePath(FFileName);
     if (!FScenario->SaveWithBackup(path))
         throw EInOutError("Cannot save \"" + path + "\": a record file is already open", TErrorKind::InputOutput, path);
     SetClean();
+    TakeFileState(ReadDiskState(FFileName));
 }
 
 bool TScenarioDocument::IsModified() const
 {
-    return !FHistory.isClean() || FScenario->IsModified();
+    return !FHeld.empty() || !FHistory.isClean() || FScenario->IsModified();
 }
 
 void TScenarioDocument::SetClean()
 {
+    PushHeld();
     FHistory.setClean();
     SyncModified();
     HistoryStepDone();
@@ -135,7 +204,7 @@ void TScenarioDocument::SetClean()
 
 void TScenarioDocument::SyncModified()
 {
-    if (FHistory.isClean()) {
+    if (FHistory.isClean() && FHeld.empty()) {
         FScenario->Modified = false;
         for (const auto& scene : FScenario->Scenes)
             scene->Modified = false;
@@ -171,9 +240,12 @@ void TScenarioDocument::SetCurrentScene(TObjetScene* Scene)
     PutCellSelection(FScene ? TCellSelection(FScene->Width, FScene->Height) : TCellSelection());
     std::exception_ptr error;
     FLibraryFound = false;
+    FLibraryError.reset();
+    FLibraryFile.clear();
+    FLibraryState = {};
     if (FScene) {
         try {
-            FLibraryFound = FScene->LoadDecorsLibrary();
+            LoadCurrentLibrary();
         } catch (...) {
             error = std::current_exception();
         }
@@ -201,18 +273,69 @@ void TScenarioDocument::ShowScene(TObjetScene* Scene)
     }
 }
 
+void TScenarioDocument::LoadCurrentLibrary()
+{
+    FLibraryFound = false;
+    FLibraryError.reset();
+    const std::string path = FScene->DecorsLibraryPath();
+    FLibraryFile = path.empty() ? QString() : QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).absoluteFilePath();
+    // The state before the load; its hash only when the file is the same after it.
+    FLibraryState = StatOnDisk(FLibraryFile);
+    // The hash is kept only when the file is still the one loaded.
+    auto keepHash = [this]() noexcept {
+        try {
+            const TDiskState after = ReadDiskState(FLibraryFile);
+            if (after.SameStat(FLibraryState))
+                FLibraryState.Hash = after.Hash;
+        } catch (...) {
+            // Without a hash, the next look at the file reads it again.
+        }
+    };
+    try {
+        FLibraryFound = FScene->LoadDecorsLibrary();
+    } catch (const ERecordError& e) {
+        FLibraryError = e.Kind();
+        keepHash();
+        throw;
+    } catch (...) {
+        FLibraryError = TErrorKind::OutOfMemory;
+        keepHash();
+        throw;
+    }
+    keepHash();
+}
+
 void TScenarioDocument::ReloadLibrary()
 {
     if (!FScene)
         return;
-    FLibraryFound = false;
     try {
-        FLibraryFound = FScene->LoadDecorsLibrary();
+        LoadCurrentLibrary();
     } catch (...) {
         if (!FDeferredError)
             FDeferredError = std::current_exception();
     }
     emit LibraryLoaded(FScene);
+}
+
+void TScenarioDocument::ReloadLibraryFromDisk()
+{
+    if (!FScene)
+        return;
+    // The load sorts the objects for the library; the order they had stays,
+    // so that the history's records of it still hold.
+    const TDecorsOrder order = DecorsOrder(*FScene);
+    std::exception_ptr error;
+    try {
+        LoadCurrentLibrary();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (RestoreDecorsOrder(*FScene, order))
+        emit DecorsObjectsChanged(FScene, order, TDecorsChange::Position);
+    emit LibraryLoaded(FScene);
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void TScenarioDocument::Relink(const std::vector<TObjetDecors*>& Objects) const
@@ -222,11 +345,40 @@ void TScenarioDocument::Relink(const std::vector<TObjetDecors*>& Objects) const
                                                                     : nullptr;
 }
 
+namespace {
+
+// The items given, each once, in their order, without null ones.
+template <class T>
+std::vector<T*> Distinct(std::vector<T*> Items)
+{
+    std::unordered_set<const T*> seen;
+    std::erase_if(Items, [&](T* Item) { return !Item || !seen.insert(Item).second; });
+    return Items;
+}
+
+// The items given less the leaving ones; false when none of them left.
+template <class T>
+bool Without(std::vector<T*>& Items, const std::vector<T*>& Leaving)
+{
+    if (Items.empty() || Leaving.empty())
+        return false;
+    const std::unordered_set<const T*> leaving(Leaving.begin(), Leaving.end());
+    return std::erase_if(Items, [&](T* Item) { return leaving.count(Item) != 0; }) != 0;
+}
+
+} // namespace
+
 void TScenarioDocument::SelectDecorsObject(TObjetDecors* Obj)
 {
-    if (FSelection.DecorsObject == Obj && !FSelection.DecorsGroupSelected)
+    SelectDecorsObjects({Obj});
+}
+
+void TScenarioDocument::SelectDecorsObjects(std::vector<TObjetDecors*> Objects)
+{
+    Objects = Distinct(std::move(Objects));
+    if (FSelection.Items.DecorsObjects == Objects && !FSelection.DecorsGroupSelected)
         return;
-    FSelection.DecorsObject = Obj;
+    FSelection.Items.DecorsObjects = std::move(Objects);
     FSelection.DecorsGroupSelected = false;
     FSelection.DecorsGroup.clear();
     emit SelectionChanged();
@@ -236,7 +388,7 @@ void TScenarioDocument::SelectDecorsGroup(const std::string& Group)
 {
     if (FSelection.DecorsGroupSelected && FSelection.DecorsGroup == Group)
         return;
-    FSelection.DecorsObject = nullptr;
+    FSelection.Items.DecorsObjects.clear();
     FSelection.DecorsGroupSelected = true;
     FSelection.DecorsGroup = Group;
     emit SelectionChanged();
@@ -244,28 +396,50 @@ void TScenarioDocument::SelectDecorsGroup(const std::string& Group)
 
 void TScenarioDocument::ClearDecorsSelection()
 {
-    if (!FSelection.DecorsObject && !FSelection.DecorsGroupSelected)
-        return;
-    FSelection.DecorsObject = nullptr;
-    FSelection.DecorsGroupSelected = false;
-    FSelection.DecorsGroup.clear();
-    emit SelectionChanged();
+    SelectDecorsObjects({});
 }
 
 void TScenarioDocument::SelectAction(TAction* Action)
 {
-    if (FSelection.Action == Action)
+    SelectActions({Action});
+}
+
+void TScenarioDocument::SelectActions(std::vector<TAction*> Actions)
+{
+    Actions = Distinct(std::move(Actions));
+    if (FSelection.Items.Actions == Actions)
         return;
-    FSelection.Action = Action;
+    FSelection.Items.Actions = std::move(Actions);
     emit SelectionChanged();
 }
 
 void TScenarioDocument::SelectSound(TBruitage* Sound)
 {
-    if (FSelection.Sound == Sound)
+    SelectSounds({Sound});
+}
+
+void TScenarioDocument::SelectSounds(std::vector<TBruitage*> Sounds)
+{
+    Sounds = Distinct(std::move(Sounds));
+    if (FSelection.Items.Bruitages == Sounds)
         return;
-    FSelection.Sound = Sound;
+    FSelection.Items.Bruitages = std::move(Sounds);
     emit SelectionChanged();
+}
+
+void TScenarioDocument::SelectItems(const TSceneItems& Items)
+{
+    TDocumentSelection selection;
+    selection.Items = {Distinct(Items.DecorsObjects), Distinct(Items.Actions), Distinct(Items.Bruitages)};
+    if (selection.Items == FSelection.Items && !FSelection.DecorsGroupSelected)
+        return;
+    FSelection = std::move(selection);
+    emit SelectionChanged();
+}
+
+TSceneItems TScenarioDocument::SelectedItems() const
+{
+    return FScene ? ItemsInScene(*FScene, FSelection.Items) : TSceneItems();
 }
 
 void TScenarioDocument::SetCellSelection(TCellSelection Selection)
@@ -301,21 +475,29 @@ void TScenarioDocument::PutCellSelection(TCellSelection Selection)
 
 void TScenarioDocument::Deselect(const std::vector<TObjetDecors*>& Objects)
 {
-    if (FSelection.DecorsObject &&
-        std::find(Objects.begin(), Objects.end(), FSelection.DecorsObject) != Objects.end())
-        SelectDecorsObject(nullptr);
+    if (Without(FSelection.Items.DecorsObjects, Objects))
+        emit SelectionChanged();
 }
 
 void TScenarioDocument::Deselect(const TAction* Action)
 {
-    if (FSelection.Action == Action)
-        SelectAction(nullptr);
+    if (Without(FSelection.Items.Actions, {const_cast<TAction*>(Action)}))
+        emit SelectionChanged();
 }
 
 void TScenarioDocument::Deselect(const TBruitage* Sound)
 {
-    if (FSelection.Sound == Sound)
-        SelectSound(nullptr);
+    if (Without(FSelection.Items.Bruitages, {const_cast<TBruitage*>(Sound)}))
+        emit SelectionChanged();
+}
+
+void TScenarioDocument::Deselect(const TSceneItems& Items)
+{
+    bool changed = Without(FSelection.Items.DecorsObjects, Items.DecorsObjects);
+    changed = Without(FSelection.Items.Actions, Items.Actions) || changed;
+    changed = Without(FSelection.Items.Bruitages, Items.Bruitages) || changed;
+    if (changed)
+        emit SelectionChanged();
 }
 
 void TScenarioDocument::DeselectDecorsGroup(const std::string& Name)
@@ -342,26 +524,30 @@ int TScenarioDocument::FirstKeptCommand() const
 
 bool TScenarioDocument::CanUndo() const
 {
-    return FHistory.index() > FirstKeptCommand();
+    return !FHeld.empty() || FHistory.index() > FirstKeptCommand();
 }
 
 bool TScenarioDocument::CanRedo() const
 {
-    return FHistory.canRedo();
+    // Once the drag is recorded, nothing is left to redo.
+    return FHeld.empty() && FHistory.canRedo();
 }
 
 QString TScenarioDocument::UndoText() const
 {
+    if (!FHeld.empty())
+        return FHeld.back()->text();
     return CanUndo() ? FHistory.undoText() : QString();
 }
 
 QString TScenarioDocument::RedoText() const
 {
-    return FHistory.redoText();
+    return CanRedo() ? FHistory.redoText() : QString();
 }
 
 void TScenarioDocument::Undo()
 {
+    PushHeld();
     if (!CanUndo())
         return;
     FHistory.undo();
@@ -373,6 +559,7 @@ void TScenarioDocument::Undo()
 
 void TScenarioDocument::Redo()
 {
+    PushHeld();
     if (!CanRedo())
         return;
     FHistory.redo();
@@ -381,9 +568,43 @@ void TScenarioDocument::Redo()
         std::rethrow_exception(std::exchange(FDeferredError, nullptr));
 }
 
+void TScenarioDocument::BeginGesture()
+{
+    EndGesture();
+    ++FGesture;
+    // The newest command's merges are over: what it kept for them goes.
+    if (FHistory.index() > FirstKeptCommand()) {
+        TDocumentCommand* newest = CommandAt(FHistory.index() - 1);
+        newest->GestureEnded();
+        Account(*newest);
+    }
+}
+
+void TScenarioDocument::BeginDragGesture()
+{
+    BeginGesture();
+    FHolding = true;
+}
+
+void TScenarioDocument::EndGesture()
+{
+    FHolding = false;
+    PushHeld();
+}
+
 void TScenarioDocument::CancelGesture()
 {
-    // The gesture's commands are the newest ones, with nothing above them to redo.
+    FHolding = false;
+    if (!FHeld.empty()) {
+        // Held out of the history: taken back and gone, the history untouched.
+        while (!FHeld.empty()) {
+            FHeld.back()->undo();
+            FHeld.pop_back();
+        }
+        HistoryStepDone();
+    }
+    // Commands of the gesture that went on the history are the newest ones,
+    // with nothing above them to redo.
     while (FHistory.index() == FHistory.count() && FHistory.index() > FirstKeptCommand()) {
         TDocumentCommand* newest = CommandAt(FHistory.index() - 1);
         if (newest->Gesture() != FGesture)
@@ -417,6 +638,12 @@ void TScenarioDocument::Account(TDocumentCommand& Command)
 
 void TScenarioDocument::Push(TDocumentCommand* Command)
 {
+    // An edit carried out by its push is never held: it is made at once.
+    if (FHolding && Command->Gesture() == FGesture && Command->FDone) {
+        Hold(Command);
+        return;
+    }
+    PushHeld();
     FHistory.push(Command);
     // The command pushed, or the one it merged into, has its size now.
     if (FHistory.index() > 0)
@@ -424,6 +651,40 @@ void TScenarioDocument::Push(TDocumentCommand* Command)
     TrimHistory();
     if (FDeferredError)
         std::rethrow_exception(std::exchange(FDeferredError, nullptr));
+}
+
+void TScenarioDocument::Hold(TDocumentCommand* Command)
+{
+    std::unique_ptr<TDocumentCommand> command(Command);
+    // Merged as the history would merge it once pushed.
+    if (!FHeld.empty()) {
+        TDocumentCommand& last = *FHeld.back();
+        if (command->id() != -1 && command->id() == last.id() && last.mergeWith(command.get())) {
+            command.reset();
+            // A drag back where it began holds nothing.
+            if (last.isObsolete())
+                FHeld.pop_back();
+        }
+    }
+    if (command)
+        FHeld.push_back(std::move(command));
+    HistoryStepDone();
+    if (FDeferredError)
+        std::rethrow_exception(std::exchange(FDeferredError, nullptr));
+}
+
+void TScenarioDocument::PushHeld()
+{
+    if (FHeld.empty())
+        return;
+    std::vector<std::unique_ptr<TDocumentCommand>> held = std::move(FHeld);
+    FHeld.clear();
+    for (auto& command : held) {
+        FHistory.push(command.release());
+        if (FHistory.index() > 0)
+            Account(*CommandAt(FHistory.index() - 1));
+    }
+    TrimHistory();
 }
 
 void TScenarioDocument::TrimHistory()
@@ -444,33 +705,64 @@ void TScenarioDocument::TrimHistory()
 
 // --- Terrain
 
+const TCellSelection* TScenarioDocument::PaintLimit(const TObjetScene& Scene) const
+{
+    return &Scene == FScene && !FCellSelection.Empty() ? &FCellSelection : nullptr;
+}
+
+int TScenarioDocument::PaintPatch(TObjetScene& Scene, TCellPatch Patch, const QString& Text, bool Mergeable,
+                                  uint64_t Seed)
+{
+    if (Patch.Empty())
+        return 0;
+    const int cells = int(Patch.CellCount());
+    Patch.Apply(Scene);
+    emit CellsChanged(&Scene, CellsOf(Patch.Bounds(Scene.Width)));
+    Push(new TPaintCellsCommand(*this, Scene, Text, std::move(Patch), Mergeable, Seed));
+    return cells;
+}
+
 bool TScenarioDocument::PaintCell(TObjetScene& Scene, int Col, int Row, uint16_t Word, TCellPaint Kind)
 {
     if (Col < 0 || Row < 0 || Col >= Scene.Width || Row >= Scene.Height)
         return false;
+    const TCellSelection* limit = PaintLimit(Scene);
     const uint16_t before = Scene.CellWord(Col, Row);
-    if (before == Word)
+    if (before == Word || (limit && !limit->Contains(Col, Row)))
         return false;
-    const size_t index = size_t(Col) + size_t(Row) * Scene.Width;
-    Scene.Cells[index] = Word;
     TCellPatch patch;
-    patch.Record(uint32_t(index), before, Word);
-    emit CellsChanged(&Scene, QRect(Col, Row, 1, 1));
+    patch.RecordNew(uint32_t(size_t(Col) + size_t(Row) * Scene.Width), before, Word);
     const QString text = Kind == TCellPaint::Pencil ? QStringLiteral("Peinture") : QStringLiteral("Effacement");
-    Push(new TPaintCellsCommand(*this, Scene, text, std::move(patch), true));
-    return true;
+    return PaintPatch(Scene, std::move(patch), text, true) > 0;
+}
+
+bool TScenarioDocument::PaintPencil(TObjetScene& Scene, int Col, int Row, TSurfaceBrush& Brush)
+{
+    return PaintPatch(Scene, PlanPencil(Scene, Col, Row, Brush, PaintLimit(Scene)), QStringLiteral("Peinture"), true,
+                      Brush.Seed()) > 0;
+}
+
+int TScenarioDocument::PaintRectangle(TObjetScene& Scene, const TCellRect& Rect, TSurfaceBrush& Brush)
+{
+    return PaintPatch(Scene, PlanRectangle(Scene, Rect, Brush, PaintLimit(Scene)), QStringLiteral("Rectangle"), false,
+                      Brush.Seed());
 }
 
 int TScenarioDocument::FillArea(TObjetScene& Scene, int Col, int Row, int Group, int Surface)
 {
-    const std::vector<uint16_t> before = Scene.Cells;
-    const int painted = ::FillArea(Scene, Col, Row, Group, Surface);
-    if (painted == 0)
-        return 0;
-    TCellPatch patch = TCellPatch::Between(before, Scene.Cells);
-    emit CellsChanged(&Scene, CellsOf(patch.Bounds(Scene.Width)));
-    Push(new TPaintCellsCommand(*this, Scene, QStringLiteral("Remplissage"), std::move(patch), false));
-    return painted;
+    TSurfaceBrush brush(Group, Surface, false, false);
+    return FillArea(Scene, Col, Row, brush, TFillMatch::SameSurface);
+}
+
+int TScenarioDocument::FillArea(TObjetScene& Scene, int Col, int Row, TSurfaceBrush& Brush, TFillMatch Match)
+{
+    return PaintPatch(Scene, PlanFill(Scene, Col, Row, Brush, Match, PaintLimit(Scene)), QStringLiteral("Remplissage"),
+                      false, Brush.Seed());
+}
+
+int TScenarioDocument::PaintStamp(TObjetScene& Scene, const TSceneFragment& Stamp, int Col, int Row)
+{
+    return PaintPatch(Scene, PlanStamp(Scene, Stamp, Col, Row, PaintLimit(Scene)), QStringLiteral("Tampon"), true);
 }
 
 // --- Decors objects
@@ -719,6 +1011,65 @@ void TScenarioDocument::DeleteSoundGroup(TObjetScene& Scene, const std::string& 
     emit SoundGroupRemoved(&Scene, Name);
     Push(new TEmptyGroupCommand(*this, Scene, QStringLiteral("Suppression d'un groupe"),
                                 TEmptyGroupCommand::gtSounds, Name, false));
+}
+
+// --- Many items and regions at once
+
+bool TScenarioDocument::MoveItems(TObjetScene& Scene, const TSceneItems& Items, int DCol, int DRow)
+{
+    const TSceneItems items = ItemsInScene(Scene, Items);
+    TItemPlaces before = TItemPlaces::Of(Scene, items);
+    if (!MoveSceneItems(Scene, items, DCol, DRow))
+        return false;
+    AnnounceMoved(*this, Scene, items);
+    Push(new TMoveItemsCommand(*this, Scene, std::move(before)));
+    return true;
+}
+
+void TScenarioDocument::MirrorDecorsObjects(TObjetScene& Scene, const std::vector<TObjetDecors*>& Objects)
+{
+    const std::vector<TObjetDecors*> objects = ItemsInScene(Scene, {Objects, {}, {}}).DecorsObjects;
+    if (objects.empty())
+        return;
+    std::vector<TEditDecorsCommand::TFields> before;
+    for (const TObjetDecors* obj : objects)
+        before.push_back(TEditDecorsCommand::FieldsOf(*obj));
+    ::MirrorDecorsObjects(objects);
+    emit DecorsObjectsChanged(&Scene, objects, TDecorsChange::Mirror);
+    Push(new TEditDecorsCommand(*this, Scene, QStringLiteral("Miroir"), objects, std::move(before),
+                                TDecorsChange::Mirror));
+}
+
+bool TScenarioDocument::DeleteItems(TObjetScene& Scene, const TSceneItems& Items, const QString& Text)
+{
+    TRegionEdit edit;
+    edit.Items = TItemsPresence::Leaving(Scene, Items);
+    if (edit.Empty())
+        return false;
+    Push(new TRegionEditCommand(*this, Scene, Text, std::move(edit)));
+    return true;
+}
+
+bool TScenarioDocument::DeleteRegion(TObjetScene& Scene, const TCellSelection& Selection, const QString& Text)
+{
+    TRegionEdit edit = PlanCut(Scene, Selection);
+    if (edit.Empty())
+        return false;
+    Push(new TRegionEditCommand(*this, Scene, Text, std::move(edit)));
+    return true;
+}
+
+TPasteResult TScenarioDocument::PasteFragment(TObjetScene& Scene, const TSceneFragment& Fragment,
+                                              const TPastePlace& Place, const QString& Text)
+{
+    TPastePlan plan = PlanPaste(Scene, Fragment, Place);
+    TPasteResult result{!plan.Edit.Empty(), plan.MissingCells, plan.MissingObjects};
+    if (!result.Pasted)
+        return result;
+    const TSceneItems pasted = plan.Edit.Items.Items();
+    Push(new TRegionEditCommand(*this, Scene, Text, std::move(plan.Edit)));
+    SelectItems(pasted);
+    return result;
 }
 
 // --- Scenes and scenario

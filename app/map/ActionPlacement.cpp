@@ -11,7 +11,8 @@
 
 TActionPlacement::TActionPlacement(TScenarioDocument& Document, const TMapViewport& Viewport,
                                    std::function<void()> DeleteSelected)
-    : FDocument(Document), FViewport(Viewport), FDeleteSelected(std::move(DeleteSelected))
+    : TItemTool(Document, TItemKind::Action), FDocument(Document), FViewport(Viewport),
+      FDeleteSelected(std::move(DeleteSelected))
 {
 }
 
@@ -24,26 +25,43 @@ void TActionPlacement::MousePressed(const TMapMouseEvent& Event)
     const int row = Event.Step.y();
     TAction* action = scene->FindActionAt(col, row);
 
-    if (Event.Button == Qt::LeftButton && action) {
-        FDocument.SelectAction(action);
+    const Qt::KeyboardModifiers keys = Event.Modifiers & (Qt::ControlModifier | Qt::ShiftModifier);
+    if (Event.Button == Qt::LeftButton && action && keys) {
+        if (keys & Qt::ControlModifier)
+            FSelection.Toggle(action);
+        else
+            FSelection.Add(action);
+    } else if (Event.Button == Qt::LeftButton && action) {
         const QPoint corner = FViewport.StepToMap(QPoint(action->X + action->Width, action->Y + action->Height));
         FResizing = Event.MapPixel.x() > corner.x() - (ResizeCorner + 1) &&
                     Event.MapPixel.y() > corner.y() - (ResizeCorner + 1);
         FDragOffsetX = col - action->X;
         FDragOffsetY = row - action->Y;
-        StartDrag();
+        if (!FResizing && GrabsMany(action))
+            StartMovingMany(Event.Step, action);
+        else {
+            FDocument.SelectAction(action);
+            StartDrag();
+        }
     } else if (Event.Button == Qt::RightButton && !action) {
         // A new 1 x 1 zone, stretched by the drag that follows.
         FDocument.SelectAction(FDocument.AddAction(*scene, col, row));
         FResizing = true;
         StartDrag();
+    } else if (Event.Button == Qt::LeftButton && keys) {
+        FSelection.StartBand(Event.Step, keys);
     } else {
+        // The band starts from the selection as it was, which Escape puts back.
+        if (Event.Button == Qt::LeftButton)
+            FSelection.StartBand(Event.Step, {});
         FDocument.SelectAction(nullptr);
     }
 }
 
 void TActionPlacement::MouseMoved(const TMapMouseEvent& Event)
 {
+    if (FollowSelection(Event))
+        return;
     if (FResizing)
         ActionDragResize(Event);
     else
@@ -52,19 +70,21 @@ void TActionPlacement::MouseMoved(const TMapMouseEvent& Event)
 
 void TActionPlacement::ActionDragMove(const TMapMouseEvent& Event)
 {
-    if (TAction* action = FDocument.Selection().Action)
+    if (TAction* action = FDocument.Selection().Action())
         FDocument.MoveAction(*action, Event.Step.x() - FDragOffsetX, Event.Step.y() - FDragOffsetY);
 }
 
 void TActionPlacement::ActionDragResize(const TMapMouseEvent& Event)
 {
-    if (TAction* action = FDocument.Selection().Action)
+    if (TAction* action = FDocument.Selection().Action())
         FDocument.ResizeAction(*action, Event.Step.x() - action->X + 1, Event.Step.y() - action->Y + 1);
 }
 
 bool TActionPlacement::Nudge(QPoint Delta, QPoint Last)
 {
-    TAction* action = FDocument.Selection().Action;
+    if (FSelection.Selected().Count() > 1)
+        return FSelection.Nudge(Delta, Last);
+    TAction* action = FDocument.Selection().Action();
     if (!action)
         return false;
     const QPoint d = NudgeWithin(QRect(action->X, action->Y, action->Width, action->Height), Delta, Last);
@@ -80,10 +100,11 @@ bool TActionPlacement::DeleteSelected()
 
 void TActionPlacement::DrawOverlay(QPainter& Canvas, const TMapViewport& Viewport, const TObjetScene& Scene) const
 {
+    const std::unordered_set<const void*> selection = FSelection.SelectedSet();
     for (const auto& action : Scene.Actions) {
         const QPoint s = Viewport.StepToWidget(QPoint(action->X, action->Y));
         const QPoint end = Viewport.StepToWidget(QPoint(action->X + action->Width, action->Y + action->Height));
-        const bool selected = FDocument.Selection().Action == action.get();
+        const bool selected = selection.count(action.get()) != 0;
         OutlinedFrame(Canvas, s.x(), s.y(), end.x() - 2, end.y() - 2, 2, MarkerRed, selected);
         // The resize handle in the zone's bottom-right corner.
         const int handle = std::min({10, (end.x() - s.x()) / 2, (end.y() - s.y()) / 2});
@@ -96,4 +117,5 @@ void TActionPlacement::DrawOverlay(QPainter& Canvas, const TMapViewport& Viewpor
         Canvas.setPen(selected ? HighlightYellow : MarkerRed);
         Canvas.drawText(QRect(s.x() + 2, s.y() + 2, 10000, 10000), flags, code);
     }
+    FSelection.DrawBand(Canvas, Viewport);
 }

@@ -2,17 +2,20 @@
 // The map tool of the action page: the right button draws a new zone from the
 // pressed step, the left button grabs a zone to move it, or by its
 // bottom-right corner to resize it. The zone pressed becomes the selected
-// action, and the drag acts on the selected action.
+// action, and the drag acts on the selected action. A left drag from where
+// no zone is draws a rubber band that selects the zones whose top-left step
+// is in it; Ctrl+click adds or removes one zone, and a press inside one of
+// several selected zones drags them all.
 
 #include <cstdint>
 #include <functional>
 
-#include "map/TMapTool.h"
+#include "map/ItemSelection.h"
 
 class TMapViewport;
 class TScenarioDocument;
 
-class TActionPlacement : public TMapTool {
+class TActionPlacement : public TItemTool {
 public:
     // DeleteSelected deletes the action the page's list has selected.
     TActionPlacement(TScenarioDocument& Document, const TMapViewport& Viewport, std::function<void()> DeleteSelected);
@@ -27,12 +30,15 @@ public:
     // The zone's bottom-right step follows the pointer, never above or left
     // of its top-left step.
     void ActionDragResize(const TMapMouseEvent& Event);
-    // The selected zone, kept whole within the map.
+    // The selected zones, kept whole within the map.
     bool Nudge(QPoint Delta, QPoint Last) override;
     bool DeleteSelected() override;
     // Each zone framed in red, outlined in black (in yellow when selected),
-    // with its green resize handle and its code in its top-left corner.
+    // with its green resize handle and its code in its top-left corner; the
+    // rubber band.
     void DrawOverlay(QPainter& Canvas, const TMapViewport& Viewport, const TObjetScene& Scene) const override;
+    TMapLayer Layer() const override { return TMapLayer::Actions; }
+
 
     // While a zone is moved: the step grabbed less the zone's top-left step.
     int32_t FDragOffsetX = 0;

@@ -11,21 +11,11 @@
 #include "map/TMapViewport.h"
 #include "widgets/ListControls.h"
 
-namespace {
-
-bool DecorsSelected(const TObjetDecors& Obj, const TDocumentSelection& Selection)
-{
-    return Selection.DecorsObject == &Obj ||
-           (Selection.DecorsGroupSelected && !Selection.DecorsObject && Obj.Group == Selection.DecorsGroup);
-}
-
-} // namespace
-
 TDecorsPlacement::TDecorsPlacement(TScenarioDocument& Document, const QTreeWidget* ArbreDecors,
                                    const QTreeWidget* ArbreObjetDecors, std::function<void()> FocusTree,
                                    std::function<void()> DeleteSelected)
-    : FDocument(Document), FArbreDecors(ArbreDecors), FArbreObjetDecors(ArbreObjetDecors),
-      FFocusTree(std::move(FocusTree)), FDeleteSelected(std::move(DeleteSelected))
+    : TItemTool(Document, TItemKind::DecorsObject), FDocument(Document), FArbreDecors(ArbreDecors),
+      FArbreObjetDecors(ArbreObjetDecors), FFocusTree(std::move(FocusTree)), FDeleteSelected(std::move(DeleteSelected))
 {
 }
 
@@ -35,7 +25,7 @@ bool TDecorsPlacement::AcceptsDrop(QObject* Source) const
     if (Source == FArbreDecors)
         return NodeObject<TDecors>(SelectedNode(FArbreDecors)) != nullptr;
     if (Source == FArbreObjetDecors)
-        return FDocument.Selection().DecorsObject != nullptr;
+        return FDocument.Selection().DecorsObject() != nullptr;
     return false;
 }
 
@@ -52,8 +42,8 @@ void TDecorsPlacement::Dropped(QObject* Source, QPoint Step)
             FDocument.SelectDecorsObject(FDocument.PlaceDecors(*scene, decors, Step.x(), Step.y(), group));
             FFocusTree();
         }
-    } else if (Source == FArbreObjetDecors && selection.DecorsObject) {
-        FDocument.MoveDecorsObject(*selection.DecorsObject, Step.x(), Step.y());
+    } else if (Source == FArbreObjetDecors && selection.DecorsObject()) {
+        FDocument.MoveDecorsObject(*selection.DecorsObject(), Step.x(), Step.y());
     }
 }
 
@@ -64,11 +54,22 @@ void TDecorsPlacement::MousePressed(const TMapMouseEvent& Event)
         return;
     if (Event.Button == Qt::LeftButton) {
         TObjetDecors* obj = scene->FindDecorsObjectAt(Event.Step.x(), Event.Step.y());
-        if (!obj)
+        const Qt::KeyboardModifiers keys = Event.Modifiers & (Qt::ControlModifier | Qt::ShiftModifier);
+        if (!obj) {
+            FSelection.StartBand(Event.Step, keys);
             return;
-        FDocument.SelectDecorsObject(obj);
+        }
+        if (keys & Qt::ControlModifier)
+            FSelection.Toggle(obj);
+        else if (keys & Qt::ShiftModifier)
+            FSelection.Add(obj);
+        else if (GrabsMany(obj))
+            StartMovingMany(Event.Step, obj);
+        else {
+            FDocument.SelectDecorsObject(obj);
+            StartDrag();
+        }
         FFocusTree();
-        StartDrag();
     } else if (Event.Button == Qt::RightButton) {
         if (!FDocument.Selection().DecorsGroupSelected)
             return;
@@ -83,9 +84,11 @@ void TDecorsPlacement::DecorsDragMove(const TMapMouseEvent& Event)
     const TDocumentSelection& selection = FDocument.Selection();
     if (!scene)
         return;
+    if (FollowSelection(Event))
+        return;
     const int col = Event.Step.x();
     const int row = Event.Step.y();
-    if (TObjetDecors* obj = selection.DecorsObject) {
+    if (TObjetDecors* obj = selection.DecorsObject()) {
         if (col >= 0 && row >= 0)
             FDocument.MoveDecorsObject(*obj, col, row);
         return;
@@ -102,7 +105,9 @@ bool TDecorsPlacement::Nudge(QPoint Delta, QPoint Last)
     const TDocumentSelection& selection = FDocument.Selection();
     if (!scene)
         return false;
-    if (TObjetDecors* obj = selection.DecorsObject) {
+    if (FSelection.Selected().Count() > 1)
+        return FSelection.Nudge(Delta, Last);
+    if (TObjetDecors* obj = selection.DecorsObject()) {
         const QPoint d = NudgeWithin(QRect(obj->X, obj->Y, 1, 1), Delta, Last);
         FDocument.MoveDecorsObject(*obj, obj->X + d.x(), obj->Y + d.y());
         return true;
@@ -129,6 +134,11 @@ bool TDecorsPlacement::DeleteSelected()
 void TDecorsPlacement::DrawOverlay(QPainter& Canvas, const TMapViewport& Viewport, const TObjetScene& Scene) const
 {
     const TDocumentSelection& selection = FDocument.Selection();
+    const std::unordered_set<const void*> selected = FSelection.SelectedSet();
+    // The objects of the selected group stand out as the group does.
+    auto isSelected = [&](const TObjetDecors& Obj) {
+        return selected.count(&Obj) != 0 || (selection.DecorsGroupSelected && Obj.Group == selection.DecorsGroup);
+    };
     // Zoomed out the box keeps a size that can still be seen.
     const bool actualSize = Viewport.Zoom() == 1.0;
     const int w = std::max(Viewport.ToWidget(22), 4);
@@ -139,10 +149,10 @@ void TDecorsPlacement::DrawOverlay(QPainter& Canvas, const TMapViewport& Viewpor
                               .adjusted(-w - 4, -h - 4, 4, 4);
     for (const auto& obj : Scene.DecorsObjects) {
         const QPoint s = Viewport.StepToWidget(QPoint(obj->X, obj->Y));
-        const bool selected = DecorsSelected(*obj, selection);
-        if (!selected && !painted.contains(s))
+        const bool marked = isSelected(*obj);
+        if (!marked && !painted.contains(s))
             continue;
-        if (selected) {
+        if (marked) {
             // The box the object's picture covers, dashed.
             const TPixelBox e = DecorsObjectExtent(*obj);
             if (!e.Empty()) {
@@ -156,9 +166,10 @@ void TDecorsPlacement::DrawOverlay(QPainter& Canvas, const TMapViewport& Viewpor
                 Canvas.drawRect(QRect(a, b - QPoint(1, 1)));
             }
         }
-        if (actualSize && !selected)
+        if (actualSize && !marked)
             FrameRect(Canvas, s.x(), s.y(), s.x() + w, s.y() + h, 2, MarkerRed);
         else
-            OutlinedFrame(Canvas, s.x(), s.y(), s.x() + w, s.y() + h, 2, MarkerRed, selected);
+            OutlinedFrame(Canvas, s.x(), s.y(), s.x() + w, s.y() + h, 2, MarkerRed, marked);
     }
+    FSelection.DrawBand(Canvas, Viewport);
 }

@@ -1,6 +1,7 @@
 #include "map/MapView.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,6 +24,22 @@
 namespace {
 
 const QColor GridSilver(192, 192, 192);
+
+// Why a press on the map of a hidden kind's page does nothing.
+QString HiddenLayerText(TMapLayer Layer)
+{
+    switch (Layer) {
+    case TMapLayer::DecorsObjects:
+        return QStringLiteral("Les objets de décors sont masqués (menu Affichage).");
+    case TMapLayer::Actions:
+        return QStringLiteral("Les zones d'action sont masquées (menu Affichage).");
+    case TMapLayer::Sounds:
+        return QStringLiteral("Les bruitages sont masqués (menu Affichage).");
+    case TMapLayer::None:
+        break;
+    }
+    return QString();
+}
 
 } // namespace
 
@@ -120,9 +137,11 @@ TMapView::TMapView(TScenarioDocument& Document, TZone* Zone, QScrollBar* ScrollH
     FZone->OnPaint = [this](QPainter& Canvas) { ZonePaint(Canvas); };
     FZone->OnResize = [this] { PanelZoneResize(); };
     FZone->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { return ZoneKeyDown(Key, Shift); };
+    FZone->OnEnter = [this] { emit PointerEntered(); };
     FZone->OnLeave = [this] {
         if (Dragging())
             return;
+        emit PointerLeft();
         ClearReadout();
         if (FTool)
             FTool->MouseLeft();
@@ -198,6 +217,17 @@ void TMapView::SetGridVisible(bool Visible)
     ZonePaint();
 }
 
+void TMapView::SetLayerVisible(TMapLayer Layer, bool Visible)
+{
+    if (Layer == TMapLayer::None || LayerVisible(Layer) == Visible)
+        return;
+    // What the tool holds goes out of reach with what it shows.
+    if (!Visible && FTool && FTool->Layer() == Layer)
+        EndDrag();
+    FLayersVisible[size_t(Layer)] = Visible;
+    ZonePaint();
+}
+
 bool TMapView::Dragging() const
 {
     return FTool && FTool->Dragging();
@@ -208,6 +238,7 @@ void TMapView::EndDrag()
     if (FTool)
         FTool->EndDrag();
     FPanning = false;
+    FDocument.EndGesture();
 }
 
 void TMapView::SetZoom(double Zoom, QPoint Anchor)
@@ -317,7 +348,8 @@ void TMapView::CancelDrag()
 {
     if (!Dragging())
         return;
-    EndDrag();
+    FTool->EndDrag();
+    FPanning = false;
     FTool->DragCancelled();
     FDocument.CancelGesture();
 }
@@ -335,7 +367,7 @@ bool TMapView::ZoneKeyDown(int Key, Qt::KeyboardModifiers Shift)
         return Key == Qt::Key_Escape || arrowOrDelete;
     }
     TMapTool* tool = FTool;
-    if (!step.isNull() && tool) {
+    if (!step.isNull() && Shows(tool)) {
         // Each press is an edit of its own.
         FDocument.BeginGesture();
         const QPoint last = FViewport.MapToStep(
@@ -438,12 +470,14 @@ void TMapView::ZonePaint(QPainter& Canvas)
     const TRenderPlan plan = RenderPlan();
     FMapBuffer.SetSize(std::clamp(plan.Buffer.width(), 0, 0xFFFF), std::clamp(plan.Buffer.height(), 0, 0xFFFF));
     TBitmap& buffer = FMapBuffer.Bitmap;
+    const TSceneLayers layers =
+        LayerVisible(TMapLayer::DecorsObjects) ? TSceneLayers::All : TSceneLayers::TerrainOnly;
     if (plan.Reduction == 1) {
-        FMapBuffer.Render(*scene, -plan.Offset.x(), -plan.Offset.y());
+        FMapBuffer.Render(*scene, -plan.Offset.x(), -plan.Offset.y(), layers);
     } else if (scene->DecorsLibrary) {
         ++FMapBuffer.Tick;
         RenderSceneScaled(*scene, buffer, plan.Reduction, -plan.Offset.x(), -plan.Offset.y(), FMapBuffer.Tick,
-                          FReducedFrames);
+                          FReducedFrames, nullptr, layers);
     }
     const double shown = plan.Magnify / plan.DevicePixelRatio;
     if (buffer.Width() * shown < FZone->width() || buffer.Height() * shown < FZone->height())
@@ -459,7 +493,7 @@ void TMapView::ZonePaint(QPainter& Canvas)
         Canvas.drawImage(QRectF(0, 0, buffer.Width() * shown, buffer.Height() * shown), image);
         Canvas.restore();
     }
-    if (FTool) {
+    if (Shows(FTool)) {
         Canvas.save();
         Canvas.setRenderHint(QPainter::Antialiasing, false);
         FTool->DrawOverlay(Canvas, FViewport, *scene);
@@ -513,6 +547,16 @@ TMapMouseEvent TMapView::EventAt(int X, int Y, Qt::MouseButton Button, TShiftSta
     return event;
 }
 
+bool TMapView::PointerEvent(TMapMouseEvent& Event) const
+{
+    const QPoint pointer = FZone->mapFromGlobal(QCursor::pos());
+    if (!FDocument.CurrentScene() || !FZone->isVisible() || !FZone->rect().contains(pointer))
+        return false;
+    Event = EventAt(pointer.x(), pointer.y(), Qt::NoButton, {QGuiApplication::keyboardModifiers(),
+                                                             QGuiApplication::mouseButtons()});
+    return true;
+}
+
 void TMapView::ShowReadout(int X, int Y)
 {
     const TObjetScene* scene = FDocument.CurrentScene();
@@ -521,6 +565,13 @@ void TMapView::ShowReadout(int X, int Y)
         return;
     }
     const QPoint map = FViewport.WidgetToMap(QPoint(X, Y));
+    // Beyond the scene (the black area of a view larger than the map, or a
+    // drag gone past its edge) there is nothing to tell.
+    const TGridPoint size = FViewport.Grid().ScenePixels(scene->Width, scene->Height);
+    if (map.x() < 0 || map.y() < 0 || map.x() >= size.X || map.y() >= size.Y) {
+        ClearReadout();
+        return;
+    }
     FStatusText->setText(PositionText(FViewport.Grid(), map));
     if (FCellText)
         FCellText->setText(FTool && FTool->WorksOnCells() ? CellText(*scene, FViewport.MapToCell(map)) : QString());
@@ -554,7 +605,7 @@ void TMapView::ZoneMouseMove(QObject*, TShiftState Shift, int X, int Y)
                   FPanScroll.y() - int(std::lround(moved.y() / step.y())));
         return;
     }
-    if (!FDocument.CurrentScene() || !FTool)
+    if (!FDocument.CurrentScene() || !Shows(FTool))
         return;
     if (FTool->Dragging())
         FTool->MouseMoved(event);
@@ -567,10 +618,18 @@ void TMapView::ZoneMouseDown(QObject*, Qt::MouseButton Button, TShiftState Shift
     if (!FDocument.CurrentScene())
         return;
     TMapTool* tool = FTool;
+    if (tool && !Shows(tool)) {
+        if (Button != Qt::MiddleButton)
+            emit StatusMessage(HiddenLayerText(tool->Layer()));
+        tool = nullptr;
+    }
     if (tool) {
-        // A press starts a gesture: the moves of its drag make one command.
-        FDocument.BeginGesture();
+        // A press starts a gesture: the moves of its drag make one command,
+        // recorded when the drag ends.
+        FDocument.BeginDragGesture();
         tool->MousePressed(EventAt(X, Y, Button, Shift));
+        if (!tool->Dragging())
+            FDocument.EndGesture();
     }
     // The middle button pans the map whatever the page, unless the tool drags.
     if (Button == Qt::MiddleButton && !(tool && tool->Dragging())) {
@@ -584,20 +643,21 @@ void TMapView::ZoneMouseDown(QObject*, Qt::MouseButton Button, TShiftState Shift
 void TMapView::ZoneMouseUp(QObject*, Qt::MouseButton Button, TShiftState Shift, int X, int Y)
 {
     FPanning = false;
-    if (TMapTool* tool = FTool) {
+    if (TMapTool* tool = Shows(FTool) ? FTool : nullptr) {
         tool->MouseReleased(EventAt(X, Y, Button, Shift));
         tool->EndDrag();
     }
+    FDocument.EndGesture();
 }
 
 bool TMapView::ZoneDragOver(QObject* Source, int, int)
 {
-    return FDocument.CurrentScene() && FDropTool && FDropTool->AcceptsDrop(Source);
+    return FDocument.CurrentScene() && Shows(FDropTool) && FDropTool->AcceptsDrop(Source);
 }
 
 void TMapView::ZoneDragDrop(QObject* Source, int X, int Y)
 {
-    if (!FDocument.CurrentScene() || !FDropTool)
+    if (!FDocument.CurrentScene() || !Shows(FDropTool))
         return;
     FDocument.BeginGesture();
     FDropTool->Dropped(Source, FViewport.WidgetToStep(QPoint(X, Y)));

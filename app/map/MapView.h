@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <array>
 
 #include "TReducedFrames.h"
 #include "TSceneRenderer.h"
@@ -66,6 +67,12 @@ public:
     TMapTool* Tool() const { return FTool; }
     void SetDropTool(TMapTool* Tool) { FDropTool = Tool; }
     void SetGridVisible(bool Visible);
+    // Shows or hides a kind of item on the map. A hidden kind is not drawn
+    // (hidden decors objects leave the terrain alone in the picture) and the
+    // tool of its page takes no press, drop or arrow key; the overview and
+    // the export of the whole scene still show everything.
+    void SetLayerVisible(TMapLayer Layer, bool Visible);
+    bool LayerVisible(TMapLayer Layer) const { return FLayersVisible[size_t(Layer)]; }
     // Whether the active tool is dragging, and the end of that drag.
     bool Dragging() const;
     void EndDrag();
@@ -105,7 +112,8 @@ public:
     void ZoneMouseDown(QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y);
     void ZoneMouseUp(QObject* Sender, Qt::MouseButton Button, TShiftState Shift, int X, int Y);
     // The readout of what is under the pointer: empty while no map is shown
-    // or the pointer is away from it; again whenever the view changes under it.
+    // or the pointer is away from it or beyond the scene; again whenever the
+    // view changes under it.
     void UpdateReadout();
     // A key over the map: the arrows move the tool's selected item one step
     // (ten with Shift), each press an edit of its own; Delete deletes it as
@@ -116,6 +124,10 @@ public:
     // Keys pressed in Widget act on the map while the pointer is over the
     // map or a drag goes on: the lists a press on the map gives the focus to.
     void RouteKeysFrom(QWidget* Widget);
+
+    // The pointer on the map as the active tool receives it; false while
+    // it is away from the map.
+    bool PointerEvent(TMapMouseEvent& Event) const;
 
     // Drops on the map, in widget pixels.
     bool ZoneDragOver(QObject* Source, int X, int Y);
@@ -133,6 +145,11 @@ signals:
     void ViewChanged();
     // Escape over the map with nothing in progress: the page's selection should go.
     void ClearSelectionWanted();
+    // Why the map did nothing with a press, for the status bar.
+    void StatusMessage(const QString& Text);
+    // The pointer came over the map, and left it (not while a drag holds it).
+    void PointerEntered();
+    void PointerLeft();
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -150,6 +167,8 @@ private:
         QPoint Offset;
     };
     TRenderPlan RenderPlan() const;
+    // Whether Tool works on a kind of item that the view shows.
+    bool Shows(const TMapTool* Tool) const { return Tool && LayerVisible(Tool->Layer()); }
     // Sets the scroll bars' ranges for the zoom and the view's size.
     void UpdateScrollRanges();
     // Moves both bars, each kept within its range; true when the view moved.
@@ -174,6 +193,8 @@ private:
     TMapTool* FTool = nullptr;
     TMapTool* FDropTool = nullptr;
     bool FGridVisible = false;
+    // By TMapLayer: the terrain always shows.
+    std::array<bool, 4> FLayersVisible{true, true, true, true};
     TReducedFrames FReducedFrames;
     // Wheel travel and pan motion short of a whole step, in widget pixels.
     QPointF FScrollRest;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "map/MapMarks.h"
 #include "map/MapView.h"
 #include "TEditorApplication.h"
 #include "TScaledRenderer.h"
@@ -69,6 +70,7 @@ TOverview::TOverview(TScenarioDocument& Document, TMapView& MapView, QWidget* Pa
     connect(d, &TScenarioDocument::DecorsObjectsRemoved, this,
             [this](TObjetScene* Scene, const TDecorsOrder& Objects) { ObjectsMoved(Scene, Objects, true); });
     connect(&FMapView, &TMapView::ViewChanged, this, qOverload<>(&QWidget::update));
+    connect(d, &TScenarioDocument::CellSelectionChanged, this, qOverload<>(&QWidget::update));
 }
 
 int TOverview::FittingFactor(const TObjetScene& Scene) const
@@ -172,19 +174,44 @@ QPoint TOverview::MapPointAt(QPoint Widget) const
             int(std::floor((Widget.y() - r.y() + 0.5) * s.height() / r.height()))};
 }
 
-QRect TOverview::ViewRect() const
+QPoint TOverview::WidgetPointOf(QPoint Map) const
 {
     const TObjetScene* scene = FDocument.CurrentScene();
     const QRect r = PictureRect();
     if (!scene || r.isEmpty())
         return {};
     const QSize s = SceneSize(*scene);
+    return QPoint(r.x() + int(std::lround(double(Map.x()) * r.width() / s.width())),
+                  r.y() + int(std::lround(double(Map.y()) * r.height() / s.height())));
+}
+
+QRect TOverview::ViewRect() const
+{
+    const QRect r = PictureRect();
+    if (r.isEmpty())
+        return {};
     const QRect map = FMapView.VisibleMapRect();
-    auto at = [&](int X, int Y) {
-        return QPoint(r.x() + int(std::lround(double(X) * r.width() / s.width())),
-                      r.y() + int(std::lround(double(Y) * r.height() / s.height())));
+    return QRect(WidgetPointOf(map.topLeft()), WidgetPointOf(map.bottomRight() + QPoint(1, 1)) - QPoint(1, 1))
+        .intersected(r);
+}
+
+void TOverview::DrawCellSelection(QPainter& Canvas) const
+{
+    const TCellSelection& selection = FDocument.CellSelection();
+    const TObjetScene* scene = FDocument.CurrentScene();
+    if (!scene || selection.Empty())
+        return;
+    const TGridGeometry grid = scene->Scenario->Grid();
+    const auto corner = [&](int Col, int Row) {
+        const TGridPoint p = grid.CellPixel({Col, Row});
+        return WidgetPointOf(QPoint(p.X, p.Y));
     };
-    return QRect(at(map.left(), map.top()), at(map.right() + 1, map.bottom() + 1) - QPoint(1, 1)).intersected(r);
+    for (const TCellRect& c : selection.Rectangles())
+        Canvas.fillRect(QRect(corner(c.Left, c.Top), corner(c.Right + 1, c.Bottom + 1) - QPoint(1, 1)),
+                        SelectionTint);
+    Canvas.setPen(QPen(Qt::white, 0));
+    for (const TCellEdge& e : selection.Outline())
+        Canvas.drawLine(corner(e.X1, e.Y1), corner(e.X2, e.Y2));
 }
 
 void TOverview::paintEvent(QPaintEvent*)
@@ -198,6 +225,7 @@ void TOverview::paintEvent(QPaintEvent*)
                        QImage::Format_RGB16);
     canvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
     canvas.drawImage(target, image);
+    DrawCellSelection(canvas);
     // The map view's rectangle, white on a black outline.
     const QRect view = ViewRect();
     canvas.setBrush(Qt::NoBrush);

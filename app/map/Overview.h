@@ -1,6 +1,7 @@
 #pragma once
 // The overview ("Vue d'ensemble"): the whole current scene at a scale that
-// fits the widget, with the map view's rectangle over it. A click or a drag
+// fits the widget, with the cell selection and the map view's rectangle
+// over it. A click or a drag
 // centres the map view on the point under the pointer. The picture is drawn
 // from reduced frames once per scene, then kept up to date by redrawing
 // only what an edit changed, as the document announces it.
@@ -15,6 +16,7 @@
 #include "TReducedFrames.h"
 #include "SceneEdits.h"
 
+class QPainter;
 class TMapView;
 class TObjetDecors;
 class TObjetScene;
@@ -34,6 +36,8 @@ public:
     // map view's visible part.
     QPoint MapPointAt(QPoint Widget) const;
     QRect ViewRect() const;
+    // The widget point that shows the map pixel Map.
+    QPoint WidgetPointOf(QPoint Map) const;
     // The picture pixels the last redraw covered (all of them after a new scene).
     const TPixelBox& LastRedrawn() const { return FLastRedrawn; }
     // Redraws what edits changed since the last redraw.
@@ -57,6 +61,8 @@ private:
     // The factor that makes the scene fit the widget's device pixels.
     int FittingFactor(const TObjetScene& Scene) const;
     void CentreViewAt(QPoint Widget);
+    // The selected cells: a tint over them and a line along their edge.
+    void DrawCellSelection(QPainter& Canvas) const;
 
     TScenarioDocument& FDocument;
     TMapView& FMapView;

@@ -16,7 +16,8 @@
 
 TSoundPlacement::TSoundPlacement(TScenarioDocument& Document, TFenetreEditionBruitage& Dialog,
                                  std::function<void()> FocusTree, std::function<void()> DeleteSelected)
-    : FDocument(Document), FDialog(Dialog), FFocusTree(std::move(FocusTree)), FDeleteSelected(std::move(DeleteSelected))
+    : TItemTool(Document, TItemKind::Sound), FDocument(Document), FDialog(Dialog), FFocusTree(std::move(FocusTree)),
+      FDeleteSelected(std::move(DeleteSelected))
 {
 }
 
@@ -27,11 +28,22 @@ void TSoundPlacement::MousePressed(const TMapMouseEvent& Event)
         return;
     if (Event.Button == Qt::LeftButton) {
         TBruitage* sound = scene->FindBruitageAt(Event.Step.x(), Event.Step.y());
-        if (!sound)
+        const Qt::KeyboardModifiers keys = Event.Modifiers & (Qt::ControlModifier | Qt::ShiftModifier);
+        if (!sound) {
+            FSelection.StartBand(Event.Step, keys);
             return;
-        FDocument.SelectSound(sound);
+        }
+        if (keys & Qt::ControlModifier)
+            FSelection.Toggle(sound);
+        else if (keys & Qt::ShiftModifier)
+            FSelection.Add(sound);
+        else if (GrabsMany(sound))
+            StartMovingMany(Event.Step, sound);
+        else {
+            FDocument.SelectSound(sound);
+            StartDrag();
+        }
         FFocusTree();
-        StartDrag();
     } else if (Event.Button == Qt::RightButton) {
         CreateSound(Event.Step.x(), Event.Step.y());
     }
@@ -66,13 +78,17 @@ void TSoundPlacement::CreateSound(int Col, int Row)
 
 void TSoundPlacement::SoundDragMove(const TMapMouseEvent& Event)
 {
-    if (TBruitage* sound = FDocument.Selection().Sound)
+    if (FollowSelection(Event))
+        return;
+    if (TBruitage* sound = FDocument.Selection().Sound())
         FDocument.MoveSound(*sound, Event.Step.x(), Event.Step.y());
 }
 
 bool TSoundPlacement::Nudge(QPoint Delta, QPoint Last)
 {
-    TBruitage* sound = FDocument.Selection().Sound;
+    if (FSelection.Selected().Count() > 1)
+        return FSelection.Nudge(Delta, Last);
+    TBruitage* sound = FDocument.Selection().Sound();
     if (!sound)
         return false;
     const QPoint d = NudgeWithin(QRect(sound->X, sound->Y, 1, 1), Delta, Last);
@@ -90,8 +106,9 @@ void TSoundPlacement::DrawOverlay(QPainter& Canvas, const TMapViewport& Viewport
 {
     const int stepX = Viewport.ToWidget(Viewport.StepX());
     const int stepY = Viewport.ToWidget(Viewport.StepY());
+    const std::unordered_set<const void*> selection = FSelection.SelectedSet();
     for (const auto& sound : Scene.Bruitages) {
-        const bool selected = FDocument.Selection().Sound == sound.get();
+        const bool selected = selection.count(sound.get()) != 0;
         const QColor& outline = selected ? HighlightYellow : OutlineBlack;
         const QColor& color = MarkerRed;
         const QPoint s = Viewport.StepToWidget(QPoint(sound->X, sound->Y));
@@ -113,4 +130,5 @@ void TSoundPlacement::DrawOverlay(QPainter& Canvas, const TMapViewport& Viewport
         Canvas.setPen(QPen(color, 2));
         Ellipse(Canvas, cx - outer * stepX, cy - outer * stepY, cx + outer * stepX, cy + outer * stepY);
     }
+    FSelection.DrawBand(Canvas, Viewport);
 }

@@ -2,13 +2,8 @@
 
 #include "map/SurfaceChoice.h"
 #include "document/TScenarioDocument.h"
-#include "TerrainPainting.h"
 #include "UnitDecors.h"
 #include "UnitScene.h"
-
-TSurfaceTool::TSurfaceTool(TScenarioDocument& Document, TSurfaceChoice& Choice) : FDocument(Document), FChoice(Choice)
-{
-}
 
 bool TSurfaceTool::PickCell(int Col, int Row)
 {
@@ -21,6 +16,8 @@ bool TSurfaceTool::PickCell(int Col, int Row)
     const TTexture* texture = group >= 0 && scene.DecorsLibrary ? scene.DecorsLibrary->TextureByIndex(group) : nullptr;
     if (!texture)
         return false;
+    // The pencil paints what was picked, not the stamp in hand.
+    FChoice.DropStamp();
     FChoice.SetGroup(group);
     // A surface the group does not have leaves none chosen.
     FChoice.SetOrientation(true, true);
@@ -38,18 +35,33 @@ void TSurfaceTool::MousePressed(const TMapMouseEvent& Event)
     const int col = Event.Cell.x();
     const int row = Event.Cell.y();
     if (Event.Button == Qt::RightButton) {
-        FDocument.PaintCell(*scene, col, row, 0, TCellPaint::Eraser);
+        StartErasing(Event.Cell);
         return;
     }
     if (Event.Button != Qt::LeftButton)
         return;
-    if (FChoice.Tool() == TSurfaceChoice::Pipette && !PickCell(col, row))
+    // The pipette hands over to the pencil, whose paint of the picked cell
+    // would leave it as it is.
+    if (FChoice.Tool() == TSurfaceChoice::Pipette) {
+        PickCell(col, row);
         return;
+    }
     // A choice that no cell word can hold paints nothing.
-    if (!IsStorableSurface(FChoice.Group(), FChoice.Surface()))
+    FBrush = FChoice.Brush(NewSeed());
+    if (!FBrush.Valid())
         return;
-    if (FChoice.Tool() == TSurfaceChoice::Bucket)
-        FDocument.FillArea(*scene, col, row, FChoice.Group(), FChoice.Surface());
-    else
-        FDocument.PaintCell(*scene, col, row, FChoice.CellWord(), TCellPaint::Pencil);
+    WarnOutsideSelection(Event.Cell);
+    if (FChoice.Tool() == TSurfaceChoice::Bucket) {
+        FDocument.FillArea(*scene, col, row, FBrush, FChoice.FillMatch());
+        return;
+    }
+    StartStroke(Event.Cell, [this](QPoint At) {
+        if (TObjetScene* s = FDocument.CurrentScene())
+            FDocument.PaintPencil(*s, At.x(), At.y(), FBrush);
+    });
+}
+
+void TSurfaceTool::MouseMoved(const TMapMouseEvent& Event)
+{
+    StrokeTo(Event.Cell);
 }

@@ -17,6 +17,9 @@ class QPainter;
 class TMapViewport;
 class TObjetScene;
 
+// The kinds of item the map shows over the terrain, which the view may hide.
+enum class TMapLayer { None, DecorsObjects, Actions, Sounds };
+
 struct TMapMouseEvent {
     // The map pixel under the pointer; outside the scene, even negative, while a drag leaves the view.
     QPoint MapPixel;
@@ -75,6 +78,9 @@ public:
     // Whether the tool works on terrain cells: the grid then shows cells and
     // the readout tells the cell under the pointer; otherwise steps.
     virtual bool WorksOnCells() const { return false; }
+    // The kind of item the tool places and grabs: while the view hides it,
+    // the tool draws nothing and takes no press, drop or arrow key.
+    virtual TMapLayer Layer() const { return TMapLayer::None; }
 
     bool Dragging() const { return FDragging; }
     // Ends the drag in progress; every mouse-up does.

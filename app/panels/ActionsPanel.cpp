@@ -9,6 +9,7 @@
 #include "dialogs/UnitFenetreEditionAction.h"
 #include "document/TScenarioDocument.h"
 #include "map/ActionPlacement.h"
+#include "panels/ListFilter.h"
 #include "panels/ToolPageLists.h"
 #include "widgets/ListControls.h"
 
@@ -22,16 +23,21 @@ TActionsPanel::TActionsPanel(TScenarioDocument& Document, TFenetreEditionAction&
     layout->setContentsMargins(0, 0, 0, 0);
     ListeAction = new TListView(this);
     ListeAction->setObjectName(QStringLiteral("ListeAction"));
+    ListeAction->setToolTip(QStringLiteral("Double-clic : modifier l'action ; Suppr : la supprimer"));
     ListeAction->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Libelle")});
     ListeAction->setColumnWidth(0, 80);
     ListeAction->header()->setStretchLastSection(true);
+    // Ctrl+click and Shift+click select many zones, as the map does.
+    ListeAction->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FFilter = new TListFilter(ListeAction, ActionFilterKey, "FiltreAction", this);
+    layout->addWidget(FFilter->Field());
     layout->addWidget(ListeAction);
 
     ListeAction->OnDblClick = [this] { ListeActionDblClick(); };
     ListeAction->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { ListeActionKeyDown(Key, Shift); };
     connect(ListeAction, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (!FShowingSelection)
-            FDocument.SelectAction(NodeObject<TAction>(SelectedNode(ListeAction)));
+            FDocument.SelectActions(SelectedObjects<TAction>(ListeAction));
     });
     TScenarioDocument* d = &FDocument;
     connect(d, &TScenarioDocument::CurrentSceneChanged, this, &TActionsPanel::FillActionList);
@@ -100,14 +106,8 @@ void TActionsPanel::ActionChanged(TObjetScene* Scene, TAction* Action)
 
 void TActionsPanel::ShowSelection()
 {
-    QTreeWidgetItem* row = FindNodeByData(ListeAction, FDocument.Selection().Action);
-    if (row == SelectedNode(ListeAction))
-        return;
     FShowingSelection = true;
-    if (row)
-        ListeAction->setCurrentItem(row);
-    else
-        ListeAction->clearSelection();
+    ListeAction->ShowSelected(FindNodesByData(ListeAction, FDocument.Selection().Items.Actions));
     FShowingSelection = false;
 }
 
@@ -139,8 +139,34 @@ void TActionsPanel::DeleteSelected()
 {
     QTreeWidgetItem* row = SelectedNode(ListeAction);
     TObjetScene* scene = FDocument.CurrentScene();
+    const TSceneItems selected = FDocument.SelectedItems();
+    if (scene && selected.Actions.size() > 1) {
+        FDocument.DeleteItems(*scene, {{}, selected.Actions, {}}, QStringLiteral("Supprimer"));
+        return;
+    }
     // Nothing stays selected afterwards, so that a drag on the map cannot go
     // on with the action that takes the deleted one's place.
     if (TAction* action = row && scene ? scene->GetAction(ListeAction->indexOfTopLevelItem(row)) : nullptr)
         FDocument.DeleteAction(*action);
+}
+
+QString TActionsPanel::MapHint() const
+{
+    return QStringLiteral("Clic droit glissé : tracer une zone ; clic glissé : déplacer une zone ou celles choisies, ou l'étirer par son coin vert ; glissé d'une place vide : choisir ce qu'il entoure ; Ctrl+clic : ajouter ou retirer ; double-clic dans la liste : modifier");
+}
+
+void TActionsPanel::SelectAll()
+{
+    FTool->Selection().SelectAll();
+}
+
+void TActionsPanel::ClearSelection()
+{
+    FDocument.SelectActions({});
+}
+
+bool TActionsPanel::FocusFilter()
+{
+    FFilter->FocusField();
+    return true;
 }

@@ -17,6 +17,8 @@ class TMapViewport;
 class TObjetScene;
 class TScenarioDocument;
 
+class TListFilter;
+
 class TActionsPanel : public TMapPage {
     Q_OBJECT
 
@@ -27,9 +29,14 @@ public:
     ~TActionsPanel() override;
 
     TMapTool* Tool() override;
+    QString MapHint() const override;
     QWidget* ItemList() override;
     // Deletes the selected row's action.
     void DeleteSelected() override;
+    // Every actions of the current scene, or none.
+    void SelectAll() override;
+    bool FocusFilter() override;
+    void ClearSelection() override;
 
     // Rebuilds the list from the current scene.
     void FillActionList();
@@ -49,5 +56,6 @@ private:
     TFenetreEditionAction& FDialog;
     std::unique_ptr<TActionPlacement> FTool;
     TListView* ListeAction = nullptr;
+    TListFilter* FFilter = nullptr;
     bool FShowingSelection = false;
 };

@@ -7,18 +7,15 @@
 // redo, once the edits of the moment are over. The dock (DockVerification)
 // builds its list.
 
-#include <QDockWidget>
-#include <QTimer>
 #include <vector>
 
 #include "ScenarioCheck.h"
-#include "panels/ToolPages.h"
+#include "panels/PlaceListDock.h"
 
-class TListView;
 class TMapView;
 class TScenarioDocument;
 
-class TCheckPanel : public QDockWidget {
+class TCheckPanel : public TPlaceListDock {
     Q_OBJECT
 
 public:
@@ -28,24 +25,15 @@ public:
     // Checks the scenario and shows the dock with the findings.
     void MenuVerifierScenarioClick();
     // Checks the scenario as it is now and lists the findings.
-    void Refresh();
+    void Refresh() override;
     // Goes to the finding of the selected row.
     void ListeVerificationDblClick();
+    void RowChosen() override { ListeVerificationDblClick(); }
     const std::vector<TFinding>& Findings() const { return FFindings; }
 
-signals:
-    // The tool page of a finding's subject should show.
-    void PageWanted(TToolPage Page);
+protected:
+    void Forget() override { FFindings.clear(); }
 
 private:
-    // A check after the present burst of changes, while the dock is open.
-    void RefreshLater();
-    // Makes the finding's scene current and brings its subject into view.
-    void GoTo(const TFinding& Finding);
-
-    TScenarioDocument& FDocument;
-    TMapView& FMapView;
-    TListView* ListeVerification = nullptr;
     std::vector<TFinding> FFindings;
-    QTimer FRefreshTimer;
 };

@@ -18,6 +18,9 @@ class TObjetScene;
 class TScenarioDocument;
 class TTreeView;
 
+class TDecorsThumbnails;
+class TListFilter;
+
 class TDecorsPage : public TMapPage {
     Q_OBJECT
 
@@ -28,9 +31,15 @@ public:
     // The object tree's handlers, the purge of isolated objects among them.
     TObjetDecorsTree& ObjectTree() { return *FObjectTree; }
     TMapTool* Tool() override;
+    QString MapHint() const override;
     QWidget* ItemList() override;
     // What the object tree has selected, by its rules.
     void DeleteSelected() override;
+    // Every decors objects of the current scene, or none.
+    void SelectAll() override;
+    // The filter of the library's tree when it has the focus, else the object tree's.
+    bool FocusFilter() override;
+    void ClearSelection() override;
 
 private:
     void CreateWidgets();
@@ -41,6 +50,9 @@ private:
     const TListeIcone& FIcons;
     TTreeView* ArbreObjetDecors = nullptr;
     TTreeView* ArbreDecors = nullptr;
+    TDecorsThumbnails* FThumbnails = nullptr;
+    TListFilter* FObjectFilter = nullptr;
+    TListFilter* FDecorsFilter = nullptr;
     std::unique_ptr<TObjetDecorsTree> FObjectTree;
     std::unique_ptr<TDecorsPlacement> FTool;
 };

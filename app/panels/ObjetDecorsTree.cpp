@@ -1,6 +1,8 @@
 #include "panels/ObjetDecorsTree.h"
 
 #include <QDropEvent>
+#include <QMouseEvent>
+#include <algorithm>
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QStyledItemDelegate>
@@ -11,6 +13,7 @@
 #include "UnitScene.h"
 #include "dialogs/Dialogs.h"
 #include "document/TScenarioDocument.h"
+#include "panels/DecorsThumbnails.h"
 #include "panels/ToolPageLists.h"
 #include "widgets/ListControls.h"
 #include "widgets/ListeIcone.h"
@@ -19,7 +22,7 @@ namespace {
 
 // Hands an accepted in-place edit to the tree's handler with the node and
 // the new text before the node takes that text.
-class TNodeEditDelegate : public QStyledItemDelegate {
+class TNodeEditDelegate : public TThumbnailDelegate {
 public:
     TNodeEditDelegate(TTreeView* Tree, std::function<void(QTreeWidgetItem*, const QString&)> OnEdited)
         : FTree(Tree), FOnEdited(std::move(OnEdited))
@@ -58,6 +61,8 @@ TObjetDecorsTree::TObjetDecorsTree(TScenarioDocument& Document, TTreeView* Arbre
         FTree, [this](QTreeWidgetItem* Node, const QString& S) { ArbreObjetDecorsEdited(Node, S); });
     FTree->setItemDelegate(FEditDelegate.get());
     FTree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    // Ctrl+click and Shift+click select many objects, as the map does.
+    FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Drops on the tree are handled here, never by the tree's own item moves.
     FTree->setDragDropMode(QAbstractItemView::DragDrop);
     FTree->viewport()->installEventFilter(this);
@@ -88,6 +93,13 @@ TObjetDecorsTree::~TObjetDecorsTree()
     FTree->setItemDelegate(nullptr);
 }
 
+void TObjetDecorsTree::ShowThumbnails(TDecorsThumbnails& Thumbnails)
+{
+    static_cast<TNodeEditDelegate*>(FEditDelegate.get())->ShowThumbnails(&Thumbnails, FTree, [](const void* Data) {
+        return static_cast<const TDecors*>(static_cast<const TObjetDecors*>(Data)->Decors);
+    });
+}
+
 void TObjetDecorsTree::FillObjectTree()
 {
     FShowingSelection = true;
@@ -103,34 +115,31 @@ void TObjetDecorsTree::TreeSelectionChanged()
 {
     if (FShowingSelection)
         return;
-    const QTreeWidgetItem* node = SelectedNode(FTree);
-    if (!node)
-        FDocument.ClearDecorsSelection();
-    else if (TObjetDecors* obj = NodeObject<TObjetDecors>(node))
-        FDocument.SelectDecorsObject(obj);
+    const QList<QTreeWidgetItem*> nodes = FTree->selectedItems();
+    // A group node alone selects its group; among other nodes it stands for nothing.
+    if (nodes.size() == 1 && !NodeData(nodes.front()))
+        FDocument.SelectDecorsGroup(ToCp1252(nodes.front()->text(0)));
     else
-        FDocument.SelectDecorsGroup(ToCp1252(node->text(0)));
+        FDocument.SelectDecorsObjects(SelectedObjects<TObjetDecors>(FTree));
 }
 
 void TObjetDecorsTree::ShowSelection()
 {
     const TDocumentSelection& selection = FDocument.Selection();
-    QTreeWidgetItem* selected = SelectedNode(FTree);
-    QTreeWidgetItem* node = nullptr;
-    if (selection.DecorsObject) {
-        node = FindNodeByData(FTree, selection.DecorsObject);
-    } else if (selection.DecorsGroupSelected) {
+    std::vector<QTreeWidgetItem*> nodes;
+    if (selection.DecorsGroupSelected) {
+        QTreeWidgetItem* selected = SelectedNode(FTree);
         const QString group = FromCp1252(selection.DecorsGroup);
-        node = selected && !NodeData(selected) && selected->text(0) == group ? selected
-                                                                             : FindGroupNode(FTree, selection.DecorsGroup);
+        QTreeWidgetItem* node = selected && !NodeData(selected) && selected->text(0) == group
+                                    ? selected
+                                    : FindGroupNode(FTree, selection.DecorsGroup);
+        if (node)
+            nodes.push_back(node);
+    } else {
+        nodes = FindNodesByData(FTree, selection.Items.DecorsObjects);
     }
-    if (node == selected)
-        return;
     FShowingSelection = true;
-    if (node)
-        FTree->setCurrentItem(node);
-    else
-        FTree->clearSelection();
+    FTree->ShowSelected(nodes);
     FShowingSelection = false;
 }
 
@@ -149,8 +158,8 @@ void TObjetDecorsTree::ObjectsRemoved(TObjetScene* Scene, const TDecorsOrder& Ob
     // The tree would select a neighbour of a deleted node: the document's
     // selection stays what it is.
     FShowingSelection = true;
-    for (const TObjetDecors* obj : Objects)
-        delete FindNodeByData(FTree, obj);
+    for (QTreeWidgetItem* node : FindNodesByData(FTree, Objects))
+        delete node;
     FShowingSelection = false;
     ShowSelection();
 }
@@ -300,6 +309,11 @@ void TObjetDecorsTree::DeleteSelected()
     TObjetScene* scene = FDocument.CurrentScene();
     if (!node || !scene)
         return;
+    const TSceneItems selected = FDocument.SelectedItems();
+    if (selected.DecorsObjects.size() > 1) {
+        FDocument.DeleteItems(*scene, {selected.DecorsObjects, {}, {}}, QStringLiteral("Supprimer"));
+        return;
+    }
     if (TObjetDecors* obj = NodeObject<TObjetDecors>(node)) {
         FDocument.DeleteDecorsObject(*obj);
         return;
@@ -315,8 +329,19 @@ void TObjetDecorsTree::DeleteSelected()
 
 void TObjetDecorsTree::ArbreObjetDecorsDblClick()
 {
-    if (TObjetDecors* obj = NodeObject<TObjetDecors>(SelectedNode(FTree)))
+    TObjetDecors* obj = NodeObject<TObjetDecors>(SelectedNode(FTree));
+    TObjetScene* scene = FDocument.CurrentScene();
+    if (!obj || !scene)
+        return;
+    // The click before the double click kept only its node selected: the
+    // objects selected with it before are mirrored together, and stay selected.
+    const std::vector<TObjetDecors*> together = std::exchange(FSelectedAtPress, {});
+    if (together.size() > 1 && std::find(together.begin(), together.end(), obj) != together.end()) {
+        FDocument.SelectDecorsObjects(together);
+        FDocument.MirrorDecorsObjects(*scene, together);
+    } else {
         FDocument.MirrorDecorsObject(*obj);
+    }
 }
 
 void TObjetDecorsTree::MenuSpprimerObjetDecorsIsolesClick()
@@ -336,6 +361,25 @@ bool TObjetDecorsTree::eventFilter(QObject* Watched, QEvent* Event)
     if (Watched != FTree->viewport())
         return false;
     switch (Event->type()) {
+    case QEvent::MouseButtonPress: {
+        // What a plain press on one of several selected objects will leave
+        // selected is that object alone; a double click needs them all.
+        const auto* press = static_cast<QMouseEvent*>(Event);
+        const TObjetDecors* obj = NodeObject<TObjetDecors>(FTree->itemAt(press->position().toPoint()));
+        const TSceneItems selected = FDocument.SelectedItems();
+        const auto& objects = selected.DecorsObjects;
+        auto holds = [obj](const std::vector<TObjetDecors*>& List) {
+            return std::find(List.begin(), List.end(), obj) != List.end();
+        };
+        if (press->modifiers() != Qt::NoModifier)
+            FSelectedAtPress.clear();
+        else if (objects.size() > 1 && holds(objects))
+            FSelectedAtPress = objects;
+        // The second press of a double click keeps what the first found.
+        else if (!holds(FSelectedAtPress))
+            FSelectedAtPress.clear();
+        return false;
+    }
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(Event);

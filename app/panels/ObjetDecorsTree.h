@@ -5,20 +5,24 @@
 // node's text is its decors code and its own code joined by "-", a group
 // node's text the group of its objects), objects are dragged between groups,
 // deleted with the Delete key (a group node only when it has no object) and
-// mirrored by a double click. The purge deletes every object whose decors is
-// not in the scene's library.
+// mirrored by a double click, all the selected objects at once when several
+// are selected. The purge deletes every object whose decors is not in the
+// scene's library.
 
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "SceneEdits.h"
 
 class QStyledItemDelegate;
 class QTreeWidgetItem;
+class TDecorsThumbnails;
 class TListeIcone;
+class TObjetDecors;
 class TObjetScene;
 class TScenarioDocument;
 class TTreeView;
@@ -31,6 +35,8 @@ public:
     TObjetDecorsTree(TScenarioDocument& Document, TTreeView* ArbreObjetDecors, const TListeIcone& Icons);
     ~TObjetDecorsTree() override;
 
+    // Each object node shows the picture of its object's decors.
+    void ShowThumbnails(TDecorsThumbnails& Thumbnails);
     // Rebuilds the tree from the current scene: groups left empty are gone.
     void FillObjectTree();
     // Adds a group "Nouveau Groupe" and starts editing its node's text.
@@ -43,8 +49,8 @@ public:
     void ArbreObjetDecorsDragDrop(QObject* Source, int X, int Y);
     // Delete: DeleteSelected.
     void ArbreObjetDecorsKeyDown(int Key, Qt::KeyboardModifiers Shift);
-    // The selected object node's object; a group node only when it has no
-    // object, the status bar saying why otherwise.
+    // The selected objects; a group node only when it has no object, the
+    // status bar saying why otherwise.
     void DeleteSelected();
     void ArbreObjetDecorsDblClick();
     // Asks, then deletes every object of the scene that has no decors.
@@ -77,4 +83,6 @@ private:
     // The group node being renamed in place.
     QTreeWidgetItem* FEditedNode = nullptr;
     bool FShowingSelection = false;
+    // The objects selected when a plain press fell on one of them.
+    std::vector<TObjetDecors*> FSelectedAtPress;
 };

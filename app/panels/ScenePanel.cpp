@@ -69,6 +69,7 @@ void TScenePanel::CreateWidgets()
 
     ListeScene = new TListView(Panel2);
     ListeScene->setObjectName(QStringLiteral("ListeScene"));
+    ListeScene->setToolTip(QStringLiteral("Clic : afficher la scène ; double-clic : la modifier ; Suppr : la supprimer"));
     ListeScene->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Libellé"), QStringLiteral("Décors"),
                                  QStringLiteral("Position défaut")});
     // The columns fit their contents as the list fills.

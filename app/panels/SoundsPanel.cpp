@@ -9,6 +9,7 @@
 #include "dialogs/UnitFenetreEditionBruitage.h"
 #include "document/TScenarioDocument.h"
 #include "map/SoundPlacement.h"
+#include "panels/ListFilter.h"
 #include "panels/ToolPageLists.h"
 #include "widgets/ListControls.h"
 #include "widgets/TUpDown.h"
@@ -40,6 +41,11 @@ TSoundsPanel::TSoundsPanel(TScenarioDocument& Document, const TListeIcone& Icons
     layout->setContentsMargins(0, 0, 0, 0);
     ArbreBruitage = new TTreeView(this);
     ArbreBruitage->setObjectName(QStringLiteral("ArbreBruitage"));
+    ArbreBruitage->setToolTip(QStringLiteral("Double-clic : modifier le bruitage ; Suppr : le supprimer"));
+    // Ctrl+click and Shift+click select many sounds, as the map does.
+    ArbreBruitage->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FFilter = new TListFilter(ArbreBruitage, SoundFilterKey, "FiltreBruitage", this);
+    layout->addWidget(FFilter->Field());
     layout->addWidget(ArbreBruitage);
     FTool = std::make_unique<TSoundPlacement>(
         Document, Dialog, [this] { ArbreBruitage->setFocus(); }, [this] { DeleteSelected(); });
@@ -48,7 +54,7 @@ TSoundsPanel::TSoundsPanel(TScenarioDocument& Document, const TListeIcone& Icons
     ArbreBruitage->OnKeyDown = [this](int Key, Qt::KeyboardModifiers Shift) { ArbreBruitageKeyDown(Key, Shift); };
     connect(ArbreBruitage, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (!FShowingSelection)
-            FDocument.SelectSound(NodeObject<TBruitage>(SelectedNode(ArbreBruitage)));
+            FDocument.SelectSounds(SelectedObjects<TBruitage>(ArbreBruitage));
     });
     TScenarioDocument* d = &FDocument;
     connect(d, &TScenarioDocument::CurrentSceneChanged, this, &TSoundsPanel::FillSoundTree);
@@ -141,16 +147,12 @@ void TSoundsPanel::GroupRemoved(TObjetScene* Scene, const std::string& Name)
 
 void TSoundsPanel::ShowSelection()
 {
-    TBruitage* sound = FDocument.Selection().Sound;
-    QTreeWidgetItem* selected = SelectedNode(ArbreBruitage);
+    const std::vector<TBruitage*>& sounds = FDocument.Selection().Items.Bruitages;
     // A group node selected stands for no sound: it stays selected.
-    if (NodeObject<TBruitage>(selected) == sound)
+    if (sounds.empty() && SelectedObjects<TBruitage>(ArbreBruitage).empty())
         return;
     FShowingSelection = true;
-    if (QTreeWidgetItem* node = FindNodeByData(ArbreBruitage, sound))
-        ArbreBruitage->setCurrentItem(node);
-    else
-        ArbreBruitage->clearSelection();
+    ArbreBruitage->ShowSelected(FindNodesByData(ArbreBruitage, sounds));
     FShowingSelection = false;
 }
 
@@ -202,6 +204,11 @@ void TSoundsPanel::DeleteSelected()
     TObjetScene* scene = FDocument.CurrentScene();
     if (!node || !scene)
         return;
+    const TSceneItems selected = FDocument.SelectedItems();
+    if (selected.Bruitages.size() > 1) {
+        FDocument.DeleteItems(*scene, {{}, {}, selected.Bruitages}, QStringLiteral("Supprimer"));
+        return;
+    }
     // Nothing stays selected afterwards, so that a drag on the map cannot go
     // on with the node that takes the deleted one's place.
     if (TBruitage* sound = NodeObject<TBruitage>(node)) {
@@ -214,4 +221,25 @@ void TSoundsPanel::DeleteSelected()
     else
         emit StatusMessage(GroupKeptText(node->text(0), node->childCount(), QStringLiteral("bruitage"),
                                          QStringLiteral("supprimez-les d'abord")));
+}
+
+QString TSoundsPanel::MapHint() const
+{
+    return QStringLiteral("Clic droit : ajouter un bruitage ; clic glissé : déplacer un bruitage ou ceux choisis ; glissé d'une place vide : choisir ce qu'il entoure ; Ctrl+clic : ajouter ou retirer ; double-clic dans l'arbre : modifier");
+}
+
+void TSoundsPanel::SelectAll()
+{
+    FTool->Selection().SelectAll();
+}
+
+void TSoundsPanel::ClearSelection()
+{
+    FDocument.SelectSounds({});
+}
+
+bool TSoundsPanel::FocusFilter()
+{
+    FFilter->FocusField();
+    return true;
 }

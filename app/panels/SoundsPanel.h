@@ -20,6 +20,8 @@ class TScenarioDocument;
 class TSoundPlacement;
 class TTreeView;
 
+class TListFilter;
+
 class TSoundsPanel : public TMapPage {
     Q_OBJECT
 
@@ -29,10 +31,15 @@ public:
     ~TSoundsPanel() override;
 
     TMapTool* Tool() override;
+    QString MapHint() const override;
     QWidget* ItemList() override;
     // The selected sound node's sound; a group node only when no sound is
     // left in it, the status bar saying why otherwise.
     void DeleteSelected() override;
+    // Every sounds of the current scene, or none.
+    void SelectAll() override;
+    bool FocusFilter() override;
+    void ClearSelection() override;
 
     // Rebuilds the tree from the current scene.
     void FillSoundTree();
@@ -54,6 +61,7 @@ private:
     const TListeIcone& FIcons;
     TFenetreEditionBruitage& FDialog;
     TTreeView* ArbreBruitage = nullptr;
+    TListFilter* FFilter = nullptr;
     std::unique_ptr<TSoundPlacement> FTool;
     bool FShowingSelection = false;
 };

@@ -1,5 +1,6 @@
 #include "panels/SurfacePage.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "Cp1252.h"
+#include "FragmentEdits.h"
 #include "TBitmap.h"
 #include "TEditorApplication.h"
 #include "UnitDecors.h"
@@ -111,7 +113,11 @@ private:
 } // namespace
 
 TSurfacePage::TSurfacePage(TScenarioDocument& Document, QWidget* Parent)
-    : TMapPage(Parent), FDocument(Document), FTool(Document, FChoice)
+    : TMapPage(Parent), FDocument(Document),
+      FTool(Document, FChoice, [this](const QString& Text) { emit StatusMessage(Text); }),
+      FSelectionTool(Document, FChoice, [this](const QString& Text) { emit StatusMessage(Text); }),
+      FRectangleTool(Document, FChoice, [this](const QString& Text) { emit StatusMessage(Text); }, FPictures),
+      FStampTool(Document, FChoice, [this](const QString& Text) { emit StatusMessage(Text); }, FPictures)
 {
     setObjectName(QStringLiteral("PageSurface"));
     FTextureImage.SetSize(142, 72);
@@ -137,31 +143,7 @@ void TSurfacePage::CreateWidgets()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
 
-    auto* toolBar = new QToolBar(this);
-    toolBar->setObjectName(QStringLiteral("ToolBar1"));
-    toolBar->setIconSize(QSize(TListeIcone::Size, TListeIcone::Size));
-    auto* tools = new QButtonGroup(toolBar);
-    tools->setExclusive(true);
-    IconeCrayon = SpeedButton("IconeCrayon", toolBar);
-    IconeCrayon->setText(QStringLiteral("Crayon"));
-    IconePeindre = SpeedButton("IconePeindre", toolBar);
-    IconePeindre->setText(QStringLiteral("Peindre"));
-    IconePipette = SpeedButton("IconePipette", toolBar);
-    IconePipette->setText(QStringLiteral("Pipette"));
-    IconeCrayon->setToolTip(QStringLiteral("Crayon : peint la cellule cliquée"));
-    IconePeindre->setToolTip(QStringLiteral("Peindre : remplit la zone de même surface autour de la cellule cliquée"));
-    IconePipette->setToolTip(QStringLiteral("Pipette : reprend la surface et le sens d'une cellule"));
-    IconeCrayon->setIcon(TListeIcone::ToolGlyph(TListeIcone::tgPencil));
-    IconePeindre->setIcon(TListeIcone::ToolGlyph(TListeIcone::tgBucket));
-    IconePipette->setIcon(TListeIcone::ToolGlyph(TListeIcone::tgPipette));
-    for (QToolButton* tool : {IconeCrayon, IconePeindre, IconePipette}) {
-        tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        tools->addButton(tool);
-        toolBar->addWidget(tool);
-    }
-    toolBar->addSeparator();
-    IconeCrayon->setChecked(true);
-    layout->addWidget(toolBar);
+    CreateToolBar();
 
     auto* lists = new QHBoxLayout;
     lists->setSpacing(2);
@@ -171,6 +153,8 @@ void TSurfacePage::CreateWidgets()
     ListeSurface->setObjectName(QStringLiteral("ListeSurface"));
     ListeSurface->setFixedWidth(117);
     ListeSurface->setUniformItemSizes(true);
+    // Several surfaces for the random mode; a click still selects one.
+    ListeSurface->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lists->addWidget(ListeGroupeSurface, 1);
     lists->addWidget(ListeSurface);
     layout->addLayout(lists, 1);
@@ -207,6 +191,77 @@ void TSurfacePage::CreateWidgets()
     layout->addWidget(PanelTexture);
 }
 
+void TSurfacePage::CreateToolBar()
+{
+    auto* toolBar = new QToolBar(this);
+    toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar->setIconSize(QSize(TListeIcone::Size, TListeIcone::Size));
+    auto* tools = new QButtonGroup(toolBar);
+    tools->setExclusive(true);
+    // Each tool with its caption, its letter over the map and what it does.
+    const struct {
+        QToolButton** Button;
+        const char* Name;
+        const char* Caption;
+        const char* Hint;
+        TListeIcone::TToolGlyph Glyph;
+    } buttons[] = {
+        {&IconeCrayon, "IconeCrayon", "Crayon", "Crayon (M) : peint la cellule cliquée, ou le tampon en main",
+         TListeIcone::tgPencil},
+        {&IconePeindre, "IconePeindre", "Peindre",
+         "Peindre (B) : remplit la zone de même surface autour de la cellule cliquée", TListeIcone::tgBucket},
+        {&IconePipette, "IconePipette", "Pipette", "Pipette (I) : reprend la surface et le sens d'une cellule",
+         TListeIcone::tgPipette},
+        {&IconeSelection, "IconeSelection", "Sélection",
+         "Sélection (S) : sélectionne un rectangle de cellules ; Maj ajoute, Ctrl retire", TListeIcone::tgSelection},
+        {&IconeRectangle, "IconeRectangle", "Rectangle", "Rectangle (R) : remplit le rectangle tiré de la surface choisie",
+         TListeIcone::tgRectangle},
+    };
+    for (const auto& b : buttons) {
+        QToolButton* button = SpeedButton(b.Name, toolBar);
+        button->setText(QString::fromUtf8(b.Caption));
+        button->setToolTip(QString::fromUtf8(b.Hint));
+        button->setStatusTip(QString::fromUtf8(b.Hint));
+        button->setIcon(TListeIcone::ToolGlyph(b.Glyph));
+        // The captions would not fit beside each other.
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        tools->addButton(button);
+        toolBar->addWidget(button);
+        *b.Button = button;
+    }
+    toolBar->addSeparator();
+    IconeCrayon->setChecked(true);
+
+    // The modes, each on or off.
+    IconeAleatoire = SpeedButton("IconeAleatoire", toolBar);
+    IconeAleatoire->setText(QStringLiteral("Aléatoire"));
+    IconeAleatoire->setIcon(TListeIcone::ToolGlyph(TListeIcone::tgRandom));
+    IconeAleatoire->setToolTip(QStringLiteral("Aléatoire : le crayon, le rectangle et le seau peignent chaque cellule "
+                                              "d'une des surfaces sélectionnées dans la liste (Ctrl+clic, Maj+clic)"));
+    IconeMemeTexture = SpeedButton("IconeMemeTexture", toolBar);
+    IconeMemeTexture->setText(QStringLiteral("Même texture"));
+    IconeMemeTexture->setIcon(TListeIcone::ToolGlyph(TListeIcone::tgSameTexture));
+    IconeMemeTexture->setToolTip(
+        QStringLiteral("Même texture : le seau remplit la zone de même texture, quelle qu'en soit la surface"));
+    for (QToolButton* mode : {IconeAleatoire, IconeMemeTexture}) {
+        mode->setStatusTip(mode->toolTip());
+        mode->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        toolBar->addWidget(mode);
+    }
+    toolBar->addSeparator();
+    MenuUtiliserTampon = new QAction(TListeIcone::ToolGlyph(TListeIcone::tgStamp), QStringLiteral("Utiliser comme tampon"),
+                                     this);
+    MenuUtiliserTampon->setObjectName(QStringLiteral("MenuUtiliserTampon"));
+    const QString stampHint = QStringLiteral("Utiliser comme tampon : le crayon peint les cellules sélectionnées "
+                                             "d'un coup (X, Y : miroir ; Échap : crayon d'une cellule)");
+    MenuUtiliserTampon->setToolTip(stampHint);
+    MenuUtiliserTampon->setStatusTip(stampHint);
+    MenuUtiliserTampon->setEnabled(false);
+    toolBar->addAction(MenuUtiliserTampon);
+    toolBar->widgetForAction(MenuUtiliserTampon)->setObjectName(QStringLiteral("IconeTampon"));
+    layout()->addWidget(toolBar);
+}
+
 void TSurfacePage::BindHandlers()
 {
     ListeSurface->setItemDelegate(new TSurfaceItemDelegate(*this, ListeSurface));
@@ -230,7 +285,9 @@ void TSurfacePage::BindHandlers()
         connect(button, &QToolButton::clicked, this, guarded(&TSurfacePage::SB1Click));
     const std::pair<QToolButton*, TSurfaceChoice::TTool> tools[] = {{IconeCrayon, TSurfaceChoice::Pencil},
                                                                     {IconePeindre, TSurfaceChoice::Bucket},
-                                                                    {IconePipette, TSurfaceChoice::Pipette}};
+                                                                    {IconePipette, TSurfaceChoice::Pipette},
+                                                                    {IconeSelection, TSurfaceChoice::Selection},
+                                                                    {IconeRectangle, TSurfaceChoice::Rectangle}};
     for (const auto& [button, tool] : tools)
         connect(button, &QToolButton::toggled, this, [this, tool = tool](bool Down) {
             if (Down)
@@ -241,6 +298,28 @@ void TSurfacePage::BindHandlers()
     connect(&FChoice, &TSurfaceChoice::SurfaceChosen, this, &TSurfacePage::ShowSurface);
     connect(&FChoice, &TSurfaceChoice::OrientationChanged, this, &TSurfacePage::ShowOrientation);
     connect(&FChoice, &TSurfaceChoice::ToolChanged, this, &TSurfacePage::ShowTool);
+    connect(&FChoice, &TSurfaceChoice::ModesChanged, this, &TSurfacePage::ShowModes);
+    connect(IconeAleatoire, &QToolButton::toggled, &FChoice, &TSurfaceChoice::SetRandom);
+    connect(IconeMemeTexture, &QToolButton::toggled, &FChoice, &TSurfaceChoice::SetSameTexture);
+    connect(ListeSurface, &QListWidget::itemSelectionChanged, this, [this] {
+        std::vector<int> surfaces;
+        for (int row = 0; row < ListeSurface->count(); ++row)
+            if (ListeSurface->item(row)->isSelected())
+                surfaces.push_back(row + 1);
+        FChoice.SetRandomSurfaces(std::move(surfaces));
+    });
+    connect(&FChoice, &TSurfaceChoice::StampChanged, this, [this] {
+        emit ToolChanged(Tool());
+        emit HandChanged();
+        if (FChoice.Stamp())
+            emit StatusMessage(HandText());
+    });
+    connect(MenuUtiliserTampon, &QAction::triggered, this, [this] { RunGuarded([this] { UseSelectionAsStamp(); }); });
+    connect(&FDocument, &TScenarioDocument::CellSelectionChanged, this,
+            [this] { MenuUtiliserTampon->setEnabled(!FDocument.CellSelection().Empty()); });
+    // The pictures of previews belong to the library they were made from.
+    connect(&FDocument, &TScenarioDocument::CurrentSceneChanged, this, [this] { FPictures.Clear(); });
+    connect(&FDocument, &TScenarioDocument::LibraryLoaded, this, [this] { FPictures.Clear(); });
     connect(&FDocument, &TScenarioDocument::CurrentSceneChanged, this, &TSurfacePage::ListGroups);
     connect(&FDocument, &TScenarioDocument::LibraryLoaded, this, &TSurfacePage::ListGroups);
 }
@@ -339,6 +418,8 @@ void TSurfacePage::ListeSurfaceDrawItem(QPainter& Canvas, int Index, const QRect
 
 void TSurfacePage::ListeSurfaceClick()
 {
+    // The pencil paints the surface clicked, not the stamp in hand.
+    FChoice.DropStamp();
     FChoice.SetOrientation(true, true);
     FChoice.ChooseSurface(ListeSurface->currentRow() + 1);
 }
@@ -388,8 +469,75 @@ void TSurfacePage::ShowOrientation()
     FlipV->setChecked(topToBottom);
 }
 
+QList<QWidget*> TSurfacePage::MapKeyWidgets()
+{
+    return {ListeGroupeSurface, ListeSurface};
+}
+
+void TSurfacePage::UseAsStamp(const TSceneFragment& Fragment)
+{
+    FChoice.SetStamp(Fragment);
+}
+
+void TSurfacePage::UseSelectionAsStamp()
+{
+    const TObjetScene* scene = FDocument.CurrentScene();
+    if (!scene || FDocument.CellSelection().Empty())
+        return;
+    FChoice.SetStamp(CopyFragment(*scene, FDocument.CellSelection()));
+    // The selection said what to take; kept, it would keep the stamp on itself.
+    FDocument.ClearCellSelection();
+    FChoice.SetTool(TSurfaceChoice::Pencil);
+}
+
+QString TSurfacePage::HandText() const
+{
+    const TSceneFragment* stamp = FChoice.Stamp();
+    if (!stamp)
+        return {};
+    // The orientations named as the cell readout names them.
+    const bool x = FChoice.StampFlippedX(), y = FChoice.StampFlippedY();
+    const QString flip = x && y ? QStringLiteral(", demi-tour")
+                         : x    ? QStringLiteral(", miroir gauche-droite")
+                         : y    ? QStringLiteral(", miroir haut-bas")
+                                : QString();
+    return QStringLiteral("Tampon du crayon : %1 x %2%3 (X, Y : miroir ; Échap : crayon d'une cellule)")
+        .arg(stamp->Width)
+        .arg(stamp->Height)
+        .arg(flip);
+}
+
+TMapTool* TSurfacePage::Tool()
+{
+    if (FChoice.Tool() == TSurfaceChoice::Pencil && FChoice.Stamp())
+        return &FStampTool;
+    switch (FChoice.Tool()) {
+    case TSurfaceChoice::Selection:
+        return &FSelectionTool;
+    case TSurfaceChoice::Rectangle:
+        return &FRectangleTool;
+    default:
+        return &FTool;
+    }
+}
+
 void TSurfacePage::ShowTool()
 {
-    QToolButton* tools[] = {IconeCrayon, IconePeindre, IconePipette};
+    QToolButton* tools[] = {IconeCrayon, IconePeindre, IconePipette, IconeSelection, IconeRectangle};
     tools[FChoice.Tool()]->setChecked(true);
+    ShowModes();
+    emit ToolChanged(Tool());
+}
+
+void TSurfacePage::ShowModes()
+{
+    IconeAleatoire->setChecked(FChoice.Random());
+    IconeMemeTexture->setChecked(FChoice.SameTexture());
+    // The same-texture fill is the bucket's.
+    IconeMemeTexture->setEnabled(FChoice.Tool() == TSurfaceChoice::Bucket);
+}
+
+QString TSurfacePage::MapHint() const
+{
+    return QStringLiteral("Clic ou glissé : peindre avec l'outil choisi (M crayon, B peindre, I pipette, S sélection, R rectangle) ; clic droit : vider les cases");
 }

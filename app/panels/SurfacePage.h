@@ -2,17 +2,24 @@
 // The surface page: the list of surface groups (the textures of the current
 // scene's library), the list of a group's surfaces (its frames, drawn at half
 // size), the four orientation buttons showing the chosen surface in each
-// orientation, and the three tool buttons. The widgets edit the page's
-// choice, and show it again whenever it changes (the pipette changes it).
-// The page owns the choice and the surface tool that paints with it.
+// orientation, and the tool buttons. The widgets edit the page's choice,
+// and show it again whenever it changes (the pipette changes it). The page
+// owns the choice and the tools: the surface tool that paints with it, the
+// rectangle, the cell selection tool, and the stamp brush that the pencil
+// becomes with a fragment in hand.
 
 #include <QRect>
 
 #include "TBitmap.h"
+#include "map/CellPictures.h"
+#include "map/CellSelectionTool.h"
+#include "map/RectangleTool.h"
+#include "map/StampTool.h"
 #include "map/SurfaceChoice.h"
 #include "map/SurfaceTool.h"
 #include "panels/MapPage.h"
 
+class QAction;
 class QCheckBox;
 class QFrame;
 class QListWidget;
@@ -29,12 +36,29 @@ public:
     TSurfacePage(TScenarioDocument& Document, QWidget* Parent);
     ~TSurfacePage() override;
 
-    // What the page has chosen to paint with, and the tool that paints it.
+    // What the page has chosen to paint with, and the tool of the choice.
     TSurfaceChoice& Choice() { return FChoice; }
-    TMapTool* Tool() override { return &FTool; }
+    TMapTool* Tool() override;
+    // The two lists: the tools' letters and Escape work over the map after
+    // a surface is clicked.
+    QList<QWidget*> MapKeyWidgets() override;
+    QString MapHint() const override;
     // Every cell of the current scene, and none.
     void SelectAll() override;
     void ClearSelection() override;
+
+    // The cells of Fragment in hand for the pencil, which paints them from
+    // now on in place of one cell (after Copier). A fragment without cells
+    // changes nothing.
+    void UseAsStamp(const TSceneFragment& Fragment);
+    // "Utiliser comme tampon": the selected cells in hand, with the pencil;
+    // the selection is cleared, so that the stamp paints anywhere.
+    void UseSelectionAsStamp();
+    // The action of it, on the page's toolbar and in the "&Edition" menu;
+    // enabled while cells are selected.
+    QAction* StampAction() const { return MenuUtiliserTampon; }
+    // "Tampon du crayon : 3 x 1 ..." while a stamp is in hand.
+    QString HandText() const override;
 
     // The group of the list's current item becomes the chosen group.
     void ListeGroupeSurfaceClick();
@@ -59,8 +83,9 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-    // The three tool buttons, the two lists and the orientation buttons.
+    // The tool buttons, the two lists and the orientation buttons.
     void CreateWidgets();
+    void CreateToolBar();
     void BindHandlers();
     // The texture of the chosen group, or nullptr.
     TTexture* ChosenTexture() const;
@@ -72,10 +97,15 @@ private:
     void ShowSurface();
     void ShowOrientation();
     void ShowTool();
+    void ShowModes();
 
     TScenarioDocument& FDocument;
     TSurfaceChoice FChoice;
+    TCellPictures FPictures;
     TSurfaceTool FTool;
+    TCellSelectionTool FSelectionTool;
+    TRectangleTool FRectangleTool;
+    TStampTool FStampTool;
     int FItemHeight = 44;
     // The list whose key press is being handled: its selection moves by the
     // keyboard, which counts as a click.
@@ -93,4 +123,9 @@ private:
     QToolButton* IconeCrayon = nullptr;
     QToolButton* IconePeindre = nullptr;
     QToolButton* IconePipette = nullptr;
+    QToolButton* IconeSelection = nullptr;
+    QToolButton* IconeRectangle = nullptr;
+    QToolButton* IconeAleatoire = nullptr;
+    QToolButton* IconeMemeTexture = nullptr;
+    QAction* MenuUtiliserTampon = nullptr;
 };

@@ -5,6 +5,8 @@
 #include <unordered_map>
 
 #include "Cp1252.h"
+#include "ScenarioSearch.h"
+#include "panels/ListFilter.h"
 #include "widgets/ListControls.h"
 #include "widgets/ListeIcone.h"
 #include "widgets/TreeNodeIndex.h"
@@ -174,6 +176,16 @@ QTreeWidgetItem* FindNodeByData(const QTreeWidget* Tree, const void* Data)
     return TTreeNodeIndex::Of(Tree).NodeOf(Data, 1);
 }
 
+std::vector<QTreeWidgetItem*> FindNodesOf(const QTreeWidget* Tree, const std::vector<const void*>& Data)
+{
+    std::vector<QTreeWidgetItem*> nodes;
+    nodes.reserve(Data.size());
+    for (const void* data : Data)
+        if (QTreeWidgetItem* node = FindNodeByData(Tree, data))
+            nodes.push_back(node);
+    return nodes;
+}
+
 QTreeWidgetItem* GroupNodeFor(QTreeWidget* Tree, const std::string& Group, const TListeIcone& Icons)
 {
     if (QTreeWidgetItem* node = FindGroupNode(Tree, Group))
@@ -274,4 +286,47 @@ QTreeWidgetItem* AddSoundNode(QTreeWidget* Tree, TBruitage* Sound, const TListeI
 void FillSoundTree(QTreeWidget* Tree, const TObjetScene& Scene, const TListeIcone& Icons)
 {
     FillByGroup(Tree, Scene.Bruitages, SoundNodeText, Icons);
+}
+
+namespace {
+
+void AppendTexts(std::string& Key, std::initializer_list<const std::string*> Texts)
+{
+    for (const std::string* text : Texts) {
+        AppendSearchKey(*text, Key);
+        Key += TListFilter::SearchKeyBreak;
+    }
+}
+
+} // namespace
+
+void ObjectFilterKey(const void* Data, std::string& Key)
+{
+    const auto& obj = *static_cast<const TObjetDecors*>(Data);
+    // The name as the node shows it, which what is typed may span.
+    AppendSearchKey(obj.DecorsCode, Key);
+    if (!obj.Code.empty()) {
+        Key += '-';
+        AppendSearchKey(obj.Code, Key);
+    }
+    Key += TListFilter::SearchKeyBreak;
+    AppendTexts(Key, {&obj.Group});
+}
+
+void DecorsFilterKey(const void* Data, std::string& Key)
+{
+    const auto& decors = *static_cast<const TDecors*>(Data);
+    AppendTexts(Key, {&decors.FCode, &decors.FGroup});
+}
+
+void ActionFilterKey(const void* Data, std::string& Key)
+{
+    const auto& action = *static_cast<const TAction*>(Data);
+    AppendTexts(Key, {&action.Code, &action.Caption, &action.ObjectCode});
+}
+
+void SoundFilterKey(const void* Data, std::string& Key)
+{
+    const auto& sound = *static_cast<const TBruitage*>(Data);
+    AppendTexts(Key, {&sound.Code, &sound.FileName, &sound.Group});
 }

@@ -34,6 +34,14 @@ QTreeWidgetItem* EmptyGroupNode(const QTreeWidget* Tree, const std::string& Name
 QString GroupKeptText(const QString& Group, int Members, const QString& Noun, const QString& Advice);
 // The node whose data is Data, among the root nodes and their children, or nullptr.
 QTreeWidgetItem* FindNodeByData(const QTreeWidget* Tree, const void* Data);
+// The nodes whose data are Data, among the root nodes and their children, in
+// the order of Data; data without a node has none.
+std::vector<QTreeWidgetItem*> FindNodesOf(const QTreeWidget* Tree, const std::vector<const void*>& Data);
+template <class T>
+std::vector<QTreeWidgetItem*> FindNodesByData(const QTreeWidget* Tree, const std::vector<T*>& Items)
+{
+    return FindNodesOf(Tree, std::vector<const void*>(Items.begin(), Items.end()));
+}
 
 // The node of Group, made as the last root node when it is missing; nullptr
 // for an empty group.
@@ -56,3 +64,12 @@ void FillActionList(QTreeWidget* List, const TObjetScene& Scene);
 QTreeWidgetItem* AddSoundNode(QTreeWidget* Tree, TBruitage* Sound, const TListeIcone& Icons);
 // Rebuilds Tree from the scene's sound effects, in order.
 void FillSoundTree(QTreeWidget* Tree, const TObjetScene& Scene, const TListeIcone& Icons);
+
+// The texts a list's filter looks in (TListFilter::TItemKey), for a node's
+// data: a decors object's name ("ARBRE-Arbre-3") and group, a library
+// decors' code and group, an action's code, caption and object code, a
+// sound's code, file name and group.
+void ObjectFilterKey(const void* Data, std::string& Key);
+void DecorsFilterKey(const void* Data, std::string& Key);
+void ActionFilterKey(const void* Data, std::string& Key);
+void SoundFilterKey(const void* Data, std::string& Key);

@@ -12,15 +12,19 @@ TToolPages::TToolPages(TScenarioDocument& Document, const TListeIcone& Icons, TF
     : QTabWidget(Parent)
 {
     setObjectName(QStringLiteral("Onglet"));
-    // All four page tabs stay in sight.
+    // All four page tabs stay in sight; on a narrow panel their captions
+    // shorten instead of setting the panel's width.
     setUsesScrollButtons(false);
+    setElideMode(Qt::ElideRight);
     FPages = {new TSurfacePage(Document, this), new TDecorsPage(Document, Icons, this),
               new TActionsPanel(Document, ActionDialog, Viewport, this),
               new TSoundsPanel(Document, Icons, SoundDialog, this)};
     const QString captions[] = {QStringLiteral("Surface"), QStringLiteral("Décors"), QStringLiteral("Actions"),
                                 QStringLiteral("Bruitages")};
-    for (size_t i = 0; i < FPages.size(); ++i)
+    for (size_t i = 0; i < FPages.size(); ++i) {
         addTab(FPages[i], captions[i]);
+        setTabToolTip(int(i), FPages[i]->MapHint());
+    }
 }
 
 TMapPage* TToolPages::CurrentPage() const

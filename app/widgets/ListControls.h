@@ -5,10 +5,16 @@
 
 #include <QTreeWidget>
 #include <functional>
+#include <vector>
 
 class TListView : public QTreeWidget {
 public:
     explicit TListView(QWidget* Parent);
+
+    // Makes Nodes the selection, the last one the current node, without a
+    // word from the list when they are selected already; none leaves the
+    // current node.
+    void ShowSelected(const std::vector<QTreeWidgetItem*>& Nodes);
 
     std::function<void()> OnClick;
     std::function<void()> OnDblClick;
@@ -38,11 +44,24 @@ protected:
 // The object an item node stands for, or nullptr for a group node.
 void* NodeData(const QTreeWidgetItem* Node);
 void SetNodeData(QTreeWidgetItem* Node, void* Data);
+// The object the node at Index of a tree's model stands for, or nullptr.
+void* IndexData(const QModelIndex& Index);
 template <class T>
 T* NodeObject(const QTreeWidgetItem* Node)
 {
     return Node ? static_cast<T*>(NodeData(Node)) : nullptr;
 }
 
-// The selected item of a single-selection list or tree, or nullptr.
+// The selected item of a single-selection list or tree, or nullptr; of a
+// list that selects many, the first.
 QTreeWidgetItem* SelectedNode(const QTreeWidget* Tree);
+// The objects of the selected item nodes, in the order they were selected.
+template <class T>
+std::vector<T*> SelectedObjects(const QTreeWidget* Tree)
+{
+    std::vector<T*> objects;
+    for (const QTreeWidgetItem* node : Tree->selectedItems())
+        if (T* object = NodeObject<T>(node))
+            objects.push_back(object);
+    return objects;
+}

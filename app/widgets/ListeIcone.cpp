@@ -236,6 +236,143 @@ QIcon TListeIcone::ToolGlyph(TToolGlyph Glyph)
         p.drawPolygon(head, 3);
         break;
     }
+    case tgSelection: {
+        // A dashed frame, black on white.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(Qt::white, 1));
+        p.drawRect(2, 3, 11, 9);
+        QPen dashes(Qt::black, 1, Qt::CustomDashLine);
+        dashes.setDashPattern({2, 2});
+        p.setPen(dashes);
+        p.drawRect(2, 3, 11, 9);
+        break;
+    }
+    case tgRectangle:
+        // A green block with a dark edge.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QColor(0x10, 0x50, 0x10));
+        p.setBrush(QColor(0x50, 0xB0, 0x40));
+        p.drawRect(2, 3, 11, 9);
+        break;
+    case tgRandom: {
+        // A white die showing five.
+        p.setPen(QColor(0x30, 0x30, 0x30));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 2.5, 2.5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        for (const QPointF dot : {QPointF(5, 5), QPointF(11, 5), QPointF(8, 8), QPointF(5, 11), QPointF(11, 11)})
+            p.drawEllipse(dot, 1.3, 1.3);
+        break;
+    }
+    case tgSameTexture: {
+        // Four tiles of one texture in two shades, joined by a frame.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(Qt::NoPen);
+        const QColor light(0x9C, 0xD0, 0x6C), dark(0x5C, 0x9C, 0x3C);
+        p.fillRect(2, 2, 6, 6, light);
+        p.fillRect(8, 2, 6, 6, dark);
+        p.fillRect(2, 8, 6, 6, dark);
+        p.fillRect(8, 8, 6, 6, light);
+        p.setPen(QColor(0x20, 0x40, 0x20));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(1, 1, 13, 13);
+        break;
+    }
+    case tgStamp: {
+        // A rubber stamp: a red handle on a grey block over its print.
+        p.setPen(QColor(0x30, 0x30, 0x30));
+        p.setBrush(QColor(0xC8, 0x30, 0x30));
+        p.drawEllipse(QRectF(5, 0.5, 6, 5));
+        p.setBrush(QColor(0x90, 0x90, 0x98));
+        p.drawRect(QRectF(6.5, 5, 3, 4));
+        p.drawRect(QRectF(2.5, 9, 11, 3));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x20, 0x60, 0xE0));
+        p.drawRect(QRectF(2, 13.5, 12, 2));
+        break;
+    }
+    }
+    p.end();
+    return QIcon(pixmap);
+}
+
+namespace {
+
+// A sheet of paper with its corner turned down, its top left at (X, Y).
+void Sheet(QPainter& P, double X, double Y, double W, double H)
+{
+    const QPointF outline[] = {{X, Y}, {X + W - 3, Y}, {X + W, Y + 3}, {X + W, Y + H}, {X, Y + H}};
+    P.setPen(QColor(0x40, 0x40, 0x40));
+    P.setBrush(Qt::white);
+    P.drawPolygon(outline, 5);
+    P.setPen(QColor(0x90, 0xA0, 0xB8));
+    for (double y = Y + 3; y < Y + H - 1; y += 2)
+        P.drawLine(QPointF(X + 1.5, y), QPointF(X + W - 2, y));
+}
+
+// A clipboard: a brown board with a sheet clipped to it.
+void Clipboard(QPainter& P)
+{
+    P.setPen(QColor(0x50, 0x30, 0x10));
+    P.setBrush(QColor(0xB0, 0x78, 0x38));
+    P.drawRoundedRect(QRectF(2.5, 2.5, 11, 13), 1.5, 1.5);
+    Sheet(P, 4.5, 5, 7, 9);
+    P.setPen(QColor(0x30, 0x30, 0x30));
+    P.setBrush(QColor(0xC0, 0xC0, 0xC8));
+    P.drawRect(QRectF(5.5, 1, 5, 3));
+}
+
+} // namespace
+
+QIcon TListeIcone::EditGlyph(TEditGlyph Glyph)
+{
+    QPixmap pixmap(Size, Size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    switch (Glyph) {
+    case egCut: {
+        // Open scissors, blades up, red handles down.
+        p.setPen(QPen(QColor(0x50, 0x50, 0x58), 1.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(5.5, 10), QPointF(11, 1.5));
+        p.drawLine(QPointF(10.5, 10), QPointF(5, 1.5));
+        p.setPen(QPen(QColor(0xC0, 0x18, 0x18), 1.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(4.5, 12.5), 2.5, 2.5);
+        p.drawEllipse(QPointF(11.5, 12.5), 2.5, 2.5);
+        break;
+    }
+    case egCopy:
+        // Two sheets, one over the other.
+        Sheet(p, 1.5, 1.5, 8, 10);
+        Sheet(p, 6.5, 4.5, 8, 10);
+        break;
+    case egPaste:
+        Clipboard(p);
+        break;
+    case egPasteInPlace:
+        // The clipboard with a red mark on the spot it goes to.
+        Clipboard(p);
+        p.setPen(QPen(QColor(0xD0, 0x10, 0x10), 1.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(12, 12), 3, 3);
+        p.drawPoint(QPointF(12, 12));
+        break;
+    case egDuplicate:
+        // A sheet and its copy a step further, with a green plus.
+        Sheet(p, 1.5, 1.5, 8, 10);
+        Sheet(p, 5.5, 5.5, 8, 10);
+        p.setPen(QPen(QColor(0x10, 0x90, 0x20), 2));
+        p.drawLine(QPointF(12.5, 0.5), QPointF(12.5, 6.5));
+        p.drawLine(QPointF(9.5, 3.5), QPointF(15.5, 3.5));
+        break;
+    case egDelete:
+        // A red cross.
+        p.setPen(QPen(QColor(0xD0, 0x18, 0x18), 2.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+        p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+        break;
     }
     p.end();
     return QIcon(pixmap);

@@ -22,10 +22,25 @@ public:
     QIcon GroupIcon() const;
     QIcon ItemIcon() const;
 
-    // Glyphs of the terrain tools of the surface page and of the history
-    // commands of the toolbar, 16 x 16.
-    enum TToolGlyph { tgPencil, tgBucket, tgPipette, tgUndo, tgRedo };
+    // Glyphs of the terrain tools and toggles of the surface page and of the
+    // history commands of the toolbar, 16 x 16.
+    enum TToolGlyph {
+        tgPencil,
+        tgBucket,
+        tgPipette,
+        tgUndo,
+        tgRedo,
+        tgSelection,
+        tgRectangle,
+        tgRandom,
+        tgSameTexture,
+        tgStamp
+    };
     static QIcon ToolGlyph(TToolGlyph Glyph);
+
+    // Glyphs of the clipboard commands of the toolbar, 16 x 16.
+    enum TEditGlyph { egCut, egCopy, egPaste, egPasteInPlace, egDuplicate, egDelete };
+    static QIcon EditGlyph(TEditGlyph Glyph);
 
 private:
     std::array<QPixmap, Count> FImages;

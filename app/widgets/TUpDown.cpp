@@ -34,6 +34,13 @@ void TUpDown::SetAssociate(QLineEdit* Edit)
     if (FAssociate) {
         FAssociate->installEventFilter(this);
         ShowPosition();
+        connect(FAssociate, &QLineEdit::textEdited, this, [this](const QString& Text) {
+            bool ok = false;
+            const int value = Text.trimmed().toInt(&ok, 10);
+            // The text stays as typed; the arrows go on from the nearest position.
+            if (ok)
+                FPosition = std::clamp(value, FMin, FMax);
+        });
     }
 }
 
@@ -76,6 +83,10 @@ bool TUpDown::eventFilter(QObject* Watched, QEvent* Event)
             const int key = static_cast<QKeyEvent*>(Event)->key();
             if (key == Qt::Key_Up || key == Qt::Key_Down) {
                 Click(key == Qt::Key_Up ? 1 : -1);
+                return true;
+            }
+            if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+                Click(key == Qt::Key_PageUp ? 10 : -10);
                 return true;
             }
         } else if (Event->type() == QEvent::Wheel) {

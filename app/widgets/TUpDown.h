@@ -2,7 +2,10 @@
 // An up-down button pair attached to an edit: it keeps a position between a
 // minimum and a maximum, moves it by its increment (stopping at the limits
 // unless it wraps) and shows it in the edit as a plain decimal number. The
-// Up and Down keys in the edit move it too.
+// Up and Down keys and the wheel over the edit move it too, Page Up and Page
+// Down by ten increments. A number typed in the edit stays as typed and
+// moves the position to it, or to the limit it passes (a dialog refuses a
+// number out of range, TEditDialog).
 
 #include <QWidget>
 
@@ -26,6 +29,8 @@ public:
     int Position() const { return FPosition; }
     // One click on the upper (Steps > 0) or lower button, Steps times.
     void Click(int Steps);
+    // Whether Value lies within the range.
+    bool InRange(int Value) const { return Value >= FMin && Value <= FMax; }
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;

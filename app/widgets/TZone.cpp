@@ -80,6 +80,13 @@ void TZone::showEvent(QShowEvent* Event)
         RunGuarded(OnResize);
 }
 
+void TZone::enterEvent(QEnterEvent* Event)
+{
+    QWidget::enterEvent(Event);
+    if (OnEnter)
+        RunGuarded(OnEnter);
+}
+
 void TZone::leaveEvent(QEvent* Event)
 {
     QWidget::leaveEvent(Event);

@@ -31,7 +31,8 @@ public:
     // The wheel over the map at (X, Y): its turn in eighths of a degree and,
     // from a touchpad, in pixels (null when the device gives none).
     std::function<void(QPoint At, QPoint AngleDelta, QPoint PixelDelta, Qt::KeyboardModifiers Keys)> OnWheel;
-    // The pointer left the paint box.
+    // The pointer came over the paint box, and left it.
+    std::function<void()> OnEnter;
     std::function<void()> OnLeave;
     // A key pressed while the paint box has the focus; true when it was used.
     std::function<bool(int Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
@@ -47,6 +48,7 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
     void wheelEvent(QWheelEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
+    void enterEvent(QEnterEvent* Event) override;
     void leaveEvent(QEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
     void dragEnterEvent(QDragEnterEvent* Event) override;

@@ -43,6 +43,11 @@ void* TTreeNodeIndex::DataOf(const QTreeWidgetItem* Node)
     return reinterpret_cast<void*>(Node->data(0, Qt::UserRole).value<quintptr>());
 }
 
+void* TTreeNodeIndex::DataAt(const QModelIndex& Index)
+{
+    return reinterpret_cast<void*>(Index.siblingAtColumn(0).data(Qt::UserRole).value<quintptr>());
+}
+
 void TTreeNodeIndex::SetDataOf(QTreeWidgetItem* Node, void* Data)
 {
     Node->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(Data)));

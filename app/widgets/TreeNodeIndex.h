@@ -23,6 +23,8 @@ public:
     // The object a node carries as its data (NodeData), or nullptr for a group node.
     static void* DataOf(const QTreeWidgetItem* Node);
     static void SetDataOf(QTreeWidgetItem* Node, void* Data);
+    // The data of the node at Index of a tree's model.
+    static void* DataAt(const QModelIndex& Index);
 
     // The first node in the tree's order (from the top, each node before its
     // children) at a depth of at most MaxDepth (0: the root level) whose data

@@ -175,9 +175,9 @@ void CheckPanelTest::doubleClickGoesToEachFinding()
                                                        .arg(Named<QScrollBar>(f.Window, "ScrollHorizontal")->value())
                                                        .arg(Named<QScrollBar>(f.Window, "ScrollVertical")->value())));
         const TDocumentSelection& s = f.Document.Selection();
-        QCOMPARE(static_cast<const void*>(s.DecorsObject), c.Page == TToolPage::Decors ? c.Selected : nullptr);
-        QCOMPARE(static_cast<const void*>(s.Action), c.Page == TToolPage::Action ? c.Selected : nullptr);
-        QCOMPARE(static_cast<const void*>(s.Sound), c.Page == TToolPage::Sound ? c.Selected : nullptr);
+        QCOMPARE(static_cast<const void*>(s.DecorsObject()), c.Page == TToolPage::Decors ? c.Selected : nullptr);
+        QCOMPARE(static_cast<const void*>(s.Action()), c.Page == TToolPage::Action ? c.Selected : nullptr);
+        QCOMPARE(static_cast<const void*>(s.Sound()), c.Page == TToolPage::Sound ? c.Selected : nullptr);
     }
     QVERIFY(f.Dialogs.AllUsed());
 }
@@ -195,7 +195,7 @@ void CheckPanelTest::listFollowsEditsUndoAndOpen()
     QVERIFY(f.Document.EditSound(*water, values));
     QTRY_COMPARE(f.Rows(), (QStringList{QStringLiteral(
                                "Erreur | VILLAGE | pas 41, 36 | Le fichier son « absent.wav » du bruitage « EAU » "
-                               "introuvable (ni dans le dossier courant, ni à côté du scénario)")}));
+                               "est introuvable (ni dans le dossier courant, ni à côté du scénario)")}));
     Named<QAction>(f.Window, "MenuAnnuler")->trigger();
     QTRY_COMPARE(f.Rows(), QStringList{QStringLiteral(" |  |  | Aucun problème trouvé.")});
     Named<QAction>(f.Window, "MenuRetablir")->trigger();

@@ -1,6 +1,7 @@
 // rpg-editor's command line, and what the window shows of it: the scene of
 // --scene made current after opening, a French message for a scene the
-// scenario lacks, and the status bar naming a decors library not found.
+// scenario lacks or a file that is none, and the status bar naming a decors
+// library not found.
 
 #include <QAction>
 #include <QLabel>
@@ -162,6 +163,30 @@ private slots:
         QCOMPARE(f.ListeScene->topLevelItemCount(), 2);
         QVERIFY(!f.Window.Document().CurrentScene());
         QVERIFY(!Named<QWidget>(f.Window, "PanelEditeurTerrain")->isVisible());
+    }
+
+    // A file that cannot be opened is told once, as "Ouvrir..." tells it,
+    // and the window stays empty: no word of its scenes.
+    void AFileThatIsNotAScenarioIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << "data/absent.sco" << QStringLiteral("Le fichier \"%1\" est introuvable.");
+        QTest::newRow("a library") << "data/lib.dec" << QStringLiteral("Le fichier \"%1\" n'est pas un fichier scénario.");
+    }
+
+    void AFileThatIsNotAScenarioIsToldOnce()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        TFixture f;
+        const QString path = Q(f.Dir.File(file.toStdString()));
+        f.Open({path, "--scene", "1"});
+        QCOMPARE(f.Dialogs.Messages, QStringList{message.arg(path)});
+        QVERIFY(f.Dialogs.Errors.isEmpty());
+        QVERIFY(f.Window.Document().FileName().isEmpty());
+        QVERIFY(!f.Window.Document().CurrentScene());
+        QCOMPARE(f.ListeScene->topLevelItemCount(), 0);
     }
 
     void TheStatusBarNamesALibraryNotFound()

@@ -141,6 +141,31 @@ void ControlsTest::upDown()
     QCOMPARE(upDown.Position(), 5);
     QTest::keyClick(&edit, Qt::Key_Up);
     QCOMPARE(edit.text(), QStringLiteral("6"));
+    // Typed, within the range; Page Up and Page Down move by ten increments.
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("42"));
+    QCOMPARE(upDown.Position(), 42);
+    QTest::keyClick(&edit, Qt::Key_PageUp);
+    QCOMPARE(edit.text(), QStringLiteral("52"));
+    QTest::keyClick(&edit, Qt::Key_PageDown);
+    QTest::keyClick(&edit, Qt::Key_PageDown);
+    QCOMPARE(upDown.Position(), 32);
+    // Anything else stays as typed; the arrows go on from the position
+    // nearest the number, or from the last one for text that is none.
+    const struct {
+        const char* Typed;
+        int Position;
+        const char* Up;
+    } typings[] = {{"abc", 32, "33"}, {"500", 200, "200"}, {"4", 5, "6"}};
+    for (const auto& t : typings) {
+        edit.selectAll();
+        QTest::keyClicks(&edit, QLatin1String(t.Typed));
+        QCOMPARE(edit.text(), QLatin1String(t.Typed));
+        QCOMPARE(upDown.Position(), t.Position);
+        QTest::keyClick(&edit, Qt::Key_Up);
+        QCOMPARE(edit.text(), QLatin1String(t.Up));
+        upDown.SetPosition(32);
+    }
     // Thousands are written without separator.
     upDown.SetRange(0, 5000);
     upDown.SetPosition(1234);
@@ -155,7 +180,7 @@ void ControlsTest::soundDialogLimits()
 {
     TFenetreEditionBruitage dialog(nullptr);
     QCOMPARE(dialog.CR->text(), QStringLiteral("1"));
-    QVERIFY(dialog.CR->isReadOnly());
+    QVERIFY(!dialog.CR->isReadOnly());
     const struct {
         TUpDown* UpDown;
         QLineEdit* Edit;

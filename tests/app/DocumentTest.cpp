@@ -1,15 +1,22 @@
 // The document without a window: random sequences of every kind of edit on
-// the sample, undone and redone, against the bytes the scenario saves; one
-// drag is one undo step, one bucket fill one; the history's names and bounds.
+// the sample, cancelled drags and group nodes taken away included, undone and
+// redone, against the bytes the scenario saves and the group nodes the trees
+// are told of; one drag is one undo step, one bucket fill one; the history's
+// names and bounds.
 
 #include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
+#include <map>
 #include <random>
-#include <unistd.h>
+#include <tuple>
 
+#include "FaultInjection.h"
 #include "ScriptedDialogs.h"
+#include "FragmentEdits.h"
+#include "document/EditCommands.h"
 #include "document/TScenarioDocument.h"
+#include "TerrainPainting.h"
 #include "TestFiles.h"
 #include "UnitDecors.h"
 #include "UnitScene.h"
@@ -38,20 +45,20 @@ struct TSampleFixture {
 
     TObjetScene& Scene() { return *Document.CurrentScene(); }
 
-    ~TSampleFixture() { std::filesystem::remove(SavedFile); }
-
-    // What the scenario saves now. The writer syncs every file it writes: the
-    // many saves of the comparisons go to memory where the system has it.
+    // What the scenario saves now. The many saves of the comparisons are
+    // read back at once and need not reach the disk: they are not synced,
+    // and none replaces a file, which the file system would write out.
     std::vector<uint8_t> Saved()
     {
         if (!Document.Scenario().SaveToFile(SavedFile))
             qFatal("cannot save");
-        return ReadFileBytes(SavedFile);
+        std::vector<uint8_t> bytes = ReadFileBytes(SavedFile);
+        std::filesystem::remove(SavedFile);
+        return bytes;
     }
 
-    const std::string SavedFile = (std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                             : Dir.Path()) /
-                                  ("rpg-document-" + std::to_string(::getpid()) + ".sco");
+    const std::string SavedFile = Dir.File("saved.sco");
+    TUnsyncedSaves Unsynced;
 };
 
 // Random edits through the document, as many kinds as the editor makes.
@@ -67,16 +74,16 @@ public:
         TObjetScene* scene = FDocument.CurrentScene();
         if (!scene)
             return EditScenario(Pick(3));
-        const int kind = Pick(27);
+        const int kind = Pick(33);
         if (kind < 3)
             return EditScenario(kind);
-        if (kind < 7)
+        if (kind < 12)
             return EditTerrain(*scene, kind - 3);
-        if (kind < 17)
-            return EditDecors(*scene, kind - 7);
-        if (kind < 22)
-            return EditActions(*scene, kind - 17);
-        return EditSounds(*scene, kind - 22);
+        if (kind < 23)
+            return EditDecors(*scene, kind - 12);
+        if (kind < 28)
+            return EditActions(*scene, kind - 23);
+        return EditSounds(*scene, kind - 28);
     }
 
 private:
@@ -94,6 +101,16 @@ private:
     T* Any(const std::vector<std::unique_ptr<T>>& List)
     {
         return List.empty() ? nullptr : List[size_t(Pick(int(List.size())))].get();
+    }
+
+    // The end of a drag: now and then Escape, which takes back what the drag
+    // recorded.
+    bool EndDrag(bool Moved)
+    {
+        if (Pick(4))
+            return Moved;
+        FDocument.CancelGesture();
+        return false;
     }
 
     // A group some object of the scene has, or a new one.
@@ -142,6 +159,47 @@ private:
             return FDocument.PaintCell(Scene, col, row, 0, TCellPaint::Eraser);
         case 2:
             return FDocument.FillArea(Scene, col, row, group, surface) > 0;
+        case 4: {
+            // The cells later paints stay in; not an edit.
+            TCellSelection selection(Scene.Width, Scene.Height);
+            if (Pick(2))
+                selection.Add({col, row, col + Between(0, 6), row + Between(0, 6)});
+            FDocument.SetCellSelection(selection);
+            return false;
+        }
+        case 5: {
+            TSurfaceBrush brush = Brush(group);
+            return FDocument.PaintRectangle(Scene, {col, row, col + Between(-4, 8), row + Between(-4, 8)}, brush) > 0;
+        }
+        case 6: {
+            TSurfaceBrush brush = Brush(group);
+            return FDocument.FillArea(Scene, col, row, brush, Pick(2) ? TFillMatch::SameTexture : TFillMatch::SameSurface) >
+                   0;
+        }
+        case 8: {
+            // Stamps of one gesture, of a fragment taken from the scene, maybe mirrored.
+            TCellSelection cells(Scene.Width, Scene.Height);
+            cells.Add({col, row, col + Between(0, 3), row + Between(0, 2)});
+            cells.Remove({col + 1, row, col + 1, row});
+            TSceneFragment stamp = CopyFragment(Scene, cells);
+            if (Pick(2))
+                FlipFragmentX(stamp);
+            if (Pick(2))
+                FlipFragmentY(stamp);
+            bool painted = false;
+            for (int i = Between(1, 4); i > 0; --i)
+                painted = FDocument.PaintStamp(Scene, stamp, Between(-2, Scene.Width), Between(-2, Scene.Height)) > 0 ||
+                          painted;
+            return painted;
+        }
+        case 7: {
+            // A stroke of one gesture.
+            TSurfaceBrush brush = Brush(group);
+            bool painted = false;
+            for (int i = Between(1, 6); i > 0; --i)
+                painted = FDocument.PaintPencil(Scene, col + i, row, brush) || painted;
+            return painted;
+        }
         default: {
             TSceneProperties p = PropertiesOf(Scene);
             p.Caption = Named("Sc\xE8ne ");
@@ -152,6 +210,14 @@ private:
                                        uint16_t(resize ? Between(5, 16) : Scene.Height));
         }
         }
+    }
+
+    // A brush of random surfaces of Group, or of one.
+    TSurfaceBrush Brush(int Group)
+    {
+        if (Pick(3) == 0)
+            return TSurfaceBrush(Group, Between(1, 3), Pick(2), Pick(2));
+        return TSurfaceBrush({{Group, 1}, {Group, 2}, {Group + 1, 3}}, Pick(2), Pick(2), FRandom());
     }
 
     bool EditDecors(TObjetScene& Scene, int Kind)
@@ -175,7 +241,7 @@ private:
             bool moved = false;
             for (int i = Between(1, 4); i > 0; --i)
                 moved = FDocument.MoveDecorsObject(*obj, Between(0, 80), Between(0, 80)) || moved;
-            return moved;
+            return EndDrag(moved);
         }
         case 2: {
             if (!obj)
@@ -184,7 +250,7 @@ private:
             bool moved = false;
             for (int i = Between(1, 4); i > 0; --i)
                 moved = FDocument.MoveDecorsGroup(Scene, obj->Group, Between(-3, 3), Between(-3, 3)) || moved;
-            return moved;
+            return EndDrag(moved);
         }
         case 3: {
             if (!obj)
@@ -217,6 +283,16 @@ private:
             return true;
         case 8:
             return obj && FDocument.DeleteDecorsObject(*obj);
+        case 9: {
+            // A group node without objects, as "Ajouter un groupe" or the
+            // objects leaving it leave one, taken away.
+            const std::string name = Pick(2) ? std::string("Nouveau Groupe") : Named("Groupe ");
+            for (const auto& o : Scene.DecorsObjects)
+                if (o->Group == name)
+                    return false;
+            FDocument.DeleteDecorsGroup(Scene, name);
+            return true;
+        }
         default:
             if (Pick(2)) {
                 FDocument.AttachDecorsLibrary(Scene, Pick(3) ? "sample.dec" : "absent.dec");
@@ -236,7 +312,7 @@ private:
             TAction* added = FDocument.AddAction(Scene, Between(0, 60), Between(0, 60));
             for (int i = Pick(3); i > 0; --i)
                 FDocument.ResizeAction(*added, Between(1, 8), Between(1, 8));
-            return true;
+            return EndDrag(true);
         }
         case 1: {
             if (!action)
@@ -245,7 +321,7 @@ private:
             bool moved = false;
             for (int i = Between(1, 3); i > 0; --i)
                 moved = FDocument.MoveAction(*action, Between(0, 60), Between(0, 60)) || moved;
-            return moved;
+            return EndDrag(moved);
         }
         case 2:
             return action && FDocument.ResizeAction(*action, Between(1, 9), Between(1, 9));
@@ -270,6 +346,7 @@ private:
             values.X = uint16_t(Between(0, 60));
             values.Y = uint16_t(Between(0, 60));
             values.Radius = uint8_t(Pick(51));
+            values.Group = Pick(2) ? Named("Bruits ") : "";
             FDocument.AddSound(Scene, values);
             return true;
         }
@@ -280,7 +357,7 @@ private:
             bool moved = false;
             for (int i = Between(1, 3); i > 0; --i)
                 moved = FDocument.MoveSound(*sound, Between(0, 60), Between(0, 60)) || moved;
-            return moved;
+            return EndDrag(moved);
         }
         case 2: {
             if (!sound)
@@ -289,17 +366,52 @@ private:
             values.Code = Name();
             values.Repeating = Pick(2);
             values.WaitMin = uint16_t(2 * Pick(51));
+            if (!Pick(3))
+                values.Group = Pick(2) ? Named("Bruits ") : "";
             return FDocument.EditSound(*sound, values);
         }
         case 3:
             return sound && FDocument.DeleteSound(*sound);
-        default:
-            return false;
+        default: {
+            // A group node its last sound left, taken away.
+            const std::string name = Named("Bruits ");
+            for (const auto& b : Scene.Bruitages)
+                if (b->Group == name)
+                    return false;
+            FDocument.DeleteSoundGroup(Scene, name);
+            return true;
+        }
         }
     }
 
     TScenarioDocument& FDocument;
     std::mt19937 FRandom;
+};
+
+// The group nodes without items that the document has announced to the
+// trees, by scene, tree (decors or sounds) and name: added minus taken away.
+class TAnnouncedGroups {
+public:
+    using TCounts = std::map<std::tuple<const TObjetScene*, bool, std::string>, int>;
+
+    explicit TAnnouncedGroups(TScenarioDocument& Document)
+    {
+        auto count = [this](bool Sounds, int By) {
+            return [this, Sounds, By](TObjetScene* Scene, const std::string& Name) {
+                const auto key = std::make_tuple(static_cast<const TObjetScene*>(Scene), Sounds, Name);
+                if ((FCounts[key] += By) == 0)
+                    FCounts.erase(key);
+            };
+        };
+        QObject::connect(&Document, &TScenarioDocument::DecorsGroupAdded, count(false, 1));
+        QObject::connect(&Document, &TScenarioDocument::DecorsGroupRemoved, count(false, -1));
+        QObject::connect(&Document, &TScenarioDocument::SoundGroupAdded, count(true, 1));
+        QObject::connect(&Document, &TScenarioDocument::SoundGroupRemoved, count(true, -1));
+    }
+    const TCounts& Counts() const { return FCounts; }
+
+private:
+    TCounts FCounts;
 };
 
 } // namespace
@@ -318,6 +430,7 @@ private slots:
     void historyBoundDropsTheOldest();
     void saveAndFileCommandsSetTheCleanState();
     void cellSelectionBelongsToTheCurrentScene();
+    void randomPaintIsKeptWithItsSeed();
 };
 
 void DocumentTest::randomEditsUndoAndRedoExactly()
@@ -335,34 +448,40 @@ void DocumentTest::randomEditsUndoAndRedoExactly()
         auto where = [&](const char* When) {
             return QStringLiteral("seed %1, %2, at step %3").arg(seed).arg(When).arg(d.History().index()).toUtf8();
         };
-        // The bytes saved at each step of the history.
-        std::vector<std::vector<uint8_t>> saved{f.Saved()};
+        // At each step of the history: the bytes saved and the group nodes
+        // without items that the trees were told of.
+        TAnnouncedGroups groups(d);
+        using TState = std::pair<std::vector<uint8_t>, TAnnouncedGroups::TCounts>;
+        auto state = [&] { return TState{f.Saved(), groups.Counts()}; };
+        std::vector<TState> saved{state()};
         TEditor editor(d, seed);
         const int edits = 5 + int(seed % 26);
         while (d.History().count() < edits) {
             const int before = d.History().count();
             editor.Edit();
             // One edit, a drag of many steps included, is one step at most;
-            // one that records nothing changes nothing.
+            // one that records nothing (a drag cancelled included) changes
+            // nothing and leaves nothing to redo.
             QVERIFY2(d.History().count() <= before + 1, where("edit").constData());
+            QVERIFY2(!d.CanRedo(), where("edit").constData());
             if (d.History().count() > before)
-                saved.push_back(f.Saved());
+                saved.push_back(state());
             else
-                QVERIFY2(f.Saved() == saved.back(), where("edit recorded nothing").constData());
+                QVERIFY2(state() == saved.back(), where("edit recorded nothing").constData());
             QVERIFY2(modifiedRight(), where("edit").constData());
         }
-        auto bytesRight = [&] { return f.Saved() == saved[size_t(d.History().index())]; };
+        auto stateRight = [&] { return state() == saved[size_t(d.History().index())]; };
         while (d.CanUndo()) {
             d.Undo();
             QVERIFY2(modifiedRight(), where("undo").constData());
         }
         QCOMPARE(d.History().index(), 0);
-        QVERIFY2(bytesRight(), where("all undone").constData());
+        QVERIFY2(stateRight(), where("all undone").constData());
         while (d.CanRedo()) {
             d.Redo();
             QVERIFY2(modifiedRight(), where("redo").constData());
         }
-        QVERIFY2(bytesRight(), where("all redone").constData());
+        QVERIFY2(stateRight(), where("all redone").constData());
         // Undo and redo interleaved, the model checked at every step.
         std::mt19937 walk(seed);
         for (int i = 0; i < 3 * edits; ++i) {
@@ -370,7 +489,7 @@ void DocumentTest::randomEditsUndoAndRedoExactly()
                 d.Undo();
             else
                 d.Redo();
-            QVERIFY2(modifiedRight() && bytesRight(), where("walk").constData());
+            QVERIFY2(modifiedRight() && stateRight(), where("walk").constData());
         }
     }
 }
@@ -400,12 +519,31 @@ void DocumentTest::oneDragIsOneStep()
     QVERIFY(DecorsOrder(scene) == order);
     QVERIFY(!d.IsModified());
 
-    // A drag that comes back where it started, in the same order, leaves no step.
-    d.BeginGesture();
-    QVERIFY(d.MoveDecorsObject(obj, start.x() + 1, start.y()));
-    QVERIFY(d.MoveDecorsObject(obj, start.x(), start.y()));
-    if (DecorsOrder(scene) == order)
-        QCOMPARE(d.History().count(), 0);
+    // A drag that comes back where it started is a step only when the
+    // drawing order did not come back with it. The village as the sample
+    // stores it is not an order the sort keeps: there and back, the object
+    // sorts it, one step whose undo puts the stored order back.
+    auto thereAndBack = [&](TObjetDecors& Dragged) {
+        d.BeginGesture();
+        QVERIFY(d.MoveDecorsObject(Dragged, Dragged.X + 1, Dragged.Y));
+        QVERIFY(d.MoveDecorsObject(Dragged, Dragged.X - 1, Dragged.Y));
+    };
+    thereAndBack(obj);
+    QVERIFY(DecorsOrder(scene) != order);
+    QCOMPARE(d.History().count(), 1);
+    d.Undo();
+    QVERIFY(DecorsOrder(scene) == order);
+    QCOMPARE(QPoint(obj.X, obj.Y), start);
+    // With the order back too, it leaves nothing: the one object of a scene.
+    TObjetScene& single = *d.AddScene(TSceneProperties{}, 8, 8);
+    d.AttachDecorsLibrary(single, "sample.dec");
+    QVERIFY(single.DecorsLibrary);
+    d.PlaceDecors(single, single.DecorsLibrary->DecorsByIndex(0), 3, 3, "");
+    const int steps = d.History().count();
+    thereAndBack(*single.DecorsObjects[0]);
+    QCOMPARE(d.History().count(), steps);
+    QCOMPARE(QPoint(single.DecorsObjects[0]->X, single.DecorsObjects[0]->Y), QPoint(3, 3));
+    d.SetCurrentScene(&scene);
 
     // A zone drawn with the right button and stretched is one step too.
     d.BeginGesture();
@@ -514,7 +652,7 @@ void DocumentTest::deletedObjectsStayValidForUndo()
     d.SelectAction(action);
     QVERIFY(d.DeleteDecorsObject(*obj));
     QVERIFY(d.DeleteAction(*action));
-    QVERIFY(!d.Selection().DecorsObject && !d.Selection().Action);
+    QVERIFY(!d.Selection().DecorsObject() && !d.Selection().Action());
 
     // Away and back: the library is loaded anew, and the object comes back
     // linked to the new one, where it stood in the drawing order.
@@ -685,6 +823,52 @@ void DocumentTest::cellSelectionBelongsToTheCurrentScene()
     // Without a scene there is nothing to select.
     d.SetCellSelection(some);
     QVERIFY(d.CellSelection().Empty());
+}
+
+void DocumentTest::randomPaintIsKeptWithItsSeed()
+{
+    TSampleFixture f;
+    TScenarioDocument& d = f.Document;
+    TObjetScene& village = f.Scene();
+    const std::vector<uint8_t> original = f.Saved();
+    const std::vector<TGroupSurface> choices{{0, 1}, {0, 2}, {1, 1}};
+    const TCellRect all{0, 0, village.Width - 1, village.Height - 1};
+    // Only the selected cells, an L, take the paint.
+    TCellSelection l(village.Width, village.Height);
+    l.Add({0, 0, 0, village.Height - 1});
+    l.Add({0, village.Height - 1, village.Width - 1, village.Height - 1});
+    d.SetCellSelection(l);
+    const std::vector<uint16_t> before = village.Cells;
+    TSurfaceBrush brush(choices, true, false, 1234);
+    QVERIFY(d.PaintRectangle(village, all, brush) > 0);
+    QCOMPARE(d.UndoText(), QStringLiteral("Rectangle"));
+    const auto* command = dynamic_cast<const TPaintCellsCommand*>(d.History().command(0));
+    QVERIFY(command && command->Seed() == 1234);
+    const std::vector<uint16_t> painted = village.Cells;
+    for (int row = 0; row < village.Height; ++row)
+        for (int col = 0; col < village.Width; ++col) {
+            const size_t i = size_t(col + row * village.Width);
+            if (!l.Contains(col, row))
+                QCOMPARE(painted[i], before[i]);
+            else
+                QVERIFY((painted[i] & 0xC000) == 0x8000);
+        }
+    d.Undo();
+    QVERIFY(f.Saved() == original);
+    d.Redo();
+    QVERIFY(village.Cells == painted);
+    // The seed kept paints the same cells again.
+    d.Undo();
+    TSurfaceBrush again(choices, true, false, command->Seed());
+    d.PaintRectangle(village, all, again);
+    QVERIFY(village.Cells == painted);
+
+    // The selection of the current scene does not hold for another one.
+    TObjetScene& plage = *d.Scenario().GetScene(1);
+    TSurfaceBrush one(0, 1, true, true);
+    d.PaintRectangle(plage, {0, 0, 1, 1}, one);
+    for (int col = 0; col < 2; ++col)
+        QCOMPARE(plage.CellWord(col, 1), uint16_t(0xC001));
 }
 
 QTEST_GUILESS_MAIN(DocumentTest)

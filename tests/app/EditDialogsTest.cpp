@@ -12,6 +12,7 @@
 #include "dialogs/UnitFenetreEditionAction.h"
 #include "dialogs/UnitFenetreEditionBruitage.h"
 #include "dialogs/UnitFenetreEditionScenario.h"
+#include "dialogs/TEditDialog.h"
 #include "dialogs/UnitFenetreEditionScene.h"
 #include "widgets/TLabeledEdit.h"
 #include "widgets/TUpDown.h"
@@ -80,6 +81,8 @@ class EditDialogsTest : public QObject {
 
 private slots:
     void validerWaitsForNumbers();
+    void numberFieldsTakeTyping_data();
+    void numberFieldsTakeTyping();
     void captionsOnOneLine();
 };
 
@@ -117,6 +120,66 @@ void EditDialogsTest::validerWaitsForNumbers()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(dialogs.Errors.size(), 1);
+    QVERIFY(dialogs.AllUsed());
+}
+
+void EditDialogsTest::numberFieldsTakeTyping_data()
+{
+    QTest::addColumn<bool>("scene");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("radius") << false << "Rayon" << "20" << "";
+    QTest::newRow("radius beyond 50") << false << "Rayon" << "80" << "Rayon : 80 n'est pas compris entre 0 et 50.";
+    QTest::newRow("fade") << false << "Epaisseur" << " 7 " << "";
+    QTest::newRow("waiting, odd") << false << "AttenteMin" << "15" << "";
+    QTest::newRow("waiting, not a number")
+        << false << "AttenteMax" << "dix" << "Amplitude : 'dix' n'est pas une valeur entière correcte.";
+    QTest::newRow("width") << true << "LargeurScene" << "120" << "";
+    QTest::newRow("width below 5") << true << "LargeurScene" << "2" << "Largeur : 2 n'est pas compris entre 5 et 200.";
+    QTest::newRow("height, empty") << true << "HauteurScene" << "" << "Hauteur : une valeur entière est attendue.";
+}
+
+void EditDialogsTest::numberFieldsTakeTyping()
+{
+    QFETCH(bool, scene);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, error);
+    TScriptedDialogs dialogs;
+    QWidget owner;
+    TFenetreEditionScene sceneDialog(&owner);
+    TFenetreEditionBruitage soundDialog(&owner);
+    sceneDialog.PositionX->setText(QStringLiteral("1"));
+    sceneDialog.PositionY->setText(QStringLiteral("1"));
+    sceneDialog.Direction->setText(QStringLiteral("0"));
+    TEditDialog& dialog = scene ? static_cast<TEditDialog&>(sceneDialog) : soundDialog;
+    auto* upDown = dialog.findChild<TUpDown*>(field);
+    QVERIFY(upDown);
+    QLineEdit* edit = upDown->Associate();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    // Typed as into any field, the old value selected first.
+    edit->setFocus();
+    edit->selectAll();
+    if (typed.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), typed);
+    QTest::mouseClick(scene ? sceneDialog.Button1 : soundDialog.Button1, Qt::LeftButton);
+    if (error.isEmpty()) {
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(upDown->Position(), typed.trimmed().toInt());
+        QVERIFY(dialogs.Errors.isEmpty());
+    } else {
+        // Refused as the scene dialog's positions are: the field selected, what was typed kept.
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialogs.Errors, QStringList{error});
+        QCOMPARE(dialog.focusWidget(), edit);
+        QCOMPARE(edit->text(), typed);
+    }
     QVERIFY(dialogs.AllUsed());
 }
 

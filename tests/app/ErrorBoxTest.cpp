@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <cstring>
 
 #include "ErrorMessages.h"
 #include "FaultInjection.h"
@@ -145,7 +146,9 @@ void ErrorBoxTest::failedSaveKeepsTheFileAndItsBackup()
         QCOMPARE(dialogs.Errors.size(), 2);
         QCOMPARE(dialogs.Errors.at(0),
                  QStringLiteral("Impossible d'enregistrer le fichier \"%1\" : le disque est plein.").arg(Q(file)));
-        QVERIFY(dialogs.ErrorDetails.at(0).contains(QStringLiteral("No space left on device")));
+        // The system's own words, in the user's language.
+        QVERIFY2(dialogs.ErrorDetails.at(0).contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+                 qPrintable(dialogs.ErrorDetails.at(0)));
         QCOMPARE(dialogs.Errors.at(1),
                  QStringLiteral("Impossible d'enregistrer le fichier \"%1\" : erreur d'entrée/sortie.").arg(Q(file)));
         QVERIFY(dialogs.ErrorDetails.at(1).contains(QStringLiteral("rename")));

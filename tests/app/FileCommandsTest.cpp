@@ -65,6 +65,7 @@ private slots:
     void recentFilesFromSettings();
     void recentFileOpensOrHides();
     void openListsScenesAndNewEmpties();
+    void captionMarksUnsavedEdits();
     void saveKeepsOneBackupGeneration();
     void saveOfUntitledScenarioCancelled();
     void saveQuestionAnswers_data();
@@ -73,6 +74,7 @@ private slots:
     void quitAndCloseBox();
     void openRefusesFileOfAnotherKind();
     void truncatedFileIsReportedAndEditorStaysUsable();
+    void failedOpenKeepsTheScenarioOpen();
     void failedBackupRenameStopsSave();
     void scenarioProperties_data();
     void scenarioProperties();
@@ -145,9 +147,16 @@ void FileCommandsTest::recentFilesFromSettings_data()
     QTest::newRow("names only, case of keys ignored, quotes and commas")
         << QByteArray("; recent\n[editeur]\nfile0 = /jeux/un.sco\nFILE1=\"/autres/b,c.sco\"\nFILE2=/x/un.sco\n"
                       "FILE3=/y/f&g.sco\nFILE4=/z/cinq.sco\n")
-        << QStringList{QStringLiteral("un.sco"), QStringLiteral("b,c.sco"), QStringLiteral("un.sco"),
+        << QStringList{QStringLiteral("un.sco (jeux)"), QStringLiteral("b,c.sco"), QStringLiteral("un.sco (x)"),
                        QStringLiteral("f&&g.sco"), QStringLiteral("cinq.sco")}
         << QStringLiteral("/jeux/un.sco");
+    // Files of one name show as many of their last folders as tell them apart.
+    QTest::newRow("one name in several folders")
+        << QByteArray("[EDITEUR]\nFILE0=C:\\a\\jeu\\un.sco\nFILE1=D:\\b\\jeu\\un.sco\nFILE2=/c/un.sco\n"
+                      "FILE3=un.sco\nFILE4=C:\\a\\jeu\\un.sco\n")
+        << QStringList{QStringLiteral("un.sco (a/jeu)"), QStringLiteral("un.sco (b/jeu)"), QStringLiteral("un.sco (c)"),
+                       QStringLiteral("un.sco"), QStringLiteral("un.sco (a/jeu)")}
+        << QStringLiteral("C:\\a\\jeu\\un.sco");
     QTest::newRow("code page 1252 path") << QByteArray("[EDITEUR]\nFILE0=C:\\sc\xE9narios\\for\xEAt.sco\n")
                                          << QStringList{QStringLiteral("forêt.sco")}
                                          << QStringLiteral("C:\\scénarios\\forêt.sco");
@@ -223,6 +232,38 @@ void FileCommandsTest::openListsScenesAndNewEmpties()
     QVERIFY(SceneCodes(window).isEmpty());
     QCOMPARE(window.Document().Scenario().SceneCount(), 0);
     QVERIFY(window.Document().FileName().isEmpty());
+    QVERIFY(dialogs.AllUsed());
+}
+
+void FileCommandsTest::captionMarksUnsavedEdits()
+{
+    TScratchDir dir;
+    WriteScenario(dir.File("intro.sco"), {"S1"});
+    TWorkingFolder cwd(Q(dir.Path().string()));
+    TScriptedDialogs dialogs;
+    TFenetreScenario window;
+    TScenarioDocument& d = window.Document();
+    window.OpenScenario(Q(dir.File("intro.sco")));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7 [intro.sco]"));
+
+    // "*" follows the history away from the saved state and back.
+    QVERIFY(d.SetScenarioProperties("Titre", ""));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7 [intro.sco]*"));
+    Named<QAction>(window, "MenuAnnuler")->trigger();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7 [intro.sco]"));
+    Named<QAction>(window, "MenuRetablir")->trigger();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7 [intro.sco]*"));
+    Named<QAction>(window, "MenuSauver")->trigger();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7 [intro.sco]"));
+    // Undone past the save, the scenario is away from the file again.
+    Named<QAction>(window, "MenuAnnuler")->trigger();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7 [intro.sco]*"));
+
+    dialogs.ConfirmAnswers = {TModalResult::No};
+    Named<QAction>(window, "MenuNouveau")->trigger();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7"));
+    QVERIFY(d.SetScenarioProperties("Titre", ""));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7*"));
     QVERIFY(dialogs.AllUsed());
 }
 
@@ -440,6 +481,43 @@ void FileCommandsTest::truncatedFileIsReportedAndEditorStaysUsable()
     QVERIFY(QFile::exists(Q(good + ".bak")));
     QVERIFY(!window.Document().Scenario().IsModified());
     QCOMPARE(dialogs.Errors.size(), 1);
+    QVERIFY(dialogs.AllUsed());
+}
+
+void FileCommandsTest::failedOpenKeepsTheScenarioOpen()
+{
+    TScratchDir dir;
+    const std::string good = dir.File("good.sco");
+    WriteScenario(good, {"A", "B"});
+    std::vector<uint8_t> bytes = ReadFileBytes(good);
+    bytes.resize(bytes.size() * 2 / 3);
+    WriteFileBytes(dir.File("cut.sco"), bytes);
+    WriteFileBytes(dir.File("texte.sco"), {'n', 'o', 'n'});
+    TWorkingFolder cwd(Q(dir.Path().string()));
+    TScriptedDialogs dialogs;
+    TFenetreScenario window;
+    TScenarioDocument& d = window.Document();
+    window.OpenScenario(Q(good));
+    TObjetScene* second = d.Scenario().GetScene(1);
+    d.SetCurrentScene(second);
+    QVERIFY(d.SetScenarioProperties("Titre", ""));
+    const QString undo = d.UndoText();
+
+    // Cut short, of another kind, missing: told, and nothing else changes,
+    // the unsaved edit and its history included.
+    qsizetype told = 0;
+    for (const char* name : {"cut.sco", "texte.sco", "absent.sco"}) {
+        dialogs.ConfirmAnswers.push_back(TModalResult::No);
+        dialogs.FileAnswers.push_back(Q(dir.File(name)));
+        Named<QAction>(window, "MenuCharger")->trigger();
+        QCOMPARE(dialogs.Errors.size() + dialogs.Messages.size(), ++told);
+        QCOMPARE(d.FileName(), Q(good));
+        QCOMPARE(SceneCodes(window), (QStringList{"A", "B"}));
+        QCOMPARE(d.CurrentScene(), second);
+        QCOMPARE(d.Scenario().Title, std::string("Titre"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Editeur V0.7 [good.sco]*"));
+        QCOMPARE(d.UndoText(), undo);
+    }
     QVERIFY(dialogs.AllUsed());
 }
 

@@ -173,7 +173,7 @@ void HistoryTest::listsFollowUndo()
     QVERIFY(!FindNodeByData(f.ArbreObjetDecors, fountain));
     // Nothing else is selected in its place, neither in the tree nor for the map.
     QVERIFY(!SelectedNode(f.ArbreObjetDecors));
-    QVERIFY(!f.Document.Selection().DecorsObject && !f.Document.Selection().DecorsGroupSelected);
+    QVERIFY(!f.Document.Selection().DecorsObject() && !f.Document.Selection().DecorsGroupSelected);
     QCOMPARE(f.UndoText(), QStringLiteral("Annuler Suppression d'un objet"));
     // Undone, the object's node is back under its group; redone, it goes again.
     f.MenuAnnuler->trigger();

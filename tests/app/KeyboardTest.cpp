@@ -240,9 +240,10 @@ void KeyboardTest::keysFromTheListOverTheMap()
     QCOMPARE(At(f.Arbre), QPoint(4, 4));
     QVERIFY(NodeObject<TObjetDecors>(SelectedNode(f.ArbreObjetDecors)) != f.Arbre);
 
-    // The scene list never sends its keys to the map.
+    // The scene list never sends its keys to the map, Delete included.
     f.Hover(100, 100);
     f.Dialogs.ConfirmAnswers = {TModalResult::No};
+    Named<TListView>(w, "ListeScene")->setFocus();
     QTest::keyClick(Named<TListView>(w, "ListeScene"), Qt::Key_Delete);
     QCOMPARE(f.Dialogs.Questions.size(), 1);
     QCOMPARE(f.Scene->DecorsObjectCount(), 3);
@@ -331,6 +332,11 @@ void KeyboardTest::escapeCancelsADrag()
             items << QStringLiteral("sound %1,%2").arg(sound->X).arg(sound->Y);
         return items;
     };
+    // An edit taken back, which stays to be redone whatever the drag does.
+    QVERIFY(d.SetScenarioProperties("Titre", ""));
+    d.Undo();
+    const QString redo = d.RedoText();
+    QVERIFY(d.CanRedo());
     const QStringList before = state();
     const int steps = f.Steps();
     const int index = d.History().index();
@@ -348,13 +354,17 @@ void KeyboardTest::escapeCancelsADrag()
     QCOMPARE(state(), before);
     QCOMPARE(f.Steps(), steps);
     QCOMPARE(d.History().index(), index);
-    QVERIFY(!d.CanRedo());
+    QCOMPARE(d.RedoText(), redo);
+    QVERIFY(Named<QAction>(w, "MenuRetablir")->isEnabled());
 
     // The rest of the gesture moves nothing.
     QTest::mouseMove(Named<TZone>(w, "Zone"), press + QPoint(120, 72));
     QTest::mouseRelease(Named<TZone>(w, "Zone"), Qt::MouseButton(button), {}, press + QPoint(120, 72));
     QCOMPARE(state(), before);
     QCOMPARE(f.Steps(), steps);
+    Named<QAction>(w, "MenuRetablir")->trigger();
+    QCOMPARE(d.Scenario().Title, std::string("Titre"));
+    d.Undo();
     if (page != int(TToolPage::Decors)) {
         f.MenuAnnuler->trigger();
         QVERIFY(!d.IsModified());

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -21,6 +22,7 @@
 #include "panels/ScenePanel.h"
 #include "panels/ToolPages.h"
 #include "widgets/ListControls.h"
+#include "widgets/TElidedLabel.h"
 #include "widgets/TZone.h"
 
 namespace {
@@ -184,6 +186,8 @@ private slots:
     void cellText();
     void readoutFollowsTheView();
     void readoutEmptyWithoutMap();
+    void readoutEmptyBeyondTheScene();
+    void gesturesToldOverTheMap();
     void toolDispatch_data();
     void toolDispatch();
     void terrainAndBackBuffer();
@@ -191,6 +195,8 @@ private slots:
     void actionMarkers();
     void soundMarkers();
     void grid();
+    void hiddenKindsAreNeitherDrawnNorHit_data();
+    void hiddenKindsAreNeitherDrawnNorHit();
     void resizeKeepsPositionInRange();
     void animation();
 };
@@ -374,17 +380,20 @@ void MapViewTest::readoutFollowsTheView()
 void MapViewTest::readoutEmptyWithoutMap()
 {
     {
-        // An Open refused for a file that is not a scenario.
+        // An Open refused for a file that is not a scenario leaves the map,
+        // and its readout, as they were.
         TFixture f;
         TFenetreScenario& w = f.Window;
         w.Document().SetClean();
         WriteFileBytes(f.Dir.File("texte.sco"), {'n', 'o', 'n'});
         QTest::mouseMove(f.Zone, QPoint(40, 40));
-        QVERIFY(!f.StatusText->text().isEmpty() && !f.StatusCellule->text().isEmpty());
+        const QString readout = f.StatusText->text();
+        QVERIFY(!readout.isEmpty() && !f.StatusCellule->text().isEmpty());
         f.Dialogs.FileAnswers = {Q(f.Dir.File("texte.sco"))};
         Named<QAction>(w, "MenuCharger")->trigger();
         QCOMPARE(f.Dialogs.Messages.size(), 1);
-        QVERIFY(f.StatusText->text().isEmpty() && f.StatusCellule->text().isEmpty());
+        QCOMPARE(w.Document().CurrentScene(), f.Scene);
+        QCOMPARE(f.StatusText->text(), readout);
         QVERIFY(f.Dialogs.AllUsed());
     }
     TFixture f;
@@ -405,6 +414,70 @@ void MapViewTest::readoutEmptyWithoutMap()
     Named<QAction>(w, "MenuNouveau")->trigger();
     QVERIFY(f.StatusText->text().isEmpty() && f.StatusCellule->text().isEmpty());
     QVERIFY(f.Dialogs.AllUsed());
+}
+
+void MapViewTest::readoutEmptyBeyondTheScene()
+{
+    // A scene of 3 x 3 cells, 426 x 216 map pixels, smaller than the view
+    // at every zoom up to 100 %.
+    TFixture f(3, 3);
+    int zooms = 0;
+    for (double zoom : {0.125, 0.25, 0.5, 1.0}) {
+        f.MapView.SetZoom(zoom);
+        QCoreApplication::processEvents();
+        const QPoint end = f.MapView.Viewport().MapToWidget(QPoint(426, 216));
+        if (!f.Zone->rect().contains(end))
+            continue;
+        ++zooms;
+        QTest::mouseMove(f.Zone, end - QPoint(1, 1));
+        // The scene's last step, whose last map pixel the widget pixel covers.
+        QVERIFY2(f.StatusText->text().startsWith(QStringLiteral("X=17 Y=17 ")), qPrintable(ZoomText(zoom)));
+        for (const QPoint beyond : {end + QPoint(3, -5), end + QPoint(-5, 3), end + QPoint(3, 3)}) {
+            QTest::mouseMove(f.Zone, beyond);
+            QVERIFY2(f.StatusText->text().isEmpty(), qPrintable(ZoomText(zoom) + f.StatusText->text()));
+            QVERIFY(f.StatusCellule->text().isEmpty());
+        }
+    }
+    QCOMPARE(zooms, 4);
+}
+
+void MapViewTest::gesturesToldOverTheMap()
+{
+    TFixture f;
+    auto* hint = Named<TElidedLabel>(f.Window, "StatusAide");
+    const struct {
+        TToolPage Page;
+        const char* List;
+        QStringList Told;
+    } pages[] = {
+        {TToolPage::Surface, nullptr, {"clic droit : vider les cases", "S sélection"}},
+        {TToolPage::Decors, "ArbreObjetDecors",
+         {"clic droit glissé : déplacer le groupe", "double-clic : miroir", "F2 : renommer"}},
+        {TToolPage::Action, "ListeAction", {"Clic droit glissé : tracer une zone", "coin vert", "Ctrl+clic"}},
+        {TToolPage::Sound, "ArbreBruitage", {"Clic droit : ajouter un bruitage"}},
+    };
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(f.Zone, &enter);
+    for (const auto& page : pages) {
+        // In the status bar while the pointer is over the map, following the
+        // page shown, and in the page's tab.
+        f.Onglet->setCurrentIndex(int(page.Page));
+        for (const QString& told : page.Told) {
+            QVERIFY2(hint->FullText().contains(told), qPrintable(hint->FullText()));
+            QVERIFY(f.Onglet->tabToolTip(int(page.Page)).contains(told));
+        }
+        QVERIFY(hint->FullText().contains(QStringLiteral("Ctrl+molette : zoom")));
+        // The list's own gestures in its tooltip.
+        if (page.List)
+            QVERIFY(Named<QWidget>(f.Window, page.List)->toolTip().contains(QStringLiteral("Double-clic")));
+    }
+    // Shown as far as it fits, whole in its tooltip; gone with the pointer.
+    QVERIFY(hint->width() < hint->fontMetrics().horizontalAdvance(hint->FullText()));
+    QVERIFY(hint->text().endsWith(QChar(0x2026)));
+    QCOMPARE(hint->toolTip(), hint->FullText());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(f.Zone, &leave);
+    QVERIFY(hint->FullText().isEmpty() && hint->text().isEmpty());
 }
 
 void MapViewTest::toolDispatch_data()
@@ -567,6 +640,85 @@ void MapViewTest::grid()
 
     f.MenuAfficherGrille->trigger();
     QCOMPARE(SilverInColumn(f.Shot(), 24), 0);
+}
+
+void MapViewTest::hiddenKindsAreNeitherDrawnNorHit_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QPoint>("onItem");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("decors objects") << int(TToolPage::Decors) << "MenuAfficherObjetsDecors" << QPoint(3 * 24 + 5, 53)
+                                    << "Les objets de décors sont masqués (menu Affichage).";
+    QTest::newRow("action zones") << int(TToolPage::Action) << "MenuAfficherZonesAction" << QPoint(6 * 24 + 5, 29)
+                                  << "Les zones d'action sont masquées (menu Affichage).";
+    QTest::newRow("sounds") << int(TToolPage::Sound) << "MenuAfficherBruitages" << QPoint(10 * 24 + 5, 173)
+                            << "Les bruitages sont masqués (menu Affichage).";
+}
+
+void MapViewTest::hiddenKindsAreNeitherDrawnNorHit()
+{
+    QFETCH(int, page);
+    QFETCH(QString, item);
+    QFETCH(QPoint, onItem);
+    QFETCH(QString, message);
+    ClearUserSettings();
+    {
+        TFixture f;
+        TScenarioDocument& d = f.Window.Document();
+        f.Onglet->setCurrentIndex(page);
+        QAction* shown = Named<QAction>(f.Window, item);
+        QVERIFY(shown->isCheckable() && shown->isChecked());
+        auto allTerrain = [&f] {
+            const QImage shot = f.Shot();
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (!IsTerrain(shot.pixel(x, y)))
+                        return false;
+            return true;
+        };
+        // The decors pictures go with their objects; the markers of a page with their kind.
+        if (page != int(TToolPage::Decors))
+            Named<QAction>(f.Window, "MenuAfficherObjetsDecors")->trigger();
+        QVERIFY(!allTerrain());
+        shown->trigger();
+        QVERIFY(!shown->isChecked());
+        QVERIFY(allTerrain());
+
+        // Nothing is grabbed, placed or moved, and the status bar says why.
+        const auto items = [&f] {
+            return QList<size_t>{f.Scene->DecorsObjects.size(), f.Scene->Actions.size(), f.Scene->Bruitages.size()};
+        };
+        const QList<size_t> before = items();
+        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+            QTest::mouseClick(f.Zone, button, {}, onItem + QPoint(200, 200));
+            QTest::mouseClick(f.Zone, button, {}, onItem);
+        }
+        QCOMPARE(items(), before);
+        QVERIFY(!d.Selection().DecorsObject() && !d.Selection().Action() && !d.Selection().Sound());
+        QCOMPARE(Named<QStatusBar>(f.Window, "StatusBar")->currentMessage(), message);
+        QVERIFY(!d.CanUndo());
+        QVERIFY(!f.MapView.ZoneDragOver(Named<QTreeWidget>(f.Window, "ArbreDecors"), onItem.x(), onItem.y()));
+        // Selected in its list, it does not move with the arrows over the map either.
+        d.SelectDecorsObject(f.Scene->GetDecorsObject(0));
+        d.SelectAction(f.Scene->GetAction(0));
+        d.SelectSound(f.Scene->GetBruitage(0));
+        QVERIFY(!f.MapView.ZoneKeyDown(Qt::Key_Right, {}));
+        QVERIFY(!d.CanUndo());
+        QVERIFY(f.Dialogs.AllUsed());
+    }
+    // The user finds the map as it was left, and the kind back on the map with its tick.
+    {
+        TFixture f;
+        f.Onglet->setCurrentIndex(page);
+        QAction* shown = Named<QAction>(f.Window, item);
+        QVERIFY(!shown->isChecked());
+        shown->trigger();
+        QTest::mouseClick(f.Zone, Qt::LeftButton, {}, onItem);
+        const TDocumentSelection& selection = f.Window.Document().Selection();
+        QVERIFY(selection.DecorsObject() || selection.Action() || selection.Sound());
+    }
+    ClearUserSettings();
 }
 
 void MapViewTest::resizeKeepsPositionInRange()

@@ -7,10 +7,12 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "GroupNodeDeletion.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "UnitDecors.h"
@@ -72,13 +74,16 @@ struct TFixture {
         AddObject("Puits", "", "Village", 4);
         AddObject("Inconnu", "", "", 5);
         Only<TScenePanel>(Window).FillSceneItem(new QTreeWidgetItem(ListeScene), Scene);
-        Window.resize(1000, 700);
+        Window.resize(1000, 900);
         Window.show();
         Window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&Window));
         ListeScene->setCurrentItem(ListeScene->topLevelItem(0));
         Only<TScenePanel>(Window).ListeSceneClick();
         Named<QTabWidget>(Window, "Onglet")->setCurrentIndex(1);
+        // The object tree's rows are as high as their pictures: it takes
+        // the page, with room left below its nodes.
+        Named<QSplitter>(Window, "Splitter1")->setSizes({10000, 1});
         Tree->expandAll();
         QCoreApplication::processEvents();
         Window.Document().Scenario().Modified = false;
@@ -369,39 +374,21 @@ void ObjetDecorsTreeTest::deleteGroupNode()
 {
     TFixture f;
     TFenetreScenario& w = f.Window;
-    TScenarioDocument& d = w.Document();
-    f.Tree->setFocus();
-
-    // A group with objects stays, and the status bar says why.
-    const int steps = d.History().count();
-    f.Tree->setCurrentItem(f.Node("Foret"));
-    QTest::keyClick(f.Tree, Qt::Key_Delete);
-    QCOMPARE(Outline(*f.Tree), StartOutline);
-    QCOMPARE(d.History().count(), steps);
-    QCOMPARE(Named<QStatusBar>(w, "StatusBar")->currentMessage(),
-             QStringLiteral("Le groupe \"Foret\" n'est pas supprimé : il contient 2 objets "
-                            "(supprimez-les ou déplacez-les d'abord)."));
-
-    // Emptied, it goes as one step of the history, and nothing is selected.
-    f.Tree->setCurrentItem(f.Node("Puits"));
-    QTest::keyClick(f.Tree, Qt::Key_Delete);
+    // A group node selected selects its group.
     f.Tree->setCurrentItem(f.Node("Village"));
-    QCOMPARE(d.Selection().DecorsGroup, std::string("Village"));
-    QTest::keyClick(f.Tree, Qt::Key_Delete);
-    QCOMPARE(Outline(*f.Tree), (QStringList{"Foret", "  *Arbre-3", "  *Sapin", "*Rocher", "*Inconnu"}));
-    QVERIFY(!SelectedNode(f.Tree));
-    QVERIFY(!d.Selection().DecorsGroupSelected && !d.Selection().DecorsObject);
-    QCOMPARE(d.UndoText(), QStringLiteral("Suppression d'un groupe"));
-    QCOMPARE(f.Scene->DecorsObjectCount(), 4);
+    QCOMPARE(w.Document().Selection().DecorsGroup, std::string("Village"));
 
-    // Undone twice: the group, then its object in it, as they were.
-    Named<QAction>(w, "MenuAnnuler")->trigger();
-    Named<QAction>(w, "MenuAnnuler")->trigger();
-    QCOMPARE(Outline(*f.Tree), (QStringList{"Foret", "  *Arbre-3", "  *Sapin", "*Rocher", "*Inconnu", "Village",
-                                            "  *Puits"}));
-    Named<QAction>(w, "MenuRetablir")->trigger();
-    Named<QAction>(w, "MenuRetablir")->trigger();
-    QCOMPARE(Outline(*f.Tree), (QStringList{"Foret", "  *Arbre-3", "  *Sapin", "*Rocher", "*Inconnu"}));
+    CheckGroupNodeDeletion(w, {f.Tree, "Foret", {"Arbre-3", "Sapin"},
+                               QStringLiteral("Le groupe \"Foret\" n'est pas supprimé : il contient 2 objets "
+                                              "(supprimez-les ou déplacez-les d'abord)."),
+                               [&] { return f.Scene->DecorsObjectCount(); },
+                               [&] {
+                                   QCOMPARE(Outline(*f.Tree), (QStringList{"*Rocher", "Village", "  *Puits", "*Inconnu",
+                                                                           "Foret", "  *Sapin", "  *Arbre-3"}));
+                               }});
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(Outline(*f.Tree), (QStringList{"*Rocher", "Village", "  *Puits", "*Inconnu"}));
 
     // A group made with "Ajouter un groupe" and left empty goes the same way.
     f.BoutonAjouterGroupeObjetDecors->click();

@@ -97,6 +97,8 @@ TUserSettingsFolder::TUserSettingsFolder()
     if (!FFolder.isValid())
         throw std::runtime_error("no temporary folder for the user settings");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(FFolder.path()));
+    // The recovery files too.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(FFolder.path()));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, FFolder.path());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FFolder.path());
 }
@@ -162,6 +164,18 @@ void WriteSampleLibrary(const std::string& FileName)
     library.Decors = {Decors("Arbre", "Foret"), Decors("Rocher", ""), Decors("Sapin", "Foret"),
                       Decors("Puits", "Village")};
     library.TextureBlocks = {FlatTexture("Herbe", {2, 3, 4}), FlatTexture("Sable", {4})};
+    if (!WriteDecorsFile(FileName, library))
+        throw std::runtime_error("cannot write " + FileName);
+}
+
+void WriteLibrary(const std::string& FileName, const std::vector<std::string>& Textures,
+                  const std::vector<std::string>& DecorsCodes)
+{
+    TDecorsLibrarySource library;
+    for (const std::string& code : DecorsCodes)
+        library.Decors.push_back(Decors(code, ""));
+    for (const std::string& name : Textures)
+        library.TextureBlocks.push_back(FlatTexture(name, {1, 2, 3}));
     if (!WriteDecorsFile(FileName, library))
         throw std::runtime_error("cannot write " + FileName);
 }

@@ -57,8 +57,9 @@ private:
     TUserDialogs* FPrevious;
 };
 
-// Puts the per-user settings of the editor (Qt's user scope) in a folder of
-// their own until destroyed, so that no test reads or writes the user's.
+// Puts the per-user settings of the editor (Qt's user scope) and its state
+// folder (the recovery files) in a folder of their own until destroyed, so
+// that no test reads or writes the user's.
 class TUserSettingsFolder {
 public:
     TUserSettingsFolder();
@@ -89,6 +90,11 @@ private:
 // frames of one flat colour each, and decors in groups: "Arbre" (group
 // Foret), "Rocher" (none), "Sapin" (group Foret), "Puits" (group Village).
 void WriteSampleLibrary(const std::string& FileName);
+
+// A library of flat textures of three frames each and decors without a
+// group or a picture, by their names in order.
+void WriteLibrary(const std::string& FileName, const std::vector<std::string>& Textures,
+                  const std::vector<std::string>& Decors);
 
 // Writes a scenario titled Title with one 10 x 8 scene per code, labelled
 // "Libellé " and the code.

@@ -7,6 +7,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include "GroupNodeDeletion.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "UnitFenetreScenario.h"
@@ -273,36 +274,19 @@ void SoundPanelTest::groupNodesAreLeftAlone()
 void SoundPanelTest::deleteGroupNode()
 {
     TFixture f;
-    TFenetreScenario& w = f.Window;
-    TScenarioDocument& d = w.Document();
-    f.ArbreBruitage->setCurrentItem(f.Node("Foret"));
-    QTest::keyClick(f.ArbreBruitage, Qt::Key_Delete);
-    QCOMPARE(
-        Named<QStatusBar>(w, "StatusBar")->currentMessage(),
-        QStringLiteral("Le groupe \"Foret\" n'est pas supprimé : il contient 2 bruitages (supprimez-les d'abord)."));
-    QCOMPARE(f.Scene->BruitageCount(), 3);
-
-    // Its sounds deleted, the group node left empty goes, as a step of its own.
-    for (const char* sound : {"Oiseau", "Riviere"}) {
-        f.ArbreBruitage->setCurrentItem(f.Node(sound));
-        QTest::keyClick(f.ArbreBruitage, Qt::Key_Delete);
-    }
-    QCOMPARE(Outline(*f.ArbreBruitage), (QStringList{"vent.wav", "Foret"}));
-    f.ArbreBruitage->setCurrentItem(f.Node("Foret"));
-    QTest::keyClick(f.ArbreBruitage, Qt::Key_Delete);
+    CheckGroupNodeDeletion(f.Window, {f.ArbreBruitage, "Foret", {"Oiseau", "Riviere"},
+                                      QStringLiteral("Le groupe \"Foret\" n'est pas supprimé : il contient 2 "
+                                                     "bruitages (supprimez-les d'abord)."),
+                                      [&] { return f.Scene->BruitageCount(); },
+                                      [&] {
+                                          // The sounds back in their places in the scene.
+                                          QCOMPARE(f.Sound(1).Code, std::string("Oiseau"));
+                                          QCOMPARE(f.Sound(2).Code, std::string("Riviere"));
+                                          QCOMPARE(f.Node("Oiseau")->parent(), f.Node("Foret"));
+                                      }});
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(Outline(*f.ArbreBruitage), QStringList{"vent.wav"});
-    QVERIFY(f.ArbreBruitage->selectedItems().isEmpty());
-    QVERIFY(!d.Selection().Sound);
-    QCOMPARE(d.UndoText(), QStringLiteral("Suppression d'un groupe"));
-
-    // Undone: the group, then the sounds in it.
-    for (int i = 0; i < 3; ++i)
-        Named<QAction>(w, "MenuAnnuler")->trigger();
-    QCOMPARE(f.ArbreBruitage->topLevelItemCount(), 2);
-    QCOMPARE(f.Node("Foret")->childCount(), 2);
-    QCOMPARE(f.Node("Oiseau")->parent(), f.Node("Foret"));
-    QCOMPARE(f.Scene->BruitageCount(), 3);
-    QCOMPARE(f.Sound(1).Code, std::string("Oiseau"));
     QVERIFY(f.Dialogs.AllUsed());
 }
 

@@ -4,18 +4,21 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include "EditorCommandLine.h"
+#include "MapEditorPanel.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "UnitFenetreScenario.h"
@@ -77,9 +80,11 @@ class WindowTest : public QObject {
 private slots:
     void layoutRememberedForTheUser();
     void firstStart();
+    void mapKeepsHalfTheWindow();
     void sceneColumnsFitTheirTexts();
     void recentFilesFollowTheWork();
     void recentFileGoneIsTakenOff();
+    void recentFilesOfOneNameShowTheirFolders();
     void tooltips();
 };
 
@@ -127,14 +132,20 @@ void WindowTest::firstStart()
     QVERIFY(!RestoreWindowSettings(window));
     QCOMPARE(window.size(), designed);
 
-    // About 80 % of the screen, and the scene list wide enough for its columns.
+    // About 80 % of the screen, at least 1000 x 660 where it has room, and
+    // the scene list wide enough for its columns.
+    const struct {
+        QSize Screen, Window;
+    } sizes[] = {{{1920, 1080}, {1536, 864}}, {{1024, 700}, {1000, 660}}, {{800, 800}, {776, 660}},
+                 {{640, 400}, {616, 360}}};
+    for (const auto& s : sizes)
+        QCOMPARE(FirstStartSize(s.Screen), s.Window);
     SizeForFirstStart(window);
     window.show();
     window.ArrangeFirstStart();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QRect screen = window.screen()->availableGeometry();
-    QVERIFY(std::abs(window.width() - screen.width() * 4 / 5) <= 2);
-    QVERIFY(std::abs(window.height() - screen.height() * 4 / 5) <= 2);
+    QCOMPARE(window.size(), FirstStartSize(screen.size()));
     const TListView* scenes = Named<TListView>(window, "ListeScene");
     const QSplitter* splitter = Named<QSplitter>(window, "Splitter");
     int columns = 0;
@@ -153,6 +164,39 @@ void WindowTest::firstStart()
     QCoreApplication::processEvents();
     QVERIFY(scenes->viewport()->width() >= columns);
     QVERIFY(splitter->sizes().at(0) <= 1500 / 3);
+}
+
+void WindowTest::mapKeepsHalfTheWindow()
+{
+    TFixture f;
+    CopySample(f.Dir.Path().string());
+    for (const QSize size : {QSize(1000, 660), QSize(1228, 840)}) {
+        TFenetreScenario window;
+        window.resize(size);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.ArrangeFirstStart();
+        window.OpenScenario(Q(f.Dir.File("sample.sco")));
+        window.Document().SetCurrentScene(window.Document().Scenario().GetScene(0));
+        QCoreApplication::processEvents();
+        // The map, once it shows, has half the window, and the tool pages their tabs whole.
+        auto* split = Named<QSplitter>(window, "Splitter2");
+        QVERIFY2(split->sizes().at(0) >= size.width() / 2 - 1, qPrintable(QString::number(split->sizes().at(0))));
+        QVERIFY(split->sizes().at(1) >= Only<TMapEditorPanel>(window).ToolPanelWidth());
+        const QTabBar* tabs = Named<QTabWidget>(window, "Onglet")->tabBar();
+        for (int i = 0; i < tabs->count(); ++i)
+            QVERIFY(tabs->tabRect(i).width() >= tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)));
+
+        // Both splitters move, the tool panel down to a width that leaves a
+        // screen of 1024 pixels half for the map, the scene list likewise.
+        split->setSizes({size.width(), 0});
+        QVERIFY(split->sizes().at(1) > 0 && split->sizes().at(1) <= 230);
+        Named<QSplitter>(window, "Splitter")->setSizes({0, size.width()});
+        QVERIFY(Named<QSplitter>(window, "Splitter")->sizes().at(0) <= 160);
+        // The whole window fits a screen of 1024 x 700 less its frame.
+        QVERIFY(window.minimumSizeHint().width() <= 1000 && window.minimumSizeHint().height() <= 660);
+    }
+    QVERIFY(f.Dialogs.AllUsed());
 }
 
 void WindowTest::sceneColumnsFitTheirTexts()
@@ -231,6 +275,23 @@ void WindowTest::recentFilesFollowTheWork()
     QVERIFY(f.Dialogs.AllUsed());
 }
 
+void WindowTest::recentFilesOfOneNameShowTheirFolders()
+{
+    TFixture f;
+    std::filesystem::create_directory(f.Dir.Path() / "copies");
+    WriteScenario(f.Dir.File("copies/ancien.sco"), {"S"});
+    WriteScenario(f.Dir.File("b.sco"), {"S"});
+    TFenetreScenario window;
+    const QString folder = QFileInfo(Q(f.Dir.Path().string())).fileName();
+    QCOMPARE(Named<QAction>(window, "MenuFile1")->text(), QStringLiteral("ancien.sco"));
+    // Beside the file of "./rpg.ini" that has its name, in either list.
+    f.Open(window, "copies/ancien.sco");
+    f.Open(window, "b.sco");
+    QCOMPARE(UserRecentCaptions(window), (QStringList{"b.sco", "ancien.sco (copies)"}));
+    QCOMPARE(Named<QAction>(window, "MenuFile1")->text(), QStringLiteral("ancien.sco (%1)").arg(folder));
+    QVERIFY(f.Dialogs.AllUsed());
+}
+
 void WindowTest::recentFileGoneIsTakenOff()
 {
     TFixture f;
@@ -287,7 +348,10 @@ void WindowTest::tooltips()
             buttons << Named<QToolBar>(window, "BarreIcone")->widgetForAction(action);
     for (QToolButton* button :
          {Named<QToolButton>(window, "IconeCrayon"), Named<QToolButton>(window, "IconePeindre"),
-          Named<QToolButton>(window, "IconePipette"), Named<QToolButton>(window, "SB1"),
+          Named<QToolButton>(window, "IconePipette"), Named<QToolButton>(window, "IconeSelection"),
+          Named<QToolButton>(window, "IconeRectangle"), Named<QToolButton>(window, "IconeAleatoire"),
+          Named<QToolButton>(window, "IconeMemeTexture"), Named<QToolButton>(window, "IconeTampon"),
+          Named<QToolButton>(window, "SB1"),
           Named<QToolButton>(window, "SB2"), Named<QToolButton>(window, "SB3"), Named<QToolButton>(window, "SB4")})
         buttons << button;
     QStringList hints;

@@ -9,14 +9,18 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QThread>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QWheelEvent>
 
 #include <filesystem>
+#include <optional>
 
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
@@ -117,6 +121,11 @@ bool IsYellow(QRgb c)
     return (c & 0xFFFFFF) == 0xFFDC00;
 }
 
+bool IsMarkerRed(QRgb c)
+{
+    return (c & 0xFFFFFF) == 0xFF0000;
+}
+
 int Count(const QImage& Image, bool (*Test)(QRgb))
 {
     int n = 0;
@@ -124,6 +133,15 @@ int Count(const QImage& Image, bool (*Test)(QRgb))
         for (int x = 0; x < Image.width(); ++x)
             n += Test(Image.pixel(x, y));
     return n;
+}
+
+// How many files Folder holds: a temporary file left behind counts.
+int RegularFiles(const std::filesystem::path& Folder)
+{
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder))
+        files += entry.is_regular_file();
+    return files;
 }
 
 } // namespace
@@ -142,6 +160,7 @@ private slots:
     void overview();
     void exportEqualsRender();
     void failedExportLeavesTheFile();
+    void cancelledExportLeavesTheFile();
     void selectionShown();
     void droppedScenarioOpens();
     void highDensity();
@@ -149,14 +168,36 @@ private slots:
 
 void ZoomTest::viewportRoundTrips()
 {
-    // The largest scene in an 800 x 600 view, at its two ends and between.
+    // The largest scene in an 800 x 600 view, at its two ends and between,
+    // worked out by hand. The scene is 28,400 x 14,400 pixels, 1,184 x 1,200
+    // steps; the highest scroll leaves the whole steps of 800 / zoom x 600 /
+    // zoom map pixels on screen. The view's corner shows the scroll
+    // position's step while a step is whole widget pixels; at 12.5 % a step
+    // is 3 x 1.5 pixels, and the corner pixel of an odd row of steps starts
+    // in the lower half of the row above.
+    struct TCase {
+        double Zoom;
+        QPoint Max;
+        QPoint Corner[4]; // the step at the corner for each scroll below
+    };
+    const TCase cases[] = {
+        {0.125, {918, 800}, {{0, 0}, {1, 0}, {7, 2}, {918, 800}}},
+        {0.25, {1051, 1000}, {{0, 0}, {1, 1}, {7, 3}, {1051, 1000}}},
+        {0.5, {1118, 1100}, {{0, 0}, {1, 1}, {7, 3}, {1118, 1100}}},
+        {1.0, {1151, 1150}, {{0, 0}, {1, 1}, {7, 3}, {1151, 1150}}},
+        {2.0, {1168, 1175}, {{0, 0}, {1, 1}, {7, 3}, {1168, 1175}}},
+        {4.0, {1176, 1188}, {{0, 0}, {1, 1}, {7, 3}, {1176, 1188}}},
+    };
     const int view[2] = {800, 600};
-    for (double zoom : Zooms) {
+    for (const TCase& c : cases) {
+        const double zoom = c.Zoom;
         TMapViewport vp;
         vp.SetZoom(zoom);
         QCOMPARE(vp.Zoom(), zoom);
-        const QPoint max(vp.MaximumH(200, view[0]), vp.MaximumV(200, view[1]));
-        for (QPoint scroll : {QPoint(0, 0), QPoint(1, 1), QPoint(7, 3), max}) {
+        QCOMPARE(QPoint(vp.MaximumH(200, view[0]), vp.MaximumV(200, view[1])), c.Max);
+        const QPoint scrolls[4] = {QPoint(0, 0), QPoint(1, 1), QPoint(7, 3), c.Max};
+        for (int i = 0; i < 4; ++i) {
+            const QPoint scroll = scrolls[i];
             vp.SetScroll(scroll.x(), scroll.y());
             const QString where = QStringLiteral("zoom %1 scroll %2,%3").arg(zoom).arg(scroll.x()).arg(scroll.y());
             // Every widget pixel at the view's edges shows a map pixel that comes back to it.
@@ -166,8 +207,8 @@ void ZoomTest::viewportRoundTrips()
                 QVERIFY2(back.x() <= w.x() && w.x() < back.x() + std::max(1.0, zoom), qPrintable(where));
                 QVERIFY2(back.y() <= w.y() && w.y() < back.y() + std::max(1.0, zoom), qPrintable(where));
             }
-            // The view's corner shows the scroll position's step.
-            QCOMPARE(vp.WidgetToStep(QPoint(0, 0)), zoom >= 0.5 ? scroll : vp.WidgetToStep(QPoint(0, 0)));
+            // The view's corner, and the pixel where the scroll position's step begins.
+            QCOMPARE(vp.WidgetToStep(QPoint(0, 0)), c.Corner[i]);
             QCOMPARE(vp.StepToWidget(scroll), QPoint(0, 0));
             // Steps and cells at the scene's edges come back through the
             // widget: the pixel before the next step's corner lies in the step
@@ -314,9 +355,13 @@ void ZoomTest::zoomCommands()
         f.MenuZoomArriere->trigger();
     QCOMPARE(f.Map.Zoom(), 0.125);
     QCOMPARE(f.StatusZoom->text(), QStringLiteral("Zoom : 12,5 %"));
-    // Zoomed out, the scroll range shrinks to the scene's extent on screen.
-    QCOMPARE(f.ScrollHorizontal->maximum(), f.Map.Viewport().MaximumH(30, f.Zone->width()));
-    QVERIFY(f.ScrollHorizontal->maximum() < TGridGeometry().ScrollMaximumH(30, f.Zone->width()));
+    // Zoomed out, the scroll range shrinks to the scene's extent on screen:
+    // the 30 x 30 cells are 4,260 x 2,160 pixels, 178 x 180 steps, less the
+    // whole steps of the 8 map pixels a widget pixel shows.
+    const QPoint shown(f.Zone->width() * 8 / 24, f.Zone->height() * 8 / 12);
+    QVERIFY(shown.x() < 178);
+    QCOMPARE(f.ScrollHorizontal->maximum(), 178 - shown.x());
+    QCOMPARE(f.ScrollVertical->maximum(), std::max(0, 180 - shown.y()));
     f.MenuTailleReelle->trigger();
     QCOMPARE(f.Map.Zoom(), 1.0);
     for (int i = 0; i < 3; ++i)
@@ -485,15 +530,29 @@ void ZoomTest::exportEqualsRender()
     Named<TZone>(w, "Zone")->grab();
     QCOMPARE(map.FMapBuffer.Tick, tick + 1);
 
-    // The view as shown: the zone's own picture, markers included.
-    dialogs.DialogAnswers.push_back([](QDialog& d) {
-        static_cast<TFenetreExportImage&>(d).VueAffichee->setChecked(true);
-        return TModalResult::Ok;
-    });
-    dialogs.FileAnswers.push_back(Q(dir.File("vue.png")));
-    Named<QAction>(w, "MenuExporterImage")->trigger();
-    const QImage view(Q(dir.File("vue.png")));
-    QCOMPARE(view.size(), Named<TZone>(w, "Zone")->size());
+    // The view as shown, zoomed out and in: the pixels of the map view at
+    // the same moment of the animation, markers included (an object's two
+    // steps from the corner).
+    const TObjetDecors* obj = w.Document().CurrentScene()->GetDecorsObject(0);
+    for (double zoom : {0.25, 2.0}) {
+        map.SetZoom(zoom);
+        Named<QScrollBar>(w, "ScrollHorizontal")->setValue(obj->X - 2);
+        Named<QScrollBar>(w, "ScrollVertical")->setValue(obj->Y - 2);
+        dialogs.DialogAnswers.push_back([](QDialog& d) {
+            static_cast<TFenetreExportImage&>(d).VueAffichee->setChecked(true);
+            return TModalResult::Ok;
+        });
+        const QString file = Q(dir.File(ZoomText(zoom).toStdString() + ".png"));
+        dialogs.FileAnswers.push_back(file);
+        const int32_t before = map.FMapBuffer.Tick;
+        Named<QAction>(w, "MenuExporterImage")->trigger();
+        map.FMapBuffer.Tick = before;
+        const QImage shown = Named<TZone>(w, "Zone")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage view = QImage(file).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(view.size(), Named<TZone>(w, "Zone")->size());
+        QCOMPARE(view, shown);
+        QVERIFY(Count(view, IsMarkerRed) > 20);
+    }
     QVERIFY(dialogs.AllUsed());
 
     // Every pixel of the view goes out, whatever its format and whatever its
@@ -520,25 +579,76 @@ void ZoomTest::failedExportLeavesTheFile()
     f.Dialogs.DialogAnswers.push_back([](QDialog&) { return TModalResult::Ok; });
     f.Dialogs.FileAnswers.push_back(std::nullopt);
     f.MenuExporterImage->trigger();
-    // A file that cannot be written is reported as a failed save is.
+    // A file that cannot be written is reported as a failed save is, the
+    // whole scene and the view alike: a name under a file, and a picture
+    // already there when the disk fills up as the new one is written.
+    QStringList targets;
     for (bool whole : {true, false}) {
-        f.Dialogs.DialogAnswers.push_back([whole](QDialog& d) {
-            (whole ? static_cast<TFenetreExportImage&>(d).SceneEntiere : static_cast<TFenetreExportImage&>(d).VueAffichee)
-                ->setChecked(true);
-            return TModalResult::Ok;
-        });
-        f.Dialogs.FileAnswers.push_back(Q(f.Dir.File("not-a-folder/x.png")));
-        f.MenuExporterImage->trigger();
+        for (const char* name : {"not-a-folder/x.png", "kept.png"}) {
+            f.Dialogs.DialogAnswers.push_back([whole](QDialog& d) {
+                (whole ? static_cast<TFenetreExportImage&>(d).SceneEntiere
+                       : static_cast<TFenetreExportImage&>(d).VueAffichee)
+                    ->setChecked(true);
+                return TModalResult::Ok;
+            });
+            targets << Q(f.Dir.File(name));
+            f.Dialogs.FileAnswers.push_back(targets.back());
+            std::optional<TFileSizeLimit> full;
+            if (targets.back().endsWith("kept.png"))
+                full.emplace(100);
+            f.MenuExporterImage->trigger();
+        }
     }
-    QCOMPARE(f.Dialogs.Errors.size(), 2);
-    QVERIFY(f.Dialogs.Errors[0].startsWith(QStringLiteral("Impossible d'enregistrer le fichier")));
+    QCOMPARE(f.Dialogs.Errors.size(), targets.size());
+    for (int i = 0; i < targets.size(); ++i)
+        QVERIFY2(f.Dialogs.Errors[i].startsWith(QStringLiteral("Impossible d'enregistrer le fichier \"%1\" : ").arg(targets[i])),
+                 qPrintable(f.Dialogs.Errors[i]));
     QVERIFY(f.Dialogs.AllUsed());
     QCOMPARE(ReadFileBytes(f.Dir.File("kept.png")), (std::vector<uint8_t>{4, 5, 6}));
     // Only the files the test made are in the folder.
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(f.Dir.Path()))
-        files += entry.is_regular_file();
-    QCOMPARE(files, 3);
+    QCOMPARE(RegularFiles(f.Dir.Path()), 3);
+}
+
+void ZoomTest::cancelledExportLeavesTheFile()
+{
+    // An export that takes more than half a second shows its progress box;
+    // its "Annuler" stops the export, and the picture the name held stays.
+    // The bands are made slow, as on a slow disk, by a pause at
+    // each one until the box shows.
+    TFixture f(60, 60);
+    WriteFileBytes(f.Dir.File("kept.png"), {4, 5, 6});
+    f.Dialogs.DialogAnswers.push_back([](QDialog& d) {
+        static_cast<TFenetreExportImage&>(d).SceneEntiere->setChecked(true);
+        return TModalResult::Ok;
+    });
+    f.Dialogs.FileAnswers.push_back(Q(f.Dir.File("kept.png")));
+    bool shown = false;
+    QString label, button;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* box = f.Window.findChild<QProgressDialog*>(QStringLiteral("ProgressionExport"));
+        if (!box || !box->isVisible()) {
+            QThread::msleep(30);
+            return;
+        }
+        user.stop();
+        shown = true;
+        label = box->labelText();
+        auto* cancel = box->findChild<QPushButton*>();
+        button = cancel ? cancel->text() : QString();
+        if (cancel)
+            QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    user.start(10);
+    f.MenuExporterImage->trigger();
+    QVERIFY(shown);
+    QCOMPARE(label, QStringLiteral("Exportation de l'image..."));
+    QCOMPARE(button, QStringLiteral("Annuler"));
+    QVERIFY(!f.Window.findChild<QProgressDialog*>());
+    QVERIFY(f.Dialogs.Errors.isEmpty());
+    QVERIFY(f.Dialogs.AllUsed());
+    QCOMPARE(ReadFileBytes(f.Dir.File("kept.png")), (std::vector<uint8_t>{4, 5, 6}));
+    QCOMPARE(RegularFiles(f.Dir.Path()), 2);
 }
 
 void ZoomTest::selectionShown()

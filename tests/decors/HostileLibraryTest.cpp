@@ -1,10 +1,8 @@
-// A library whose every atom names no sprite among many sprites must resolve
-// in time linear in its size (ten times the budget as the limit, ten times
-// more on a sanitizer or debug build).
+// A library whose every atom names no sprite among many sprites resolves in
+// time linear in its size: twice the atoms among twice the sprites take
+// about twice the time, where quadratic work would take four times.
 
 #include <gtest/gtest.h>
-
-#include <chrono>
 
 #include "HostileFiles.h"
 #include "TestFiles.h"
@@ -15,19 +13,26 @@ namespace {
 
 TEST(HostileLibrary, ManyAtomsWithoutTheirSpriteAmongManySprites)
 {
+    // The largest: 980 decors of 255 atoms among 27,000 sprites, in 0.9 MB.
     TScratchDir dir;
     const std::string file = dir.File("atoms.dec");
     WriteFileBytes(file, ManyAtomsLibrary());
     EXPECT_LT(std::filesystem::file_size(file), uint64_t(1) << 20);
     TDecorsContainer library;
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(library.LoadFromFile(file, true, true));
     library.ResolveSprites();
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0 * BuildSlowdown);
     EXPECT_EQ(library.DecorsCount(), 980);
     EXPECT_EQ(library.SpriteCount(), 27000);
     EXPECT_EQ(library.DecorsByIndex(979)->AtomCount(), 255);
     EXPECT_EQ(library.DecorsByIndex(979)->GetAtom(254)->FSprite, nullptr);
+
+    const double growth = LoadGrowth([](int Scale) { return ManyAtomsLibrary(245 * Scale, 255, 6750 * Scale); },
+                                     [](const std::string& File) {
+                                         TDecorsContainer loaded;
+                                         ASSERT_TRUE(loaded.LoadFromFile(File, true, true));
+                                         loaded.ResolveSprites();
+                                     });
+    EXPECT_LT(growth, 3.0);
 }
 
 } // namespace

@@ -18,7 +18,17 @@ fail() {
   exit 1
 }
 
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install: $(cat "$work/install.log")"
+# Installed by a copy of the build's install script that writes the list of
+# files installed here: the build's install_manifest.txt, which records what
+# its user installed, stays as it was.
+manifest=$(md5sum <"$build/install_manifest.txt" 2>/dev/null || echo none)
+script=$(<"$build/cmake_install.cmake")
+printf '%s\n' "${script//"\"$build/\${CMAKE_INSTALL_MANIFEST}\""/"\"$work/\${CMAKE_INSTALL_MANIFEST}\""}" >"$work/cmake_install.cmake"
+cmake -DCMAKE_INSTALL_PREFIX="$prefix" -P "$work/cmake_install.cmake" >"$work/install.log" ||
+  fail "cmake --install: $(cat "$work/install.log")"
+[ "$(md5sum <"$build/install_manifest.txt" 2>/dev/null || echo none)" = "$manifest" ] ||
+  fail "the install rewrote $build/install_manifest.txt"
+[ -s "$work/install_manifest.txt" ] || fail "the install wrote no manifest of its own"
 for f in bin/rpg-editor bin/rpg-tool share/applications/rpg-editor.desktop share/mime/packages/rpg-editor.xml \
          share/icons/hicolor/scalable/apps/rpg-editor.svg share/man/man1/rpg-editor.1.gz share/man/man1/rpg-tool.1.gz \
          share/bash-completion/completions/rpg-tool share/doc/rpg-editor/copyright share/doc/rpg-editor/changelog.Debian.gz; do

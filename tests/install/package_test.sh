@@ -14,7 +14,17 @@ fail() {
   exit 1
 }
 
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 || fail "cpack: $(cat "$work/cpack.log")"
+# The project's one install component, named, so that the list of files
+# installed goes to install_manifest_Unspecified.txt: the build's
+# install_manifest.txt, which records what its user installed, stays as it was.
+manifest=$(md5sum <"$build/install_manifest.txt" 2>/dev/null || echo none)
+projects=$(sed -n 's/^set(CPACK_INSTALL_CMAKE_PROJECTS "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+[[ $projects == *";ALL;"* ]] || fail "CPackConfig.cmake installs no project whole: '$projects'"
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" \
+  -D CPACK_INSTALL_CMAKE_PROJECTS="${projects/;ALL;/;Unspecified;}" >"$work/cpack.log" 2>&1 ||
+  fail "cpack: $(cat "$work/cpack.log")"
+[ "$(md5sum <"$build/install_manifest.txt" 2>/dev/null || echo none)" = "$manifest" ] ||
+  fail "cpack rewrote $build/install_manifest.txt"
 deb=$(ls "$work"/*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libqt6core6 libqt6gui6 libqt6widgets6 libpng16-16 libjpeg62-turbo zlib1g libc6; do

@@ -505,5 +505,9 @@ TEST(FragmentEdits, FragmentOfTooFewCellsPastesNone)
         plan.Edit.Apply(s.B);
         plan.Edit.Revert(s.B);
         EXPECT_EQ(s.Saved(), before);
-    }
+    }    // The fragment itself holds no cell its mask lacks.
+    TSceneFragment masked = base;
+    masked.Mask.assign(size_t(masked.Width * masked.Height - 1), 1);
+    EXPECT_TRUE(masked.Holds(0, 0));
+    EXPECT_FALSE(masked.Holds(masked.Width - 1, masked.Height - 1));
 }

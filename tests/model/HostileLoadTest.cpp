@@ -1,11 +1,12 @@
-// Small files that make a loader do the most work their size allows must
-// load in time linear in their size. The limits are ten times the budgets on
-// an optimised build (and ten times more on a sanitizer or debug build), so
-// that only a return to quadratic work fails them.
+// Files that make a loader do the most work their size allows, and files
+// that are not what they claim to be: the loads take time linear in the
+// file's size (twice the file, about twice the time, where quadratic work
+// would take four times), and refuse what they cannot read, saying why.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "HostileFiles.h"
@@ -15,27 +16,28 @@
 
 namespace {
 
-double SecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 TEST(HostileLoad, TextureNamesThatAreNotThereAmongManyFields)
 {
+    // The largest: 65,535 lookups that all miss among 90,000 fields, in 1 MB.
     TScratchDir dir;
     const std::string file = dir.File("lookups.sco");
     const std::vector<uint8_t> bytes = ManyMissingFieldsScenario();
     EXPECT_LT(bytes.size(), size_t(1) << 20);
     WriteFileBytes(file, bytes);
     TObjetScenario scenario;
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(scenario.LoadFromFile(file));
-    EXPECT_LT(SecondsSince(start), 1.0 * BuildSlowdown);
     ASSERT_EQ(scenario.SceneCount(), 1);
     const TObjetScene& scene = *scenario.GetScene(0);
     EXPECT_EQ(scene.TextureNames.size(), 65535u);
     EXPECT_TRUE(scene.TextureNames.back().empty());
     EXPECT_EQ(scene.Width, 2);
+
+    const double growth = LoadGrowth([](int Scale) { return ManyMissingFieldsScenario(22500 * Scale, 16384 * Scale); },
+                                     [](const std::string& File) {
+                                         TObjetScenario loaded;
+                                         ASSERT_TRUE(loaded.LoadFromFile(File));
+                                     });
+    EXPECT_LT(growth, 3.0);
 }
 
 // The editor's loads refuse a FIFO, device, socket or folder by name at once,
@@ -183,7 +185,7 @@ TEST(HostileLoad, ResaveThatFailsLeavesNoFileAndSaysWhy)
     std::filesystem::create_directory(dir.File("out.sco"));
     TToolRun run = RunTool({"resave", in, dir.File("out.sco")});
     EXPECT_EQ(run.ExitCode, 2);
-    EXPECT_NE(run.Err.find("Is a directory"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find(std::strerror(EISDIR)), std::string::npos) << run.Err;
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
         names.push_back(e.path().filename().string());
@@ -192,7 +194,7 @@ TEST(HostileLoad, ResaveThatFailsLeavesNoFileAndSaysWhy)
 
     run = RunTool({"dump", dir.File("missing.sco")});
     EXPECT_EQ(run.ExitCode, 2);
-    EXPECT_EQ(run.Err, "rpg-tool: " + dir.File("missing.sco") + ": cannot read: No such file or directory\n");
+    EXPECT_EQ(run.Err, "rpg-tool: " + dir.File("missing.sco") + ": cannot read: " + std::strerror(ENOENT) + "\n");
 }
 
 } // namespace

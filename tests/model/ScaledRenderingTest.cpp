@@ -221,3 +221,97 @@ TEST_F(ScaledRendering, RefusesWhatTheFullRenderRefuses)
 }
 
 } // namespace
+
+TEST_F(ScaledRendering, TerrainOnlyIsTheSceneWithoutItsObjectsAtEveryScale)
+{
+    TBusy busy(Library, 6, 5, 40);
+    for (int factor : {1, 4}) {
+        SCOPED_TRACE(factor);
+        const int w = busy.PixelWidth() / factor, h = busy.PixelHeight() / factor;
+        TReducedFrames frames;
+        auto render = [&](TSceneLayers Layers) {
+            TBitmap b = WhiteBitmap(w, h);
+            if (factor == 1)
+                EXPECT_TRUE(RenderScene(*busy.Scene, b, 0, 0, 1, Layers));
+            else
+                EXPECT_TRUE(RenderSceneScaled(*busy.Scene, b, factor, 0, 0, 1, frames, nullptr, Layers));
+            return b;
+        };
+        const TBitmap all = render(TSceneLayers::All);
+        const TBitmap terrain = render(TSceneLayers::TerrainOnly);
+        std::vector<std::unique_ptr<TObjetDecors>> objects;
+        objects.swap(busy.Scene->DecorsObjects);
+        const TBitmap bare = render(TSceneLayers::All);
+        objects.swap(busy.Scene->DecorsObjects);
+        int differ = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                ASSERT_EQ(terrain.Pixel(x, y), bare.Pixel(x, y)) << x << "," << y;
+                differ += terrain.Pixel(x, y) != all.Pixel(x, y);
+            }
+        EXPECT_GT(differ, 0);
+    }
+}
+
+TEST_F(ScaledRendering, DecorsPictureIsTheObjectAsDrawnAtItsFirstFrames)
+{
+    TObjetScenario scenario;
+    TObjetScene& scene = *scenario.AddScene("S", "");
+    FillBusyScene(scene, Library, 4, 4, 0);
+    for (const char* code : {"ARBRE", "OMBRE", "DOUBLE"}) {
+        SCOPED_TRACE(code);
+        scene.DecorsObjects.clear();
+        auto* obj = scene.DecorsObjects.emplace_back(std::make_unique<TObjetDecors>(&scene)).get();
+        obj->DecorsCode = code;
+        obj->X = obj->Y = 10;
+        obj->Decors = scene.DecorsLibrary->FindDecors(code);
+        ASSERT_NE(obj->Decors, nullptr);
+        // The object on the map at the first tick, its atoms at the start of their cycles.
+        TBitmap map = WhiteBitmap(4 * 142, 4 * 72);
+        scene.DrawDecorsObjects(map, 0, 0, 1);
+        const TPixelBox e = DecorsObjectExtent(*obj);
+        const TPixelBox box = DecorsPictureBox(*obj->Decors);
+        ASSERT_FALSE(box.Empty());
+        EXPECT_EQ(box.Right - box.Left, e.Right - e.Left);
+        EXPECT_EQ(box.Bottom - box.Top, e.Bottom - e.Top);
+        // Whatever the animation has done since.
+        for (int tick = 2; tick < 6; ++tick)
+            scene.DrawDecorsObjects(map, 0, 0, tick);
+        TBitmap picture = WhiteBitmap(box.Right - box.Left, box.Bottom - box.Top);
+        TReducedFrames frames;
+        ASSERT_TRUE(DrawDecorsPicture(*obj->Decors, picture, 1, 0, 0, frames));
+        TBitmap first = WhiteBitmap(4 * 142, 4 * 72);
+        // Drawn again from a fresh load, at its first tick, for the reference.
+        TObjetScenario again;
+        TObjetScene& fresh = *again.AddScene("S", "");
+        FillBusyScene(fresh, Library, 4, 4, 0);
+        auto* twin = fresh.DecorsObjects.emplace_back(std::make_unique<TObjetDecors>(*obj)).get();
+        twin->Scene = &fresh;
+        twin->Decors = fresh.DecorsLibrary->FindDecors(code);
+        fresh.DrawDecorsObjects(first, 0, 0, 1);
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x)
+                ASSERT_EQ(picture.Pixel(x, y), first.Pixel(e.Left + x, e.Top + y)) << x << "," << y;
+
+        // Reduced to fit 48 x 48, written only there.
+        const int factor = PictureReduction(box, 48);
+        EXPECT_LE((std::max(box.Right - box.Left, box.Bottom - box.Top) + factor - 1) / factor, 48);
+        TBitmap small = WhiteBitmap(80, 80);
+        small.Fill(0x1234);
+        EXPECT_TRUE(DrawDecorsPicture(*obj->Decors, small, factor, 10, 10, frames));
+        int written = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 80; ++x)
+                if (small.Pixel(x, y) != 0x1234u) {
+                    ++written;
+                    ASSERT_TRUE(x >= 10 && y >= 10 && x < 10 + 49 && y < 10 + 49) << x << "," << y;
+                }
+        EXPECT_GT(written, 0);
+    }
+    const struct {
+        TPixelBox Box;
+        int Factor;
+    } reductions[] = {{{0, 0, 40, 30}, 1}, {{-5, -80, 56, 0}, 2}, {{0, 0, 200, 100}, 8}, {{0, 0, 1, 100000}, 128}};
+    for (const auto& r : reductions)
+        EXPECT_EQ(PictureReduction(r.Box, 48), r.Factor);
+}

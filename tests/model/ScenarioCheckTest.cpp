@@ -184,7 +184,7 @@ const std::vector<TPlantedCase>& PlantedCases()
     static const std::vector<TPlantedCase> cases = {
         // The library and the files the scenario names.
         {"library missing", [](S& t) { t.Scene().DecorsFile = "absente.dec"; }, "missing-library", 0, 0, 0, None,
-         Whole, -1, "\xAB absente.dec \xBB introuvable"},
+         Whole, -1, "\xAB absente.dec \xBB est introuvable"},
         {"no library named", [](S& t) { t.Scene().DecorsFile = ""; }, "missing-library", 0, 0, 0, None, Whole, -1,
          "aucune biblioth\xE8que"},
         {"library is a folder", [](S& t) { t.Scene().DecorsFile = "dossier.wav"; }, "missing-library", 0, 0, 0,
@@ -204,7 +204,7 @@ const std::vector<TPlantedCase>& PlantedCases()
         {"atom without sprite", [](S& t) { t.Scene().DecorsFile = "atom.dec"; }, "missing-sprite", 0, 0, 0, None,
          Whole, -1, "\xAB BRANCHE \xBB"},
         {"main music missing", [](S& t) { t.scenario.MainMusic = "absente.mid"; }, "missing-music", -1, 0, 0, None,
-         Whole, -1, "Musique principale"},
+         Whole, -1, "La musique principale \xAB absente.mid \xBB est introuvable"},
         {"no main music", [](S& t) { t.scenario.MainMusic = ""; }, nullptr, 0, 0, 0, None, Whole, -1, ""},
         {"scene music missing", [](S& t) { t.Scene().MusicFile = "absente.mid"; }, "missing-music", 0, 0, 0, None,
          Whole, -1, "absente.mid"},
@@ -241,7 +241,7 @@ const std::vector<TPlantedCase>& PlantedCases()
 
         // Cells.
         {"cell names a texture the library lacks", [](S& t) { t.Scene().SetCell(3, 4, 5, 1, true, true); },
-         "unknown-texture", 0, 3, 4, Cell, Whole, -1, "n'en a que 1"},
+         "unknown-texture", 0, 3, 4, Cell, Whole, -1, "la biblioth\xE8que n'en a qu'une"},
         {"cell names a frame beyond the texture's", [](S& t) { t.Scene().SetCell(2, 7, 0, 3, false, true); },
          "unknown-tile", 0, 2, 7, Cell, Whole, -1, "image 3"},
         {"empty cell with a texture index", [](S& t) { t.Scene().SetCell(2, 7, 9, 0, true, true); }, nullptr, 0, 0, 0,
@@ -252,6 +252,13 @@ const std::vector<TPlantedCase>& PlantedCases()
          Obj, 0, "montre le d\xE9" "cor \xAB CHENE \xBB, absent de la biblioth\xE8que \xAB check.dec \xBB"},
         {"object beyond the last row", [](S& t) { t.Tree().Y = 60; }, "object-outside", 0, 5, 60, Step, Obj, 0,
          "hors de la sc\xE8ne"},
+        {"object without a code beyond the last row",
+         [](S& t) {
+             TObjetDecors& copy = *t.Scene().DecorsObjects.emplace_back(std::make_unique<TObjetDecors>(t.Tree()));
+             copy.Code.clear();
+             copy.Y = 60;
+         },
+         "object-outside", 0, 5, 60, Step, Obj, 1, "L'objet du d\xE9" "cor \xAB ARBRE \xBB est hors de la sc\xE8ne"},
         {"object on the last step", [](S& t) { t.Tree().X = t.Tree().Y = 59; }, nullptr, 0, 0, 0, None, Whole, -1, ""},
         {"object on step (0, 0)", [](S& t) { t.Tree().X = t.Tree().Y = 0; }, "object-at-origin", 0, 0, 0, Step, Obj, 0,
          "jamais dessin\xE9"},

@@ -372,6 +372,45 @@ TEST_F(ScenarioFile, RandomScenariosSurviveASaveAndLoadExactly)
     }
 }
 
+TEST_F(ScenarioFile, BytesMadeInMemoryAreTheFileAndLeaveTheScenarioAsItWas)
+{
+    std::mt19937 rng(4242);
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        TObjetScenario scenario;
+        FillRandomScenario(scenario, rng);
+        scenario.FileName = "elsewhere/kept.sco";
+        scenario.Modified = round % 2 == 0;
+        if (scenario.SceneCount() > 0)
+            scenario.GetScene(0)->Modified = true;
+        const std::vector<uint8_t> bytes = scenario.SaveToBytes();
+        EXPECT_EQ(scenario.FileName, "elsewhere/kept.sco");
+        EXPECT_EQ(scenario.Modified, round % 2 == 0);
+        if (scenario.SceneCount() > 0) {
+            EXPECT_TRUE(scenario.GetScene(0)->Modified);
+        }
+        EXPECT_FALSE(RecordFileOpen());
+
+        const std::string file = dir.File("random.sco");
+        ASSERT_TRUE(scenario.SaveToFile(file));
+        EXPECT_EQ(bytes, ReadFileBytes(file));
+        TObjetScenario loaded;
+        ASSERT_TRUE(loaded.LoadFromBytes(bytes, "named.sco"));
+        EXPECT_EQ(loaded.FileName, "named.sco");
+        ExpectSameScenario(scenario, loaded);
+    }
+    // A record file already open is not disturbed.
+    TObjetScenario scenario;
+    ASSERT_TRUE(CreateRecordBuffer());
+    EXPECT_THROW(scenario.SaveToBytes(), EInOutError);
+    AbandonRecordFile();
+    // Bytes of another kind or cut short are refused as a file's are.
+    EXPECT_FALSE(TObjetScenario().LoadFromBytes({0, 4, 'A', 'B', 'C', 'D'}, "other.dec"));
+    std::vector<uint8_t> cut = scenario.SaveToBytes();
+    cut.pop_back();
+    EXPECT_THROW(TObjetScenario().LoadFromBytes(cut, "cut.sco"), EReadError);
+}
+
 TEST_F(ScenarioFile, AFileCutAtAnyOffsetFailsCleanlyAndTheModuleWorksAgain)
 {
     std::mt19937 rng(7);

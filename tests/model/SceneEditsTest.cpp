@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "SceneEdits.h"
 #include "UnitScene.h"
 
@@ -164,4 +166,42 @@ TEST(SceneEdits, LargePatchesAppendAsCellByCell)
     EXPECT_EQ(scene.Cells, after);
     first.Revert(scene);
     EXPECT_EQ(scene.Cells, std::vector<uint16_t>(200, 0));
+}
+
+// The steps of a drag appended through positions kept between them, and
+// through positions of another patch, which are made again: the result is
+// that of recording every step's cells one by one.
+TEST(SceneEdits, AppendsThroughKeptPositions)
+{
+    TObjetScenario scenario;
+    TObjetScene& scene = *scenario.AddScene("S", "");
+    scene.SetSize(30, 30);
+    std::mt19937 random(3);
+    TCellPatch drag, oneByOne;
+    TCellPositions where;
+    std::vector<uint16_t> words(900, 0);
+    for (int step = 0; step < 60; ++step) {
+        TCellPatch later;
+        const uint32_t first = random() % 880;
+        for (uint32_t i = first; i < first + 1 + random() % 20; ++i) {
+            const uint16_t after = uint16_t(1 + random() % 500);
+            later.Record(i, words[i], after);
+            oneByOne.Record(i, words[i], after);
+            words[i] = after;
+        }
+        if (step == 30) {
+            // Positions that belong to another patch are not trusted.
+            TCellPatch other;
+            other.RecordNew(0, 0, 1);
+            TCellPositions stale;
+            other.Append(later, stale);
+            where = stale;
+        }
+        drag.Append(later, where);
+    }
+    ASSERT_EQ(drag.CellCount(), oneByOne.CellCount());
+    drag.Apply(scene);
+    EXPECT_EQ(scene.Cells, words);
+    drag.Revert(scene);
+    EXPECT_EQ(scene.Cells, std::vector<uint16_t>(900, 0));
 }

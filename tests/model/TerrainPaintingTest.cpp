@@ -156,3 +156,40 @@ TEST(TerrainPainting, RandomModeRepeatsForTheSameSeed)
     for (int col = 0; col < 12; ++col)
         EXPECT_EQ(again.NextWord(), stroke[size_t(col)]);
 }
+
+// A drag's stroke between two pointer positions: every cell it crosses
+// once, each touching the one before, the last the end and never the start.
+TEST(TerrainPainting, CellsAlongAStroke)
+{
+    const struct {
+        TCellPoint From, To;
+        std::vector<TCellPoint> Cells;
+    } cases[] = {
+        {{3, 3}, {3, 3}, {}},
+        {{1, 2}, {4, 2}, {{2, 2}, {3, 2}, {4, 2}}},
+        {{4, 2}, {1, 2}, {{3, 2}, {2, 2}, {1, 2}}},
+        {{0, 0}, {-2, -2}, {{-1, -1}, {-2, -2}}},
+        {{0, 0}, {1, 3}, {{0, 1}, {1, 2}, {1, 3}}},
+        {{5, 1}, {1, 3}, {{4, 1}, {3, 2}, {2, 2}, {1, 3}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CellsAlong(c.From, c.To), c.Cells) << c.From.Col << "," << c.From.Row << " to " << c.To.Col << ","
+                                                      << c.To.Row;
+    // Long strokes in every direction: no gap, no cell twice.
+    std::mt19937 random(5);
+    for (int i = 0; i < 200; ++i) {
+        const TCellPoint from{int(random() % 60) - 30, int(random() % 60) - 30};
+        const TCellPoint to{int(random() % 60) - 30, int(random() % 60) - 30};
+        const std::vector<TCellPoint> cells = CellsAlong(from, to);
+        ASSERT_EQ(cells.size(), size_t(std::max(std::abs(to.Col - from.Col), std::abs(to.Row - from.Row))));
+        TCellPoint at = from;
+        for (const TCellPoint& c : cells) {
+            ASSERT_LE(std::abs(c.Col - at.Col), 1);
+            ASSERT_LE(std::abs(c.Row - at.Row), 1);
+            at = c;
+        }
+        if (!cells.empty()) {
+            EXPECT_EQ(cells.back(), to);
+        }
+    }
+}

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "FaultInjection.h"
 #include "HostileFiles.h"
 #include "TestFiles.h"
@@ -39,15 +37,19 @@ TEST_F(ArchiveMemory, AnEntryIsExtractedOnceIntoABufferOfItsSize)
 
 TEST_F(ArchiveMemory, EntriesOverTheCapAreRefusedBeforeInflating)
 {
-    // Entries that say they hold more than the cap, and one just under it
-    // whose data runs on past its stated size.
+    // Entries that say they hold more than the cap, one just over it, and 2
+    // GiB of zeros in a 2 MB archive: refused with no more than a little
+    // memory, where inflating would fill a buffer of the entry's size.
     TTestZip zip;
     zip.Add("bomb.sco", TestBytes("x"), 8).Size = 0x80000000u;
     zip.Add("over.sco", TestBytes("x"), 8).Size = ArchiveEntryCap + 1;
     WriteFileBytes(dir.File("game.zip"), zip.Build());
-    ArchiveFileName = dir.File("game.zip");
-    for (const char* name : {"bomb.sco", "over.sco"}) {
+    WriteFileBytes(dir.File("zeros.zip"), ZerosArchive("zeros.sco", uint64_t(2) << 30));
+    EXPECT_LT(std::filesystem::file_size(dir.File("zeros.zip")), uint64_t(3) << 20);
+    for (const auto& [archive, name] : {std::pair{"game.zip", "bomb.sco"}, std::pair{"game.zip", "over.sco"},
+                                        std::pair{"zeros.zip", "zeros.sco"}}) {
         SCOPED_TRACE(name);
+        ArchiveFileName = dir.File(archive);
         ResetPeakAllocated();
         const size_t before = BytesAllocated();
         EXPECT_FALSE(OpenRecordFile(dir.File(name)));
@@ -56,12 +58,8 @@ TEST_F(ArchiveMemory, EntriesOverTheCapAreRefusedBeforeInflating)
         EXPECT_TRUE(RecordFileExists(dir.File(name)));
     }
 
-    // 2 GiB of zeros in a 2 MB archive: refused at once, as the tool says.
-    WriteFileBytes(dir.File("zeros.zip"), ZerosArchive("zeros.sco", uint64_t(2) << 30));
-    EXPECT_LT(std::filesystem::file_size(dir.File("zeros.zip")), uint64_t(3) << 20);
-    const auto start = std::chrono::steady_clock::now();
+    // The tool says so.
     const TToolRun run = RunTool({"--archive", dir.File("zeros.zip"), "dump", dir.File("zeros.sco")});
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(run.ExitCode, 2);
     EXPECT_NE(run.Err.find("more than the 256 MiB"), std::string::npos) << run.Err;
     EXPECT_EQ(run.Out, "");

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
+#include <cstring>
 #include <unistd.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "TestFiles.h"
@@ -20,28 +19,6 @@ std::vector<std::string> FolderEntries(const std::filesystem::path& folder)
     std::sort(names.begin(), names.end());
     return names;
 }
-
-// Caps the size of files this process may write, so writes fail midway.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &FOld);
-        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = FOld;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &FOld);
-        std::signal(SIGXFSZ, FOldHandler);
-    }
-
-private:
-    rlimit FOld{};
-    void (*FOldHandler)(int);
-};
 
 TEST(RecordWrite, AFailedWriteLeavesTheExistingFileAndNoTemporaryFile)
 {
@@ -263,7 +240,7 @@ TEST(RecordWrite, ErrorsOfTheSystemCarryTheirKindAndTheFile)
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.Kind(), TErrorKind::InputOutput);
         EXPECT_EQ(e.FileName(), dir.File("no-such-folder/file.sco"));
-        EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(std::strerror(ENOENT)), std::string::npos) << e.what();
     }
     const std::vector<std::pair<int, TErrorKind>> kinds = {{ENOSPC, TErrorKind::DiskFull},
                                                            {EDQUOT, TErrorKind::DiskFull},

@@ -129,14 +129,19 @@ TEST(ZipCorpus, EveryCommittedArchiveExtractsAsUnzipDoes)
     EXPECT_GT(archives, 0);
 }
 
-// The shared fixture folder holds the large archives too (about 11 MB); it
-// is found beside the project, or named by RPG_ZIP_FIXTURES.
+// The shared fixture folder holds the large archives too (about 11 MB). A
+// folder named by RPG_ZIP_FIXTURES must hold them (CI names one); without
+// the variable they are looked for beside the project, and the test is
+// skipped, as CTest then reports, when they are not there.
 TEST(ZipCorpus, EverySharedFixtureExtractsAsUnzipDoes)
 {
     const char* env = std::getenv("RPG_ZIP_FIXTURES");
-    const fs::path root = env ? fs::path(env) : fs::path(TestDataDir()) / "../../../shared/fixtures/zip";
-    if (!fs::exists(root / "ENTRIES.tsv"))
-        GTEST_SKIP() << "no ZIP fixtures at " << root << " (set RPG_ZIP_FIXTURES)";
+    const bool named = env && *env;
+    const fs::path root = named ? fs::path(env) : fs::path(TestDataDir()) / "../../../shared/fixtures/zip";
+    if (!fs::exists(root / "ENTRIES.tsv")) {
+        ASSERT_FALSE(named) << "RPG_ZIP_FIXTURES names " << root << ", which holds no ZIP fixtures (no ENTRIES.tsv)";
+        GTEST_SKIP() << "no ZIP fixtures at " << root << " (set RPG_ZIP_FIXTURES to their folder)";
+    }
     int archives = 0;
     for (const auto& [rel, expected] : Manifest()) {
         if (rel.find("-SMALL.") != std::string::npos || rel.rfind("imploded/", 0) == 0)

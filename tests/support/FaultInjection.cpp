@@ -140,6 +140,16 @@ std::vector<std::string> TSystemCallFaults::Names() const
     return names;
 }
 
+TUnsyncedSaves::TUnsyncedSaves()
+{
+    RecordSystemCalls.Fsync = [](int) { return 0; };
+}
+
+TUnsyncedSaves::~TUnsyncedSaves()
+{
+    RecordSystemCalls = OperatingSystemCalls();
+}
+
 // Allocations: operator new replaced for the whole test program. The counts
 // are plain globals: the tests that arm them run on one thread.
 namespace {

@@ -41,6 +41,16 @@ public:
     std::vector<std::string> Names() const;
 };
 
+// Makes the record writer's syncs, while it lives, return at once without
+// syncing: for tests that save many times only to read the bytes back.
+class TUnsyncedSaves {
+public:
+    TUnsyncedSaves();
+    ~TUnsyncedSaves();
+    TUnsyncedSaves(const TUnsyncedSaves&) = delete;
+    TUnsyncedSaves& operator=(const TUnsyncedSaves&) = delete;
+};
+
 // Makes allocation number Count (from 1) through operator new fail from now
 // on, with std::bad_alloc (nullptr for the nothrow forms); 0 disarms.
 void FailAllocation(size_t Count);

@@ -44,10 +44,10 @@ TRecordBytes& TRecordBytes::Text(const std::string& Name, const std::string& Val
     return Field(Name, std::vector<uint8_t>(Value.begin(), Value.end()));
 }
 
-std::vector<uint8_t> ManyMissingFieldsScenario(int OtherFields)
+std::vector<uint8_t> ManyMissingFieldsScenario(int OtherFields, int TextureNames)
 {
     TRecordBytes r;
-    r.Text("TYPE", "SCENARIO").Word("NBR", 1).Section("SCE").Word("NBRTEX", 65535);
+    r.Text("TYPE", "SCENARIO").Word("NBR", 1).Section("SCE").Word("NBRTEX", uint16_t(TextureNames));
     for (int i = 0; i < OtherFields; ++i)
         r.Field("A");
     r.Word("TERL", 2).Word("TERH", 2).Field("SURFACE", std::vector<uint8_t>(8, 0));

@@ -7,15 +7,6 @@
 #include <string>
 #include <vector>
 
-// How many times slower than an optimised build the test build runs, for the
-// time limits of the hostile-input tests (RPG_SLOW_BUILD is set by their
-// CMakeLists for sanitizer and debug builds).
-#ifdef RPG_SLOW_BUILD
-constexpr double BuildSlowdown = 10;
-#else
-constexpr double BuildSlowdown = 1;
-#endif
-
 // The tagged record encoding, appended to a byte vector.
 class TRecordBytes {
 public:
@@ -29,10 +20,10 @@ private:
     std::vector<uint8_t> FBytes;
 };
 
-// A scenario of one 2 x 2 scene that declares 65,535 texture names and holds
-// OtherFields fields of another name in its section instead, so that every
-// texture name lookup misses (about 1 MB with the default).
-std::vector<uint8_t> ManyMissingFieldsScenario(int OtherFields = 90000);
+// A scenario of one 2 x 2 scene that declares TextureNames texture names and
+// holds OtherFields fields of another name in its section instead, so that
+// every texture name lookup misses (about 1 MB with the defaults).
+std::vector<uint8_t> ManyMissingFieldsScenario(int OtherFields = 90000, int TextureNames = 65535);
 
 // A decors library of Decors decors of Atoms atoms each, none naming a
 // sprite, and Sprites sprites: every atom's sprite lookup misses (about

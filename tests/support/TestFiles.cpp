@@ -1,12 +1,15 @@
 #include "TestFiles.h"
 
 #include <algorithm>
+#include <ctime>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -27,6 +30,27 @@ TScratchDir::~TScratchDir()
 {
     std::error_code ec;
     std::filesystem::remove_all(FPath, ec);
+}
+
+TFileSizeLimit::TFileSizeLimit(uint64_t Bytes)
+{
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        throw std::runtime_error("getrlimit");
+    FOldSoft = limit.rlim_cur;
+    limit.rlim_cur = Bytes;
+    FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        throw std::runtime_error("setrlimit");
+}
+
+TFileSizeLimit::~TFileSizeLimit()
+{
+    rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = FOldSoft;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, FOldHandler);
 }
 
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName)
@@ -158,4 +182,36 @@ TToolRun RunTool(const std::vector<std::string>& args, const std::string& cwd, c
 std::string TestDataDir()
 {
     return RPG_TEST_DATA_DIR;
+}
+
+namespace {
+
+// The processor time this thread has used, in seconds.
+double ThreadSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+} // namespace
+
+double LoadGrowth(const std::function<std::vector<uint8_t>(int Scale)>& Make,
+                  const std::function<void(const std::string& File)>& Load)
+{
+    TScratchDir dir;
+    const std::string files[2] = {dir.File("once"), dir.File("twice")};
+    for (int i = 0; i < 2; ++i)
+        WriteFileBytes(files[i], Make(i + 1));
+    // Processor time rather than the clock, and the best of several loads
+    // of each file in a row (the heap grown to the file's needs): what other
+    // programs take of the machine meanwhile does not count.
+    double least[2] = {1e300, 1e300};
+    for (int i = 0; i < 2; ++i)
+        for (int run = 0; run < 5; ++run) {
+            const double start = ThreadSeconds();
+            Load(files[i]);
+            least[i] = std::min(least[i], ThreadSeconds() - start);
+        }
+    return least[1] / std::max(least[0], 1e-9);
 }

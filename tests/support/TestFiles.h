@@ -1,9 +1,11 @@
 #pragma once
 // Helpers shared by the tests: scratch folders, whole-file reads and writes,
-// running rpg-tool.
+// a disk that fills up, running rpg-tool, and how a load's time grows with
+// its file.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,21 @@ public:
 
 private:
     std::filesystem::path FPath;
+};
+
+// While it lives, a write that would take a file of this process, or of a
+// program it starts, past Bytes fails with EFBIG (the signal the system
+// would send instead is ignored): a disk that fills up mid-write.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(uint64_t Bytes);
+    ~TFileSizeLimit();
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    uint64_t FOldSoft = 0;
+    void (*FOldHandler)(int) = nullptr;
 };
 
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
@@ -48,6 +65,13 @@ struct TToolRun {
 // given, is the file its standard input reads (else /dev/null).
 TToolRun RunTool(const std::vector<std::string>& args, const std::string& cwd = ".", const std::string& StdoutRedirect = "",
                  int TimeoutSeconds = 0, const std::string& StdinFile = "");
+
+// How many times the processor time of Load grows from the file that
+// Make(1) makes to the one of twice the work that Make(2) makes (the least
+// of a few loads each), so that a test can tell work linear in the file's
+// size (about 2) from quadratic work (about 4) without a time limit.
+double LoadGrowth(const std::function<std::vector<uint8_t>(int Scale)>& Make,
+                  const std::function<void(const std::string& File)>& Load);
 
 // Folder of the project's committed test data (tests/data).
 std::string TestDataDir();

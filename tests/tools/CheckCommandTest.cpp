@@ -99,12 +99,12 @@ TEST_F(CheckCommand, PrintsEachFindingAsAJsonLine)
     EXPECT_EQ(run.Err, "");
     EXPECT_EQ(run.Out,
               "{\"severity\":\"error\",\"code\":\"unknown-texture\",\"scene\":0,\"x\":4,\"y\":2,\"unit\":\"cell\","
-              "\"message\":\"La case nomme la texture n\xC2\xB0 3, la biblioth\xC3\xA8que n'en a que 1\"}\n"
+              "\"message\":\"La case nomme la texture n\xC2\xB0 3, la biblioth\xC3\xA8que n'en a qu'une\"}\n"
               "{\"severity\":\"error\",\"code\":\"isolated-object\",\"scene\":0,\"x\":5,\"y\":5,\"unit\":\"step\","
               "\"message\":\"Un objet montre le d\xC3\xA9" "cor \xC2\xAB CH\xC3\x8ANE \xC2\xBB, absent de la "
               "biblioth\xC3\xA8que \xC2\xAB lib.dec \xC2\xBB\"}\n"
               "{\"severity\":\"error\",\"code\":\"missing-sound-file\",\"scene\":0,\"x\":3,\"y\":3,\"unit\":\"step\","
-              "\"message\":\"Le fichier son \xC2\xAB pluie.wav \xC2\xBB du bruitage \xC2\xAB EAU \xC2\xBB introuvable "
+              "\"message\":\"Le fichier son \xC2\xAB pluie.wav \xC2\xBB du bruitage \xC2\xAB EAU \xC2\xBB est introuvable "
               "(ni dans le dossier courant, ni \xC3\xA0 c\xC3\xB4t\xC3\xA9 du sc\xC3\xA9nario)\"}\n"
               "{\"severity\":\"warning\",\"code\":\"duplicate-sound-code\",\"scene\":0,\"x\":1,\"y\":3,"
               "\"unit\":\"step\","

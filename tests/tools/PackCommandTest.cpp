@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -369,6 +371,38 @@ TEST_F(PackManifest, TrueColourPicturesAreReducedDeterministically)
     EXPECT_EQ(Load()->FTextures[0]->FPixels, (std::vector<uint8_t>{2, 3}));
 }
 
+// The disk filling up while the library is written: the error is told, and
+// the library that was there stays as it was, with nothing left beside it.
+TEST_F(PackManifest, AWriteThatFailsKeepsTheLibraryThatWasThere)
+{
+    ASSERT_EQ(Pack(R"({"Sprites": [{"Name": "S", "Image": "two.png", "Frames": 2}]})").ExitCode, 0);
+    const std::vector<uint8_t> old = ReadFileBytes(dir.File("out.dec"));
+    // A sprite of 256 x 256 opaque pixels: a library of more than 64 KB.
+    TTestPng big{256, 256, 3, 8, std::vector<uint8_t>(256 * 256), {0, 0, 0, 255, 0, 0, 0, 255, 0}, {}};
+    for (size_t i = 0; i < big.Rows.size(); ++i)
+        big.Rows[i] = uint8_t(1 + i % 2);
+    WriteTestPng(dir.File("big.png"), big);
+    const std::string manifest = R"({"Sprites": [{"Name": "B", "Image": "big.png", "Frames": 1}]})";
+    WriteFileBytes(dir.File("library.json"), std::vector<uint8_t>(manifest.begin(), manifest.end()));
+    ASSERT_LT(old.size(), 4096u);
+    TToolRun run;
+    {
+        TFileSizeLimit full(4096);
+        run = RunTool({"pack", "library.json", "-o", "out.dec"}, dir.Path().string());
+    }
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(run.Err.rfind("rpg-tool: out.dec: ", 0), 0u) << run.Err;
+    EXPECT_NE(run.Err.find(std::strerror(EFBIG)), std::string::npos) << run.Err;
+    EXPECT_EQ(ReadFileBytes(dir.File("out.dec")), old);
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.Path()))
+        names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"big.png", "library.json", "out.dec", "rgba.png", "two.png"}));
+    // With room, the same command writes the new library.
+    ASSERT_EQ(RunTool({"pack", "library.json", "-o", "out.dec"}, dir.Path().string()).ExitCode, 0);
+    EXPECT_GT(ReadFileBytes(dir.File("out.dec")).size(), size_t(65536));
+}
+
 // The lines of a run's standard error.
 std::vector<std::string> Lines(const std::string& Text)
 {
@@ -509,6 +543,33 @@ TEST_F(PackManifest, OutputsThatAreInputsAreRefusedAndStandardOutputWorks)
     ASSERT_EQ(toStdout.ExitCode, 0) << toStdout.Err;
     EXPECT_EQ(std::vector<uint8_t>(toStdout.Out.begin(), toStdout.Out.end()), packed);
     EXPECT_EQ(RunTool({"pack", "library.json"}, dir.Path().string()).ExitCode, 2);
+}
+
+// A disk that fills up while unpack writes: told, and every file left in
+// the folder is whole, as unpack with room writes it.
+TEST(UnpackCommand, ADiskThatFillsUpLeavesNoCutFile)
+{
+    TScratchDir dir;
+    const std::string sample = std::string(RPG_SAMPLE_DIR) + "/sample.dec";
+    ASSERT_EQ(RunTool({"unpack", sample, "whole"}, dir.Path().string()).ExitCode, 0);
+    TToolRun run;
+    {
+        TFileSizeLimit full(4096);
+        run = RunTool({"unpack", sample, "full"}, dir.Path().string());
+    }
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(run.Err.rfind("rpg-tool: full/", 0), 0u) << run.Err;
+    EXPECT_NE(run.Err.find(": cannot write: "), std::string::npos) << run.Err;
+    int left = 0;
+    for (const auto& e : fs::recursive_directory_iterator(dir.Path() / "full")) {
+        if (!e.is_regular_file())
+            continue;
+        const fs::path relative = fs::relative(e.path(), dir.Path() / "full");
+        SCOPED_TRACE(relative.string());
+        EXPECT_EQ(ReadFileBytes(e.path().string()), ReadFileBytes((dir.Path() / "whole" / relative).string()));
+        ++left;
+    }
+    EXPECT_GT(left, 0);
 }
 
 TEST(UnpackCommand, FailuresAndFileNames)
