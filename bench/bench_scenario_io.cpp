@@ -232,5 +232,6 @@ int main(int argc, char** argv)
         r.PrintRatio("load", "BM_LoadScenario", "BM_PlainFread");
         r.PrintRatio("load, file not in the page cache", "BM_LoadScenarioCold", "BM_PlainFreadCold");
         r.PrintRatio("building the model alone", "BM_BuildSameModel", "BM_PlainFread");
+        r.PrintRatio("load, to building its model (at most 2)", "BM_LoadScenario", "BM_BuildSameModel");
     });
 }

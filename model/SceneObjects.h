@@ -3,8 +3,11 @@
 // zones) and sound effects. Each reads and writes its own section of the
 // scenario file.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 class TObjetScene;
 class TDecors;
@@ -42,6 +45,10 @@ public:
     bool Reversed = false;
 };
 
+// Reads the next Count sections of the record file open for reading as
+// decors objects of Scene, appending each to List once it is read.
+void LoadDecorsObjects(TObjetScene* Scene, size_t Count, std::vector<std::unique_ptr<TObjetDecors>>& List);
+
 // Bits of TAction::Directions.
 enum TDirection : uint8_t {
     dirRight = 1 << 0,
@@ -69,6 +76,10 @@ public:
     uint8_t Directions = 0;
     std::string ObjectCode;
 };
+
+// Reads the next Count sections of the record file open for reading as
+// actions, appending each to List once it is read.
+void LoadActions(size_t Count, std::vector<std::unique_ptr<TAction>>& List);
 
 // A positioned sound effect.
 class TBruitage {

@@ -1,6 +1,8 @@
 #include "TObjetScene.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "RecordErrors.h"
 #include "TObjetScenario.h"
@@ -26,6 +28,15 @@ bool RemoveItem(std::vector<std::unique_ptr<T>>& list, const T* item)
         return false;
     list.erase(it);
     return true;
+}
+
+// Makes room in List for Count more items read from the record file, as far
+// as the bytes left in it can hold their sections (two bytes each at least).
+template <typename T>
+void ReserveFor(std::vector<T>& List, size_t Count)
+{
+    const size_t size = RecordStream()->Size(), start = SectionStart();
+    List.reserve(List.size() + std::min(Count, start < size ? (size - start) / 2 : 0));
 }
 
 // Name of the field holding the name of texture Index: "T0", "T1", ...
@@ -259,26 +270,26 @@ void TObjetScene::LoadFromRecordFile()
     if (LocateField("SURFACE", stored)) {
         const size_t cells = std::min(Cells.size(), size_t(uint32_t(stored)) / 2);
         const uint8_t* p = RecordStream()->Take(cells * 2);
-        for (size_t i = 0; i < cells; ++i)
-            Cells[i] = uint16_t(p[2 * i] | p[2 * i + 1] << 8);
+        if constexpr (std::endian::native == std::endian::little) {
+            if (cells)
+                std::memcpy(Cells.data(), p, cells * 2);
+        } else {
+            for (size_t i = 0; i < cells; ++i)
+                Cells[i] = uint16_t(p[2 * i] | p[2 * i + 1] << 8);
+        }
     }
 
     uint16_t count = 0;
     ReadWord("NBRDEC", count);
-    for (uint16_t i = 0; i < count; ++i) {
-        auto obj = std::make_unique<TObjetDecors>(this);
-        obj->LoadFromRecordFile();
-        DecorsObjects.push_back(std::move(obj));
-    }
+    ReserveFor(DecorsObjects, count);
+    LoadDecorsObjects(this, count, DecorsObjects);
     count = 0;
     ReadWord("NBRACT", count);
-    for (uint16_t i = 0; i < count; ++i) {
-        auto action = std::make_unique<TAction>();
-        action->LoadFromRecordFile();
-        Actions.push_back(std::move(action));
-    }
+    ReserveFor(Actions, count);
+    LoadActions(count, Actions);
     count = 0;
     ReadWord("NBRBRUIT", count);
+    ReserveFor(Bruitages, count);
     for (uint16_t i = 0; i < count; ++i)
         AddBruitage()->LoadFromRecordFile();
     Modified = false;

@@ -180,6 +180,14 @@ std::vector<uint8_t> TRegularFile::ReadAll()
     return data;
 }
 
+TRegularFile::TContents TRegularFile::ReadContents()
+{
+    TContents contents;
+    contents.Bytes.reset(new uint8_t[static_cast<size_t>(FSize)]);
+    contents.Read = ReadAt(0, contents.Bytes.get(), static_cast<size_t>(FSize));
+    return contents;
+}
+
 std::vector<uint8_t> ReadRegularFile(const std::string& FileName)
 {
     TRegularFile file;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,13 @@ public:
     size_t ReadAt(uint64_t Offset, void* Dest, size_t Count);
     // The whole file, Size() bytes or fewer when it shrank meanwhile.
     std::vector<uint8_t> ReadAll();
+    // The same in a buffer that is not zeroed before the read: of its Size()
+    // bytes, the first Read are the file's.
+    struct TContents {
+        std::unique_ptr<uint8_t[]> Bytes;
+        size_t Read = 0;
+    };
+    TContents ReadContents();
     void Close() noexcept;
 
 private:

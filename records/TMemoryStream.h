@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,24 +16,26 @@ class TMemoryStream {
 public:
     TMemoryStream() = default;
     explicit TMemoryStream(std::vector<uint8_t> data, std::string name = {})
-        : FData(std::move(data)), FName(std::move(name)) {}
+        : FData(std::move(data)), FBytes(FData.data()), FSize(FData.size()), FName(std::move(name)) {}
+    // The first size bytes at bytes, which the stream takes over.
+    TMemoryStream(std::unique_ptr<uint8_t[]> bytes, size_t size, std::string name = {})
+        : FOwned(std::move(bytes)), FBytes(FOwned.get()), FSize(size), FName(std::move(name)) {}
+    // The bytes stay where they are: a copy would leave them behind.
+    TMemoryStream(const TMemoryStream&) = delete;
+    TMemoryStream& operator=(const TMemoryStream&) = delete;
 
     // Name used in error messages (the file the bytes came from).
     const std::string& Name() const { return FName; }
     void SetName(std::string name) { FName = std::move(name); }
 
-    size_t Size() const { return FData.size(); }
+    size_t Size() const { return FSize; }
     // Current read position; it may lie past the end after a seek.
     uint64_t Position() const { return FPosition; }
     void Seek(uint64_t position) { FPosition = position; }
     // Bytes left between the position and the end (0 when past the end).
-    size_t Remaining() const { return FPosition >= FData.size() ? 0 : FData.size() - size_t(FPosition); }
+    size_t Remaining() const { return FPosition >= FSize ? 0 : FSize - size_t(FPosition); }
 
-    const uint8_t* Memory() const { return FData.data(); }
-    uint8_t* Memory() { return FData.data(); }
-    // Resizes the buffer; new bytes are zero. The position is kept.
-    void SetSize(size_t size) { FData.resize(size); }
-    std::vector<uint8_t>& Data() { return FData; }
+    const uint8_t* Memory() const { return FBytes; }
 
     // Copies exactly count bytes to dest and advances, or raises EReadError.
     void ReadBuffer(void* dest, size_t count)
@@ -48,7 +51,7 @@ public:
     {
         if (count > Remaining())
             Fail(count);
-        const uint8_t* p = FData.data() + FPosition;
+        const uint8_t* p = FBytes + FPosition;
         FPosition += count;
         return p;
     }
@@ -66,6 +69,9 @@ private:
     [[noreturn]] void Fail(size_t count) const;
 
     std::vector<uint8_t> FData;
+    std::unique_ptr<uint8_t[]> FOwned;
+    const uint8_t* FBytes = nullptr;
+    size_t FSize = 0;
     uint64_t FPosition = 0;
     std::string FName;
 };

@@ -1,6 +1,7 @@
 #include "UnitDivers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -59,7 +60,8 @@ struct TRecordModule {
     std::vector<TFieldEntry> Fields;
     std::vector<uint32_t> Index;         // open addressing: 1 + position in Fields, 0 = free
     uint64_t FieldsSection = UINT64_MAX; // SectionStart the fields belong to
-    uint64_t FieldsEnd = 0;              // the record after the section's fields
+    uint64_t FieldsEnd = 0;              // the record after the fields of the section at EndSection
+    uint64_t EndSection = UINT64_MAX;    // SectionStart of the last section scanned or walked
     bool FieldsCut = false;              // the record at FieldsEnd is a field cut short
     size_t FieldsCursor = 0;             // after the last field found, where the next search starts
     // How far the records from the start are known to be whole (as the
@@ -67,6 +69,11 @@ struct TRecordModule {
     // the end, for CheckRecordLayout.
     uint64_t WalkedEnd = 0;
     uint64_t PastEndAt = UINT64_MAX;
+    // The record sizes of the fields last walked with the names at
+    // GuessesFor, which the next walk with them takes for granted until a
+    // record tells otherwise.
+    const TStoredName* GuessesFor = nullptr;
+    uint32_t Guesses[33] = {}; // one a name, and one read after the last
 };
 
 TRecordModule Module;
@@ -91,6 +98,7 @@ void ForgetFields() noexcept
 {
     Module.Fields.clear();
     Module.FieldsSection = UINT64_MAX;
+    Module.EndSection = UINT64_MAX;
 }
 
 void ResetModule() noexcept
@@ -231,34 +239,60 @@ uint64_t NameHash(const uint8_t* Name, size_t Length)
     return h ^ (h >> 29);
 }
 
-uint32_t LittleEndian32(const uint8_t* p)
+// The unsigned integer of type T stored at p, lowest byte first: one load on
+// a little-endian host.
+template <typename T>
+T LittleEndian(const uint8_t* p)
 {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    T v;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, p, sizeof v);
+    } else {
+        v = 0;
+        for (size_t i = 0; i < sizeof v; ++i)
+            v = T(v | T(p[i]) << (8 * i));
+    }
+    return v;
 }
 
-[[noreturn, gnu::noinline, gnu::cold]] void RaiseCutField(TMemoryStream& s, const TFieldEntry& field, std::string_view Name)
+uint32_t LittleEndian32(const uint8_t* p)
 {
-    s.Seek(field.DataLength);
+    return LittleEndian<uint32_t>(p);
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void RaiseCutField(TMemoryStream& s, uint64_t DataLength, std::string_view Name)
+{
+    s.Seek(DataLength);
     s.ReadUInt32();
     throw EReadError("Field \"" + std::string(Name) + "\" of \"" + s.Name() + "\" at offset " +
-                         std::to_string(field.DataLength) + " runs past the end of the data",
+                         std::to_string(DataLength) + " runs past the end of the data",
                      TErrorKind::CutShort, s.Name());
 }
 
-// Positions the stream at the data of a found field and returns its length.
-inline uint32_t EnterField(TMemoryStream& s, const TFieldEntry& field, std::string_view Name)
+// Sets Field to the data of a found field whose 32-bit data length stands at
+// DataLength, once it is known to lie within the stream.
+inline void SetFieldData(TRecordField& Field, TMemoryStream& s, uint64_t DataLength, std::string_view Name)
 {
-    const uint64_t at = field.DataLength, size = s.Size();
-    if (at > size || size - at < 4)
-        RaiseCutField(s, field, Name);
-    const uint32_t d = LittleEndian32(s.Memory() + at);
-    if (d > size - at - 4)
-        RaiseCutField(s, field, Name);
-    s.Seek(at + 4);
-    return d;
+    const uint64_t size = s.Size();
+    if (DataLength > size || size - DataLength < 4)
+        RaiseCutField(s, DataLength, Name);
+    const uint8_t* const p = s.Memory() + DataLength;
+    const uint32_t d = LittleEndian32(p);
+    if (d > size - DataLength - 4)
+        RaiseCutField(s, DataLength, Name);
+    Field.Data = p + 4;
+    Field.Size = d;
+    Field.Found = true;
 }
 
-constexpr int64_t NotFound = -1;
+// Positions the stream at the data of a found field and returns the field.
+inline TRecordField EnterField(TMemoryStream& s, const TFieldEntry& field, std::string_view Name)
+{
+    TRecordField found{};
+    SetFieldData(found, s, field.DataLength, Name);
+    s.Seek(field.DataLength + 4);
+    return found;
+}
 
 // Raises the stream's read error for a field record at P whose header or
 // name runs past the end of the data.
@@ -301,6 +335,7 @@ void ScanSection()
         p = next;
     }
     Module.FieldsEnd = p;
+    Module.EndSection = Module.SectionStart;
     if (p > Module.WalkedEnd)
         Module.WalkedEnd = p;
 
@@ -347,12 +382,11 @@ void ScanSection()
 }
 
 // Looks Name up in the current section: the first field of that name. On
-// success the stream stands at the field's data and the data length is
-// returned; NotFound otherwise.
-int64_t FindField(std::string_view Name)
+// success the stream stands at the field's data; a field not found otherwise.
+TRecordField FindField(std::string_view Name)
 {
     if (!Module.Open || !Module.Stream)
-        return NotFound;
+        return {};
     TMemoryStream& s = *Module.Stream;
     if (Module.FieldsSection != Module.SectionStart)
         ScanSection();
@@ -382,19 +416,300 @@ int64_t FindField(std::string_view Name)
     // A walk through the section would have run into the cut record.
     if (Module.FieldsCut)
         RaiseCutRecord(s, Module.FieldsEnd);
-    return NotFound;
+    return {};
 }
 
-// Copies the found field's data into a target of fixed width, first byte first.
-bool ReadFixed(std::string_view Name, void* target, size_t width)
+// Makes the next section current: the records after the current section's
+// fields are skipped up to a section header. Returns its name, which the
+// stream stands after; EReadError past the end.
+[[gnu::noinline]] std::string_view SkipToSection(uint64_t start);
+
+inline std::string_view NextSection()
+{
+    TMemoryStream& s = *Module.Stream;
+    // The records the field scan or walk of this section passed are fields;
+    // the next section can only start after them.
+    const uint64_t start = Module.EndSection == Module.SectionStart ? Module.FieldsEnd : Module.SectionStart;
+    const uint8_t* const data = s.Memory();
+    const uint64_t size = s.Size();
+    if (start < size && size - start >= 2 && data[start] == 0 && size - start - 2 >= data[start + 1]) {
+        // The fields end at a whole section header, as in every file written whole.
+        const uint8_t n = data[start + 1];
+        Module.SectionStart = start + 2 + n;
+        if (Module.SectionStart > Module.WalkedEnd)
+            Module.WalkedEnd = Module.SectionStart;
+        s.Seek(Module.SectionStart);
+        return {reinterpret_cast<const char*>(data + start + 2), n};
+    }
+    return SkipToSection(start);
+}
+
+// NextSection over the records at Start up to a section header.
+std::string_view SkipToSection(uint64_t start)
+{
+    TMemoryStream& s = *Module.Stream;
+    for (;;) {
+        s.Seek(start);
+        if (s.ReadUInt8() == 0) {
+            const uint8_t n = s.ReadUInt8();
+            const uint8_t* name = s.Take(n);
+            Module.SectionStart = start + 2 + n;
+            if (Module.SectionStart > Module.WalkedEnd)
+                Module.WalkedEnd = Module.SectionStart;
+            return {reinterpret_cast<const char*>(name), n};
+        }
+        start += uint64_t(s.ReadUInt32()) + 5;
+    }
+}
+
+// The index in Names of the name of N bytes at Name, letter case ignored, or
+// Count.
+size_t FindName(const std::string_view* Names, size_t Count, const uint8_t* Name, size_t N)
+{
+    const std::string_view name(reinterpret_cast<const char*>(Name), N);
+    size_t k = 0;
+    while (k < Count && !SameName(reinterpret_cast<const uint8_t*>(Names[k].data()), Names[k].size(), name))
+        ++k;
+    return k;
+}
+
+// A walk through the fields of a section: where it stands and what it found.
+struct TFieldWalk {
+    uint64_t At;                   // the record to look at next
+    uint64_t PastEndAt = UINT64_MAX; // the field whose size runs past the end of the data
+    size_t Expected = 0;           // the index of the name expected next
+    uint32_t Found = 0;            // bit i: Names[i] found
+    bool Cut = false;              // it stopped at a field whose name runs past the end
+    bool Over = false;             // it stopped: At is the first record that is no field of the section
+};
+
+// One step of a walk: the record at Walk.At, whatever it holds.
+[[gnu::noinline]] void WalkOneRecord(TFieldWalk& Walk, const uint8_t* const Data, const uint64_t Size,
+                                     const std::string_view* Names, const TStoredName* Stored, size_t Count,
+                                     TRecordField* Fields, uint32_t* Guess)
+{
+    const uint64_t p = Walk.At;
+    if (p + 1 >= Size || Data[p] != 1) {
+        Walk.Over = true;
+        return;
+    }
+    // Marker, 32-bit record size, name length, name, 32-bit data length.
+    const uint64_t left = Size - p;
+    if (left < 6 || left - 6 < Data[p + 5]) {
+        Walk.Cut = Walk.Over = true;
+        return;
+    }
+    const uint64_t n = Data[p + 5];
+    Walk.At = p + 5 + LittleEndian32(Data + p + 1);
+    if (Walk.At > Size)
+        Walk.PastEndAt = p; // the last field walked: the next step ends the walk
+    size_t k = Walk.Expected;
+    if (left < 13 || (LittleEndian<uint64_t>(Data + p + 5) & Stored[k].Mask) != Stored[k].Bytes)
+        k = FindName(Names, Count, Data + p + 6, n);
+    if (k >= Count || (Walk.Found & uint32_t(1) << k))
+        return;
+    if (left < 10 + n || LittleEndian32(Data + p + 6 + n) > left - 10 - n)
+        RaiseCutField(*Module.Stream, p + 6 + n, Names[k]);
+    Fields[k].Data = Data + p + 10 + n;
+    Fields[k].Size = LittleEndian32(Data + p + 6 + n);
+    Fields[k].Found = true;
+    Walk.Found |= uint32_t(1) << k;
+    Walk.Expected = k + 1;
+    Guess[k] = LittleEndian32(Data + p + 1);
+}
+
+// Where TakeFieldsInOrder stopped: the record it did not take, the index of
+// the name expected there and the names found so far (bit i: Names[i]).
+struct TFieldsInOrder {
+    const uint8_t* At;
+    uint32_t Expected;
+    uint32_t Found;
+};
+
+// Takes the record at At when it is a whole field of the name Name as
+// TFieldNames holds it (upper case, at most 7 bytes), of a record size that
+// its name and data length make up: Field gets its data and At moves to the
+// next record. At must be at least 17 bytes before End, so that the record's
+// header, its name and its data length can be read before they are checked.
+//
+// Each record's size says where the next one starts, so a walk that waited
+// for it would take a memory read's time a record. The record is assumed to
+// have the size Guess (that of the field of the same name last walked) and
+// the walk moves on at once; the size read confirms the guess or corrects
+// the walk, so the guess changes its speed only.
+inline bool TakeFieldInOrder(const uint8_t*& At, const uint8_t* const End, const TStoredName& Name,
+                             TRecordField& Field, uint32_t& Guess)
+{
+    const uint8_t* next = At + 5 + Guess;
+    // The compiler must not see that next is At + 5 + size once the guess
+    // holds: the next record's position would wait for size.
+    asm("" : "+r"(next));
+    const uint64_t stored = LittleEndian<uint64_t>(At + 5);
+    if (At[0] != 1 || (stored & Name.Mask) != Name.Bytes)
+        return false;
+    const uint64_t n = stored & 0xFF;
+    const uint32_t size = LittleEndian32(At + 1), d = LittleEndian32(At + 6 + n);
+    // A whole field: its size covers its name and data exactly and ends
+    // within the data.
+    if (size != n + d + 5 || size + uint64_t(5) > uint64_t(End - At))
+        return false;
+    Field.Data = At + 10 + n;
+    Field.Size = d;
+    Field.Found = true;
+    if (size != Guess) [[unlikely]] {
+        Guess = size;
+        next = At + 5 + size;
+    }
+    At = next;
+    return true;
+}
+
+// Takes the records from At on while each is a whole field of the name
+// expected next (TakeFieldInOrder) not found before; stops at the first other
+// record, or 17 bytes before End.
+[[gnu::noinline]] TFieldsInOrder TakeFieldsInOrder(const uint8_t* At, const uint8_t* const End, uint32_t Expected,
+                                                   uint32_t Found, const TStoredName* Stored, size_t Count,
+                                                   TRecordField* Fields, uint32_t* Guess)
+{
+    // Names from the one expected on that were found already (out of order)
+    // are left to the general walk, so none of those this loop takes is.
+    if (End - At < 17 || (uint64_t(Found) >> Expected) != 0)
+        return {At, Expected, Found};
+    const uint8_t* const last = End - 17;
+    uint32_t taken = Expected;
+    while (taken < Count && At <= last && TakeFieldInOrder(At, End, Stored[taken], Fields[taken], Guess[taken]))
+        ++taken;
+    // The names from Expected to taken, each a bit.
+    const uint64_t bits = ((uint64_t(1) << taken) - 1) & ~((uint64_t(1) << Expected) - 1);
+    return {At, taken, Found | uint32_t(bits)};
+}
+
+// Walks the fields of the section whose first record is at P in the Size bytes
+// at Data, as a field scan lists them, and sets Fields[i] to the first field
+// of the name Names[i] (only those found). Loaders mostly read fields in the
+// order they were written, which TakeFieldsInOrder takes; any other record
+// takes one step of the general walk.
+TFieldWalk WalkFields(const uint8_t* const Data, const uint64_t Size, const uint64_t P,
+                      const std::string_view* Names, const TStoredName* Stored, size_t Count, TRecordField* Fields,
+                      uint32_t* Guess)
+{
+    TFieldWalk walk{P};
+    for (;;) {
+        if (walk.At < Size) {
+            const TFieldsInOrder run = TakeFieldsInOrder(Data + walk.At, Data + Size, uint32_t(walk.Expected),
+                                                         walk.Found, Stored, Count, Fields, Guess);
+            walk.At = uint64_t(run.At - Data);
+            walk.Expected = run.Expected;
+            walk.Found = run.Found;
+            if (walk.At < Size && Data[walk.At] == 0) {
+                // A section header, where the sections of a whole file end.
+                walk.Over = true;
+                return walk;
+            }
+        }
+        WalkOneRecord(walk, Data, Size, Names, Stored, Count, Fields, Guess);
+        if (walk.Over)
+            return walk;
+    }
+}
+
+// ReadSectionFields, the module being open.
+// The record sizes guessed for the fields of the names at Stored.
+uint32_t* GuessesFor(const TStoredName* Stored)
+{
+    if (Module.GuessesFor != Stored) {
+        Module.GuessesFor = Stored;
+        std::fill(std::begin(Module.Guesses), std::end(Module.Guesses), 0);
+    }
+    return Module.Guesses;
+}
+
+inline void ReadOpenSectionFields(const std::string_view* Names, const TStoredName* Stored, size_t Count,
+                                  TRecordField* Fields)
+{
+    const uint32_t all = Count >= 32 ? UINT32_MAX : (uint32_t(1) << Count) - 1;
+    NextSection();
+    const TMemoryStream& s = *Module.Stream;
+    GuessesFor(Stored);
+    const TFieldWalk walk =
+        WalkFields(s.Memory(), s.Size(), Module.SectionStart, Names, Stored, Count, Fields, Module.Guesses);
+    // The walk set the fields it found only.
+    for (uint32_t missing = all & ~walk.Found; missing != 0; missing &= missing - 1)
+        Fields[std::countr_zero(missing)] = {};
+    if (walk.PastEndAt != UINT64_MAX && Module.PastEndAt == UINT64_MAX)
+        Module.PastEndAt = walk.PastEndAt;
+    Module.FieldsEnd = walk.At;
+    Module.EndSection = Module.SectionStart;
+    if (walk.At > Module.WalkedEnd)
+        Module.WalkedEnd = walk.At;
+    // A lookup of a name not found would have run into the cut record.
+    if (walk.Cut && walk.Found != all)
+        RaiseCutRecord(*Module.Stream, walk.At);
+}
+
+// The record after the Count fields from At on when TakeFieldInOrder takes
+// them all, in the order of their names; nullptr otherwise.
+[[gnu::noinline]] const uint8_t* TakeAllFieldsInOrder(const uint8_t* At, const uint8_t* const End,
+                                                      const TStoredName* Stored, size_t Count, TRecordField* Fields,
+                                                      uint32_t* Guess)
+{
+    const uint8_t* const last = End - 17;
+    for (size_t k = 0; k < Count; ++k)
+        if (At > last || !TakeFieldInOrder(At, End, Stored[k], Fields[k], Guess[k]))
+            return nullptr;
+    return At;
+}
+
+// ReadSectionsFields, the module being open, for the sections from the
+// current one on that are as a whole file holds them: a section header, then
+// whole fields of all the names in their order, then the next section header
+// or the end of the data. Such a section is what the general walk would make
+// of it, and the loop through them keeps its place in registers; it stops
+// before the first other section, which the general walk then reads. Returns
+// how many sections it read, Take called after each.
+size_t TakeSectionsInOrder(size_t Sections, const TStoredName* Stored, size_t Count, TRecordField* Fields,
+                           void (*Take)(void*), void* Context)
+{
+    TMemoryStream& s = *Module.Stream;
+    const uint8_t* const data = s.Memory();
+    const uint64_t size = s.Size();
+    if (size < 17)
+        return 0;
+    uint32_t* const guesses = GuessesFor(Stored);
+    uint64_t start = Module.EndSection == Module.SectionStart ? Module.FieldsEnd : Module.SectionStart;
+    size_t done = 0;
+    while (done < Sections) {
+        if (start >= size || size - start < 2 || data[start] != 0 || size - start - 2 < data[start + 1])
+            break;
+        const uint64_t sectionStart = start + 2 + data[start + 1];
+        const uint8_t* const at = TakeAllFieldsInOrder(data + sectionStart, data + size, Stored, Count, Fields, guesses);
+        const uint64_t end = at ? uint64_t(at - data) : 0;
+        if (!at || !(end == size || (end < size && data[end] == 0)))
+            break;
+        Module.SectionStart = sectionStart;
+        Module.FieldsEnd = end;
+        Module.EndSection = sectionStart;
+        if (end > Module.WalkedEnd)
+            Module.WalkedEnd = end;
+        s.Seek(sectionStart);
+        start = end;
+        ++done;
+        Take(Context);
+    }
+    return done;
+}
+
+// Looks Name up and hands the field found to Read, then leaves the stream
+// after the Consumed first bytes of its data; false when it is not found.
+template <typename F>
+bool ReadFound(std::string_view Name, size_t Consumed, F&& Read)
 {
     return Guarded([&] {
-        const int64_t found = FindField(Name);
-        if (found == NotFound)
+        const TRecordField field = FindField(Name);
+        if (!field.Found)
             return false;
-        const uint32_t d = uint32_t(found);
-        const size_t count = d < width ? d : width;
-        Module.Stream->ReadBuffer(target, count);
+        Read(field);
+        Module.Stream->Skip(Consumed < field.Size ? Consumed : field.Size);
         return true;
     });
 }
@@ -430,6 +745,20 @@ void Commit(TWriteTarget& w)
     }
     w.TempName.clear();
     RemoveStaleTemporaries(w.Target);
+}
+
+// Makes Stream the open read file.
+bool OpenRecordStream(std::unique_ptr<TMemoryStream> Stream)
+{
+    if (Module.Open)
+        return false;
+    Module.Stream = std::move(Stream);
+    Module.SectionStart = 0;
+    Module.WalkedEnd = 0;
+    Module.PastEndAt = UINT64_MAX;
+    ForgetFields();
+    Module.Open = true;
+    return true;
 }
 
 } // namespace
@@ -541,7 +870,8 @@ bool OpenRecordFile(const std::string& FileName)
                 Guarded([&] { return ArchiveFallback(ArchiveFileName, FileName); });
             return entry && OpenRecordMemory(std::move(*entry), FileName);
         }
-        return OpenRecordMemory(file.ReadAll(), FileName);
+        TRegularFile::TContents contents = file.ReadContents();
+        return OpenRecordStream(std::make_unique<TMemoryStream>(std::move(contents.Bytes), contents.Read, FileName));
     } catch (...) {
         RethrowNamingFile<EReadError>(FileName);
     }
@@ -551,13 +881,7 @@ bool OpenRecordMemory(std::vector<uint8_t> Data, std::string_view Name)
 {
     if (Module.Open)
         return false;
-    Module.Stream = std::make_unique<TMemoryStream>(std::move(Data), std::string(Name));
-    Module.SectionStart = 0;
-    Module.WalkedEnd = 0;
-    Module.PastEndAt = UINT64_MAX;
-    ForgetFields();
-    Module.Open = true;
-    return true;
+    return OpenRecordStream(std::make_unique<TMemoryStream>(std::move(Data), std::string(Name)));
 }
 
 bool CloseRecordFile()
@@ -704,118 +1028,88 @@ bool ReadSection(std::string& Name)
     if (!Module.Open || !Module.Stream)
         return false;
     return Guarded([&] {
-        TMemoryStream& s = *Module.Stream;
-        // The records the field scan of this section passed are fields; the
-        // next section can only start after them.
-        uint64_t start = Module.FieldsSection == Module.SectionStart ? Module.FieldsEnd : Module.SectionStart;
-        for (;;) {
-            s.Seek(start);
-            if (s.ReadUInt8() == 0) {
-                const uint8_t n = s.ReadUInt8();
-                const uint8_t* name = s.Take(n);
-                Name.assign(reinterpret_cast<const char*>(name), n);
-                Module.SectionStart = start + 2 + n;
-                if (Module.SectionStart > Module.WalkedEnd)
-                    Module.WalkedEnd = Module.SectionStart;
-                return true;
-            }
-            start += uint64_t(s.ReadUInt32()) + 5;
+        const std::string_view name = NextSection();
+        Name.assign(name.data(), name.size());
+        return true;
+    });
+}
+
+bool ReadSectionFields(const std::string_view* Names, const TStoredName* Stored, size_t Count, TRecordField* Fields)
+{
+    if (!Module.Open || !Module.Stream) {
+        for (size_t i = 0; i < Count; ++i)
+            Fields[i] = {};
+        return false;
+    }
+    return Guarded([&] {
+        ReadOpenSectionFields(Names, Stored, Count, Fields);
+        return true;
+    });
+}
+
+bool ReadSectionsFields(const std::string_view* Names, const TStoredName* Stored, size_t Count, TRecordField* Fields,
+                        size_t Sections, void (*Take)(void*), void* Context)
+{
+    if (!Module.Open || !Module.Stream) {
+        for (size_t i = 0; i < Count; ++i)
+            Fields[i] = {};
+        for (size_t i = 0; i < Sections; ++i)
+            Take(Context);
+        return false;
+    }
+    return Guarded([&] {
+        for (size_t i = 0; i < Sections; ++i) {
+            i += TakeSectionsInOrder(Sections - i, Stored, Count, Fields, Take, Context);
+            if (i == Sections)
+                break;
+            ReadOpenSectionFields(Names, Stored, Count, Fields);
+            Take(Context);
         }
+        return true;
     });
 }
 
 bool ReadBoolean(std::string_view Name, bool& Value)
 {
-    uint8_t b = Value ? 1 : 0;
-    if (!ReadFixed(Name, &b, 1))
-        return false;
-    Value = b != 0;
-    return true;
+    return ReadFound(Name, 1, [&](const TRecordField& field) { field.ReadBoolean(Value); });
 }
 
 bool ReadByte(std::string_view Name, uint8_t& Value)
 {
-    return ReadFixed(Name, &Value, 1);
-}
-
-// Multi-byte targets are filled in little-endian order, so a short field
-// sets the low bytes and keeps the high ones on any host.
-template <typename T>
-bool ReadLittleEndian(std::string_view Name, T& Value)
-{
-    using U = std::make_unsigned_t<T>;
-    return Guarded([&] {
-        const int64_t found = FindField(Name);
-        if (found == NotFound)
-            return false;
-        const size_t count = uint32_t(found) < sizeof(T) ? uint32_t(found) : sizeof(T);
-        const uint8_t* p = Module.Stream->Take(count);
-        U u = 0;
-        if (count == sizeof(T)) {
-            for (size_t i = 0; i < sizeof(T); ++i)
-                u = U(u | U(p[i]) << (8 * i));
-        } else {
-            u = U(Value);
-            for (size_t i = 0; i < count; ++i)
-                u = U((u & U(~(U(0xFF) << (8 * i)))) | U(p[i]) << (8 * i));
-        }
-        Value = T(u);
-        return true;
-    });
+    return ReadFound(Name, 1, [&](const TRecordField& field) { field.ReadByte(Value); });
 }
 
 bool ReadWord(std::string_view Name, uint16_t& Value)
 {
-    return ReadLittleEndian(Name, Value);
+    return ReadFound(Name, 2, [&](const TRecordField& field) { field.ReadWord(Value); });
 }
 
 bool ReadSmallInt(std::string_view Name, int16_t& Value)
 {
-    return ReadLittleEndian(Name, Value);
+    return ReadFound(Name, 2, [&](const TRecordField& field) { field.ReadLittleEndian(Value); });
 }
 
 bool ReadInteger(std::string_view Name, int32_t& Value)
 {
-    return ReadLittleEndian(Name, Value);
+    return ReadFound(Name, 4, [&](const TRecordField& field) { field.ReadLittleEndian(Value); });
 }
 
 bool ReadString(std::string_view Name, std::string& Value)
 {
-    return Guarded([&] {
-        const int64_t found = FindField(Name);
-        if (found == NotFound)
-            return false;
-        const uint32_t d = uint32_t(found);
-        const uint8_t* p = Module.Stream->Take(d);
-        Value.assign(reinterpret_cast<const char*>(p), d);
-        return true;
-    });
+    return ReadFound(Name, SIZE_MAX, [&](const TRecordField& field) { field.ReadString(Value); });
 }
 
 bool ReadBlock(std::string_view Name, void* Dest, int32_t Capacity, int32_t& Size)
 {
-    return Guarded([&] {
-        const int64_t found = FindField(Name);
-        if (found == NotFound)
-            return false;
-        const uint32_t d = uint32_t(found);
-        const uint8_t* p = Module.Stream->Take(d);
-        const size_t count = Capacity < 0 ? 0 : (d < uint32_t(Capacity) ? d : size_t(Capacity));
+    return ReadFound(Name, SIZE_MAX, [&](const TRecordField& field) {
+        const size_t count = Capacity < 0 ? 0 : (field.Size < uint32_t(Capacity) ? field.Size : size_t(Capacity));
         if (count)
-            std::memcpy(Dest, p, count);
-        Size = int32_t(d);
-        return true;
+            std::memcpy(Dest, field.Data, count);
+        Size = int32_t(field.Size);
     });
 }
 
 bool LocateField(std::string_view Name, int32_t& Size)
 {
-    return Guarded([&] {
-        const int64_t found = FindField(Name);
-        if (found == NotFound)
-            return false;
-        const uint32_t d = uint32_t(found);
-        Size = int32_t(d);
-        return true;
-    });
+    return ReadFound(Name, 0, [&](const TRecordField& field) { Size = int32_t(field.Size); });
 }

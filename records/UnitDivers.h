@@ -17,9 +17,13 @@
 // (an error, AbandonRecordFile) removes the temporary file and leaves the
 // target untouched.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "TMemoryStream.h"
@@ -96,6 +100,128 @@ bool ReadWord(std::string_view Name, uint16_t& Value);
 bool ReadSmallInt(std::string_view Name, int16_t& Value);
 bool ReadInteger(std::string_view Name, int32_t& Value);
 bool ReadString(std::string_view Name, std::string& Value);
+// A field's data as a lookup finds it, checked to lie within the file. Its
+// readers fill a target as the typed readers above do; a field not found
+// leaves the target as it was. TRecordField{} is a field not found.
+struct TRecordField {
+    const uint8_t* Data;
+    uint32_t Size;
+    bool Found;
+
+    void ReadBoolean(bool& Value) const
+    {
+        if (Found && Size >= 1)
+            Value = Data[0] != 0;
+    }
+    void ReadByte(uint8_t& Value) const
+    {
+        if (Found && Size >= 1)
+            Value = Data[0];
+    }
+    // Little-endian, whatever the host: a field shorter than the target sets
+    // its low bytes and keeps the high ones.
+    template <typename T>
+    void ReadLittleEndian(T& Value) const
+    {
+        using U = std::make_unsigned_t<T>;
+        if (!Found)
+            return;
+        U u = 0;
+        if (Size >= sizeof(T)) {
+            for (size_t i = 0; i < sizeof(T); ++i)
+                u = U(u | U(Data[i]) << (8 * i));
+        } else {
+            u = U(Value);
+            for (size_t i = 0; i < Size; ++i)
+                u = U((u & U(~(U(0xFF) << (8 * i)))) | U(Data[i]) << (8 * i));
+        }
+        Value = T(u);
+    }
+    void ReadWord(uint16_t& Value) const { ReadLittleEndian(Value); }
+    void ReadString(std::string& Value) const
+    {
+        if (Found)
+            Value.assign(reinterpret_cast<const char*>(Data), Size);
+    }
+};
+
+// A name of at most 7 bytes as a field record stores it from its name length
+// on, upper-cased: a field of that name written in upper case shows these
+// bytes under the mask. Other names have a mask of 0 and never show it.
+struct TStoredName {
+    uint64_t Bytes = 1;
+    uint64_t Mask = 0;
+};
+
+// The names a loader reads from a section, at most 32 of them and all
+// different (in ASCII letter case too), with their stored forms and one that
+// never matches after them.
+template <size_t N>
+class TFieldNames {
+    static_assert(N >= 1 && N <= 32);
+
+public:
+    template <typename... T>
+    constexpr explicit TFieldNames(const T&... Names) : FNames{std::string_view(Names)...}
+    {
+        static_assert(sizeof...(T) == N);
+        for (size_t i = 0; i < N; ++i) {
+            const std::string_view name = FNames[i];
+            if (name.size() > 7)
+                continue;
+            uint64_t bytes = name.size();
+            for (size_t j = 0; j < name.size(); ++j) {
+                const unsigned char c = static_cast<unsigned char>(name[j]);
+                bytes |= uint64_t(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c) << (8 * (j + 1));
+            }
+            FStored[i].Bytes = bytes;
+            FStored[i].Mask = name.size() == 7 ? ~uint64_t(0) : (uint64_t(1) << (8 * (name.size() + 1))) - 1;
+        }
+    }
+    const std::string_view* Names() const { return FNames.data(); }
+    const TStoredName* Stored() const { return FStored.data(); }
+
+private:
+    std::array<std::string_view, N> FNames;
+    std::array<TStoredName, N + 1> FStored{};
+};
+
+// Makes the next section current, as ReadSection does, and finds the fields of
+// Names in it with one walk through its fields in file order: Fields[i] is
+// what a lookup of Names[i] would find (the first field of that name, letter
+// case ignored), or not found. The walk raises EReadError where the lookups
+// of every name would: a found field whose data runs past the end, or a field
+// record cut short before a name was found. False, every field not found,
+// when no file is open.
+bool ReadSectionFields(const std::string_view* Names, const TStoredName* Stored, size_t Count, TRecordField* Fields);
+template <size_t N>
+bool ReadSectionFields(const TFieldNames<N>& Names, std::array<TRecordField, N>& Fields)
+{
+    return ReadSectionFields(Names.Names(), Names.Stored(), N, Fields.data());
+}
+
+// Reads the next Sections sections as ReadSectionFields does, one after the
+// other, and calls Take(Fields) with the fields of each before the next is
+// read: a loader of a list of objects reads it so in one call. Take may not
+// use the record module.
+bool ReadSectionsFields(const std::string_view* Names, const TStoredName* Stored, size_t Count, TRecordField* Fields,
+                        size_t Sections, void (*Take)(void*), void* Context);
+template <size_t N, typename F>
+bool ReadSectionsFields(const TFieldNames<N>& Names, size_t Sections, F&& Take)
+{
+    struct TContext {
+        F& Take;
+        std::array<TRecordField, N> Fields;
+    } context{Take, {}};
+    return ReadSectionsFields(
+        Names.Names(), Names.Stored(), N, context.Fields.data(), Sections,
+        [](void* c) {
+            TContext& given = *static_cast<TContext*>(c);
+            given.Take(std::as_const(given.Fields));
+        },
+        &context);
+}
+
 // Copies at most Capacity of the field's d data bytes to Dest and returns d
 // in Size.
 bool ReadBlock(std::string_view Name, void* Dest, int32_t Capacity, int32_t& Size);

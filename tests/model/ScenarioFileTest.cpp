@@ -254,6 +254,63 @@ TEST_F(ScenarioFile, ReadingMatchesNamesInAnyCaseButTheTypeExactly)
     EXPECT_FALSE(missing.LoadFromFile(dir.File("missing.sco")));
 }
 
+// Objects are read field by field whatever the order, the letter case or the
+// company of their fields: the first field of a name counts, a missing one
+// keeps its default, one of another name is passed over.
+TEST_F(ScenarioFile, ObjectFieldsAreFoundInAnyOrderAndCase)
+{
+    const std::string file = dir.File("order.sco");
+    ASSERT_TRUE(CreateRecordFile(file));
+    WriteString("TYPE", "SCENARIO");
+    WriteWord("NBR", 1);
+    WriteSection("SCE");
+    WriteWord("NBRDEC", 2);
+    WriteSection("DEC");
+    WriteBoolean("rv", true);
+    WriteWord("Y", 7);
+    WriteString("EXTRA", "?");
+    WriteWord("x", 6);
+    WriteString("cd", "ARBRE");
+    WriteString("C", "first");
+    WriteString("C", "second");
+    WriteSection("DEC");
+    WriteString("GR", "Foret");
+    WriteByte("X", 0x34);
+    WriteWord("NBRACT", 1);
+    WriteSection("ACT");
+    WriteString("ob", "PORTE");
+    WriteByte("D", 0x81);
+    WriteWord("H", 3);
+    WriteString("LIB", "Porte de la maison");
+    WriteWord("NBRBRUIT", 1);
+    WriteSection("BRU");
+    WriteWord("aa", 9);
+    WriteBoolean("A", false);
+    WriteString("FILE", "oiseau.wav");
+    WriteByte("ry", 40);
+    CloseRecordFile();
+
+    TObjetScenario scenario;
+    ASSERT_TRUE(scenario.LoadFromFile(file));
+    const TObjetScene& scene = *scenario.GetScene(0);
+    ASSERT_EQ(scene.DecorsObjectCount(), 2);
+    const TObjetDecors &a = *scene.GetDecorsObject(0), &b = *scene.GetDecorsObject(1);
+    EXPECT_EQ(std::tie(a.Code, a.Group, a.DecorsCode, a.X, a.Y, a.Reversed),
+              std::make_tuple("first", "", "ARBRE", 6, 7, true));
+    EXPECT_EQ(std::tie(b.Code, b.Group, b.DecorsCode, b.X, b.Y, b.Reversed),
+              std::make_tuple("", "Foret", "", 0x34, 0, false));
+    ASSERT_EQ(scene.ActionCount(), 1);
+    const TAction& action = *scene.GetAction(0);
+    EXPECT_EQ(std::tie(action.Code, action.Caption, action.X, action.Width, action.Height, action.Directions,
+                       action.ObjectCode),
+              std::make_tuple("?", "Porte de la maison", 0, 1, 3, 0x81, "PORTE"));
+    ASSERT_EQ(scene.BruitageCount(), 1);
+    const TBruitage& sound = *scene.GetBruitage(0);
+    EXPECT_EQ(std::tie(sound.Code, sound.FileName, sound.Radius, sound.Thickness, sound.Automatic, sound.Repeating,
+                       sound.WaitMin, sound.WaitAmplitude),
+              std::make_tuple("", "oiseau.wav", 40, 5, false, true, 0, 9));
+}
+
 TEST_F(ScenarioFile, AGridOfAnotherSizeThanItsBlockIsNeverWrittenPastItsEnd)
 {
     struct Case {

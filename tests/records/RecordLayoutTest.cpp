@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "HostileFiles.h"
 #include "UnitDivers.h"
 
@@ -125,6 +127,170 @@ TEST_F(RecordLayout, ALookupThatWouldWalkIntoACutRecordFails)
         EXPECT_EQ(v, 1);
         EXPECT_THROW(ReadWord("MISSING", v), EReadError);
         EXPECT_FALSE(RecordFileOpen());
+    }
+}
+
+// What reading a file as a loader does shows: the fields of Names found in
+// its first section (with their data), with ThenNext the name of the next
+// section and a field of it, then the layout check; "raised" where an error
+// stopped it.
+template <typename ReadFields>
+std::vector<std::string> Reading(const std::vector<uint8_t>& Bytes, bool ThenNext, ReadFields&& Read)
+{
+    std::vector<std::string> seen;
+    auto step = [&](auto&& f) {
+        try {
+            f();
+            return true;
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Kind(), TErrorKind::CutShort);
+            seen.push_back("raised");
+            return false;
+        }
+    };
+    EXPECT_TRUE(OpenRecordMemory(Bytes, "walk.rec"));
+    std::string name;
+    std::vector<std::string> fields;
+    if (step([&] { Read(fields); }))
+        seen.insert(seen.end(), fields.begin(), fields.end());
+    if (ThenNext && RecordFileOpen() && step([&] { ReadSection(name); })) {
+        std::string value = "none";
+        if (step([&] { ReadString("f", value); }))
+            seen.push_back("[" + name + "] " + value);
+    }
+    if (RecordFileOpen() && step([] { CheckRecordLayout(); }))
+        seen.push_back("whole");
+    AbandonRecordFile();
+    return seen;
+}
+
+std::string Shown(const TRecordField& Field)
+{
+    if (!Field.Found)
+        return "-";
+    return std::to_string(Field.Size) + ":" + std::string(reinterpret_cast<const char*>(Field.Data), Field.Size);
+}
+
+// A lookup of Name in the current section, shown as Shown shows a field.
+std::string LookedUp(std::string_view Name)
+{
+    int32_t size = 0;
+    if (!LocateField(Name, size))
+        return "-";
+    const TMemoryStream& s = *RecordStream();
+    return std::to_string(size) + ":" +
+           std::string(reinterpret_cast<const char*>(s.Memory() + s.Position()), size_t(size));
+}
+
+// Cuts Bytes short or changes one of them, or neither, as Rng says.
+void Damage(std::vector<uint8_t>& Bytes, std::mt19937& Rng)
+{
+    switch (Rng() % 4) {
+    case 0:
+        Bytes.resize(Rng() % (Bytes.size() + 1));
+        break;
+    case 1:
+        Bytes[Rng() % Bytes.size()] = uint8_t(Rng());
+        break;
+    default:
+        break;
+    }
+}
+
+TEST_F(RecordLayout, AWalkThroughASectionFindsWhatLookupsOfEachNameFind)
+{
+    static constexpr TFieldNames<7> names{"C", "GR", "CD", "X", "RV", "SEVENCH", "LONGNAME"};
+    const std::vector<std::string> pool = {"C", "GR", "CD", "X", "RV", "SEVENCH", "LONGNAME", "LONGNAMES",
+                                           "SEVEN", "SEVENCX", "LONGNAMX", "", "Z", "CX", "CDX", "\xE9"};
+    std::mt19937 rng(424242);
+    for (int round = 0; round < 3000; ++round) {
+        SCOPED_TRACE(round);
+        // A leading field, a section of fields of any names, letter case and
+        // order, a second section; then maybe cut short or damaged.
+        TRecordBytes r;
+        r.Text("C", "lead").Section("FIRST");
+        for (int i = int(rng() % 12); i > 0; --i) {
+            std::string name = pool[rng() % pool.size()];
+            for (char& c : name)
+                if (rng() % 3 == 0 && c >= 'A' && c <= 'Z')
+                    c = char(c - 'A' + 'a');
+            r.Text(name, std::string(rng() % 4, char('a' + rng() % 26)));
+        }
+        if (rng() % 2)
+            r.Section("NEXT").Text("F", "next");
+        std::vector<uint8_t> bytes = r.Bytes();
+        Damage(bytes, rng);
+        const auto lookups = [&](std::vector<std::string>& fields) {
+            std::string name;
+            ReadSection(name);
+            for (size_t i = 0; i < 7; ++i)
+                fields.push_back(LookedUp(names.Names()[i]));
+        };
+        const auto walk = [&](std::vector<std::string>& fields) {
+            std::array<TRecordField, 7> found;
+            ReadSectionFields(names, found);
+            for (const TRecordField& field : found)
+                fields.push_back(Shown(field));
+        };
+        for (bool thenNext : {false, true})
+            EXPECT_EQ(Reading(bytes, thenNext, walk), Reading(bytes, thenNext, lookups));
+    }
+}
+
+// A list of sections read in one call, sections as a whole file holds them
+// among others, gives what lookups of each name in each section give.
+TEST_F(RecordLayout, AListOfSectionsReadInOneCallGivesWhatLookupsGive)
+{
+    static constexpr TFieldNames<6> names{"C", "GR", "CD", "X", "RV", "SEVENCH"};
+    const std::vector<std::string> pool = {"C", "GR", "CD", "X", "RV", "SEVENCH", "SEVENCX", "", "CX", "c", "Gr"};
+    std::mt19937 rng(777);
+    for (int round = 0; round < 2000; ++round) {
+        SCOPED_TRACE(round);
+        const int sections = 1 + int(rng() % 5);
+        TRecordBytes r;
+        r.Text("C", "lead");
+        for (int i = 0; i < sections + int(rng() % 2); ++i) {
+            r.Section(i % 2 ? "DEC" : "D");
+            if (rng() % 3 != 0) {
+                // As the writer makes it: every name once, in order.
+                for (std::string_view name : {"C", "GR", "CD", "X", "RV", "SEVENCH"})
+                    r.Text(std::string(name), std::string(rng() % 12, char('a' + rng() % 26)));
+            } else {
+                for (int j = int(rng() % 9); j > 0; --j)
+                    r.Text(pool[rng() % pool.size()], std::string(rng() % 4, 'z'));
+            }
+        }
+        std::vector<uint8_t> bytes = r.Bytes();
+        Damage(bytes, rng);
+        auto reading = [&](bool inOneCall) {
+            std::vector<std::string> seen;
+            EXPECT_TRUE(OpenRecordMemory(bytes, "list.rec"));
+            try {
+                if (inOneCall) {
+                    ReadSectionsFields(names, size_t(sections), [&](const std::array<TRecordField, 6>& fields) {
+                        for (const TRecordField& field : fields)
+                            seen.push_back(Shown(field));
+                    });
+                } else {
+                    for (int i = 0; i < sections; ++i) {
+                        std::string name;
+                        ReadSection(name);
+                        std::vector<std::string> fields;
+                        for (size_t j = 0; j < 6; ++j)
+                            fields.push_back(LookedUp(names.Names()[j]));
+                        seen.insert(seen.end(), fields.begin(), fields.end());
+                    }
+                }
+                CheckRecordLayout();
+                seen.push_back("whole");
+            } catch (const EReadError& e) {
+                EXPECT_EQ(e.Kind(), TErrorKind::CutShort);
+                seen.push_back("raised");
+            }
+            AbandonRecordFile();
+            return seen;
+        };
+        EXPECT_EQ(reading(true), reading(false));
     }
 }
 
