@@ -69,13 +69,24 @@ public:
         ptrdiff_t DestRowStep = 0;
         int Count = 0;                   // pixels a row
         int FirstRow = 0, Rows = 0;      // bitmap rows written
+        // Where the frame box lies, and what it is clipped to, for MovePlan.
+        int16_t X = 0, Y = 0;            // top-left corner of the frame box
+        int BoxWidth = 0, BoxHeight = 0; // its size in bitmap pixels
+        ptrdiff_t BoxSource = 0;         // the source pixel of its top-left corner
+        int Bytes = 0;                   // bytes a bitmap pixel
+        int ClipLeft = 0, ClipTop = 0, ClipRight = -1, ClipBottom = -1;
     };
     // Prepares the draw DrawEx would make, with the same checks and result;
     // Plan.Rows is 0 when nothing is to be written.
     int PlanDraw(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TDrawMode Mode, const TSmallRect* Clip, TRowDraw& Plan);
+    // The plan PlanDraw would make for the draw of Plan (Plan.Rows > 0) with
+    // the frame box at (X, Y) instead, at the cost of clipping the box;
+    // its Rows is 0 when nothing of it is visible.
+    static TRowDraw MovePlan(const TRowDraw& Plan, int16_t X, int16_t Y);
     // Writes the rows of Plan that lie in FirstRow..LastRow of the bitmap.
     static void DrawRows(const TRowDraw& Plan, int FirstRow, int LastRow);
-    // The same for Count plans, one after the other.
+    // The same for Count plans, each pixel getting their writes in order;
+    // forward copies of prepared frames go line after line across them.
     static void DrawRows(const TRowDraw* Plans, size_t Count, int FirstRow, int LastRow);
     // Whether each draw may move the palette's colours (a cycling step), so
     // that a planned draw is stale once the texture is drawn again.

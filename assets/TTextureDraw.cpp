@@ -129,10 +129,72 @@ inline void CopyPreparedRows(const TCopyJob& J, int First, int Rows)
     }
 }
 
+// Plans whose rows are forward copies of frames prepared for one kind, the
+// rows of Bytes-byte pixels that lie in FirstRow..LastRow drawn line after
+// line across all of them: the bitmap is written as one long copy would
+// write it, and every pixel still gets the writes of the plans in order.
+template <int Bytes, bool Wide>
+inline void CopyPreparedLines(const TCopyJob* Plans, size_t Count, int FirstRow, int LastRow)
+{
+    struct TCursor {
+        const uint8_t* Source;
+        uint8_t* Dest;
+        ptrdiff_t SourceRowStep, DestRowStep;
+        size_t RowBytes;
+        int First, Last;
+    };
+    constexpr size_t Chunk = 32;
+    TCursor cursors[Chunk];
+    for (size_t from = 0; from < Count; from += Chunk) {
+        const size_t n = std::min(Chunk, Count - from);
+        int top = LastRow + 1, bottom = FirstRow - 1;
+        for (size_t k = 0; k < n; ++k) {
+            const TCopyJob& p = Plans[from + k];
+            TCursor& c = cursors[k];
+            c.First = std::max(FirstRow, p.FirstRow);
+            c.Last = std::min(LastRow, p.FirstRow + p.Rows - 1);
+            c.SourceRowStep = p.SourceRowStep * Bytes;
+            c.DestRowStep = p.DestRowStep;
+            c.RowBytes = size_t(p.Count) * Bytes;
+            c.Source = p.Prepared + (p.Source + (c.First - p.FirstRow) * p.SourceRowStep) * Bytes;
+            c.Dest = p.Row0 + p.Dest + (c.First - p.FirstRow) * p.DestRowStep;
+            top = std::min(top, c.First);
+            bottom = std::max(bottom, c.Last);
+        }
+        for (int y = top; y <= bottom; ++y)
+            for (size_t k = 0; k < n; ++k) {
+                TCursor& c = cursors[k];
+                if (y < c.First || y > c.Last)
+                    continue;
+                if constexpr (Wide)
+                    CopyRowWide(c.Dest, c.Source, c.RowBytes);
+                else
+                    CopyPixels(c.Dest, c.Source, c.RowBytes);
+                c.Source += c.SourceRowStep;
+                c.Dest += c.DestRowStep;
+            }
+    }
+}
+
 // The rows of each plan that lie in FirstRow..LastRow, plan after plan.
 template <bool Wide>
 inline void DrawPlans(const TCopyJob* Plans, size_t Count, int FirstRow, int LastRow)
 {
+    // Forward copies from frames prepared for one kind go line after line.
+    if (Count > 0 && Plans[0].Prepared) {
+        const TDestKind kind = Plans[0].Kind;
+        bool lines = true;
+        for (size_t k = 0; k < Count && lines; ++k)
+            lines = Plans[k].Prepared && Plans[k].Kind == kind && Plans[k].SourceStep == 1;
+        if (lines && kind == TDestKind::K24) {
+            CopyPreparedLines<3, Wide>(Plans, Count, FirstRow, LastRow);
+            return;
+        }
+        if (lines) {
+            CopyPreparedLines<2, Wide>(Plans, Count, FirstRow, LastRow);
+            return;
+        }
+    }
     for (size_t k = 0; k < Count; ++k) {
         const TCopyJob& p = Plans[k];
         const int first = std::max(FirstRow, p.FirstRow), last = std::min(LastRow, p.FirstRow + p.Rows - 1);
@@ -274,7 +336,39 @@ int TTexture::PlanDraw(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TD
             job.SourceStep = 1;
         }
     }
+    // The source moves by SourceStep along a bitmap row and by SourceRowStep
+    // from row to row, over the whole box, clipped or not.
+    job.X = X;
+    job.Y = Y;
+    job.BoxWidth = boxWidth;
+    job.BoxHeight = boxHeight;
+    job.BoxSource = job.Source - (x0 - X) * job.SourceStep - (y0 - Y) * job.SourceRowStep;
+    job.Bytes = dest.Bytes;
+    job.ClipLeft = clip.Left;
+    job.ClipTop = clip.Top;
+    job.ClipRight = clip.Right;
+    job.ClipBottom = clip.Bottom;
     return trOk;
+}
+
+TTexture::TRowDraw TTexture::MovePlan(const TRowDraw& Plan, int16_t X, int16_t Y)
+{
+    TRowDraw Moved = Plan;
+    const int x0 = std::max<int>(X, Plan.ClipLeft), x1 = std::min(X + Plan.BoxWidth - 1, Plan.ClipRight);
+    const int y0 = std::max<int>(Y, Plan.ClipTop), y1 = std::min(Y + Plan.BoxHeight - 1, Plan.ClipBottom);
+    Moved.X = X;
+    Moved.Y = Y;
+    Moved.BoxSource = Plan.BoxSource;
+    if (x0 > x1 || y0 > y1) {
+        Moved.Rows = 0;
+        return Moved;
+    }
+    Moved.Source = Plan.BoxSource + (x0 - X) * Plan.SourceStep + (y0 - Y) * Plan.SourceRowStep;
+    Moved.Dest = ptrdiff_t(y0) * Plan.DestRowStep + ptrdiff_t(x0) * Plan.Bytes;
+    Moved.Count = x1 - x0 + 1;
+    Moved.FirstRow = y0;
+    Moved.Rows = y1 - y0 + 1;
+    return Moved;
 }
 
 void TTexture::DrawRows(const TRowDraw& Plan, int FirstRow, int LastRow)

@@ -2,6 +2,7 @@
 // the decors objects in drawing order.
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <vector>
 
@@ -53,11 +54,12 @@ struct TCellRow {
     bool Empty() const { return Fills.empty() && Plans.empty(); }
 };
 
-// The cells of a row are written a band of bitmap rows at a time, each band
-// swept across the whole row of cells: the bitmap is written line after
-// line, as one fill would be, instead of cell after cell. Every pixel still
-// gets the writes of the cells in their order.
-constexpr int BandRows = 16;
+// The cells of a row are written a band of bitmap rows at a time (a row of
+// cells of the usual height is one band), each band swept across the whole
+// row of cells: the bitmap is written line after line, as one fill would
+// be, instead of cell after cell. Every pixel still gets the writes of the
+// cells in their order.
+constexpr int BandRows = 72;
 
 // Upwards: the bands from the bottom one up (for cells that cannot overlap).
 void DrawCells(TBitmap& Bitmap, TCellRow& Cells, bool Upwards)
@@ -116,6 +118,13 @@ void TObjetScene::DrawTerrain(TBitmap& Bitmap, int32_t OriginX, int32_t OriginY,
     const bool upwards = DecorsLibrary && CellsStayApart(*DecorsLibrary, grid.CellWidth(), grid.CellHeight());
     TCellRow cells;
     cells.Plans.reserve(size_t(std::max(lastColumn - firstColumn + 1, 0)));
+    // A plan made for each kind of cell (texture, frame and orientation,
+    // found by a hash of them): a later cell of the kind is the same draw
+    // moved and clipped anew, which needs no planning.
+    std::array<uint32_t, 256> madeKinds;
+    std::array<uint16_t, 256> madeIndex;
+    madeKinds.fill(UINT32_MAX);
+    std::vector<TTexture::TRowDraw> madePlans;
     for (int k = 0; k <= lastRow - firstRow; ++k) {
         const int row = upwards ? lastRow - k : firstRow + k;
         for (int column = firstColumn; column <= lastColumn; ++column) {
@@ -126,6 +135,14 @@ void TObjetScene::DrawTerrain(TBitmap& Bitmap, int32_t OriginX, int32_t OriginY,
             GetCell(column, row, textureIndex, tile, leftToRight, topToBottom);
             if (textureIndex < 0 || tile <= 0) {
                 cells.Fills.push_back({x, y, x + grid.CellWidth(), y + grid.CellHeight(), cells.Plans.size()});
+                continue;
+            }
+            const uint32_t kind = uint32_t(textureIndex) << 10 | uint32_t(tile) << 2 | (leftToRight ? 2u : 0u) | (topToBottom ? 1u : 0u);
+            const size_t slot = (kind * 40503u >> 8) % madeKinds.size();
+            if (madeKinds[slot] == kind) {
+                const TTexture::TRowDraw plan = TTexture::MovePlan(madePlans[madeIndex[slot]], int16_t(x), int16_t(y));
+                if (plan.Rows > 0)
+                    cells.Plans.push_back(plan);
                 continue;
             }
             TTexture* texture = DecorsLibrary ? DecorsLibrary->TextureByIndex(textureIndex) : nullptr;
@@ -142,8 +159,14 @@ void TObjetScene::DrawTerrain(TBitmap& Bitmap, int32_t OriginX, int32_t OriginY,
             TTexture::TRowDraw plan;
             texture->PlanDraw(&Bitmap, int16_t(x), int16_t(y), uint16_t(tile - 1), texture->DrawMode(leftToRight, topToBottom),
                               &texture->FClipRect, plan);
-            if (plan.Rows > 0)
-                cells.Plans.push_back(plan);
+            if (plan.Rows == 0)
+                continue;
+            cells.Plans.push_back(plan);
+            if (madePlans.size() < UINT16_MAX) {
+                madeKinds[slot] = kind;
+                madeIndex[slot] = uint16_t(madePlans.size());
+                madePlans.push_back(plan);
+            }
         }
         DrawCells(Bitmap, cells, upwards);
     }

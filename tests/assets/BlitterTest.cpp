@@ -263,6 +263,88 @@ TEST(Blitter, QuarterTurnAndDiagonalReflection)
     }
 }
 
+TEST(Blitter, MovedPlanIsThePlanOfTheDrawAtItsNewPlace)
+{
+    // Plans made whole and clipped, moved to places whole, clipped on each
+    // side and out of sight, for every kind, orientation and clip.
+    std::mt19937 rng(7);
+    auto t = LoadedTexture(RandomTexture(rng, 13, 9, 2, 150, 2));
+    const std::pair<int, int> made[] = {{4, 5}, {-6, 35}};
+    const std::pair<int, int> moved[] = {{4, 5}, {20, 11}, {-7, 3}, {40, -4}, {2, 36}, {-20, 5}, {60, 60}};
+    for (TPixelFormat format : AllFormats) {
+        for (bool bottomUp : {false, true}) {
+            for (int flags = 0; flags < 8; ++flags) {
+                for (const TPlace& p : Places) {
+                    const TSmallRect* clip = p.HasClip ? &p.Clip : nullptr;
+                    const TDrawMode mode{0, TDrawFlags(flags), uint16_t(flags % 2)};
+                    TBitmap a = NoiseBitmap(format, 48, 40, bottomUp, uint32_t(flags)), b = a;
+                    for (const auto& [mx, my] : made) {
+                        TTexture::TRowDraw plan;
+                        ASSERT_EQ(t->PlanDraw(&a, int16_t(mx), int16_t(my), 1, mode, clip, plan), 0);
+                        if (plan.Rows == 0)
+                            continue;
+                        for (const auto& [x, y] : moved) {
+                            TTexture::TRowDraw want;
+                            ASSERT_EQ(t->PlanDraw(&b, int16_t(x), int16_t(y), 1, mode, clip, want), 0);
+                            const TTexture::TRowDraw got = TTexture::MovePlan(plan, int16_t(x), int16_t(y));
+                            const auto where = ::testing::Message() << "format " << int(format) << " bottom-up " << bottomUp << " flags "
+                                                                    << flags << " from " << mx << "," << my << " to " << x << "," << y;
+                            ASSERT_EQ(got.Rows, want.Rows) << where;
+                            if (want.Rows == 0)
+                                continue;
+                            EXPECT_EQ(got.Source, want.Source) << where;
+                            EXPECT_EQ(got.SourceStep, want.SourceStep) << where;
+                            EXPECT_EQ(got.SourceRowStep, want.SourceRowStep) << where;
+                            EXPECT_EQ(got.Dest, want.Dest) << where;
+                            EXPECT_EQ(got.Count, want.Count) << where;
+                            EXPECT_EQ(got.FirstRow, want.FirstRow) << where;
+                            EXPECT_EQ(got.Prepared != nullptr, want.Prepared != nullptr) << where;
+                            TTexture::DrawRows(got, got.FirstRow, got.FirstRow + got.Rows - 1);
+                            t->DrawEx(&b, int16_t(x), int16_t(y), 1, mode, clip);
+                            ASSERT_TRUE(SameMemory(a, b)) << where;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+void PlansInOneCallMatchDrawsInTurn()
+{
+    // More plans than one pass holds, overlapping, of both frames, mirrored
+    // or flipped, some clipped or partly outside the rows asked for: every
+    // pixel shows the last of the draws that write it.
+    std::mt19937 rng(12);
+    auto t = LoadedTexture(RandomTexture(rng, 13, 9, 2, 150, 2));
+    for (TPixelFormat format : AllFormats) {
+        for (bool bottomUp : {false, true}) {
+            TBitmap a = NoiseBitmap(format, 48, 40, bottomUp, 5), b = a;
+            std::vector<TTexture::TRowDraw> plans;
+            for (int k = 0; k < 45; ++k) {
+                const int16_t x = int16_t(int(rng() % 50) - 6), y = int16_t(int(rng() % 44) - 6);
+                const TDrawMode mode{0, TDrawFlags(dfUnrotated | (rng() % 4)), 0};
+                TTexture::TRowDraw plan;
+                ASSERT_EQ(t->PlanDraw(&a, x, y, uint16_t(k % 2), mode, nullptr, plan), 0);
+                if (plan.Rows > 0)
+                    plans.push_back(plan);
+                TBitmap band = b;
+                t->DrawEx(&band, x, y, uint16_t(k % 2), mode, nullptr);
+                // The reference keeps rows 3..33 of the draw.
+                for (int row = 3; row <= 33; ++row)
+                    std::memcpy(b.ScanLine(row), band.ScanLine(row), b.RowBytes());
+            }
+            TTexture::DrawRows(plans.data(), plans.size(), 3, 33);
+            ASSERT_TRUE(SameMemory(a, b)) << "format " << int(format) << " bottom-up " << bottomUp;
+        }
+    }
+}
+
+TEST(Blitter, PlansDrawnInOneCallMatchTheDrawsOneAfterAnother)
+{
+    ForEachCopyWidth(PlansInOneCallMatchDrawsInTurn);
+}
+
 TEST(Blitter, ClipRectangleRules)
 {
     std::mt19937 rng(3);
