@@ -67,7 +67,8 @@ public:
 
     // Bytes of the frames prepared for bitmaps of Format, and how many frames
     // were prepared for it so far (each draw prepares the frame it needs when
-    // the store does not hold it).
+    // the store does not hold it; for 15- and 16-bit bitmaps a mirrored draw
+    // prepares the frame's pixels mirrored once more).
     size_t PreparedBytes(TPixelFormat Format) const;
     uint64_t Preparations(TPixelFormat Format) const;
 
@@ -96,6 +97,15 @@ private:
     // The frame prepared for Kind from the data (its runs of ready pixels, see
     // TSpriteDraw.cpp), or nullptr when it is drawn from the data.
     const uint8_t* PreparedFrame(TDestKind Kind, const void* Lookup, uint64_t LookupVersion, int Frame);
+    // For 15- and 16-bit kinds, the pixels of the frame Prepared (which
+    // PreparedFrame returned) with each run reversed, so that a mirrored draw
+    // copies its runs forwards; made on the first mirrored draw.
+    const uint8_t* MirroredPixels(TDestKind Kind, uint64_t LookupVersion, int Frame, const uint8_t* Prepared);
+
+    // What the frames of a store are prepared from, and how many a store of
+    // Kind holds (15- and 16-bit ones keep mirrored pixels after the frames).
+    TFrameSource StoreSource(uint64_t LookupVersion) const;
+    int StoreFrames(TDestKind Kind) const;
 
     // One flag per band of every frame: its run stream was checked and stays
     // inside its rectangle. Valid only for the versions of the data and the

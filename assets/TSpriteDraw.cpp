@@ -13,8 +13,11 @@
 // Into 15-, 16-, 24- and 32-bit bitmaps an unturned frame is drawn from its
 // runs prepared once (TFrameCache): the pixels that the bands would write,
 // converted, and cut into runs along whole frame rows, so that an opaque run
-// is one copy (a mirrored one a copy backwards) and a translucent one is
-// mixed a vector of pixels at a time (RunBlend.h). A frame whose bands would
+// is one copy and a translucent one is mixed a vector of pixels at a time
+// (RunBlend.h). A mirrored draw into a 15- or 16-bit bitmap reads the frame's
+// pixels once more prepared with each run reversed, forwards; into 24- and
+// 32-bit ones, whose pixels would cost twice as much again, it reads the runs
+// backwards. A frame whose bands would
 // write a pixel twice (bands that overlap, in a malformed block) is drawn
 // from its bands every time.
 
@@ -320,14 +323,35 @@ struct TBoxWriter {
     }
 };
 
-// A prepared frame and where it lands.
+// A prepared frame and where it lands; Mirrored, when set, holds its pixels
+// with each run reversed, which a mirrored draw copies forwards.
 struct TRunsJob {
     const uint8_t* Frame;
     TDestination Dest;
     TClipBox Clip;
     int X, Y, W, H;
     TDrawFlags Flags;
+    const uint8_t* Mirrored = nullptr;
 };
+
+// The frame's tables and pixels.
+struct TRunsTables {
+    TRunsHeader Header;
+    const uint32_t* RowRun;
+    const uint32_t* RowPixel;
+    const TRun* Runs;
+    const uint8_t* Pixels;
+};
+inline TRunsTables TablesOf(const uint8_t* Frame)
+{
+    TRunsTables t;
+    std::memcpy(&t.Header, Frame, sizeof t.Header);
+    t.RowRun = reinterpret_cast<const uint32_t*>(Frame + sizeof t.Header);
+    t.RowPixel = t.RowRun + t.Header.Rows + 1;
+    t.Runs = reinterpret_cast<const TRun*>(t.RowPixel + t.Header.Rows);
+    t.Pixels = reinterpret_cast<const uint8_t*>(t.Runs + t.Header.Runs);
+    return t;
+}
 
 // Draws the runs of a prepared frame (pixels of Bytes bytes), clipped; Put
 // writes a run of Count pixels at D from S, forwards or, for Backwards,
@@ -336,13 +360,13 @@ struct TRunsJob {
 template <int Bytes, class FPut>
 inline void DrawRuns(const TRunsJob& J, FPut&& Put)
 {
-    const uint8_t* const f = J.Frame;
-    TRunsHeader h;
-    std::memcpy(&h, f, sizeof h);
-    const uint32_t* rowRun = reinterpret_cast<const uint32_t*>(f + sizeof h);
-    const uint32_t* rowPixel = rowRun + h.Rows + 1;
-    const TRun* runs = reinterpret_cast<const TRun*>(rowPixel + h.Rows);
-    const uint8_t* pixels = reinterpret_cast<const uint8_t*>(runs + h.Runs);
+    const TRunsTables t = TablesOf(J.Frame);
+    const TRunsHeader& h = t.Header;
+    const uint32_t* rowRun = t.RowRun;
+    const uint32_t* rowPixel = t.RowPixel;
+    const TRun* runs = t.Runs;
+    const uint8_t* pixels = t.Pixels;
+    const uint8_t* const mirrored = J.Mirrored;
     const TClipBox& c = J.Clip;
     const bool leftToRight = J.Flags & dfLeftToRight, topToBottom = J.Flags & dfTopToBottom;
     // The frame rows and columns whose pixels land inside the clip.
@@ -354,7 +378,18 @@ inline void DrawRuns(const TRunsJob& J, FPut&& Put)
     const int firstY = topToBottom ? J.Y : J.Y + J.H - 1;
     if (rowLo <= h.Top && rowHi >= h.Top + h.Rows - 1 && colLo <= h.Left && colHi >= h.Right) {
         const uint8_t* s = pixels;
-        if (leftToRight) {
+        if (!leftToRight && mirrored) {
+            // Frame column c lands at X + W - 1 - c: a run ends where it
+            // starts, its mirrored pixels read forwards.
+            const uint8_t* m = mirrored;
+            uint8_t* row = J.Dest.Row0 + J.Dest.Offset(J.X + J.W - 1, firstY) + h.Top * rowStep;
+            for (int r = 0; r < h.Rows; ++r, row += rowStep)
+                for (uint32_t k = rowRun[r]; k < rowRun[r + 1]; ++k) {
+                    const int length = runs[k].Length;
+                    Put(row - ptrdiff_t(runs[k].Column + length - 1) * Bytes, m, length, false);
+                    m += size_t(length) * Bytes;
+                }
+        } else if (leftToRight) {
             uint8_t* row = J.Dest.Row0 + J.Dest.Offset(J.X, firstY) + h.Top * rowStep;
             for (int r = 0; r < h.Rows; ++r, row += rowStep)
                 for (uint32_t k = rowRun[r]; k < rowRun[r + 1]; ++k) {
@@ -385,6 +420,9 @@ inline void DrawRuns(const TRunsJob& J, FPut&& Put)
             if (leftToRight)
                 Put(row + ptrdiff_t(J.X + a) * Bytes, pixels + size_t(pixel + uint32_t(a - runs[k].Column)) * Bytes, b - a + 1,
                     false);
+            else if (mirrored)
+                Put(row + ptrdiff_t(J.X + J.W - 1 - b) * Bytes,
+                    mirrored + size_t(pixel + uint32_t(runs[k].Column + runs[k].Length - 1 - b)) * Bytes, b - a + 1, false);
             else
                 Put(row + ptrdiff_t(J.X + J.W - 1 - b) * Bytes,
                     pixels + size_t(pixel + uint32_t(b - runs[k].Column)) * Bytes, b - a + 1, true);
@@ -472,12 +510,21 @@ void BlendPreparedRuns(const TRunsJob& J, TDestKind Kind, const TBlendClass& Ble
 
 } // namespace
 
+TFrameSource TSprite::StoreSource(uint64_t LookupVersion) const
+{
+    return {LookupVersion, FData.Version(), FRects.Version(), FWidth, FHeight, FBandWidth, FFrameCount};
+}
+
+int TSprite::StoreFrames(TDestKind Kind) const
+{
+    return Kind == TDestKind::K15 || Kind == TDestKind::K16 ? 2 * FFrameCount : FFrameCount;
+}
+
 const uint8_t* TSprite::PreparedFrame(TDestKind Kind, const void* Lookup, uint64_t LookupVersion, int Frame)
 {
     if (!TFrameCache::Serves(Kind))
         return nullptr;
-    const TFrameSource source{LookupVersion, FData.Version(), FRects.Version(), FWidth, FHeight, FBandWidth, FFrameCount};
-    TFrameCache::TStore& store = FFrames.Store(Kind, source, FFrameCount);
+    TFrameCache::TStore& store = FFrames.Store(Kind, StoreSource(LookupVersion), StoreFrames(Kind));
     switch (store.States[size_t(Frame)]) {
     case TFrameCache::TState::Prepared: return reinterpret_cast<const uint8_t*>(store.Frames[size_t(Frame)].data());
     case TFrameCache::TState::NotCacheable: return nullptr;
@@ -603,6 +650,26 @@ const uint8_t* TSprite::PreparedFrame(TDestKind Kind, const void* Lookup, uint64
     return out;
 }
 
+const uint8_t* TSprite::MirroredPixels(TDestKind Kind, uint64_t LookupVersion, int Frame, const uint8_t* Prepared)
+{
+    if (Kind != TDestKind::K15 && Kind != TDestKind::K16)
+        return nullptr;
+    TFrameCache::TStore& store = FFrames.Store(Kind, StoreSource(LookupVersion), StoreFrames(Kind));
+    const size_t index = size_t(Frame) + FFrameCount;
+    if (store.States[index] == TFrameCache::TState::Prepared)
+        return reinterpret_cast<const uint8_t*>(store.Frames[index].data());
+    const TRunsTables t = TablesOf(Prepared);
+    uint8_t* const out = FFrames.AddFrame(store, int(index), size_t(t.Header.Pixels) * 2);
+    size_t at = 0;
+    for (int32_t k = 0; k < t.Header.Runs; ++k) {
+        const size_t length = size_t(t.Runs[k].Length);
+        for (size_t i = 0; i < length; ++i)
+            std::memcpy(out + 2 * (at + i), t.Pixels + 2 * (at + length - 1 - i), 2);
+        at += length;
+    }
+    return out;
+}
+
 int TSprite::DrawEx(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TDrawMode Mode, const TSmallRect* Clip)
 {
     if (!Bitmap || Frame >= FFrameCount || Mode.PaletteIndex >= FPalette.FPaletteCount)
@@ -634,8 +701,11 @@ int TSprite::DrawEx(TBitmap* Bitmap, int16_t X, int16_t Y, uint16_t Frame, TDraw
     const TBlendClass blend = BlendClassOf(dest.Kind, Mode.Translucency);
     // Unturned draws copy or mix prepared runs.
     if (Mode.Flags & dfUnrotated) {
-        if (const uint8_t* prepared = PreparedFrame(dest.Kind, lookup, PaletteLookupVersion(FPalette, dest.Kind), Frame)) {
-            const TRunsJob job{prepared, dest, clip, X, Y, FWidth, FHeight, Mode.Flags};
+        const uint64_t version = PaletteLookupVersion(FPalette, dest.Kind);
+        if (const uint8_t* prepared = PreparedFrame(dest.Kind, lookup, version, Frame)) {
+            const bool mirrored = !(Mode.Flags & dfLeftToRight);
+            const TRunsJob job{prepared, dest, clip, X, Y, FWidth, FHeight, Mode.Flags,
+                               mirrored ? MirroredPixels(dest.Kind, version, Frame, prepared) : nullptr};
             if (blend.Eighths != 0 || blend.Level != 0) {
                 BlendPreparedRuns(job, dest.Kind, blend);
                 return srOk;
