@@ -174,8 +174,26 @@ void TObjetScene::DrawTerrain(TBitmap& Bitmap, int32_t OriginX, int32_t OriginY,
 
 void TObjetScene::DrawDecorsObjects(TBitmap& Bitmap, int32_t OriginX, int32_t OriginY, int32_t Tick) const
 {
-    for (const auto& obj : DecorsObjects)
-        obj->Draw(Bitmap, OriginX, OriginY, Tick);
+    const size_t count = DecorsObjects.size();
+    for (size_t i = 0; i < count; ++i) {
+#if defined(__GNUC__)
+        // The objects ahead, fetched while this one is drawn: the draws
+        // reach them only through pointers, which the processor's own
+        // prefetching cannot follow. Three ahead the object itself, two
+        // ahead its decors, one ahead the decors' atoms.
+        if (i + 3 < count) {
+            const TObjetDecors* ahead = DecorsObjects[i + 3].get();
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->Decors);
+        }
+        if (i + 2 < count)
+            __builtin_prefetch(DecorsObjects[i + 2]->Decors);
+        if (i + 1 < count)
+            if (const TDecors* next = DecorsObjects[i + 1]->Decors)
+                __builtin_prefetch(next->FAtoms.data());
+#endif
+        DecorsObjects[i]->Draw(Bitmap, OriginX, OriginY, Tick);
+    }
 }
 
 void TObjetDecors::Draw(TBitmap& Bitmap, int OriginX, int OriginY, int Tick) const
