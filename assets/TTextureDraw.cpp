@@ -153,6 +153,8 @@ inline void CopyPreparedLines(const TCopyJob* Plans, size_t Count, int FirstRow,
             TCursor& c = cursors[k];
             c.First = std::max(FirstRow, p.FirstRow);
             c.Last = std::min(LastRow, p.FirstRow + p.Rows - 1);
+            if (c.First > c.Last)
+                continue;
             c.SourceRowStep = p.SourceRowStep * Bytes;
             c.DestRowStep = p.DestRowStep;
             c.RowBytes = size_t(p.Count) * Bytes;
