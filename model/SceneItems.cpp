@@ -1,5 +1,6 @@
 #include "SceneItems.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "DecorsGroupMove.h"
@@ -198,11 +199,17 @@ void PutOnSteps(const std::vector<T*>& Items, const std::vector<TStep>& Steps)
 
 TItemPlaces TItemPlaces::Of(const TObjetScene& Scene, const TSceneItems& Items)
 {
+    // The items in one order whatever the drawing order, which a move may
+    // change: the records of the steps of one drag compare item by item.
     TItemPlaces places;
     places.FItems = Items;
-    places.FDecorsObjects = StepsOf<TObjetDecors, TStep>(Items.DecorsObjects);
-    places.FActions = StepsOf<TAction, TStep>(Items.Actions);
-    places.FBruitages = StepsOf<TBruitage, TStep>(Items.Bruitages);
+    auto byAddress = [](auto& List) { std::sort(List.begin(), List.end(), std::less<>()); };
+    byAddress(places.FItems.DecorsObjects);
+    byAddress(places.FItems.Actions);
+    byAddress(places.FItems.Bruitages);
+    places.FDecorsObjects = StepsOf<TObjetDecors, TStep>(places.FItems.DecorsObjects);
+    places.FActions = StepsOf<TAction, TStep>(places.FItems.Actions);
+    places.FBruitages = StepsOf<TBruitage, TStep>(places.FItems.Bruitages);
     if (!Items.DecorsObjects.empty())
         places.FOrder = DecorsOrder(Scene);
     return places;

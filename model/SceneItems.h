@@ -59,7 +59,8 @@ public:
     static TItemPlaces Of(const TObjetScene& Scene, const TSceneItems& Items);
     // Puts every item back on its step, and the objects in their order.
     void Restore(TObjetScene& Scene) const;
-    // The items whose places these are.
+    // The items whose places these are, each kind in the order of their
+    // addresses.
     const TSceneItems& Items() const { return FItems; }
     bool operator==(const TItemPlaces&) const = default;
     // Memory the record holds, in bytes.

@@ -201,90 +201,11 @@ void TPaintCellsCommand::Release()
     FWhere = {};
 }
 
-// --- TMoveDecorsCommand
-
-TMoveDecorsCommand::TMoveDecorsCommand(TDocumentState& Document, TObjetScene& Scene, const QString& Text,
-                                       TPlaces Before, TDecorsOrder OrderBefore)
-    : TDocumentCommand(Document, &Scene, Text), FBefore(std::move(Before)), FOrderBefore(std::move(OrderBefore))
-{
-    // The objects in one order whatever the drawing order, so that the steps
-    // of a drag compare place by place.
-    std::sort(FBefore.begin(), FBefore.end(),
-              [](const TPlace& A, const TPlace& B) { return std::less<>()(A.Object, B.Object); });
-    std::vector<TObjetDecors*> objects;
-    for (const TPlace& p : FBefore)
-        objects.push_back(p.Object);
-    FAfter = PlacesOf(objects);
-    FOrderAfter = DecorsOrder(Scene);
-}
-
-TMoveDecorsCommand::TPlaces TMoveDecorsCommand::PlacesOf(const std::vector<TObjetDecors*>& Objects)
-{
-    TPlaces places;
-    places.reserve(Objects.size());
-    for (TObjetDecors* obj : Objects)
-        places.push_back({obj, obj->X, obj->Y});
-    return places;
-}
-
-bool TMoveDecorsCommand::mergeWith(const QUndoCommand* Other)
-{
-    const auto* other = dynamic_cast<const TMoveDecorsCommand*>(Other);
-    if (!other || !SameGesture(other) || other->FBefore.size() != FBefore.size())
-        return false;
-    for (size_t i = 0; i < FBefore.size(); ++i)
-        if (other->FBefore[i].Object != FBefore[i].Object)
-            return false;
-    FAfter = other->FAfter;
-    FOrderAfter = other->FOrderAfter;
-    // A drag that ends where it began, in the same order, changed nothing.
-    bool back = FOrderAfter == FOrderBefore;
-    for (size_t i = 0; back && i < FBefore.size(); ++i)
-        back = FAfter[i].X == FBefore[i].X && FAfter[i].Y == FBefore[i].Y;
-    setObsolete(back);
-    return true;
-}
-
-size_t TMoveDecorsCommand::RecordedBytes() const
-{
-    return TDocumentCommand::RecordedBytes() + (FBefore.capacity() + FAfter.capacity()) * sizeof(TPlace) +
-           OrderBytes(FOrderBefore) + OrderBytes(FOrderAfter);
-}
-
-void TMoveDecorsCommand::Put(const TPlaces& Places, const TDecorsOrder& Order)
-{
-    std::vector<TObjetDecors*> objects;
-    for (const TPlace& p : Places) {
-        p.Object->X = p.X;
-        p.Object->Y = p.Y;
-        objects.push_back(p.Object);
-    }
-    RestoreDecorsOrder(*FScene, Order);
-    emit FDocument.DecorsObjectsChanged(FScene, objects, TDecorsChange::Position);
-}
-
-void TMoveDecorsCommand::Redo()
-{
-    Put(FAfter, FOrderAfter);
-}
-
-void TMoveDecorsCommand::Undo()
-{
-    Put(FBefore, FOrderBefore);
-}
-
-void TMoveDecorsCommand::Release()
-{
-    FBefore = {};
-    FAfter = {};
-    FOrderBefore = {};
-    FOrderAfter = {};
-}
-
 // --- TMoveItemsCommand
 
-TMoveItemsCommand::TMoveItemsCommand(TDocumentState& Document, TObjetScene& Scene, TItemPlaces Before)
-    : TDocumentCommand(Document, &Scene, QStringLiteral("Déplacer")), FBefore(std::move(Before)),
+TMoveItemsCommand::TMoveItemsCommand(TDocumentState& Document, TObjetScene& Scene, const QString& Text,
+                                     TItemPlaces Before)
+    : TDocumentCommand(Document, &Scene, Text), FBefore(std::move(Before)),
       FAfter(TItemPlaces::Of(Scene, FBefore.Items()))
 {
 }

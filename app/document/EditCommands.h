@@ -74,7 +74,7 @@ private:
 
 // Ids of the commands that merge: the steps of one gesture. A zone drawn with
 // the right button shares its id with the resizes that stretch it.
-enum TMergeId { miPaint = 1, miMoveDecors, miChangeAction, miMoveSound, miMoveItems };
+enum TMergeId { miPaint = 1, miChangeAction, miMoveSound, miMoveItems };
 
 // Cell words changed by a paint: the pencil, the right button, the bucket,
 // the rectangle, the stamp. Seed is the one the random mode drew its
@@ -106,42 +106,12 @@ private:
     TCellPositions FWhere;
 };
 
-// Decors objects moved, one or a group: positions and drawing order.
-class TMoveDecorsCommand : public TDocumentCommand {
-public:
-    struct TPlace {
-        TObjetDecors* Object;
-        uint16_t X, Y;
-    };
-    using TPlaces = std::vector<TPlace>;
-
-    TMoveDecorsCommand(TDocumentState& Document, TObjetScene& Scene, const QString& Text, TPlaces Before,
-                       TDecorsOrder OrderBefore);
-    int id() const override { return miMoveDecors; }
-    bool mergeWith(const QUndoCommand* Other) override;
-    size_t RecordedBytes() const override;
-
-    // Where the given objects stand in the scene now.
-    static TPlaces PlacesOf(const std::vector<TObjetDecors*>& Objects);
-
-protected:
-    void Redo() override;
-    void Undo() override;
-    void Release() override;
-
-private:
-    void Put(const TPlaces& Places, const TDecorsOrder& Order);
-
-    TPlaces FBefore, FAfter;
-    TDecorsOrder FOrderBefore, FOrderAfter;
-};
-
-// Items of a page moved together, any of the three kinds: their steps and
-// the drawing order.
+// Items of a page moved together, any of the three kinds (one decors
+// object, a group, a selection): their steps and the drawing order.
 class TMoveItemsCommand : public TDocumentCommand {
 public:
     // The items stood at Before; they stand where they are now.
-    TMoveItemsCommand(TDocumentState& Document, TObjetScene& Scene, TItemPlaces Before);
+    TMoveItemsCommand(TDocumentState& Document, TObjetScene& Scene, const QString& Text, TItemPlaces Before);
     int id() const override { return miMoveItems; }
     // The steps of one drag of the same items.
     bool mergeWith(const QUndoCommand* Other) override;

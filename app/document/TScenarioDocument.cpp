@@ -476,26 +476,22 @@ bool TScenarioDocument::MoveDecorsObject(TObjetDecors& Obj, int X, int Y)
     if (!InScene(Obj))
         return false;
     TObjetScene& scene = *Obj.Scene;
-    TMoveDecorsCommand::TPlaces before = TMoveDecorsCommand::PlacesOf({&Obj});
-    TDecorsOrder order = DecorsOrder(scene);
+    TItemPlaces before = TItemPlaces::Of(scene, {{&Obj}, {}, {}});
     if (!scene.MoveDecorsObject(&Obj, X, Y))
         return false;
     emit DecorsObjectsChanged(&scene, {&Obj}, TDecorsChange::Position);
-    Push(new TMoveDecorsCommand(*this, scene, QStringLiteral("Déplacement d'un objet"), std::move(before),
-                                std::move(order)));
+    Push(new TMoveItemsCommand(*this, scene, QStringLiteral("Déplacement d'un objet"), std::move(before)));
     return true;
 }
 
 bool TScenarioDocument::MoveDecorsGroup(TObjetScene& Scene, const std::string& Group, int DCol, int DRow)
 {
     const std::vector<TObjetDecors*> objects = GroupObjects(Scene, Group);
-    TMoveDecorsCommand::TPlaces before = TMoveDecorsCommand::PlacesOf(objects);
-    TDecorsOrder order = DecorsOrder(Scene);
+    TItemPlaces before = TItemPlaces::Of(Scene, {objects, {}, {}});
     if (!::MoveDecorsGroup(Scene, objects, DCol, DRow))
         return false;
     emit DecorsObjectsChanged(&Scene, objects, TDecorsChange::Position);
-    Push(new TMoveDecorsCommand(*this, Scene, QStringLiteral("Déplacement d'un groupe"), std::move(before),
-                                std::move(order)));
+    Push(new TMoveItemsCommand(*this, Scene, QStringLiteral("Déplacement d'un groupe"), std::move(before)));
     return true;
 }
 
@@ -715,7 +711,7 @@ bool TScenarioDocument::MoveItems(TObjetScene& Scene, const TSceneItems& Items, 
     if (!MoveSceneItems(Scene, items, DCol, DRow))
         return false;
     AnnounceMoved(*this, Scene, items);
-    Push(new TMoveItemsCommand(*this, Scene, std::move(before)));
+    Push(new TMoveItemsCommand(*this, Scene, QStringLiteral("Déplacer"), std::move(before)));
     return true;
 }
 
