@@ -26,12 +26,9 @@ void TActionPlacement::MousePressed(const TMapMouseEvent& Event)
     TAction* action = scene->FindActionAt(col, row);
 
     const Qt::KeyboardModifiers keys = Event.Modifiers & (Qt::ControlModifier | Qt::ShiftModifier);
-    if (Event.Button == Qt::LeftButton && action && keys) {
-        if (keys & Qt::ControlModifier)
-            FSelection.Toggle(action);
-        else
-            FSelection.Add(action);
-    } else if (Event.Button == Qt::LeftButton && action) {
+    if (Event.Button == Qt::LeftButton && action) {
+        if (ClickWithKeys(Event, action))
+            return;
         const QPoint corner = FViewport.StepToMap(QPoint(action->X + action->Width, action->Y + action->Height));
         FResizing = Event.MapPixel.x() > corner.x() - (ResizeCorner + 1) &&
                     Event.MapPixel.y() > corner.y() - (ResizeCorner + 1);

@@ -69,15 +69,13 @@ void TDecorsPlacement::MousePressed(const TMapMouseEvent& Event)
             FSelection.StartBand(Event.Step, keys);
             return;
         }
-        if (keys & Qt::ControlModifier)
-            FSelection.Toggle(obj);
-        else if (keys & Qt::ShiftModifier)
-            FSelection.Add(obj);
-        else if (GrabsMany(obj))
-            StartMovingMany(Event.Step, obj);
-        else {
-            FDocument.SelectDecorsObject(obj);
-            StartDrag();
+        if (!ClickWithKeys(Event, obj)) {
+            if (GrabsMany(obj))
+                StartMovingMany(Event.Step, obj);
+            else {
+                FDocument.SelectDecorsObject(obj);
+                StartDrag();
+            }
         }
         FFocusTree();
     } else if (Event.Button == Qt::RightButton) {

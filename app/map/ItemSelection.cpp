@@ -309,6 +309,17 @@ void TItemTool::Stop()
     FMovingMany = false;
 }
 
+bool TItemTool::ClickWithKeys(const TMapMouseEvent& Event, void* Item)
+{
+    if (Event.Modifiers & Qt::ControlModifier)
+        FSelection.Toggle(Item);
+    else if (Event.Modifiers & Qt::ShiftModifier)
+        FSelection.Add(Item);
+    else
+        return false;
+    return true;
+}
+
 void TItemTool::StartMovingMany(QPoint Step, void* Item)
 {
     FMovingMany = true;

@@ -111,6 +111,9 @@ public:
     TItemSelection& Selection() { return FSelection; }
 
 protected:
+    // A left press on Item with Ctrl (it joins or leaves the selection) or
+    // with Shift (it joins it); false without either key.
+    bool ClickWithKeys(const TMapMouseEvent& Event, void* Item);
     // A press at Step on Item, one of several selected: the drag moves them all.
     void StartMovingMany(QPoint Step, void* Item);
     // Whether the press at Step on Item starts moving several selected items.

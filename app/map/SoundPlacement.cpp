@@ -33,15 +33,13 @@ void TSoundPlacement::MousePressed(const TMapMouseEvent& Event)
             FSelection.StartBand(Event.Step, keys);
             return;
         }
-        if (keys & Qt::ControlModifier)
-            FSelection.Toggle(sound);
-        else if (keys & Qt::ShiftModifier)
-            FSelection.Add(sound);
-        else if (GrabsMany(sound))
-            StartMovingMany(Event.Step, sound);
-        else {
-            FDocument.SelectSound(sound);
-            StartDrag();
+        if (!ClickWithKeys(Event, sound)) {
+            if (GrabsMany(sound))
+                StartMovingMany(Event.Step, sound);
+            else {
+                FDocument.SelectSound(sound);
+                StartDrag();
+            }
         }
         FFocusTree();
     } else if (Event.Button == Qt::RightButton) {
