@@ -17,6 +17,7 @@
 #include <random>
 #include <unistd.h>
 
+#include "BenchItems.h"
 #include "BenchLibraries.h"
 #include "BenchStats.h"
 #include "FragmentEdits.h"
@@ -36,11 +37,6 @@ constexpr int ViewHeight = 1080;
 constexpr int ViewX = 400;
 constexpr int ViewY = 500;
 
-std::string Numbered(const char* Stem, int N)
-{
-    return Stem + std::to_string(N);
-}
-
 // A fully painted 200 x 200 scene of the sample's library with Objects
 // objects on steps [Left, Left + Columns) x [Top, Top + Rows), and Others
 // actions and sounds over the whole scene, coded "Objet-N", "Action-N", "Son-N".
@@ -54,24 +50,8 @@ TObjetScene* AddScene(TObjetScenario& Scenario, int Objects, int Others, int Lef
     for (uint16_t& cell : scene->Cells)
         cell = uint16_t(0xC000 | (rng() % 4) << 8 | (1 + rng() % 3));
     const char* codes[] = {"ARBRE", "SAPIN", "ROCHER", "MAISON", "TORCHE", "FONTAINE"};
-    for (int i = 0; i < Objects; ++i) {
-        auto o = std::make_unique<TObjetDecors>(scene);
-        o->DecorsCode = codes[rng() % 6];
-        o->Code = Numbered("Objet-", i + 1);
-        o->X = uint16_t(Left + int(rng() % unsigned(Columns)));
-        o->Y = uint16_t(Top + int(rng() % unsigned(Rows)));
-        scene->DecorsObjects.push_back(std::move(o));
-    }
-    for (int i = 0; i < Others; ++i) {
-        TAction* action = scene->AddAction();
-        action->Code = Numbered("Action-", i + 1);
-        action->X = uint16_t(rng() % 1183);
-        action->Y = uint16_t(rng() % 1200);
-        TBruitage* sound = scene->AddBruitage();
-        sound->Code = Numbered("Son-", i + 1);
-        sound->X = uint16_t(rng() % 1183);
-        sound->Y = uint16_t(rng() % 1200);
-    }
+    AddBenchItems(*scene, rng, [&](int N) { return std::string(codes[N]); }, Objects, Others, Left, Top, Columns,
+                  Rows);
     return scene;
 }
 
@@ -187,13 +167,7 @@ struct TViewBench {
         Document.SetCurrentScene(Scene);
     }
 
-    std::vector<TObjetDecors*> Every(int Count) const
-    {
-        std::vector<TObjetDecors*> objects;
-        for (int i = 0; i < Count; ++i)
-            objects.push_back(Scene->GetDecorsObject(i * Scene->DecorsObjectCount() / Count));
-        return objects;
-    }
+    std::vector<TObjetDecors*> Every(int Count) const { return EveryNthObject(*Scene, Count); }
 };
 
 // A band growing from the view's corner by a step each pointer step.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <random>
 
+#include "BenchItems.h"
 #include "BenchLibraries.h"
 #include "BenchStats.h"
 #include "DecorsGroupMove.h"
@@ -23,13 +24,6 @@
 #include "UnitScene.h"
 
 namespace {
-
-std::string Numbered(const char* Stem, int N)
-{
-    std::string code = Stem;
-    code += std::to_string(N);
-    return code;
-}
 
 // A 200 x 200 scene of four textures (named in the order given) with
 // Objects objects on steps [Left, Left + Columns) x [Top, Top + Rows), and
@@ -43,24 +37,7 @@ TObjetScene* AddScene(TObjetScenario& Scenario, const std::vector<std::string>& 
     scene->SetSize(200, 200);
     for (uint16_t& cell : scene->Cells)
         cell = uint16_t(0xC000 | (rng() % 4) << 8 | (1 + rng() % 8));
-    for (int i = 0; i < Objects; ++i) {
-        auto o = std::make_unique<TObjetDecors>(scene);
-        o->DecorsCode = DecorsCode(int(rng() % 6));
-        o->Code = Numbered("Objet-", i + 1);
-        o->X = uint16_t(Left + int(rng() % unsigned(Columns)));
-        o->Y = uint16_t(Top + int(rng() % unsigned(Rows)));
-        scene->DecorsObjects.push_back(std::move(o));
-    }
-    for (int i = 0; i < Others; ++i) {
-        TAction* action = scene->AddAction();
-        action->Code = Numbered("Action-", i + 1);
-        action->X = uint16_t(rng() % 1183);
-        action->Y = uint16_t(rng() % 1200);
-        TBruitage* sound = scene->AddBruitage();
-        sound->Code = Numbered("Son-", i + 1);
-        sound->X = uint16_t(rng() % 1183);
-        sound->Y = uint16_t(rng() % 1200);
-    }
+    AddBenchItems(*scene, rng, DecorsCode, Objects, Others, Left, Top, Columns, Rows);
     scene->LoadDecorsLibrary();
     for (const std::string& name : Textures)
         scene->DecorsLibrary->AddTexture()->FName = name;
@@ -143,13 +120,7 @@ struct TDragBench {
     TObjetScenario Scenario;
     TObjetScene* Scene = AddScene(Scenario, {"Herbe"}, 1000, 0, 396, 492, 88, 106, 7);
 
-    std::vector<TObjetDecors*> Every(int Count) const
-    {
-        std::vector<TObjetDecors*> objects;
-        for (int i = 0; i < Count; ++i)
-            objects.push_back(Scene->GetDecorsObject(i * Scene->DecorsObjectCount() / Count));
-        return objects;
-    }
+    std::vector<TObjetDecors*> Every(int Count) const { return EveryNthObject(*Scene, Count); }
 };
 
 // A band growing from the view's corner by a step each pointer step.
