@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "SampleWindow.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "SceneFragment.h"
@@ -27,21 +28,11 @@ namespace {
 
 // A shown window in a fresh folder with the sample library, its one 12 x 10
 // scene of empty cells current on the surface page; nothing is modified.
-struct TFixture {
-    TScratchDir Dir;
-    TWorkingFolder Cwd{QString::fromStdString(Dir.Path().string())};
-    TScriptedDialogs Dialogs;
-    TFenetreScenario Window;
-    TScenarioDocument& Document = Window.Document();
+struct TFixture : TSceneWindow {
     TZone* Zone = Named<TZone>(Window, "Zone");
-    TObjetScene* Scene = nullptr;
 
-    TFixture()
+    TFixture() : TSceneWindow(12, 10)
     {
-        WriteSampleLibrary(Dir.File("lib.dec"));
-        Scene = Document.Scenario().AddScene("S", "");
-        Scene->SetSize(12, 10);
-        Scene->DecorsFile = "lib.dec";
         ShowSceneOnPage(Window, Scene, TToolPage::Surface);
         // The map wide enough for 7 x 4 cells at 100 %.
         Named<QDockWidget>(Window, "VueEnsemble")->hide();
@@ -50,13 +41,6 @@ struct TFixture {
         QVERIFY(QTest::qWaitForWindowActive(&Window));
         QCoreApplication::processEvents();
         QVERIFY(Zone->width() >= 7 * 142 && Zone->height() >= 4 * 72);
-    }
-
-    // A key on the map, which has the focus.
-    void Key(int Key, Qt::KeyboardModifiers Shift = {})
-    {
-        Zone->setFocus();
-        QTest::keyClick(Zone, Qt::Key(Key), Shift);
     }
 
     const TCellSelection& Selection() const { return Document.CellSelection(); }

@@ -17,6 +17,7 @@
 
 #include "EditorCommandLine.h"
 #include "ScenarioJson.h"
+#include "SampleWindow.h"
 #include "ScriptedDialogs.h"
 #include "TCellSelection.h"
 #include "TestFiles.h"
@@ -38,28 +39,19 @@ namespace {
 // scene of Herbe current on the page asked for: Arbre-1 of the group Foret
 // on (3, 4), Sapin on (5, 6), the zone Porte on (6, 2), the sound Vent on
 // (10, 14). Nothing is modified and the clipboard is empty.
-struct TFixture {
-    TScratchDir Dir;
-    TWorkingFolder Cwd{QString::fromStdString(Dir.Path().string())};
-    TScriptedDialogs Dialogs;
-    TFenetreScenario Window;
-    TScenarioDocument& Document = Window.Document();
+struct TFixture : TSceneWindow {
     TZone* Zone = Named<TZone>(Window, "Zone");
-    TObjetScene* Scene = nullptr;
 
-    explicit TFixture(TToolPage Page)
+    explicit TFixture(TToolPage Page) : TSceneWindow(20, 20)
     {
         QGuiApplication::clipboard()->clear();
-        WriteSampleLibrary(Dir.File("lib.dec"));
-        Scene = Document.Scenario().AddScene("S", "");
-        Scene->SetSize(20, 20);
-        Scene->DecorsFile = "lib.dec";
         for (int r = 0; r < 20; ++r)
             for (int c = 0; c < 20; ++c)
                 Scene->SetCell(c, r, 0, 1, true, true);
-        AddObject("Arbre", "Arbre-1", 3, 4);
-        Scene->DecorsObjects.back()->Group = "Foret";
-        AddObject("Sapin", "", 5, 6);
+        TObjetDecors* arbre = AddObject("Arbre", 3, 4);
+        arbre->Code = "Arbre-1";
+        arbre->Group = "Foret";
+        AddObject("Sapin", 5, 6);
         TAction* zone = Scene->AddAction();
         zone->Code = "Porte";
         zone->X = 6;
@@ -68,21 +60,9 @@ struct TFixture {
         sound->Code = "Vent";
         sound->X = 10;
         sound->Y = 14;
-        ShowSceneOnPage(Window, Scene, Page);
-        Window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&Window));
-        Document.SetClean();
+        Show(Page);
     }
 
-    void AddObject(const char* DecorsCode, const char* Code, int X, int Y)
-    {
-        auto* obj = new TObjetDecors(Scene);
-        obj->DecorsCode = DecorsCode;
-        obj->Code = Code;
-        obj->X = uint16_t(X);
-        obj->Y = uint16_t(Y);
-        Scene->DecorsObjects.emplace_back(obj);
-    }
     TObjetDecors* Object(const char* Code) const
     {
         for (const auto& obj : Scene->DecorsObjects)
@@ -97,7 +77,7 @@ struct TFixture {
         QVERIFY2(Item(Name)->isEnabled(), Name);
         Item(Name)->trigger();
     }
-    // A key where the focus is, as the user presses it.
+    // A key where the focus is, as the user presses it (not always the map).
     void Key(int Key, Qt::KeyboardModifiers Keys = {})
     {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(Key), Keys);
@@ -114,13 +94,6 @@ struct TFixture {
         QVERIFY2(ReadFragmentText(data->data(QStringLiteral("application/x-rpg-scene-fragment")), Own, why),
                  qPrintable(why));
         QVERIFY2(ReadFragmentText(data->text().toUtf8(), Text, why), qPrintable(why));
-    }
-
-    std::vector<uint8_t> Saved()
-    {
-        if (!Document.Scenario().SaveToFile(Dir.File("saved.sco")))
-            qFatal("cannot save");
-        return ReadFileBytes(Dir.File("saved.sco"));
     }
 };
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "SampleWindow.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "UnitFenetreScenario.h"
@@ -29,32 +30,19 @@ using TItemList = std::vector<const void*>;
 // scene current on the page asked for, holding three items of each kind on
 // the steps (3, 3), (5, 5) and (9, 9): the objects Arbre, Rocher and Sapin,
 // zones A (2 x 1), B and C, sounds S1, S2 and S3. Nothing is modified.
-struct TFixture {
-    TScratchDir Dir;
-    TWorkingFolder Cwd{QString::fromStdString(Dir.Path().string())};
-    TScriptedDialogs Dialogs;
-    TFenetreScenario Window;
-    TScenarioDocument& Document = Window.Document();
+struct TFixture : TSceneWindow {
     TZone* Zone = Named<TZone>(Window, "Zone");
     QAction* MenuAnnuler = Named<QAction>(Window, "MenuAnnuler");
     TToolPage Page;
-    TObjetScene* Scene = nullptr;
     // The page's three items, in the order of their steps.
     TItemList Items;
 
-    explicit TFixture(TToolPage OnPage) : Page(OnPage)
+    explicit TFixture(TToolPage OnPage) : TSceneWindow(20, 20), Page(OnPage)
     {
-        WriteSampleLibrary(Dir.File("lib.dec"));
-        Scene = Document.Scenario().AddScene("S", "");
-        Scene->SetSize(20, 20);
-        Scene->DecorsFile = "lib.dec";
         const char* codes[] = {"Arbre", "Rocher", "Sapin"};
         const int steps[] = {3, 5, 9};
         for (int i = 0; i < 3; ++i) {
-            auto* obj = new TObjetDecors(Scene);
-            obj->DecorsCode = codes[i];
-            obj->X = obj->Y = uint16_t(steps[i]);
-            Scene->DecorsObjects.emplace_back(obj);
+            AddObject(codes[i], steps[i], steps[i]);
             TAction* action = Scene->AddAction();
             action->Code = std::string(1, char('A' + i));
             action->X = action->Y = uint16_t(steps[i]);
@@ -63,10 +51,7 @@ struct TFixture {
             sound->Code = std::string{'S', char('1' + i)};
             sound->X = sound->Y = uint16_t(steps[i]);
         }
-        ShowSceneOnPage(Window, Scene, Page);
-        Window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&Window));
-        Document.SetClean();
+        Show(Page);
         // The library's load sorted the objects: the items in step order.
         for (int step : steps)
             Items.push_back(ItemAt(step));
@@ -137,12 +122,6 @@ struct TFixture {
         Move(Pixel(To.x(), To.y()));
         Release(Pixel(To.x(), To.y()), Keys);
     }
-    void Key(int Key, Qt::KeyboardModifiers Keys = {})
-    {
-        Zone->setFocus();
-        QTest::keyClick(Zone, Qt::Key(Key), Keys);
-    }
-
     // Where the item stands: its step (an action's top-left step).
     QPoint At(const void* Item) const
     {
@@ -154,14 +133,6 @@ struct TFixture {
         default:
             return {static_cast<const TBruitage*>(Item)->X, static_cast<const TBruitage*>(Item)->Y};
         }
-    }
-
-    std::vector<uint8_t> Saved()
-    {
-        const std::string file = Dir.File("saved.sco");
-        if (!Document.Scenario().SaveToFile(file))
-            qFatal("cannot save");
-        return ReadFileBytes(file);
     }
 
     QImage Shot()

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "SampleWindow.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "UnitFenetreScenario.h"
@@ -23,31 +24,23 @@ namespace {
 // scene current holding Arbre on (3, 4) and Sapin on (5, 6), both of the
 // group Foret, Rocher on (8, 8) without a group, a 3 x 2 zone on (6, 2) and a
 // sound on (10, 14); nothing is modified.
-struct TFixture {
-    TScratchDir Dir;
-    TWorkingFolder Cwd{QString::fromStdString(Dir.Path().string())};
-    TScriptedDialogs Dialogs;
-    TFenetreScenario Window;
+struct TFixture : TSceneWindow {
     // The window's parts the tests use, found by name.
     TTreeView* ArbreObjetDecors = Named<TTreeView>(Window, "ArbreObjetDecors");
     QAction* MenuAnnuler = Named<QAction>(Window, "MenuAnnuler");
     QTabWidget* Onglet = Named<QTabWidget>(Window, "Onglet");
-    TScenarioDocument& Document = Window.Document();
-    TObjetScene* Scene = nullptr;
     TObjetDecors* Arbre = nullptr;
     TObjetDecors* Sapin = nullptr;
     TAction* Zone = nullptr;
     TBruitage* Sound = nullptr;
 
-    explicit TFixture(TToolPage Page)
+    explicit TFixture(TToolPage Page) : TSceneWindow(20, 20)
     {
-        WriteSampleLibrary(Dir.File("lib.dec"));
-        Scene = Document.Scenario().AddScene("S", "");
-        Scene->SetSize(20, 20);
-        Scene->DecorsFile = "lib.dec";
-        Arbre = AddObject("Arbre", "Foret", 3, 4);
-        Sapin = AddObject("Sapin", "Foret", 5, 6);
-        AddObject("Rocher", "", 8, 8);
+        Arbre = AddObject("Arbre", 3, 4);
+        Arbre->Group = "Foret";
+        Sapin = AddObject("Sapin", 5, 6);
+        Sapin->Group = "Foret";
+        AddObject("Rocher", 8, 8);
         Zone = Scene->AddAction();
         Zone->X = 6;
         Zone->Y = 2;
@@ -57,34 +50,13 @@ struct TFixture {
         Sound->Code = "Vent";
         Sound->X = 10;
         Sound->Y = 14;
-        ShowSceneOnPage(Window, Scene, Page);
-        Window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&Window));
-        Document.SetClean();
-    }
-
-    TObjetDecors* AddObject(const char* Code, const char* Group, int X, int Y)
-    {
-        auto* obj = new TObjetDecors(Scene);
-        obj->DecorsCode = Code;
-        obj->Group = Group;
-        obj->X = uint16_t(X);
-        obj->Y = uint16_t(Y);
-        Scene->DecorsObjects.emplace_back(obj);
-        return obj;
+        Show(Page);
     }
 
     QTreeWidgetItem* Node(QTreeWidget* Tree, const QString& Text) const
     {
         const auto found = Tree->findItems(Text, Qt::MatchExactly | Qt::MatchRecursive);
         return found.isEmpty() ? nullptr : found.front();
-    }
-
-    // A key on the map, which has the focus.
-    void Key(int Key, Qt::KeyboardModifiers Shift = {})
-    {
-        Named<TZone>(Window, "Zone")->setFocus();
-        QTest::keyClick(Named<TZone>(Window, "Zone"), Qt::Key(Key), Shift);
     }
 
     // The pointer over the map, no button held.
