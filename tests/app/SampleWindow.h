@@ -1,6 +1,6 @@
 #pragma once
-// Fixtures of the editor's tests: a shown window in a fresh working folder,
-// every box answered by script, holding the sample or one scene of its own.
+// Fixtures of the editor's tests: a shown window holding the sample or one
+// scene of its own.
 
 #include <QTest>
 #include <cstdint>
@@ -14,14 +14,17 @@
 #include "panels/ToolPages.h"
 #include "widgets/TZone.h"
 
-// The sample opened, its village current.
-struct TSampleWindow {
+// A window with its document, in a fresh working folder, every box answered by script.
+struct TScratchWindow {
     TScratchDir Dir;
     TWorkingFolder Cwd{QString::fromStdString(Dir.Path().string())};
     TScriptedDialogs Dialogs;
     TFenetreScenario Window;
     TScenarioDocument& Document = Window.Document();
+};
 
+// The sample opened, its village current.
+struct TSampleWindow : TScratchWindow {
     TSampleWindow() { OpenSampleInWindow(Window, Dir.Path().string()); }
     TObjetScene& Village() { return *Document.Scenario().Scenes[0]; }
     TObjetScene& Beach() { return *Document.Scenario().Scenes[1]; }
@@ -30,12 +33,7 @@ struct TSampleWindow {
 // A new scenario of one scene "S" of Width x Height empty cells, with the
 // sample library beside it as "lib.dec"; the tests fill the scene, then Show
 // it.
-struct TSceneWindow {
-    TScratchDir Dir;
-    TWorkingFolder Cwd{QString::fromStdString(Dir.Path().string())};
-    TScriptedDialogs Dialogs;
-    TFenetreScenario Window;
-    TScenarioDocument& Document = Window.Document();
+struct TSceneWindow : TScratchWindow {
     TObjetScene* Scene = nullptr;
 
     TSceneWindow(int Width, int Height)
